@@ -1,0 +1,46 @@
+// The platform a scene runs on: a real window with sound (SDL) or none at all (headless).
+// Each backend fills the platform facts into the scene's Application before the scene is built,
+// then drives Scene::Tick once per frame until the game quits or a frame limit is reached.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+class Scene;
+
+struct BackendOptions {
+  std::string assetsDir;             // root of sprites/, fonts/, audio/
+  std::string windowTitle = "Frosting Line";
+  int windowWidth = 405;
+  int windowHeight = 720;
+  long long frames = -1;             // stop after this many frames; -1 runs until quit
+  std::string screenshotPath;        // write the last frame as a PNG here (empty: none)
+  std::string dataDirOverride;       // persistent data directory instead of the per-user one
+  std::string languageOverride;      // device language name instead of the system's
+  std::optional<Rect> safeAreaOverride;  // pixels, y down
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Opens what the backend needs and writes screen size, safe area, data directory, language
+  // and device id into scene.application(); attaches the audio device if there is one. Returns
+  // false with a message when the platform cannot be used at all.
+  virtual bool Open(Scene& scene, std::string& error) = 0;
+
+  // Runs frames; `beforeFrame` is called before every Tick (autoplay and tracing hook in here).
+  // Returns the process exit code (0 normally).
+  virtual int Run(Scene& scene, const std::function<void(Scene&)>& beforeFrame) = 0;
+};
+
+std::unique_ptr<Backend> CreateSdlBackend(const BackendOptions& options);
+std::unique_ptr<Backend> CreateHeadlessBackend(const BackendOptions& options);
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+// Base of everything attached to a GameObject (renderers, colliders, widgets, behaviours).
+#pragma once
+
+namespace engine {
+
+class GameObject;
+class Scene;
+class Transform;
+
+class Component {
+ public:
+  virtual ~Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  Scene& scene() const;
+
+ protected:
+  Component() = default;
+  // Called once the component belongs to its object (registries hook in here) and when it leaves.
+  virtual void OnAttach() {}
+  virtual void OnDetach() {}
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  GameObject* owner_ = nullptr;
+};
+
+}  // namespace engine

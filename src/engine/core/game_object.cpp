@@ -1,0 +1,41 @@
+#include "engine/core/game_object.h"
+
+#include "engine/core/behaviour.h"
+#include "engine/core/scene.h"
+
+namespace engine {
+
+Transform& Component::transform() const { return owner_->transform(); }
+Scene& Component::scene() const { return owner_->scene(); }
+
+GameObject::GameObject(Scene& scene, std::string objectName, std::uint64_t id)
+    : name(std::move(objectName)), scene_(scene), id_(id), transform_(*this) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::Register(Component& c) {
+  c.owner_ = this;
+  if (auto* b = dynamic_cast<Behaviour*>(&c)) scene_.AddBehaviour(*b);
+  c.OnAttach();
+}
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  Transform* parent = transform_.parent();
+  RefreshActiveInHierarchy(parent ? parent->gameObject().activeInHierarchy() : true);
+}
+
+void GameObject::RefreshActiveInHierarchy(bool parentActive) {
+  bool now = parentActive && activeSelf_;
+  if (now != activeInHierarchy_) {
+    activeInHierarchy_ = now;
+    scene_.OnActiveChanged(*this, now);
+  }
+  // Children are visited after the parent's callbacks, as a depth-first walk of the tree. A copy
+  // of the list, because a callback may reparent or create children.
+  auto children = transform_.children();
+  for (Transform* child : children) child->gameObject().RefreshActiveInHierarchy(activeInHierarchy_);
+}
+
+}  // namespace engine

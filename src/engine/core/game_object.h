@@ -1,0 +1,89 @@
+// A scene object: name, tag, active flag, transform and owned components.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/transform.h"
+
+namespace engine {
+
+class Behaviour;
+
+class GameObject {
+ public:
+  GameObject(Scene& scene, std::string name, std::uint64_t id);
+  ~GameObject();
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+
+  std::string name;
+  std::string tag;
+
+  std::uint64_t id() const { return id_; }
+  Scene& scene() const { return scene_; }
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+
+  // Deactivation takes effect at once: OnDisable runs, routines of its behaviours end, and the
+  // subtree stops updating and drawing. Activation runs OnEnable (after Awake, for new objects).
+  void SetActive(bool active);
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  bool destroyed() const { return destroyPending_; }
+
+  template <class T, class... Args>
+  T& AddComponent(Args&&... args);
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInChildren() const;
+
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+ private:
+  friend class Scene;
+  void Register(Component& c);
+  void RefreshActiveInHierarchy(bool parentActive);
+
+  Scene& scene_;
+  std::uint64_t id_;
+  Transform transform_;
+  std::vector<std::unique_ptr<Component>> components_;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool awakened_ = false;
+  bool destroyPending_ = false;
+};
+
+template <class T, class... Args>
+T& GameObject::AddComponent(Args&&... args) {
+  auto component = std::make_unique<T>(std::forward<Args>(args)...);
+  T& ref = *component;
+  components_.push_back(std::move(component));
+  Register(ref);
+  return ref;
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+  for (const auto& c : components_) {
+    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  }
+  return nullptr;
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren() const {
+  if (T* own = GetComponent<T>()) return own;
+  for (Transform* child : transform_.children()) {
+    if (T* found = child->gameObject().GetComponentInChildren<T>()) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace engine

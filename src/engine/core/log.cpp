@@ -1,0 +1,29 @@
+#include "engine/core/log.h"
+
+#include <cstdio>
+#include <string>
+
+namespace engine {
+namespace {
+LogSink& Sink() {
+  static LogSink sink;
+  return sink;
+}
+}  // namespace
+
+void Log(std::string_view tag, std::string_view message) {
+  std::string line = "[" + std::string(tag) + "] " + std::string(message);
+  if (Sink()) {
+    Sink()(line);
+  } else {
+    std::fprintf(stderr, "%s\n", line.c_str());
+  }
+}
+
+LogSink SetLogSink(LogSink sink) {
+  LogSink previous = std::move(Sink());
+  Sink() = std::move(sink);
+  return previous;
+}
+
+}  // namespace engine

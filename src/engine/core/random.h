@@ -1,0 +1,28 @@
+// Seeded randomness for game code: the only draws the game makes, so every run repeats.
+#pragma once
+
+#include <cstdint>
+#include <random>
+
+namespace engine {
+
+class Random {
+ public:
+  explicit Random(std::uint64_t seed = 1) : gen_(seed) {}
+
+  void Seed(std::uint64_t seed) { gen_.seed(seed); }
+
+  // Uniform integer in [minInclusive, maxExclusive); returns minInclusive when the range is empty.
+  int RangeExclusive(int minInclusive, int maxExclusive);
+
+  // Uniform integer in [minInclusive, maxInclusive]; returns minInclusive when max < min.
+  int RangeInclusive(int minInclusive, int maxInclusive);
+
+  // Uniform float in [min, max], both ends included.
+  float Value(float min, float max);
+
+ private:
+  std::mt19937_64 gen_;
+};
+
+}  // namespace engine

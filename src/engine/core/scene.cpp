@@ -1,0 +1,187 @@
+#include "engine/core/scene.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "engine/core/behaviour.h"
+#include "engine/physics/physics2d.h"
+#include "engine/render/scene_renderer.h"
+#include "engine/ui/event_system.h"
+
+namespace engine {
+namespace {
+// Object ids are unique for the whole process, so a cache never mistakes a new scene's object
+// for a destroyed one of an earlier scene.
+std::atomic<std::uint64_t> nextObjectId{1};
+std::vector<Scene*>& LiveScenes() {
+  static std::vector<Scene*> scenes;
+  return scenes;
+}
+}  // namespace
+
+Scene::Scene(std::uint64_t seed) : random_(seed) { LiveScenes().push_back(this); }
+
+Scene::~Scene() {
+  std::erase(LiveScenes(), this);
+  // Objects go children-last is not required here: nothing runs any more, only memory is freed.
+  for (auto& object : objects_) {
+    for (auto& c : object->components_) c->OnDetach();
+  }
+  behaviours_.clear();
+  objects_.clear();
+}
+
+Scene* Scene::Current() { return LiveScenes().empty() ? nullptr : LiveScenes().back(); }
+
+std::size_t Scene::NextRegistryIndex() {
+  static std::size_t next = 0;
+  return next++;
+}
+
+std::size_t Scene::NextServiceIndex() {
+  static std::size_t next = 0;
+  return next++;
+}
+
+GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
+  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name), nextObjectId++));
+  GameObject& object = *objects_.back();
+  byId_[object.id()] = &object;
+  if (parent) {
+    object.transform().SetParent(&parent->transform());
+    object.activeInHierarchy_ = parent->activeInHierarchy();
+  }
+  return object;
+}
+
+void Scene::AddBehaviour(Behaviour& b) {
+  behaviours_.push_back(&b);
+}
+
+void Scene::Load() {
+  loaded_ = true;
+  // Creation order: the object list may grow while Awake runs (objects made by Awake).
+  for (std::size_t i = 0; i < objects_.size(); ++i) {
+    if (!objects_[i]->awakened_) Awaken(*objects_[i]);
+  }
+}
+
+void Scene::Awaken(GameObject& root) {
+  // Awake and OnEnable per object, parents before children, in creation order within a tree.
+  std::vector<GameObject*> tree{&root};
+  for (std::size_t i = 0; i < tree.size(); ++i) {
+    for (Transform* child : tree[i]->transform().children()) tree.push_back(&child->gameObject());
+  }
+  for (GameObject* object : tree) {
+    if (object->awakened_) continue;
+    object->awakened_ = true;
+    for (std::size_t c = 0; c < object->components_.size(); ++c) {
+      auto* b = dynamic_cast<Behaviour*>(object->components_[c].get());
+      if (!b) continue;
+      b->Awake();
+      if (object->activeInHierarchy()) b->OnEnable();
+      unstarted_.push_back(b);
+    }
+  }
+}
+
+void Scene::OnActiveChanged(GameObject& object, bool active) {
+  if (!object.awakened_) return;
+  for (auto& c : object.components_) {
+    auto* b = dynamic_cast<Behaviour*>(c.get());
+    if (!b) continue;
+    if (active) {
+      b->OnEnable();
+    } else {
+      routines_.StopAll(b);
+      b->OnDisable();
+    }
+  }
+}
+
+void Scene::Destroy(GameObject& object) {
+  if (object.destroyPending_) return;
+  object.destroyPending_ = true;
+  toDestroy_.push_back(&object);
+  for (Transform* child : object.transform().children()) Destroy(child->gameObject());
+}
+
+bool Scene::IsAlive(std::uint64_t objectId) const { return byId_.contains(objectId); }
+
+void Scene::Tick(float dt) {
+  time_.deltaTime = dt;
+  time_.time += dt;
+  ++time_.frameCount;
+
+  input_.BeginFrame();
+  ui::DispatchPointer(*this);
+  RunPendingStarts();
+  RunUpdates();
+  routines_.ResumeReady();
+  physics::Step(*this, dt);
+  DestroyPending();
+  if (renderTarget_) Draw(*renderTarget_);
+}
+
+void Scene::RunPendingStarts() {
+  // Behaviours awakened during this step start next frame (their object was made this frame).
+  const std::size_t count = unstarted_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Behaviour* b = unstarted_[i];
+    if (!b || b->started_ || !b->gameObject().activeInHierarchy()) continue;
+    b->started_ = true;
+    unstarted_[i] = nullptr;
+    b->Start();
+  }
+  std::erase(unstarted_, nullptr);
+}
+
+void Scene::RunUpdates() {
+  ++walkingBehaviours_;
+  // Objects created during the walk are appended and first update next frame, after Start.
+  const std::size_t count = behaviours_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b->started_ && b->gameObject().activeInHierarchy()) b->Update();
+  }
+  --walkingBehaviours_;
+}
+
+void Scene::DestroyPending() {
+  if (toDestroy_.empty()) return;
+  std::vector<GameObject*> doomed;
+  doomed.swap(toDestroy_);
+  for (GameObject* object : doomed) {
+    if (object->activeInHierarchy()) {
+      object->activeInHierarchy_ = false;
+      OnActiveChanged(*object, false);
+    }
+    for (auto& c : object->components_) {
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+        routines_.StopAll(b);
+        if (object->awakened_) b->OnDestroy();
+      }
+    }
+  }
+  for (GameObject* object : doomed) DestroyNow(*object);
+}
+
+void Scene::DestroyNow(GameObject& object) {
+  for (auto& c : object.components_) {
+    c->OnDetach();
+    auto* b = dynamic_cast<Behaviour*>(c.get());
+    if (!b) continue;
+    std::erase(behaviours_, b);
+    std::replace(unstarted_.begin(), unstarted_.end(), b, static_cast<Behaviour*>(nullptr));
+  }
+  std::erase(unstarted_, nullptr);
+  object.transform().SetParent(nullptr);
+  auto children = object.transform().children();
+  for (Transform* child : children) child->SetParent(nullptr);
+  byId_.erase(object.id());
+  std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) { return o.get() == &object; });
+}
+
+void Scene::Draw(RenderTarget& target) { render::DrawScene(*this, target); }
+
+}  // namespace engine

@@ -1,0 +1,183 @@
+// The one scene: owns every object, runs the frame, and offers the queries game code needs.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/random.h"
+#include "engine/core/routine_scheduler.h"
+#include "engine/core/time.h"
+#include "engine/platform/application.h"
+#include "engine/platform/input.h"
+
+namespace engine {
+
+class Behaviour;
+class RenderTarget;
+class AudioDevice;
+
+class Scene {
+ public:
+  explicit Scene(std::uint64_t seed = 1);
+  ~Scene();
+
+  // The scene process-wide accessors search: the most recently created one still alive.
+  static Scene* Current();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  // Assembly: objects made here are awakened together by Load(), in creation order.
+  GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+  void Load();
+
+  // After Load: builds an object tree from a prefab and awakens it at once.
+  template <class Prefab>
+  GameObject& Instantiate(const Prefab& prefab, GameObject* parent = nullptr);
+
+  // Deferred to the end of the frame; the object and its children stay usable until then.
+  void Destroy(GameObject& object);
+  bool IsAlive(std::uint64_t objectId) const;
+
+  // One frame, in this order:
+  //   1. input snapshot, then button presses on the UI (a press acts before any Update sees it)
+  //   2. pending Start()s            3. Update()s in scene order
+  //   4. routines whose wait is over (after the Updates, so a wait started in Update is counted
+  //      from this frame)            5. physics: move bodies, begin contacts, callbacks
+  //   6. deferred destruction        7. draw, when a render target is attached
+  void Tick(float dt);
+
+  // The first behaviour of type T whose object is active and not being destroyed, in scene order.
+  template <class T>
+  T* FindFirst() const;
+
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Random& random() { return random_; }
+  Input& input() { return input_; }
+  Application& application() { return application_; }
+  RoutineScheduler& routines() { return routines_; }
+
+  void SetRenderTarget(RenderTarget* target) { renderTarget_ = target; }
+  RenderTarget* renderTarget() const { return renderTarget_; }
+  void SetAudioDevice(AudioDevice* device) { audioDevice_ = device; }
+  AudioDevice* audioDevice() const { return audioDevice_; }
+
+  // Draws the current state once (used for screenshots of the last frame).
+  void Draw(RenderTarget& target);
+
+  // Components of one type that registered themselves, in creation order.
+  template <class T>
+  std::vector<T*>& Registry();
+  template <class T>
+  void Unregister(T* item);
+
+  // Per-scene state of an engine subsystem (contact lists, layout caches), made on first use.
+  template <class T>
+  T& Service();
+
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+  const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
+
+ private:
+  friend class GameObject;
+  struct RegistryBase {
+    virtual ~RegistryBase() = default;
+  };
+  template <class T>
+  struct TypedRegistry : RegistryBase {
+    std::vector<T*> items;
+  };
+  template <class T>
+  struct TypedService : RegistryBase {
+    T value;
+  };
+  static std::size_t NextRegistryIndex();
+  static std::size_t NextServiceIndex();
+
+  void Awaken(GameObject& root);
+  void AddBehaviour(Behaviour& b);
+  void OnActiveChanged(GameObject& object, bool active);
+  void RunPendingStarts();
+  void RunUpdates();
+  void DestroyPending();
+  void DestroyNow(GameObject& object);
+
+  Time time_;
+  Random random_;
+  Input input_;
+  Application application_;
+  RoutineScheduler routines_{time_};
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::unordered_map<std::uint64_t, GameObject*> byId_;
+  std::vector<Behaviour*> behaviours_;
+  std::vector<Behaviour*> unstarted_;
+  std::vector<GameObject*> toDestroy_;
+  std::vector<std::unique_ptr<RegistryBase>> registries_;
+  std::vector<std::unique_ptr<RegistryBase>> services_;
+  std::uint64_t nextId_ = 1;
+  bool loaded_ = false;
+  int walkingBehaviours_ = 0;
+  RenderTarget* renderTarget_ = nullptr;
+  AudioDevice* audioDevice_ = nullptr;
+};
+
+template <class Prefab>
+GameObject& Scene::Instantiate(const Prefab& prefab, GameObject* parent) {
+  GameObject& root = prefab(*this, parent);
+  if (loaded_) Awaken(root);
+  return root;
+}
+
+template <class T>
+T* Scene::FindFirst() const {
+  for (Behaviour* b : behaviours_) {
+    auto* t = dynamic_cast<T*>(b);
+    if (t && t->gameObject().activeInHierarchy() && !t->gameObject().destroyed()) return t;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*>& Scene::Registry() {
+  static const std::size_t index = NextRegistryIndex();
+  if (registries_.size() <= index) registries_.resize(index + 1);
+  if (!registries_[index]) registries_[index] = std::make_unique<TypedRegistry<T>>();
+  return static_cast<TypedRegistry<T>*>(registries_[index].get())->items;
+}
+
+template <class T>
+T& Scene::Service() {
+  static const std::size_t index = NextServiceIndex();
+  if (services_.size() <= index) services_.resize(index + 1);
+  if (!services_[index]) services_[index] = std::make_unique<TypedService<T>>();
+  return static_cast<TypedService<T>*>(services_[index].get())->value;
+}
+
+template <class T>
+void Scene::Unregister(T* item) {
+  std::erase(Registry<T>(), item);
+}
+
+// Caches the first live behaviour of a kind: looked up on first use and again after it is gone.
+template <class T>
+class SceneCache {
+ public:
+  T* Get(Scene& scene) {
+    if (!object_ || !scene.IsAlive(objectId_)) {
+      object_ = scene.FindFirst<T>();
+      objectId_ = object_ ? object_->gameObject().id() : 0;
+    }
+    return object_;
+  }
+  void Reset() { object_ = nullptr; }
+
+ private:
+  T* object_ = nullptr;
+  std::uint64_t objectId_ = 0;
+};
+
+}  // namespace engine

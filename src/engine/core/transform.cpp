@@ -1,0 +1,46 @@
+#include "engine/core/transform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace engine {
+namespace {
+Vec2 Rotate(Vec2 v, float degrees) {
+  if (degrees == 0) return v;
+  float r = degrees * std::numbers::pi_v<float> / 180.0f;
+  float c = std::cos(r), s = std::sin(r);
+  return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+}  // namespace
+
+Vec2 Transform::position() const {
+  if (!parent_) return localPosition;
+  return parent_->position() + Rotate(localPosition * parent_->lossyScale(), parent_->rotation());
+}
+
+void Transform::SetPosition(Vec2 world) {
+  if (!parent_) {
+    localPosition = world;
+    return;
+  }
+  Vec2 s = parent_->lossyScale();
+  Vec2 local = Rotate(world - parent_->position(), -parent_->rotation());
+  localPosition = {s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0};
+}
+
+Vec2 Transform::lossyScale() const {
+  return parent_ ? parent_->lossyScale() * localScale : localScale;
+}
+
+float Transform::rotation() const {
+  return parent_ ? parent_->rotation() + localRotation : localRotation;
+}
+
+void Transform::SetParent(Transform* parent) {
+  if (parent_) std::erase(parent_->children_, this);
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+}
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+// JSON data files: parsing with line and column in errors, and typed field reads that name the
+// JSON path of a missing or mistyped value. Every failure is a DataError.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+#include "engine/data/data_error.h"
+
+namespace engine {
+
+using Json = nlohmann::json;
+
+// Reads and parses a whole file. Missing file: DataError "cannot open"; bad syntax: "line L,
+// column C".
+Json LoadJsonFile(const std::string& path);
+Json ParseJson(std::string_view text, const std::string& nameForErrors);
+
+// A cursor into a loaded document that remembers its file and JSON path for error messages.
+class JsonReader {
+ public:
+  JsonReader(const Json& value, std::string file, std::string path = "")
+      : value_(value), file_(std::move(file)), path_(std::move(path)) {}
+
+  JsonReader operator[](std::string_view key) const;  // a member that must exist
+  JsonReader operator[](std::size_t index) const;     // an element that must exist
+  bool Has(std::string_view key) const;
+
+  float Float() const;
+  int Int() const;
+  bool Bool() const;
+  std::string String() const;
+  std::size_t Size() const;  // the length of an array
+
+  const Json& json() const { return value_; }
+  const std::string& file() const { return file_; }
+  const std::string& path() const { return path_; }
+  [[noreturn]] void Fail(const std::string& what) const;
+
+ private:
+  const Json& value_;
+  std::string file_;
+  std::string path_;
+};
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+// A box trigger: size × the object's scale, centred on the object plus an offset.
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace engine {
+
+class BoxCollider2D : public Component {
+ public:
+  Vec2 size{1, 1};
+  Vec2 offset;
+
+  // The box in world units at the object's current position.
+  Rect WorldBox() const;
+
+ private:
+  void OnAttach() override;
+  void OnDetach() override;
+};
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+// Application services: what the game asks of the platform. The backend fills in the facts
+// (screen, language, paths) and the hooks; the game reads facts and makes requests.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+class Application {
+ public:
+  // Requests.
+  void Quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }  // -1: the platform default
+  int targetFrameRate() const { return targetFrameRate_; }
+
+  void SetSleepTimeout(int timeout) { sleepTimeout_ = timeout; }  // -1: never sleep
+  int sleepTimeout() const { return sleepTimeout_; }
+
+  void OpenURL(const std::string& url);
+  const std::string& lastOpenedUrl() const { return lastOpenedUrl_; }
+
+  void ReclaimMemory() { ++reclaimRequests_; }
+  int reclaimRequests() const { return reclaimRequests_; }
+
+  // Facts.
+  std::string persistentDataPath;
+  std::string deviceLanguage = "English";  // English name of the device language, e.g. "Spanish"
+  std::string deviceUniqueIdentifier;
+  Vec2 screenSize{405, 720};  // pixels
+  Rect safeArea{0, 0, 405, 720};  // pixels, y down from the top left
+
+  // Hooks a backend installs.
+  std::function<void(const std::string&)> openUrlHook;
+
+ private:
+  bool quitRequested_ = false;
+  int targetFrameRate_ = 60;
+  int sleepTimeout_ = 0;
+  int reclaimRequests_ = 0;
+  std::string lastOpenedUrl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+// What a backend draws into. Coordinates are screen pixels with y down from the top left.
+#pragma once
+
+#include <string_view>
+
+#include "engine/core/math.h"
+#include "engine/render/color.h"
+#include "engine/render/sprite.h"
+
+namespace engine {
+
+enum class FillMethod { None, Horizontal, Vertical };
+enum class TextAlign { Left, Center, Right };
+
+struct SpriteDraw {
+  const Sprite* sprite = nullptr;  // null or empty: a plain box in `color`
+  Rect dest;
+  float rotation = 0;              // degrees, counter-clockwise on screen
+  Color color;
+  FillMethod fill = FillMethod::None;
+  float fillAmount = 1;            // share shown from the left (horizontal) or bottom (vertical)
+  bool flipX = false;
+};
+
+struct TextDraw {
+  std::string_view text;
+  bool rich = false;    // <b>, <color=#rrggbb>, <size=N> tags (see ui/rich_text.h)
+  Rect box;
+  float fontSize = 32;  // pixels
+  Color color;
+  Color outlineColor = Color::Black();
+  float outlineWidth = 0;  // pixels
+  TextAlign align = TextAlign::Center;
+};
+
+class RenderTarget {
+ public:
+  virtual ~RenderTarget() = default;
+  virtual Vec2 Size() const = 0;
+  virtual void Begin(Color clear) = 0;
+  virtual void DrawSprite(const SpriteDraw& draw) = 0;
+  virtual void DrawText(const TextDraw& draw) = 0;
+  virtual void End() = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,127 @@
+#include "engine/render/scene_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/scene.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_target.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/widget_walk.h"
+#include "engine/ui/widgets.h"
+
+namespace engine::render {
+namespace {
+
+struct WorldItem {
+  int order;
+  std::size_t sequence;
+  SpriteRenderer* sprite;
+  TextLabel* label;
+};
+
+// Reused from frame to frame: drawing allocates nothing once warmed up.
+struct DrawState {
+  std::vector<WorldItem> items;
+};
+
+void DrawWorldSprite(const SpriteRenderer& r, const Camera& camera, Vec2 screen,
+                     RenderTarget& target) {
+  float ppu = camera.PixelsPerUnit(screen);
+  Vec2 size = r.WorldSize();
+  Vec2 centre = camera.WorldToScreen(r.transform().position(), screen);
+  SpriteDraw draw;
+  draw.sprite = &r.sprite;
+  draw.dest = {centre.x - std::abs(size.x) * ppu / 2, centre.y - std::abs(size.y) * ppu / 2,
+               std::abs(size.x) * ppu, std::abs(size.y) * ppu};
+  draw.rotation = r.transform().rotation();
+  draw.color = r.color;
+  draw.flipX = r.flipX != (size.x < 0);
+  target.DrawSprite(draw);
+}
+
+TextDraw LabelDraw(const TextLabel& label, const Rect& box, float scale) {
+  TextDraw draw;
+  draw.text = label.text;
+  draw.rich = label.rich();
+  draw.box = box;
+  draw.fontSize = label.fontSize * scale;
+  draw.color = label.color;
+  draw.outlineColor = label.outlineColor;
+  draw.outlineWidth = label.outlineWidth * scale;
+  draw.align = label.alignment;
+  return draw;
+}
+
+void DrawWorldLabel(const TextLabel& label, const Camera& camera, Vec2 screen,
+                    RenderTarget& target) {
+  float ppu = camera.PixelsPerUnit(screen);
+  Vec2 scale = label.transform().lossyScale();
+  Vec2 size{label.worldSize.x * scale.x * ppu, label.worldSize.y * scale.y * ppu};
+  Vec2 centre = camera.WorldToScreen(label.transform().position(), screen);
+  Rect box{centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y};
+  // World label sizes are in units × 100, as if drawn at 100 px per unit.
+  target.DrawText(LabelDraw(label, box, ppu / 100.0f * scale.y));
+}
+
+void DrawWorld(Scene& scene, Vec2 screen, RenderTarget& target) {
+  Camera* camera = Camera::Main(scene);
+  if (!camera || !camera->gameObject().activeInHierarchy()) return;
+  DrawState& state = scene.Service<DrawState>();
+  state.items.clear();
+  std::size_t sequence = 0;
+  for (SpriteRenderer* r : scene.Registry<SpriteRenderer>()) {
+    if (r->enabled && r->gameObject().activeInHierarchy()) {
+      state.items.push_back({r->sortingOrder, sequence++, r, nullptr});
+    }
+  }
+  for (TextLabel* label : scene.Registry<TextLabel>()) {
+    if (label->enabled && label->gameObject().activeInHierarchy() &&
+        !label->gameObject().GetComponent<RectTransform>()) {
+      state.items.push_back({label->sortingOrder, sequence++, nullptr, label});
+    }
+  }
+  std::sort(state.items.begin(), state.items.end(), [](const WorldItem& a, const WorldItem& b) {
+    return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+  });
+  for (const WorldItem& item : state.items) {
+    if (item.sprite) DrawWorldSprite(*item.sprite, *camera, screen, target);
+    if (item.label) DrawWorldLabel(*item.label, *camera, screen, target);
+  }
+}
+
+void DrawWidget(RenderTarget& target, GameObject& widget, const Rect& rect, float scale) {
+  if (auto* image = widget.GetComponent<Image>(); image && image->enabled) {
+    SpriteDraw draw;
+    draw.sprite = &image->sprite;
+    draw.dest = rect;
+    draw.color = image->color;
+    draw.fill = image->fillMethod;
+    draw.fillAmount = image->fillAmount;
+    if (auto* button = widget.GetComponent<Button>(); button && !button->interactable) {
+      draw.color = draw.color * button->disabledTint;
+    }
+    target.DrawSprite(draw);
+  }
+  if (auto* label = widget.GetComponent<TextLabel>(); label && label->enabled) {
+    target.DrawText(LabelDraw(*label, rect, scale));
+  }
+}
+
+}  // namespace
+
+void DrawScene(Scene& scene, RenderTarget& target) {
+  Vec2 screen = target.Size();
+  Camera* camera = Camera::Main(scene);
+  target.Begin(camera ? camera->background : Color::Black());
+  DrawWorld(scene, screen, target);
+  auto drawWidget = [&](GameObject& widget, const Rect& rect, float scale) {
+    DrawWidget(target, widget, rect, scale);
+  };
+  ui::WalkWidgets(scene, screen, drawWidget);
+  target.End();
+}
+
+}  // namespace engine::render

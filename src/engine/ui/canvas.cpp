@@ -1,0 +1,71 @@
+#include "engine/ui/canvas.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/widget_walk.h"
+
+namespace engine {
+
+void Canvas::OnAttach() { scene().Registry<Canvas>().push_back(this); }
+void Canvas::OnDetach() { scene().Unregister(this); }
+
+Canvas* Canvas::Of(const Component& widget) {
+  for (Transform* t = &widget.transform(); t; t = t->parent()) {
+    if (auto* canvas = t->gameObject().GetComponent<Canvas>()) return canvas;
+  }
+  return nullptr;
+}
+
+Rect Canvas::CanvasRect(const RectTransform& widget, Vec2 screen) {
+  GameObject& object = widget.gameObject();
+  if (auto* canvas = object.GetComponent<Canvas>()) return canvas->Bounds(screen);
+  Transform* parent = object.transform().parent();
+  auto* parentRect = parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr;
+  Rect base = parentRect ? CanvasRect(*parentRect, screen) : Rect{};
+  return widget.Layout(base);
+}
+
+Rect Canvas::ScreenRect(const RectTransform& widget, Vec2 screen) {
+  Canvas* canvas = Of(widget);
+  float scale = canvas ? canvas->Scale(screen) : 1.0f;
+  return ToScreen(CanvasRect(widget, screen), scale, screen);
+}
+
+namespace ui {
+namespace {
+
+void Walk(GameObject& object, const Rect& parentCanvasRect, float scale, Vec2 screen,
+          WidgetVisitor visit, void* context) {
+  if (!object.activeInHierarchy()) return;
+  auto* rect = object.GetComponent<RectTransform>();
+  Rect canvasRect = parentCanvasRect;
+  if (rect && !object.GetComponent<Canvas>()) canvasRect = rect->Layout(parentCanvasRect);
+  visit(context, object, Canvas::ToScreen(canvasRect, scale, screen), scale);
+  for (Transform* child : object.transform().children()) {
+    Walk(child->gameObject(), canvasRect, scale, screen, visit, context);
+  }
+}
+
+}  // namespace
+
+void WalkWidgets(Scene& scene, Vec2 screen, WidgetVisitor visit, void* context) {
+  std::vector<Canvas*>& canvases = scene.Registry<Canvas>();
+  // Few canvases, set at assembly: an insertion sort keeps creation order among equals and
+  // allocates nothing.
+  for (std::size_t i = 1; i < canvases.size(); ++i) {
+    for (std::size_t j = i; j > 0 && canvases[j - 1]->sortOrder > canvases[j]->sortOrder; --j) {
+      std::swap(canvases[j - 1], canvases[j]);
+    }
+  }
+  for (Canvas* canvas : canvases) {
+    GameObject& root = canvas->gameObject();
+    if (root.transform().parent()) continue;  // nested canvases draw with their parent
+    Walk(root, canvas->Bounds(screen), canvas->Scale(screen), screen, visit, context);
+  }
+}
+
+}  // namespace ui
+}  // namespace engine

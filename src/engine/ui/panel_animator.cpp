@@ -1,0 +1,41 @@
+#include "engine/ui/panel_animator.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/ui/rect_transform.h"
+
+namespace engine {
+namespace {
+float EaseOutCubic(float t) {
+  float u = 1 - t;
+  return 1 - u * u * u;
+}
+}  // namespace
+
+void PanelAnimator::Awake() {
+  rect_ = gameObject().GetComponent<RectTransform>();
+  target_ = startShown ? Target::Shown : Target::Hidden;
+  progress_ = startShown ? 1.0f : 0.0f;
+  Apply();
+}
+
+void PanelAnimator::MoveIn() { target_ = Target::Shown; }
+void PanelAnimator::MoveOut() { target_ = Target::Hidden; }
+
+void PanelAnimator::Update() {
+  float goal = target_ == Target::Shown ? 1.0f : 0.0f;
+  if (progress_ == goal) return;
+  float step = duration > 0 ? scene().time().deltaTime / duration : 1.0f;
+  progress_ = goal > progress_ ? std::min(goal, progress_ + step) : std::max(goal, progress_ - step);
+  Apply();
+}
+
+void PanelAnimator::Apply() {
+  if (!rect_) return;
+  float t = EaseOutCubic(progress_);
+  rect_->anchoredPosition = hiddenPosition + (shownPosition - hiddenPosition) * t;
+}
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+// Anchored layout rectangle of a widget, in canvas units with y up (as the design tools use).
+//
+// The anchors pick a region of the parent's rectangle (0..1 each way); the widget's size is that
+// region plus `sizeDelta`; `anchoredPosition` moves its pivot away from the anchors' pivot point.
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace engine {
+
+class RectTransform : public Component {
+ public:
+  Vec2 anchorMin{0.5f, 0.5f};
+  Vec2 anchorMax{0.5f, 0.5f};
+  Vec2 pivot{0.5f, 0.5f};
+  Vec2 anchoredPosition;
+  Vec2 sizeDelta{100, 100};
+
+  // This widget's rectangle for a given parent rectangle (both in canvas units, y up), scaled
+  // about the pivot by the object's local scale.
+  Rect Layout(const Rect& parent) const;
+
+  // Anchors both corners to the same point and sets size and position: the common case.
+  void Place(Vec2 anchor, Vec2 position, Vec2 size);
+  // Stretches over the whole parent, inset by `margin` on every side.
+  void Stretch(float margin = 0);
+};
+
+}  // namespace engine

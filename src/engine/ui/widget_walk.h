@@ -1,0 +1,27 @@
+// Walks the widget trees of every canvas in draw order (canvas sort order, then depth first),
+// visiting each active object with a layout rectangle together with its screen rectangle.
+#pragma once
+
+
+#include "engine/core/math.h"
+
+namespace engine {
+class Scene;
+class GameObject;
+class Canvas;
+}  // namespace engine
+
+namespace engine::ui {
+
+using WidgetVisitor = void (*)(void* context, GameObject& widget, const Rect& screenRect,
+                               float canvasScale);
+void WalkWidgets(Scene& scene, Vec2 screen, WidgetVisitor visit, void* context);
+
+template <class F>
+void WalkWidgets(Scene& scene, Vec2 screen, F& f) {
+  WalkWidgets(
+      scene, screen,
+      [](void* c, GameObject& w, const Rect& r, float s) { (*static_cast<F*>(c))(w, r, s); }, &f);
+}
+
+}  // namespace engine::ui

@@ -1,1 +1,96 @@
-int main() { return 0; }
+// frostingline: the desktop program. Reads the command line and the designer data, opens the
+// window (or runs headless), assembles the scene and runs it.
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "app/command_line.h"
+#include "app/designer_data.h"
+#include "app/scene_builder.h"
+#include "build_settings.h"
+#include "engine/backend/backend.h"
+#include "engine/core/scene.h"
+#include "services/trace.h"
+
+namespace {
+
+engine::BackendOptions BackendOptionsFrom(const Options& o) {
+  engine::BackendOptions b;
+  b.assetsDir = FROSTING_ASSETS_DIR;
+  b.frames = o.frames;
+  b.screenshotPath = o.screenshotPath;
+  b.dataDirOverride = o.dataDir;
+  b.languageOverride = o.lang;
+  b.safeAreaOverride = o.safeArea;
+  return b;
+}
+
+// The trace goes to stdout for "-", otherwise to a file; empty when not asked for.
+struct TraceOutput {
+  std::ofstream file;
+  std::unique_ptr<Trace> trace;
+};
+
+bool OpenTrace(const std::string& path, TraceOutput& out) {
+  if (path.empty()) return true;
+  if (path == "-") {
+    out.trace = std::make_unique<Trace>(std::cout);
+    return true;
+  }
+  out.file.open(path, std::ios::trunc);
+  if (!out.file) return false;
+  out.trace = std::make_unique<Trace>(out.file);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ParseResult parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (!parsed.options) {
+    std::fprintf(stderr, "frostingline: %s\n%s", parsed.error.c_str(), Usage());
+    return 2;
+  }
+  const Options& options = *parsed.options;
+  if (options.help) {
+    std::fputs(Usage(), stdout);
+    return 0;
+  }
+
+  DesignerData data;
+  try {
+    data = DesignerData::Load(FROSTING_ASSETS_DIR);
+  } catch (const engine::DataError& e) {
+    std::fprintf(stderr, "frostingline: broken designer data: %s\n", e.what());
+    return 1;
+  }
+
+  TraceOutput traceOutput;
+  if (!OpenTrace(options.tracePath, traceOutput)) {
+    std::fprintf(stderr, "frostingline: cannot write the trace file '%s'\n", options.tracePath.c_str());
+    return 1;
+  }
+
+  auto seed = options.seedGiven
+                  ? options.seed
+                  : static_cast<unsigned long long>(
+                        std::chrono::steady_clock::now().time_since_epoch().count());
+  engine::BackendOptions backendOptions = BackendOptionsFrom(options);
+  std::unique_ptr<engine::Backend> backend = options.headless
+                                                 ? engine::CreateHeadlessBackend(backendOptions)
+                                                 : engine::CreateSdlBackend(backendOptions);
+  engine::Scene scene(seed);
+  std::string error;
+  if (!backend->Open(scene, error)) {
+    std::fprintf(stderr, "frostingline: %s\n", error.c_str());
+    return 1;
+  }
+
+  engine::TextResources resources(FROSTING_ASSETS_DIR);
+  SceneSettings settings{FROSTING_ASSETS_DIR, build_settings::kPrivacyUrl,
+                         build_settings::kPromotedGameUrl, traceOutput.trace.get()};
+  BuildScene(scene, data, resources, settings);
+  return backend->Run(scene, [](engine::Scene&) {});
+}

@@ -16,6 +16,7 @@ class Component {
   GameObject& gameObject() const { return *owner_; }
   Transform& transform() const;
   Scene& scene() const;
+  class Application& application() const;  // the platform services of the scene
 
  protected:
   Component() = default;

@@ -7,6 +7,7 @@ namespace engine {
 
 Transform& Component::transform() const { return owner_->transform(); }
 Scene& Component::scene() const { return owner_->scene(); }
+Application& Component::application() const { return owner_->scene().application(); }
 
 GameObject::GameObject(Scene& scene, std::string objectName, std::uint64_t id)
     : name(std::move(objectName)), scene_(scene), id_(id), transform_(*this) {}

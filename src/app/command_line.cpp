@@ -1,0 +1,94 @@
+#include "app/command_line.h"
+
+#include <charconv>
+#include <functional>
+#include <map>
+
+namespace {
+
+bool ParseWhole(const std::string& text, long long min, long long& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end && out >= min;
+}
+
+bool ParseSafeArea(const std::string& text, engine::Rect& out) {
+  float v[4];
+  std::size_t start = 0;
+  for (int i = 0; i < 4; ++i) {
+    std::size_t comma = text.find(',', start);
+    if ((i < 3) != (comma != std::string::npos)) return false;
+    std::string part = text.substr(start, i < 3 ? comma - start : std::string::npos);
+    const char* end = part.data() + part.size();
+    auto [ptr, ec] = std::from_chars(part.data(), end, v[i]);
+    if (ec != std::errc() || ptr != end || part.empty()) return false;
+    start = comma + 1;
+  }
+  if (v[0] < 0 || v[1] < 0 || v[2] <= 0 || v[3] <= 0) return false;
+  out = {v[0], v[1], v[2], v[3]};
+  return true;
+}
+
+}  // namespace
+
+const char* Usage() {
+  return "usage: frostingline [--headless] [--frames N] [--seed N] [--data-dir DIR] [--lang NAME]\n"
+         "                    [--trace FILE] [--screenshot FILE] [--safe-area X,Y,W,H]\n"
+         "  --headless          no window and no sound; fixed 1/60 s steps, as fast as possible\n"
+         "  --frames N          stop after N frames\n"
+         "  --seed N            seed of the game's randomness (default: from the clock)\n"
+         "  --data-dir DIR      where the save file lives (default: the per-user data folder)\n"
+         "  --lang NAME         device language, e.g. Spanish or English\n"
+         "  --trace FILE        game events as JSON lines (- for stdout)\n"
+         "  --screenshot FILE   write the last frame as a PNG\n"
+         "  --safe-area X,Y,W,H simulate a device's safe area, in pixels from the top left\n"
+         "  --help              this text\n";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+  Options o;
+  using Flag = std::function<void()>;
+  using Valued = std::function<bool(const std::string&)>;
+  const std::map<std::string, Flag> flags{
+      {"--headless", [&] { o.headless = true; }},
+      {"--help", [&] { o.help = true; }},
+  };
+  const std::map<std::string, Valued> valued{
+      {"--frames", [&](const std::string& v) { return ParseWhole(v, 0, o.frames); }},
+      {"--seed",
+       [&](const std::string& v) {
+         long long seed;
+         if (!ParseWhole(v, 0, seed)) return false;
+         o.seed = static_cast<unsigned long long>(seed);
+         o.seedGiven = true;
+         return true;
+       }},
+      {"--data-dir", [&](const std::string& v) { o.dataDir = v; return !v.empty(); }},
+      {"--lang", [&](const std::string& v) { o.lang = v; return !v.empty(); }},
+      {"--trace", [&](const std::string& v) { o.tracePath = v; return !v.empty(); }},
+      {"--screenshot", [&](const std::string& v) { o.screenshotPath = v; return !v.empty(); }},
+      {"--safe-area",
+       [&](const std::string& v) {
+         engine::Rect r;
+         if (!ParseSafeArea(v, r)) return false;
+         o.safeArea = r;
+         return true;
+       }},
+  };
+
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (auto f = flags.find(arg); f != flags.end()) {
+      f->second();
+      continue;
+    }
+    auto v = valued.find(arg);
+    if (v == valued.end()) return {std::nullopt, "unknown option '" + arg + "'"};
+    if (i + 1 >= args.size()) return {std::nullopt, "option '" + arg + "' needs a value"};
+    const std::string& value = args[++i];
+    if (!v->second(value)) {
+      return {std::nullopt, "option '" + arg + "' does not accept the value '" + value + "'"};
+    }
+  }
+  return {o, ""};
+}

@@ -1,0 +1,29 @@
+// The desktop program's command line.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+
+struct Options {
+  bool headless = false;
+  long long frames = -1;  // -1: until the player quits
+  unsigned long long seed = 0;
+  bool seedGiven = false;
+  std::string dataDir;
+  std::string lang;
+  std::string tracePath;  // "-" is stdout
+  std::string screenshotPath;
+  std::optional<engine::Rect> safeArea;
+  bool help = false;
+};
+
+struct ParseResult {
+  std::optional<Options> options;  // empty when the command line is wrong
+  std::string error;               // what is wrong with it
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+const char* Usage();

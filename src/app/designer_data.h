@@ -1,0 +1,36 @@
+// Every designer data file the game reads at start-up, loaded and checked in one place. A file
+// that is missing or malformed throws engine::DataError naming the file and the position.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "challenges/reto.h"
+#include "cosmetics/theme.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/data/curve.h"
+#include "playfield/cake_colors.h"
+
+struct DesignerData {
+  float version = 0;
+  float remoteSpeed = 0;
+  float remoteColliderSize = 0;
+  int remoteFakeProbMax = 0;
+  int remoteSpecialProbMax = 0;
+  engine::Curve curvaTiempo;
+  engine::Curve probabilidadDeContinuar;
+  engine::Curve cakesAmountCurve;
+  engine::Curve creamAmountCurve;
+  engine::Curve curva;
+
+  RetosDataBase retos;
+  CakeColorsDB colors;
+  ThemeDataBase themes;
+
+  int voices = 0;
+  std::vector<engine::AudioClip> soundClips;
+  std::vector<engine::AudioClip> canciones;
+
+  // Reads assets/data/*.json under `assetsDir`.
+  static DesignerData Load(const std::string& assetsDir);
+};

@@ -1,0 +1,440 @@
+#include "app/scene_builder.h"
+
+#include "app/ui_factory.h"
+#include "cosmetics/fondos_manager.h"
+#include "cosmetics/theme_manager.h"
+#include "engine/audio/audio_source.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/panel_animator.h"
+#include "game/game_manager.h"
+#include "game/menu_manager.h"
+#include "playfield/cake_collector.h"
+#include "playfield/cake_pull.h"
+#include "playfield/controlador.h"
+#include "playfield/dispensador.h"
+#include "presentation/fader.h"
+#include "presentation/goal_counter.h"
+#include "presentation/localization_manager.h"
+#include "presentation/music_manager.h"
+#include "presentation/score_counter.h"
+#include "presentation/sound_manager.h"
+#include "presentation/texto_level_done.h"
+#include "presentation/time_counter_ui.h"
+#include "services/file_remote_config.h"
+#include "services/leader_board_manager.h"
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+using namespace ui_factory;
+
+namespace {
+
+// World layout, in units (the camera shows 12.8 units of height).
+constexpr float kBeltY = -2.6f;
+constexpr float kDispenserY = 3.6f;
+constexpr float kCakeEntryY = kBeltY + 0.55f;
+
+struct Builder {
+  Builder(engine::Scene& s, DesignerData& d, const engine::TextResources& r, const SceneSettings& st)
+      : scene(s), data(d), resources(r), settings(st) {}
+
+  engine::Scene& scene;
+  DesignerData& data;
+  const engine::TextResources& resources;
+  const SceneSettings& settings;
+  GameScene out;
+  Style style;
+
+  GameManager* gm = nullptr;
+  MenuManager* menu = nullptr;
+  GameObject* canvas = nullptr;
+
+  engine::SpriteRenderer& Sprite(GameObject& object, const std::string& path, Vec2 pixels,
+                                 Color color, int order) {
+    auto& r = object.AddComponent<engine::SpriteRenderer>();
+    r.sprite = {path, pixels};
+    r.color = color;
+    r.sortingOrder = order;
+    return r;
+  }
+
+  void Localization() {
+    GameObject& object = scene.CreateObject("Localization");
+    object.AddComponent<LocalizationManager>().resources = &resources;
+  }
+
+  void World() {
+    GameObject& camera = scene.CreateObject("Main Camera");
+    camera.AddComponent<engine::Camera>();
+
+    GameObject& belt = scene.CreateObject("Belt");
+    belt.transform().localPosition = {0, kBeltY};
+    Sprite(belt, "", {1000, 36}, {0.42f, 0.36f, 0.4f, 1}, 0);
+
+    GameObject& pool = scene.CreateObject("Cake Pool");
+    pool.transform().localPosition = {-CakePull::kEntryX, kCakeEntryY};
+    auto& cakePull = pool.AddComponent<CakePull>();
+
+    GameObject& collector = scene.CreateObject("Cake Collector");
+    collector.transform().localPosition = {CakeCollector::kExitX, kCakeEntryY};
+    collector.tag = "CakeCollector";
+    auto& cakeCollector = collector.AddComponent<CakeCollector>();
+
+    GameObject& dispenser = scene.CreateObject("Dispenser");
+    dispenser.transform().localPosition = {0, kDispenserY};
+    auto& d = dispenser.AddComponent<Dispensador>();
+    GameObject& body = scene.CreateObject("Dispenser Exterior", &dispenser);
+    d.exterior = &Sprite(body, "", {220, 200}, {0.9f, 0.29f, 0.5f, 1}, 1);
+    GameObject& inner = scene.CreateObject("Dispenser Interior", &dispenser);
+    d.interior = &Sprite(inner, "", {170, 150}, {0.99f, 0.85f, 0.9f, 1}, 2);
+    GameObject& gauge = scene.CreateObject("Cream Gauge", &dispenser);
+    gauge.transform().localPosition = {0.85f, 0};
+    Sprite(gauge, "", {24, 140}, Color::White(), 3);
+    d.gauge = &gauge.transform();
+    GameObject& display = scene.CreateObject("Goal Display", &dispenser);
+    display.transform().localPosition = {0, 0.1f};
+    auto& goalLabel = display.AddComponent<engine::TextLabel>();
+    goalLabel.fontSize = 56;
+    goalLabel.color = {0.55f, 0.11f, 0.28f, 1};
+    goalLabel.worldSize = {1.6f, 0.8f};
+    auto& goal = display.AddComponent<GoalCounter>();
+    goal.texto = &goalLabel;
+
+    d.colorsDB = &data.colors;
+    d.cakePull = &cakePull;
+    d.cakesAmountCurve = data.cakesAmountCurve;
+    d.creamAmountCurve = data.creamAmountCurve;
+    d.curva = data.curva;
+    out.dispensador = &d;
+    pending.cakePull = &cakePull;
+    pending.cakeCollector = &cakeCollector;
+    pending.goal = &goal;
+  }
+
+  struct Pending {
+    CakePull* cakePull = nullptr;
+    CakeCollector* cakeCollector = nullptr;
+    GoalCounter* goal = nullptr;
+    ScoreCounter* score = nullptr;
+    TimeCounterUI* time = nullptr;
+    engine::PanelAnimator* tutorial = nullptr;
+    GameObject* stagePanel = nullptr;
+    GameObject* retoPanel = nullptr;
+    GameObject* showNextPanel = nullptr;
+    engine::RectTransform* levelDoneMenuButton = nullptr;
+    SoundManager* sound = nullptr;
+    MusicManager* music = nullptr;
+    LeaderBoardManager* leaderboard = nullptr;
+  } pending;
+
+  engine::RichTextLabel& Text(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pos,
+                              Vec2 size, float fontSize, const std::string& key = "") {
+    GameObject& object = Widget(scene, parent, name, anchor, pos, size);
+    return AddLabel(object, fontSize, style.text, key);
+  }
+
+  GameObject& Screen(const std::string& name) {
+    GameObject& screen = FullScreen(scene, *canvas, name);
+    screen.SetActive(false);
+    return screen;
+  }
+
+  GameObject& Card(GameObject& parent, const std::string& name, Vec2 size) {
+    GameObject& card = Widget(scene, parent, name, kCenter, {0, 0}, size);
+    AddImage(card, kPanelSprite, style.panel);
+    return card;
+  }
+
+  void Canvas() {
+    canvas = &scene.CreateObject("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    canvas->AddComponent<engine::RectTransform>();
+
+    GameObject& menuObject = scene.CreateObject("Menu Manager");
+    menu = &menuObject.AddComponent<MenuManager>();
+    out.menuManager = menu;
+
+    GameObject& faderObject = FullScreen(scene, *canvas, "Fader");
+    AddImage(faderObject, "", {0.98f, 0.9f, 0.93f, 0.82f}).raycastTarget = false;
+    menu->fader = &faderObject.AddComponent<Fader>();
+
+    MainMenu();
+    Hud();
+    LevelDone();
+    GameOverScreen();
+    Options();
+    MoreGames();
+    Shop();
+    ChallengeList();
+    Tutorial();
+    Credits();
+  }
+
+  void MainMenu() {
+    GameObject& screen = Screen("Main Menu");
+    menu->mainMenu = &screen;
+    engine::RichTextLabel& title = Text(screen, "Title", kTop, {0, -170}, {600, 140}, 72);
+    title.text = "Frosting Line";
+    title.color = Color::White();
+    title.outlineColor = style.outline;
+    title.outlineWidth = 5;
+    Text(screen, "Total Score Caption", kTop, {-140, -300}, {260, 40}, 26, "total_score");
+    menu->puntosTotales = &Text(screen, "Total Score", kTop, {-140, -350}, {260, 60}, 46);
+    Text(screen, "Best Stage Caption", kTop, {140, -300}, {260, 40}, 26, "best_stage");
+    menu->lastLevel = &Text(screen, "Best Stage", kTop, {140, -350}, {260, 60}, 46);
+    MakeButton(scene, screen, "Play Button", kCenter, {0, 20}, {340, 120}, "play", style,
+               [this] { gm->Jugar(); });
+    MakeButton(scene, screen, "Challenges Button", kCenter, {0, -130}, {300, 96}, "challenges",
+               style, [this] { gm->MenuRetos(); });
+    MakeButton(scene, screen, "Shop Button", kCenter, {-90, -260}, {160, 96}, "shop", style,
+               [this] { gm->AbrirTienda(); });
+    MakeButton(scene, screen, "Options Button", kCenter, {90, -260}, {96, 96}, "", style,
+               [this] { gm->OptionMenu(); });
+    menu->version = &Text(screen, "Version", kBottom, {0, 40}, {300, 40}, 22);
+  }
+
+  void Hud() {
+    GameObject& screen = Screen("HUD");
+    menu->HUD = &screen;
+    auto& score = screen.AddComponent<ScoreCounter>();
+    score.scoreText = &Text(screen, "Score", kTopLeft, {150, -60}, {260, 70}, 48);
+    auto& time = screen.AddComponent<TimeCounterUI>();
+    time.textoTiempo = &Text(screen, "Time", kTopRight, {-150, -60}, {220, 70}, 48);
+    pending.score = &score;
+    pending.time = &time;
+
+    GameObject& stage = Widget(scene, screen, "Stage Panel", kTop, {0, -140}, {240, 60});
+    Text(stage, "Stage Caption", kCenter, {-50, 0}, {140, 50}, 30, "stage");
+    GameObject& reto = Widget(scene, screen, "Challenge Panel", kTop, {0, -140}, {240, 60});
+    Text(reto, "Challenge Caption", kCenter, {-50, 0}, {140, 50}, 30, "challenge");
+    menu->nivel = &Text(screen, "Stage Number", kTop, {80, -140}, {100, 60}, 40);
+    pending.stagePanel = &stage;
+    pending.retoPanel = &reto;
+
+    GameObject& next = Widget(scene, screen, "Next Cake Panel", kTopLeft, {70, -150}, {90, 90});
+    AddImage(next, kRoundButtonSprite, style.panel);
+    next.SetActive(false);
+    pending.showNextPanel = &next;
+
+    MakeButton(scene, screen, "Pause Button", kBottomLeft, {70, 70}, {88, 88}, "", style,
+               [this] { gm->Pausa(); });
+    engine::RichTextLabel& counter = Text(screen, "Count-down", kCenter, {0, 80}, {400, 200}, 150);
+    counter.color = Color::White();
+    counter.outlineColor = style.outline;
+    counter.outlineWidth = 6;
+    counter.enabled = false;
+    menu->contador = &counter;
+  }
+
+  void LevelDone() {
+    GameObject& screen = Screen("Level Done");
+    menu->levelDoneScreen = &screen;
+    GameObject& card = Card(screen, "Level Done Card", {584, 620});
+    menu->nivelCompletado = &Text(card, "Completed", kTop, {0, -80}, {520, 80}, 54);
+    GameObject& praise = Widget(scene, card, "Praise", kTop, {0, -170}, {520, 60});
+    auto& message = praise.AddComponent<TextoLevelDone>();
+    message.texto = &AddLabel(praise, 40, style.button);
+    Text(card, "Score Caption", kCenter, {0, 70}, {400, 40}, 28, "score");
+    menu->puntosConseguidos = &Text(card, "Score", kCenter, {0, 20}, {400, 70}, 56);
+    engine::Button& toMenu = MakeButton(scene, card, "Main Menu Button", kBottomLeft, {122, 174},
+                                        {200, 88}, "main_menu", style, [this] { gm->MenuPrincipal(); });
+    pending.levelDoneMenuButton = toMenu.gameObject().GetComponent<engine::RectTransform>();
+    menu->nextLevelButton = &MakeButton(scene, card, "Next Level Button", kBottomLeft, {412, 174},
+                                        {260, 88}, "next_level", style, [this] { gm->NivelSiguiente(); })
+                                 .gameObject();
+    MakeButton(scene, card, "Restart Button", kBottomLeft, {292, 70}, {240, 80}, "restart", style,
+               [this] { gm->Reiniciar(); });
+    out.dispensador->mensajeFinal = &message;
+  }
+
+  void GameOverScreen() {
+    GameObject& screen = Screen("Game Over");
+    menu->gameOverScreen = &screen;
+    GameObject& card = Card(screen, "Game Over Card", {584, 560});
+    Text(card, "Title", kTop, {0, -80}, {520, 80}, 56, "game_over");
+    Text(card, "Total Caption", kCenter, {-130, 90}, {260, 40}, 26, "total_score");
+    menu->GameOverPTotales = &Text(card, "Total", kCenter, {-130, 40}, {260, 60}, 48);
+    Text(card, "Stage Caption", kCenter, {130, 90}, {260, 40}, 26, "best_stage");
+    menu->GameOverMaxStage = &Text(card, "Stage", kCenter, {130, 40}, {260, 60}, 48);
+    MakeButton(scene, card, "Restart Button", kBottom, {0, 170}, {300, 96}, "restart", style,
+               [this] { gm->Reiniciar(); });
+    MakeButton(scene, card, "Main Menu Button", kBottom, {0, 70}, {240, 80}, "main_menu", style,
+               [this] { gm->MenuPrincipal(); });
+  }
+
+  void Options() {
+    GameObject& screen = Screen("Options");
+    menu->optionScreen = &screen;
+    GameObject& card = Card(screen, "Options Card", {572, 760});
+    menu->tituloOpciones = &Text(card, "Title", kTop, {0, -70}, {500, 80}, 56);
+    MakeButton(scene, card, "Sound Switch", kTop, {-120, -170}, {200, 84}, "sound", style,
+               [this] { gm->SetSoundsMute(!gm->SoundsMute()); });
+    MakeButton(scene, card, "Music Switch", kTop, {120, -170}, {200, 84}, "music", style,
+               [this] { gm->SetMusicMute(!gm->MusicMute()); });
+    MakeButton(scene, card, "Credits Button", kTop, {0, -260}, {300, 72}, "credits", style,
+               [this] { gm->CreditsIn(); });
+    MakeButton(scene, card, "More Games Button", kTop, {0, -345}, {300, 72}, "more_games", style,
+               [this] { gm->MoreGames(); });
+    // The main-menu button moves along this row (beside Resume while paused).
+    engine::Button& toMenu = MakeButton(scene, card, "Main Menu Button", kTopLeft, {286, -446},
+                                        {220, 84}, "main_menu", style, [this] { gm->MenuPrincipal(); });
+    menu->botonMenuPrincipal = toMenu.gameObject().GetComponent<engine::RectTransform>();
+    engine::Button& resume = MakeButton(scene, card, "Resume Button", kTopLeft, {435, -446},
+                                        {220, 84}, "resume", style, [this] { gm->Pausa(); });
+    MakeButton(scene, card, "Privacy Button", kTop, {0, -560}, {380, 64}, "privacy", style,
+               [this] { gm->Policy(); });
+    menu->backButton = &resume.gameObject();
+    menu->backButton->SetActive(false);
+  }
+
+  void MoreGames() {
+    GameObject& screen = Screen("More Games");
+    menu->moreGamesScreen = &screen;
+    GameObject& card = Card(screen, "More Games Card", {572, 520});
+    Text(card, "Title", kTop, {0, -70}, {500, 80}, 50, "more_games");
+    Text(card, "Text", kCenter, {0, 20}, {480, 160}, 30, "more_games_text");
+    MakeButton(scene, card, "Store Button", kBottom, {0, 80}, {300, 88}, "get_it", style,
+               [this] { gm->OpenPromotedGame(); });
+  }
+
+  void Shop() {
+    GameObject& screen = Screen("Shop");
+    menu->shop = &screen;
+    GameObject& card = Card(screen, "Shop Card", {600, 900});
+    Text(card, "Title", kTop, {0, -70}, {500, 80}, 56, "shop");
+    MakeButton(scene, card, "Back Button", kBottom, {0, 70}, {240, 80}, "back", style,
+               [this] { gm->MenuPrincipal(); });
+  }
+
+  void ChallengeList() {
+    GameObject& screen = Screen("Challenges");
+    menu->menuRetos = &screen;
+    GameObject& card = Card(screen, "Challenges Card", {600, 900});
+    Text(card, "Title", kTop, {0, -70}, {500, 80}, 56, "challenges");
+    MakeButton(scene, card, "Back Button", kBottom, {0, 70}, {240, 80}, "back", style,
+               [this] { gm->MenuPrincipal(); });
+  }
+
+  void Tutorial() {
+    GameObject& window = Widget(scene, *canvas, "Tutorial Window", kCenter, {0, 0}, {560, 560});
+    AddImage(window, kPanelSprite, style.panel);
+    auto& animator = window.AddComponent<engine::PanelAnimator>();
+    animator.hiddenPosition = {0, 1400};
+    Text(window, "Title", kTop, {0, -70}, {500, 80}, 48, "tutorial_title");
+    Text(window, "Text", kCenter, {0, 30}, {500, 260}, 30, "tutorial_text");
+    MakeButton(scene, window, "Close Button", kBottom, {0, 80}, {240, 88}, "close", style,
+               [this] { gm->CerrarTutorial(); });
+    window.SetActive(false);
+    pending.tutorial = &animator;
+  }
+
+  void Credits() {
+    GameObject& panel = Widget(scene, *canvas, "Credits Panel", kCenter, {0, 0}, {560, 520});
+    AddImage(panel, kPanelSprite, style.panel);
+    auto& animator = panel.AddComponent<engine::PanelAnimator>();
+    animator.hiddenPosition = {0, -1400};
+    Text(panel, "Title", kTop, {0, -70}, {500, 80}, 48, "credits");
+    Text(panel, "Text", kCenter, {0, 20}, {500, 240}, 26, "credits_text");
+    MakeButton(scene, panel, "Close Button", kBottom, {0, 70}, {240, 80}, "close", style,
+               [this] { gm->CreditOut(); });
+    menu->creditsPanel = &animator;
+  }
+
+  engine::PanelAnimator& MessagePanel(const std::string& name, const std::string& key) {
+    GameObject& panel = Widget(scene, *canvas, name, kCenter, {0, 200}, {520, 140});
+    AddImage(panel, kPanelSprite, style.panel).raycastTarget = false;
+    Text(panel, "Text", kCenter, {0, 0}, {480, 110}, 56, key);
+    auto& animator = panel.AddComponent<engine::PanelAnimator>();
+    animator.shownPosition = {0, 200};
+    animator.hiddenPosition = {0, 1400};
+    return animator;
+  }
+
+  void DispenserMessages() {
+    Dispensador& d = *out.dispensador;
+    d.levelDoneText = &MessagePanel("Level Done Message", "level_done");
+    d.gameOverText = &MessagePanel("Game Over Message", "game_over");
+    GameObject& bonus = Widget(scene, *canvas, "Bonus", kCenter, {0, 80}, {300, 80});
+    d.bonusText = &AddLabel(bonus, 52, Color::White());
+    d.bonusText->outlineColor = style.outline;
+    d.bonusText->outlineWidth = 4;
+    d.bonusText->enabled = false;
+  }
+
+  void Managers() {
+    GameObject& audio = scene.CreateObject("Sound Manager");
+    auto& sound = audio.AddComponent<SoundManager>();
+    sound.soundClips = data.soundClips;
+    for (int i = 0; i < data.voices; ++i) sound.audioSources.push_back(&audio.AddComponent<engine::AudioSource>());
+    GameObject& musicObject = scene.CreateObject("Music Manager");
+    auto& music = musicObject.AddComponent<MusicManager>();
+    music.canciones = data.canciones;
+    music.audioSource = &musicObject.AddComponent<engine::AudioSource>();
+    music.audioSource->loop = true;
+    music.audioSource->volume = 0.6f;
+    menu->musicManager = &music;
+    pending.sound = &sound;
+    pending.music = &music;
+
+    GameObject& themes = scene.CreateObject("Theme Manager");
+    themes.AddComponent<ThemeManager>().temasDB = &data.themes;
+    scene.CreateObject("Backgrounds").AddComponent<FondosManager>();
+    pending.leaderboard = &scene.CreateObject("Leaderboard").AddComponent<LeaderBoardManager>();
+    GameObject& remote = scene.CreateObject("Remote Config");
+    out.remoteConfig = &remote.AddComponent<FileRemoteConfig>();
+    out.remoteConfig->path = scene.application().persistentDataPath + "/remote-config.json";
+    out.controlador = &scene.CreateObject("Tap Controller").AddComponent<Controlador>();
+  }
+
+  void Controller() {
+    GameObject& object = scene.CreateObject("Game Manager");
+    gm = &object.AddComponent<GameManager>();
+    gm->menuManager = menu;
+    gm->dispensador = out.dispensador;
+    gm->scoreCounter = pending.score;
+    gm->controlador = out.controlador;
+    gm->goalCounter = pending.goal;
+    gm->soundManager = pending.sound;
+    gm->musicManager = pending.music;
+    gm->leaderBoardManager = pending.leaderboard;
+    gm->tutorialWindow = pending.tutorial;
+    gm->cakePull = pending.cakePull;
+    gm->cakeCollector = pending.cakeCollector;
+    gm->timeCounterUI = pending.time;
+    gm->showNextPanel = pending.showNextPanel;
+    gm->stagePanel = pending.stagePanel;
+    gm->retoPanel = pending.retoPanel;
+    gm->retosDB = &data.retos;
+    gm->botonMenuPrincipal = pending.levelDoneMenuButton;
+    gm->remoteConfig = out.remoteConfig;
+    gm->trace = settings.trace;
+    gm->privacyUrl = settings.privacyUrl;
+    gm->promotedGameUrl = settings.promotedGameUrl;
+    gm->version = data.version;
+    gm->curvaTiempo = data.curvaTiempo;
+    gm->probabilidadDeContinuar = data.probabilidadDeContinuar;
+    gm->remoteSpeed = data.remoteSpeed;
+    gm->remoteColliderSize = data.remoteColliderSize;
+    gm->remoteFakeProbMAxima = data.remoteFakeProbMax;
+    gm->remoteSpecialProbMaxim = data.remoteSpecialProbMax;
+    out.gameManager = gm;
+  }
+};
+
+}  // namespace
+
+GameScene BuildScene(engine::Scene& scene, DesignerData& data,
+                     const engine::TextResources& resources, const SceneSettings& settings) {
+  Builder b{scene, data, resources, settings};
+  b.Localization();
+  b.World();
+  b.Canvas();
+  b.DispenserMessages();
+  b.Managers();
+  b.Controller();
+  scene.Load();
+  return b.out;
+}

@@ -1,0 +1,15 @@
+#include "cosmetics/fondos_manager.h"
+
+#include "engine/core/scene.h"
+#include "game/game_manager.h"
+
+FondosManager* FondosManager::Instance() {
+  static engine::SceneCache<FondosManager> cache;
+  engine::Scene* scene = engine::Scene::Current();
+  return scene ? cache.Get(*scene) : nullptr;
+}
+
+void FondosManager::IniciarFondos() {
+  fondoActual = GameManager::instance()->GetCurrentFondoSaved();
+  if (!RefresBackground.Empty()) RefresBackground.Raise();
+}

@@ -1,0 +1,15 @@
+// The chosen menu background picture, restored from the save at start-up.
+#pragma once
+
+#include "engine/core/behaviour.h"
+#include "engine/core/event.h"
+
+class FondosManager : public engine::Behaviour {
+ public:
+  static FondosManager* Instance();
+
+  int fondoActual = 0;
+  engine::Event RefresBackground;  // background widgets redraw themselves when it is raised
+
+  void IniciarFondos();  // start-up: the saved background becomes current
+};

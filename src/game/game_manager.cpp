@@ -1,0 +1,139 @@
+#include "game/game_manager.h"
+
+#include <cmath>
+
+#include "cosmetics/fondos_manager.h"
+#include "cosmetics/theme_manager.h"
+#include "engine/core/scene.h"
+#include "game/menu_manager.h"
+#include "playfield/controlador.h"
+#include "presentation/localization_manager.h"
+#include "presentation/music_manager.h"
+#include "presentation/number_format.h"
+#include "presentation/sound_manager.h"
+#include "presentation/time_counter_ui.h"
+#include "services/leader_board_manager.h"
+#include "services/remote_config.h"
+#include "services/trace.h"
+
+GameManager* GameManager::instance() {
+  static engine::SceneCache<GameManager> cache;
+  engine::Scene* scene = engine::Scene::Current();
+  return scene ? cache.Get(*scene) : nullptr;
+}
+
+const char* GameManager::Name(estado e) {
+  switch (e) {
+    case estado::MENU: return "MENU";
+    case estado::ARCADE: return "ARCADE";
+    case estado::GAMEOVER: return "GAMEOVER";
+    case estado::LEVELDONE: return "LEVELDONE";
+    case estado::PAUSED: return "PAUSED";
+    case estado::OPTION: return "OPTION";
+    case estado::MOREGAMES: return "MOREGAMES";
+    case estado::THEMES: return "THEMES";
+    case estado::MENURETOS: return "MENURETOS";
+  }
+  return "UNKNOWN";
+}
+
+GameManager::GameManager() = default;
+
+void GameManager::Awake() {
+  application().SetTargetFrameRate(-1);
+  application().SetSleepTimeout(-1);
+  if (remoteConfig) remoteConfig->updated.Add([this] { RemoteSettingsUpdated(); });
+  menuManager->Init();
+  SetEstado(estado::MENU);
+  LoadData();
+  SaveData();
+  leaderBoardManager->Iniciar();
+  IniciarGameManager();
+  ThemeManager::Instance()->Iniciar();
+  if (FondosManager* fondos = FondosManager::Instance()) fondos->IniciarFondos();
+}
+
+void GameManager::IniciarGameManager() {
+  CargarIdioma();
+  showNextPanel->SetActive(true);
+  soundManager->Iniciar(soundsMute);
+  musicManager->IniciarMusicManager(musicMute);
+  CargarDatos();
+  menuManager->puntosTotales->text = ZeroPadded(puntosTotales, 4);
+  menuManager->lastLevel->text = ZeroPadded(lastLevel, 2);
+}
+
+void GameManager::CargarIdioma() {
+  if (application().deviceLanguage == "Spanish") {
+    lengua = "Spanish";
+    LocalizationManager::instance()->LoadLocalizedText("localizedText_es");
+  } else {
+    lengua = "English";
+    LocalizationManager::instance()->LoadLocalizedText("localizedText_en");
+  }
+}
+
+void GameManager::SetSoundsMute(bool mute) {
+  soundsMute = mute;
+  soundManager->MuteSounds(mute);
+}
+
+void GameManager::SetMusicMute(bool mute) {
+  musicMute = mute;
+  musicManager->MuteMusic(mute);
+}
+
+void GameManager::SetEstado(estado e) {
+  estadoJuego = e;
+  if (trace) trace->Write(scene().time().frameCount, {{"event", "state"}, {"state", Name(e)}});
+}
+
+void GameManager::Update() {
+  BackButton();
+  CountDownRun();
+}
+
+void GameManager::BackButton() {
+  if (!scene().input().GetButtonDown("Cancel")) return;
+  switch (estadoJuego) {
+    case estado::MENU:
+      application().Quit();
+      break;
+    case estado::ARCADE:
+    case estado::PAUSED:
+      Pausa();
+      break;
+    case estado::GAMEOVER:
+    case estado::LEVELDONE:
+    case estado::OPTION:
+    case estado::THEMES:
+    case estado::MENURETOS:
+      MenuPrincipal();
+      break;
+    case estado::MOREGAMES:
+      SetEstado(estado::OPTION);
+      menuManager->ScreenChange(estado::OPTION);
+      break;
+  }
+}
+
+void GameManager::CountDownRun() {
+  if (!controlador->comenzar || pause) return;
+  tiempoRestante -= scene().time().deltaTime;
+  if (std::trunc(tiempoRestante) == 10 && !parpadear) {
+    parpadear = true;
+    timeCounterUI->cambiar = true;
+    StartRoutine(timeCounterUI->Parpadear());
+    timeCounterUI->ActualizarTiempo(tiempoRestante);
+  }
+  if (tiempoRestante < 0.2f && !gameOver) {
+    parpadear = false;
+    gameOver = true;
+    controlador->comenzar = false;
+    timeCounterUI->Resetear();
+    timeCounterUI->ActualizarTiempo(0);
+    StartRoutine(GameOver());
+  } else {
+    timeCounterUI->ActualizarTiempo(tiempoRestante);
+  }
+}

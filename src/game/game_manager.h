@@ -1,0 +1,211 @@
+// The game controller: the game state, the numbers of the run being played, the player's saved
+// progress, and the commands the screens' buttons call. One lives in the scene; every other
+// behaviour reaches it through instance().
+//
+// Its operations are grouped by the source file that defines them:
+//   game_manager.cpp  start-up, per-frame work (back button, run count-down), switches, state
+//   run_setup.cpp     setting a run up, the count-down, next level, remote tuning, special draw
+//   run_end.cpp       the end of a run
+//   menu_commands.cpp the commands bound to the screens' buttons
+//   progress.cpp      loading and storing the saved progress
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "challenges/reto.h"
+#include "engine/core/behaviour.h"
+#include "engine/core/event.h"
+#include "engine/core/game_object.h"
+#include "engine/data/curve.h"
+#include "engine/ui/panel_animator.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/widgets.h"
+
+class MenuManager;
+class Dispensador;
+class ScoreCounter;
+class Controlador;
+class GoalCounter;
+class SoundManager;
+class MusicManager;
+class LeaderBoardManager;
+class CakePull;
+class CakeCollector;
+class TimeCounterUI;
+class RemoteConfig;
+class Trace;
+
+class GameManager : public engine::Behaviour {
+ public:
+  enum class estado : std::int32_t {
+    MENU = 0,
+    ARCADE = 1,     // a run is being played
+    GAMEOVER = 2,
+    LEVELDONE = 3,
+    PAUSED = 4,
+    OPTION = 5,
+    MOREGAMES = 6,
+    THEMES = 7,     // the shop
+    MENURETOS = 8,  // the challenge list
+  };
+  static const char* Name(estado e);
+
+  // The one live controller; looked up in the scene on first use and after it was destroyed.
+  static GameManager* instance();
+
+  GameManager();
+
+  // --- References to the rest of the scene (set by the scene assembly) ---
+  MenuManager* menuManager = nullptr;
+  Dispensador* dispensador = nullptr;
+  ScoreCounter* scoreCounter = nullptr;
+  Controlador* controlador = nullptr;
+  GoalCounter* goalCounter = nullptr;
+  SoundManager* soundManager = nullptr;
+  MusicManager* musicManager = nullptr;
+  LeaderBoardManager* leaderBoardManager = nullptr;
+  engine::PanelAnimator* tutorialWindow = nullptr;
+  CakePull* cakePull = nullptr;
+  CakeCollector* cakeCollector = nullptr;
+  TimeCounterUI* timeCounterUI = nullptr;
+  engine::GameObject* showNextPanel = nullptr;
+  engine::GameObject* stagePanel = nullptr;
+  engine::GameObject* retoPanel = nullptr;
+  const RetosDataBase* retosDB = nullptr;
+  engine::RectTransform* botonMenuPrincipal = nullptr;  // main-menu button of the level-done screen
+  RemoteConfig* remoteConfig = nullptr;
+  Trace* trace = nullptr;  // optional: game events as JSON lines
+
+  // Web links opened from the menus.
+  std::string privacyUrl;
+  std::string promotedGameUrl;
+
+  // --- Designer tuning ---
+  float version = 1.06f;
+  engine::Curve curvaTiempo;              // time limit by level
+  engine::Curve probabilidadDeContinuar;  // special-cake threshold by player level
+  float remoteSpeed = 0;
+  float remoteColliderSize = 0.79f;
+  int remoteFakeProbMAxima = 100;
+  int remoteSpecialProbMaxim = 101;
+
+  // --- Game state ---
+  estado estadoJuego = estado::MENU;
+  bool pause = false;
+  bool challengeMode = false;
+  const Reto* retoActual = nullptr;
+  bool showTutorial = true;
+  bool levelDone = false;
+  bool gameOver = false;
+  bool parpadear = false;
+  bool showNext = false;
+
+  // --- Numbers of the run ---
+  int level = 1;
+  int goalRemain = 10;
+  float cakeSpeed = 2;
+  float direccion = 1;
+  float dirArry[2] = {-1, +1};
+  float tiempoRestante = 0;
+  int puntos = 0;
+  int creamAmount = 1;
+  int activeCakes = 0;
+
+  // --- Saved progress and settings ---
+  int puntosTotales = 0;
+  int lastLevel = 1;
+  int nivel = 0;
+  float points = 0;
+  std::string lengua;
+
+  engine::Event OnLevelEnd;  // raised once at every run end; every cake leaves the belt
+
+  // Sound and music switches: true means silent, at start-up, here, on the options screen and in
+  // the save file alike.
+  bool SoundsMute() const { return soundsMute; }
+  void SetSoundsMute(bool mute);
+  bool MusicMute() const { return musicMute; }
+  void SetMusicMute(bool mute);
+
+  // --- Start-up and frame ---
+  void Awake() override;  // the start-up sequence
+  void Update() override;
+  void IniciarGameManager();
+  void CargarIdioma();
+  // State changes go through here so that every one is traced.
+  void SetEstado(estado e);
+
+  // --- Run setup ---
+  void IniciarPartida(bool modo, int retoID);
+  void ModoJuego();
+  void IniciarPuntos();
+  void EstablecerTiempo();
+  void EstablecerGoalYSpeed();
+  void Direccion();
+  engine::Routine Comenzar();
+  void NextLevel();
+  void RemoteSettingsUpdated();
+  bool ProbabilidadEspecial();
+
+  // --- Run end ---
+  engine::Routine GameOver();
+  void GameOverNormal();
+  void GameOverReto();
+  int ResolverResultado();  // the dispenser's grade, turned into experience; returns the grade
+  void MainMenu();
+  void SumarPuntos(int points);
+  void SetCreamAmount(int cantidad) { creamAmount = cantidad; }
+  int GetCakeAmount() const { return retoActual->goalCount; }
+  int GetCreamAmount() const { return retoActual->goalCount + 5; }
+  int GetRetoColor() const { return retoActual->cakeColor; }
+  float GetRetoNivel() const { return retoActual->nivel; }
+
+  // --- Experience ---
+  void SumarExperiencia(float puntosNuevos);
+  void SubirNivel();
+
+  // --- Menu commands ---
+  void Jugar();
+  void Reiniciar();
+  void NivelSiguiente();
+  void MenuPrincipal();
+  void Pausa();
+  void OptionMenu();
+  void MoreGames();
+  void AbrirTienda();
+  void MenuRetos();
+  void CerrarTutorial();
+  void CreditsIn();
+  void CreditOut();
+  void Policy();
+  void OpenPromotedGame();
+
+  // --- Saved progress ---
+  void LoadData();
+  void SaveData();
+  void CargarDatos();
+  void SalvarDatos();  // the total rises to the run's score if higher, then the file is written
+  void MarcarRetoSuperado(int retoID);
+  std::string GetCurrentTemaSaved() const { return temaGuardado; }
+  int GetCurrentFondoSaved() const { return fondoGuardado; }
+  int GetPuntosTotales() const { return puntosTotales; }
+  int GetMaxLevel() const { return lastLevel; }
+
+ private:
+  void BackButton();
+  void CountDownRun();
+  const Reto& RetoEnCurso() const;  // the catalogue entry at the current challenge's position
+  void TraceRunEnd(const char* result, int grade);
+
+  bool soundsMute = false;
+  bool musicMute = false;
+  // Stored forms of the progress; CargarDatos copies them into the working fields above.
+  int puntosGuardados = 0;
+  int nivelesGuardados = 0;
+  int nivelGuardado = 0;
+  std::vector<bool> retosSuperados;
+  std::string temaGuardado = "Basic";
+  int fondoGuardado = 0;
+};

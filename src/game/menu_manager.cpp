@@ -1,0 +1,102 @@
+#include "game/menu_manager.h"
+
+#include <cstdio>
+
+#include "engine/core/scene.h"
+#include "presentation/fader.h"
+#include "presentation/localization_manager.h"
+#include "presentation/music_manager.h"
+
+namespace {
+// The options screen's main-menu button: beside the resume button while paused, alone otherwise.
+constexpr engine::Vec2 kMenuButtonPaused{137, -446};
+constexpr engine::Vec2 kMenuButtonOptions{286, -446};
+
+const std::string& Localized(const char* key) {
+  return LocalizationManager::instance()->GetLocalizedValue(key);
+}
+}  // namespace
+
+void MenuManager::Init() {
+  ScreenChange(GameManager::instance()->estadoJuego);
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(GameManager::instance()->version));
+  version->text = text;
+}
+
+void MenuManager::ShowFader(bool visible) {
+  if (fader) fader->gameObject().SetActive(visible);
+}
+
+void MenuManager::ScreenChange(GameManager::estado estadoJuego) {
+  using estado = GameManager::estado;
+  switch (estadoJuego) {
+    case estado::MENU:
+      ShowFader(true);
+      if (backButton->activeSelf()) Hide(backButton);
+      Show(mainMenu);
+      if (!(musicManager->audioSource->clip == musicManager->canciones[MusicManager::kMenuSong])) {
+        musicManager->PlaySong(MusicManager::kMenuSong);
+      }
+      for (engine::GameObject* s : {HUD, gameOverScreen, levelDoneScreen, optionScreen, shop, menuRetos}) {
+        Hide(s);
+      }
+      break;
+    case estado::ARCADE:
+      ShowFader(false);
+      Hide(mainMenu);
+      Show(HUD);
+      musicManager->PlaySong(scene().random().RangeInclusive(1, 3));
+      for (engine::GameObject* s : {gameOverScreen, levelDoneScreen, optionScreen, menuRetos}) Hide(s);
+      break;
+    case estado::GAMEOVER:
+      ShowFader(true);
+      Hide(mainMenu);
+      Hide(HUD);
+      Show(gameOverScreen);
+      Hide(levelDoneScreen);
+      ActualizarMainScorePanel();
+      break;
+    case estado::LEVELDONE:
+      ShowFader(true);
+      Hide(mainMenu);
+      Hide(HUD);
+      Hide(gameOverScreen);
+      Show(levelDoneScreen);
+      ActualizarMainScorePanel();
+      break;
+    case estado::PAUSED:
+      ShowFader(true);
+      botonMenuPrincipal->anchoredPosition = kMenuButtonPaused;
+      Show(backButton);
+      Hide(HUD);
+      tituloOpciones->text = Localized("pause");
+      Show(optionScreen);
+      break;
+    case estado::OPTION:
+      botonMenuPrincipal->anchoredPosition = kMenuButtonOptions;
+      Hide(mainMenu);
+      tituloOpciones->text = Localized("options");
+      Show(optionScreen);
+      Hide(moreGamesScreen);
+      break;
+    case estado::MOREGAMES:
+      Hide(optionScreen);
+      Show(moreGamesScreen);
+      break;
+    case estado::THEMES:
+      Hide(mainMenu);
+      Show(shop);
+      break;
+    case estado::MENURETOS:
+      Hide(mainMenu);
+      Show(menuRetos);
+      break;
+  }
+}
+
+void MenuManager::ActualizarMainScorePanel() {
+  GameManager* gm = GameManager::instance();
+  puntosTotales->text = std::to_string(gm->GetPuntosTotales());
+  lastLevel->text = std::to_string(gm->GetMaxLevel());
+}

@@ -1,0 +1,49 @@
+// Shows the screens of each game state and hides the others, and fills the menus' labels.
+#pragma once
+
+#include "engine/core/behaviour.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/panel_animator.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/widgets.h"
+#include "game/game_manager.h"
+
+class Fader;
+class MusicManager;
+
+class MenuManager : public engine::Behaviour {
+ public:
+  engine::GameObject* mainMenu = nullptr;
+  engine::GameObject* HUD = nullptr;
+  engine::GameObject* levelDoneScreen = nullptr;
+  engine::GameObject* gameOverScreen = nullptr;
+  engine::GameObject* optionScreen = nullptr;
+  engine::GameObject* moreGamesScreen = nullptr;
+  engine::GameObject* shop = nullptr;
+  engine::GameObject* menuRetos = nullptr;
+  Fader* fader = nullptr;  // optional
+  MusicManager* musicManager = nullptr;
+  engine::RichTextLabel* contador = nullptr;
+  engine::RichTextLabel* nivel = nullptr;
+  engine::RichTextLabel* puntosTotales = nullptr;
+  engine::RichTextLabel* lastLevel = nullptr;
+  engine::RichTextLabel* GameOverPTotales = nullptr;
+  engine::RichTextLabel* GameOverMaxStage = nullptr;
+  engine::RichTextLabel* nivelCompletado = nullptr;
+  engine::RichTextLabel* puntosConseguidos = nullptr;
+  engine::GameObject* nextLevelButton = nullptr;
+  engine::TextLabel* version = nullptr;
+  engine::RichTextLabel* tituloOpciones = nullptr;
+  engine::RectTransform* botonMenuPrincipal = nullptr;  // main-menu button of the options screen
+  engine::GameObject* backButton = nullptr;
+  engine::PanelAnimator* creditsPanel = nullptr;
+
+  void Init();  // start-up: the current state's screens and the version label
+  void ScreenChange(GameManager::estado estadoJuego);
+  void ActualizarMainScorePanel();
+
+ private:
+  void ShowFader(bool visible);
+  static void Show(engine::GameObject* screen) { screen->SetActive(true); }
+  static void Hide(engine::GameObject* screen) { screen->SetActive(false); }
+};

@@ -1,0 +1,134 @@
+// The end of a run: game over when the goal is not met, level done when it is.
+#include "engine/core/scene.h"
+#include "game/game_manager.h"
+#include "game/menu_manager.h"
+#include "playfield/controlador.h"
+#include "playfield/dispensador.h"
+#include "presentation/localization_manager.h"
+#include "presentation/music_manager.h"
+#include "presentation/score_counter.h"
+#include "presentation/sound_manager.h"
+#include "presentation/time_counter_ui.h"
+#include "services/trace.h"
+
+namespace {
+// Where the level-done screen's main-menu button sits: beside the next-level button in level
+// mode, alone in the middle in challenge mode.
+constexpr engine::Vec2 kMenuButtonLevelMode{122, 174};
+constexpr engine::Vec2 kMenuButtonChallengeMode{292, 174};
+}  // namespace
+
+engine::Routine GameManager::GameOver() {
+  if (goalRemain != 0) {
+    dispensador->gameOverText->MoveIn();
+    musicManager->StopMusic();
+    soundManager->PlaySound(SoundManager::kGameOver);
+    OnLevelEnd.Raise();
+    controlador->comenzar = false;
+    dispensador->Detener();
+    SumarExperiencia(5);
+    if (challengeMode) {
+      GameOverReto();
+    } else {
+      GameOverNormal();
+    }
+    TraceRunEnd("game_over", -1);
+    co_await engine::Seconds(1);
+    dispensador->gameOverText->MoveOut();
+    menuManager->ScreenChange(estadoJuego);
+    co_return;
+  }
+
+  timeCounterUI->Resetear();
+  controlador->comenzar = false;
+  dispensador->Detener();
+  OnLevelEnd.Raise();
+  int grade = ResolverResultado();
+  if (challengeMode) {
+    MarcarRetoSuperado(retoActual->iD);
+  } else {
+    lastLevel += 1;
+  }
+  SetEstado(estado::LEVELDONE);
+  musicManager->StopMusic();
+  dispensador->levelDoneText->MoveIn();
+  co_await StartRoutine(dispensador->ResumirCrema());
+  menuManager->puntosConseguidos->text = std::to_string(puntos);
+  SalvarDatos();
+  const std::string& title =
+      LocalizationManager::instance()->GetLocalizedValue(challengeMode ? "challenge" : "stage");
+  menuManager->nivelCompletado->text =
+      title + " " + std::to_string(challengeMode ? retoActual->iD + 1 : level);
+  botonMenuPrincipal->anchoredPosition =
+      challengeMode ? kMenuButtonChallengeMode : kMenuButtonLevelMode;
+  TraceRunEnd("level_done", grade);
+  co_await engine::Until([this] { return levelDone; });
+  menuManager->ScreenChange(estadoJuego);
+  menuManager->nextLevelButton->SetActive(!challengeMode);
+}
+
+void GameManager::GameOverNormal() {
+  nivelesGuardados = lastLevel;
+  SaveData();
+  menuManager->GameOverPTotales->text = std::to_string(puntosTotales);
+  menuManager->GameOverMaxStage->text = std::to_string(lastLevel);
+  SetEstado(estado::GAMEOVER);
+}
+
+void GameManager::GameOverReto() {
+  SaveData();
+  menuManager->GameOverPTotales->text = std::to_string(puntosTotales);
+  menuManager->GameOverMaxStage->text = std::to_string(retoActual->iD + 1);
+  SetEstado(estado::GAMEOVER);
+}
+
+int GameManager::ResolverResultado() {
+  int grade = dispensador->Result();
+  switch (grade) {
+    case 2:
+      SumarExperiencia(20);
+      break;
+    case 1:
+      SumarExperiencia(static_cast<float>(scene().random().RangeInclusive(10, 14)));
+      break;
+    default:
+      SumarExperiencia(static_cast<float>(scene().random().RangeInclusive(5, 14)));
+      break;
+  }
+  return grade;
+}
+
+void GameManager::MainMenu() {
+  SetEstado(estado::MENU);
+  menuManager->ScreenChange(estado::MENU);
+}
+
+void GameManager::SumarExperiencia(float puntosNuevos) {
+  float total = points + puntosNuevos;
+  if (total >= 100) {
+    SubirNivel();
+    total -= 100;
+  }
+  points = total;
+}
+
+void GameManager::SubirNivel() { nivelGuardado += 1; }
+
+void GameManager::SumarPuntos(int p) {
+  puntos += p;
+  scoreCounter->ActualizarContador(puntos);
+}
+
+void GameManager::TraceRunEnd(const char* result, int grade) {
+  if (!trace) return;
+  nlohmann::ordered_json line{{"event", "run_end"},
+                              {"result", result},
+                              {"mode", challengeMode ? "challenge" : "level"},
+                              {"level", challengeMode ? retoActual->iD + 1 : level},
+                              {"score", puntos},
+                              {"shots", dispensador->shots},
+                              {"cakes", dispensador->cakesAmount}};
+  if (grade >= 0) line["grade"] = grade;
+  line["cream_left"] = dispensador->currenCreamAmount;
+  trace->Write(scene().time().frameCount, line);
+}

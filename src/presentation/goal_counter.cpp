@@ -1,0 +1,5 @@
+#include "presentation/goal_counter.h"
+
+#include "presentation/number_format.h"
+
+void GoalCounter::ActualizarGoal(int i) { texto->text = ZeroPadded(i, 3); }

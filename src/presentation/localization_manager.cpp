@@ -1,0 +1,54 @@
+#include "presentation/localization_manager.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/data/json_file.h"
+#include "engine/ui/widgets.h"
+
+namespace {
+LocalizationManager* registered = nullptr;
+}  // namespace
+
+LocalizationManager* LocalizationManager::instance() { return registered; }
+
+void LocalizationManager::Awake() {
+  if (!registered) {
+    registered = this;
+  } else if (registered != this) {
+    scene().Destroy(gameObject());
+  }
+}
+
+void LocalizationManager::OnDestroy() {
+  if (registered == this) registered = nullptr;
+}
+
+void LocalizationManager::LoadLocalizedText(const std::string& fileName) {
+  localizedText.clear();
+  const std::string resource = "Lenguas/" + fileName;
+  const std::string path = resources->PathOf(resource);
+  try {
+    std::optional<std::string> text = resources->Load(resource);
+    if (!text) throw engine::DataError(path, "file", "cannot open");
+    engine::Json document = engine::ParseJson(*text, path);
+    engine::JsonReader items = engine::JsonReader(document, path)["items"];
+    for (std::size_t i = 0; i < items.Size(); ++i) {
+      localizedText.insert_or_assign(items[i]["key"].String(), items[i]["value"].String());
+    }
+  } catch (const engine::DataError& e) {
+    engine::Log("localization", e.what());
+  }
+  isReady = true;
+}
+
+const std::string& LocalizationManager::GetLocalizedValue(const std::string& key) const {
+  auto it = localizedText.find(key);
+  return it == localizedText.end() ? missingTextString : it->second;
+}
+
+void LocalizedText::Start() {
+  if (auto* label = gameObject().GetComponent<engine::TextLabel>()) {
+    label->text = LocalizationManager::instance()->GetLocalizedValue(key);
+  }
+}

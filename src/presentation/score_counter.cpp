@@ -1,0 +1,5 @@
+#include "presentation/score_counter.h"
+
+#include "presentation/number_format.h"
+
+void ScoreCounter::ActualizarContador(int score) { scoreText->text = ZeroPadded(score, 5); }

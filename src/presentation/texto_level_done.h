@@ -1,0 +1,17 @@
+// The praise message of the level-done screen.
+#pragma once
+
+#include <array>
+
+#include "engine/core/behaviour.h"
+#include "engine/ui/widgets.h"
+
+class TextoLevelDone : public engine::Behaviour {
+ public:
+  static constexpr std::array<const char*, 5> mensajes{"perfect", "cool", "great", "yeah",
+                                                        "well_done"};
+
+  engine::TextLabel* texto = nullptr;
+
+  void CambiarMEnsaje(int i);  // 0 to 4
+};

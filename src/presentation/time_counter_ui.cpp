@@ -1,0 +1,28 @@
+#include "presentation/time_counter_ui.h"
+
+#include "cosmetics/theme_manager.h"
+#include "presentation/number_format.h"
+
+void TimeCounterUI::ActualizarTiempo(float tiempo) { textoTiempo->text = RoundedZeroPadded(tiempo, 3); }
+
+void TimeCounterUI::SetThemeColour() {
+  // Read afresh each time, so a theme chosen in the shop shows from the next change on.
+  textoTiempo->color = ThemeManager::Instance()->temaActual.fondoBoton;
+}
+
+engine::Routine TimeCounterUI::Parpadear() {
+  while (cambiar) {
+    textoTiempo->color = engine::Color::Red();
+    co_await engine::Seconds(0.25f);
+    SetThemeColour();
+    co_await engine::Seconds(0.25f);
+    co_await engine::NextFrame();
+  }
+  SetThemeColour();
+  cambiar = false;
+}
+
+void TimeCounterUI::Resetear() {
+  cambiar = false;
+  SetThemeColour();
+}

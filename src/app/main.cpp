@@ -1,6 +1,7 @@
 // frostingline: the desktop program. Reads the command line and the designer data, opens the
 // window (or runs headless), assembles the scene and runs it.
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -16,9 +17,15 @@
 
 namespace {
 
+// The assets of the source tree, unless FROSTING_ASSETS_DIR points elsewhere (an installed copy).
+std::string AssetsDir() {
+  const char* dir = std::getenv("FROSTING_ASSETS_DIR");
+  return dir && *dir ? dir : FROSTING_ASSETS_DIR;
+}
+
 engine::BackendOptions BackendOptionsFrom(const Options& o) {
   engine::BackendOptions b;
-  b.assetsDir = FROSTING_ASSETS_DIR;
+  b.assetsDir = AssetsDir();
   b.frames = o.frames;
   b.screenshotPath = o.screenshotPath;
   b.dataDirOverride = o.dataDir;
@@ -61,7 +68,7 @@ int main(int argc, char** argv) {
 
   DesignerData data;
   try {
-    data = DesignerData::Load(FROSTING_ASSETS_DIR);
+    data = DesignerData::Load(AssetsDir());
   } catch (const engine::DataError& e) {
     std::fprintf(stderr, "frostingline: broken designer data: %s\n", e.what());
     return 1;
@@ -88,8 +95,8 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  engine::TextResources resources(FROSTING_ASSETS_DIR);
-  SceneSettings settings{FROSTING_ASSETS_DIR, build_settings::kPrivacyUrl,
+  engine::TextResources resources(AssetsDir());
+  SceneSettings settings{build_settings::kPrivacyUrl,
                          build_settings::kPromotedGameUrl, traceOutput.trace.get()};
   BuildScene(scene, data, resources, settings);
   return backend->Run(scene, [](engine::Scene&) {});

@@ -37,6 +37,12 @@ constexpr float kBeltY = -2.6f;
 constexpr float kDispenserY = 3.6f;
 constexpr float kCakeEntryY = kBeltY + 0.55f;
 
+// Buttons call the controller through its accessor, as the scene's bindings do: the controller
+// is created last, after every button.
+std::function<void()> Command(void (GameManager::*command)()) {
+  return [command] { (GameManager::instance()->*command)(); };
+}
+
 struct Builder {
   Builder(engine::Scene& s, DesignerData& d, const engine::TextResources& r, const SceneSettings& st)
       : scene(s), data(d), resources(r), settings(st) {}
@@ -186,13 +192,13 @@ struct Builder {
     Text(screen, "Best Stage Caption", kTop, {140, -300}, {260, 40}, 26, "best_stage");
     menu->lastLevel = &Text(screen, "Best Stage", kTop, {140, -350}, {260, 60}, 46);
     MakeButton(scene, screen, "Play Button", kCenter, {0, 20}, {340, 120}, "play", style,
-               [this] { gm->Jugar(); });
+               Command(&GameManager::Jugar));
     MakeButton(scene, screen, "Challenges Button", kCenter, {0, -130}, {300, 96}, "challenges",
-               style, [this] { gm->MenuRetos(); });
+               style, Command(&GameManager::MenuRetos));
     MakeButton(scene, screen, "Shop Button", kCenter, {-90, -260}, {160, 96}, "shop", style,
-               [this] { gm->AbrirTienda(); });
+               Command(&GameManager::AbrirTienda));
     MakeButton(scene, screen, "Options Button", kCenter, {90, -260}, {96, 96}, "", style,
-               [this] { gm->OptionMenu(); });
+               Command(&GameManager::OptionMenu));
     menu->version = &Text(screen, "Version", kBottom, {0, 40}, {300, 40}, 22);
   }
 
@@ -220,7 +226,7 @@ struct Builder {
     pending.showNextPanel = &next;
 
     MakeButton(scene, screen, "Pause Button", kBottomLeft, {70, 70}, {88, 88}, "", style,
-               [this] { gm->Pausa(); });
+               Command(&GameManager::Pausa));
     engine::RichTextLabel& counter = Text(screen, "Count-down", kCenter, {0, 80}, {400, 200}, 150);
     counter.color = Color::White();
     counter.outlineColor = style.outline;
@@ -240,13 +246,13 @@ struct Builder {
     Text(card, "Score Caption", kCenter, {0, 70}, {400, 40}, 28, "score");
     menu->puntosConseguidos = &Text(card, "Score", kCenter, {0, 20}, {400, 70}, 56);
     engine::Button& toMenu = MakeButton(scene, card, "Main Menu Button", kBottomLeft, {122, 174},
-                                        {200, 88}, "main_menu", style, [this] { gm->MenuPrincipal(); });
+                                        {200, 88}, "main_menu", style, Command(&GameManager::MenuPrincipal));
     pending.levelDoneMenuButton = toMenu.gameObject().GetComponent<engine::RectTransform>();
     menu->nextLevelButton = &MakeButton(scene, card, "Next Level Button", kBottomLeft, {412, 174},
-                                        {260, 88}, "next_level", style, [this] { gm->NivelSiguiente(); })
+                                        {260, 88}, "next_level", style, Command(&GameManager::NivelSiguiente))
                                  .gameObject();
     MakeButton(scene, card, "Restart Button", kBottomLeft, {292, 70}, {240, 80}, "restart", style,
-               [this] { gm->Reiniciar(); });
+               Command(&GameManager::Reiniciar));
     out.dispensador->mensajeFinal = &message;
   }
 
@@ -260,9 +266,9 @@ struct Builder {
     Text(card, "Stage Caption", kCenter, {130, 90}, {260, 40}, 26, "best_stage");
     menu->GameOverMaxStage = &Text(card, "Stage", kCenter, {130, 40}, {260, 60}, 48);
     MakeButton(scene, card, "Restart Button", kBottom, {0, 170}, {300, 96}, "restart", style,
-               [this] { gm->Reiniciar(); });
+               Command(&GameManager::Reiniciar));
     MakeButton(scene, card, "Main Menu Button", kBottom, {0, 70}, {240, 80}, "main_menu", style,
-               [this] { gm->MenuPrincipal(); });
+               Command(&GameManager::MenuPrincipal));
   }
 
   void Options() {
@@ -271,21 +277,21 @@ struct Builder {
     GameObject& card = Card(screen, "Options Card", {572, 760});
     menu->tituloOpciones = &Text(card, "Title", kTop, {0, -70}, {500, 80}, 56);
     MakeButton(scene, card, "Sound Switch", kTop, {-120, -170}, {200, 84}, "sound", style,
-               [this] { gm->SetSoundsMute(!gm->SoundsMute()); });
+               [] { GameManager::instance()->SetSoundsMute(!GameManager::instance()->SoundsMute()); });
     MakeButton(scene, card, "Music Switch", kTop, {120, -170}, {200, 84}, "music", style,
-               [this] { gm->SetMusicMute(!gm->MusicMute()); });
+               [] { GameManager::instance()->SetMusicMute(!GameManager::instance()->MusicMute()); });
     MakeButton(scene, card, "Credits Button", kTop, {0, -260}, {300, 72}, "credits", style,
-               [this] { gm->CreditsIn(); });
+               Command(&GameManager::CreditsIn));
     MakeButton(scene, card, "More Games Button", kTop, {0, -345}, {300, 72}, "more_games", style,
-               [this] { gm->MoreGames(); });
+               Command(&GameManager::MoreGames));
     // The main-menu button moves along this row (beside Resume while paused).
     engine::Button& toMenu = MakeButton(scene, card, "Main Menu Button", kTopLeft, {286, -446},
-                                        {220, 84}, "main_menu", style, [this] { gm->MenuPrincipal(); });
+                                        {220, 84}, "main_menu", style, Command(&GameManager::MenuPrincipal));
     menu->botonMenuPrincipal = toMenu.gameObject().GetComponent<engine::RectTransform>();
     engine::Button& resume = MakeButton(scene, card, "Resume Button", kTopLeft, {435, -446},
-                                        {220, 84}, "resume", style, [this] { gm->Pausa(); });
+                                        {220, 84}, "resume", style, Command(&GameManager::Pausa));
     MakeButton(scene, card, "Privacy Button", kTop, {0, -560}, {380, 64}, "privacy", style,
-               [this] { gm->Policy(); });
+               Command(&GameManager::Policy));
     menu->backButton = &resume.gameObject();
     menu->backButton->SetActive(false);
   }
@@ -297,7 +303,7 @@ struct Builder {
     Text(card, "Title", kTop, {0, -70}, {500, 80}, 50, "more_games");
     Text(card, "Text", kCenter, {0, 20}, {480, 160}, 30, "more_games_text");
     MakeButton(scene, card, "Store Button", kBottom, {0, 80}, {300, 88}, "get_it", style,
-               [this] { gm->OpenPromotedGame(); });
+               Command(&GameManager::OpenPromotedGame));
   }
 
   void Shop() {
@@ -306,7 +312,7 @@ struct Builder {
     GameObject& card = Card(screen, "Shop Card", {600, 900});
     Text(card, "Title", kTop, {0, -70}, {500, 80}, 56, "shop");
     MakeButton(scene, card, "Back Button", kBottom, {0, 70}, {240, 80}, "back", style,
-               [this] { gm->MenuPrincipal(); });
+               Command(&GameManager::MenuPrincipal));
   }
 
   void ChallengeList() {
@@ -315,7 +321,7 @@ struct Builder {
     GameObject& card = Card(screen, "Challenges Card", {600, 900});
     Text(card, "Title", kTop, {0, -70}, {500, 80}, 56, "challenges");
     MakeButton(scene, card, "Back Button", kBottom, {0, 70}, {240, 80}, "back", style,
-               [this] { gm->MenuPrincipal(); });
+               Command(&GameManager::MenuPrincipal));
   }
 
   void Tutorial() {
@@ -326,7 +332,7 @@ struct Builder {
     Text(window, "Title", kTop, {0, -70}, {500, 80}, 48, "tutorial_title");
     Text(window, "Text", kCenter, {0, 30}, {500, 260}, 30, "tutorial_text");
     MakeButton(scene, window, "Close Button", kBottom, {0, 80}, {240, 88}, "close", style,
-               [this] { gm->CerrarTutorial(); });
+               Command(&GameManager::CerrarTutorial));
     window.SetActive(false);
     pending.tutorial = &animator;
   }
@@ -339,7 +345,7 @@ struct Builder {
     Text(panel, "Title", kTop, {0, -70}, {500, 80}, 48, "credits");
     Text(panel, "Text", kCenter, {0, 20}, {500, 240}, 26, "credits_text");
     MakeButton(scene, panel, "Close Button", kBottom, {0, 70}, {240, 80}, "close", style,
-               [this] { gm->CreditOut(); });
+               Command(&GameManager::CreditOut));
     menu->creditsPanel = &animator;
   }
 

@@ -18,7 +18,6 @@ class FileRemoteConfig;
 class Trace;
 
 struct SceneSettings {
-  std::string assetsDir;
   std::string privacyUrl;
   std::string promotedGameUrl;
   Trace* trace = nullptr;

@@ -23,7 +23,14 @@ Scene::Scene(std::uint64_t seed) : random_(seed) { LiveScenes().push_back(this);
 
 Scene::~Scene() {
   std::erase(LiveScenes(), this);
-  // Objects go children-last is not required here: nothing runs any more, only memory is freed.
+  // Closing the scene destroys every object: OnDestroy first for all (they may still look at each
+  // other), then the components leave their registries.
+  for (auto& object : objects_) {
+    if (!object->awakened_) continue;
+    for (auto& c : object->components_) {
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->OnDestroy();
+    }
+  }
   for (auto& object : objects_) {
     for (auto& c : object->components_) c->OnDetach();
   }

@@ -1,0 +1,104 @@
+// The command line: what it accepts, and what a wrong one does to the program.
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+TEST(CommandLine, ReadsEveryOption) {
+  ParseResult r = ParseCommandLine({"--headless", "--frames", "600", "--seed", "42", "--data-dir",
+                                    "/tmp/x", "--lang", "Spanish", "--trace", "-", "--screenshot",
+                                    "out.png", "--safe-area", "0,44,405,640"});
+  ASSERT_TRUE(r.options) << r.error;
+  const Options& o = *r.options;
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.frames, 600);
+  EXPECT_TRUE(o.seedGiven);
+  EXPECT_EQ(o.seed, 42u);
+  EXPECT_EQ(o.dataDir, "/tmp/x");
+  EXPECT_EQ(o.lang, "Spanish");
+  EXPECT_EQ(o.tracePath, "-");
+  EXPECT_EQ(o.screenshotPath, "out.png");
+  ASSERT_TRUE(o.safeArea);
+  EXPECT_EQ(*o.safeArea, (engine::Rect{0, 44, 405, 640}));
+}
+
+struct BadLine {
+  std::vector<std::string> args;
+  const char* complaint;
+};
+
+class BadCommandLine : public testing::TestWithParam<BadLine> {};
+
+TEST_P(BadCommandLine, IsRefusedWithAReason) {
+  ParseResult r = ParseCommandLine(GetParam().args);
+  EXPECT_FALSE(r.options);
+  EXPECT_NE(r.error.find(GetParam().complaint), std::string::npos) << r.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadCommandLine,
+    testing::Values(BadLine{{"--fullscreen"}, "unknown option '--fullscreen'"},
+                    BadLine{{"headless"}, "unknown option 'headless'"},
+                    BadLine{{"--frames"}, "needs a value"},
+                    BadLine{{"--frames", "ten"}, "'--frames' does not accept the value 'ten'"},
+                    BadLine{{"--frames", "-5"}, "does not accept"},
+                    BadLine{{"--frames", "12x"}, "does not accept"},
+                    BadLine{{"--seed", "99999999999999999999999"}, "does not accept"},
+                    BadLine{{"--data-dir", ""}, "does not accept"},
+                    BadLine{{"--safe-area", "0,0,405"}, "does not accept"},
+                    BadLine{{"--safe-area", "0,0,-1,720"}, "does not accept"},
+                    BadLine{{"--safe-area", "a,b,c,d"}, "does not accept"}));
+
+namespace {
+struct ProgramRun {
+  int exitCode;
+  std::string output;  // stdout and stderr together
+};
+
+ProgramRun RunProgram(const std::string& args, const std::string& environment = "") {
+  std::string command = environment + " " FROSTING_BINARY " " + args + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string output;
+  std::array<char, 4096> buffer;
+  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
+  int status = pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+}  // namespace
+
+TEST(Program, AWrongOptionPrintsWhyAndTheUsageAndExitsWithTwo) {
+  ProgramRun run = RunProgram("--frames many");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.output.find("'--frames' does not accept the value 'many'"), std::string::npos);
+  EXPECT_NE(run.output.find("usage: frostingline"), std::string::npos);
+}
+
+TEST(Program, HeadlessRunTracesTheMenuStateAndWritesAScreenshot) {
+  std::string dir = testing::TempDir() + "program-run";
+  std::string png = dir + "/menu.png";
+  ProgramRun run = RunProgram("--headless --frames 30 --trace - --data-dir " + dir + " --screenshot " + png);
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find(R"({"frame":0,"event":"state","state":"MENU"})"), std::string::npos);
+  FILE* file = std::fopen(png.c_str(), "rb");
+  ASSERT_NE(file, nullptr);
+  unsigned char signature[8] = {};
+  EXPECT_EQ(std::fread(signature, 1, 8, file), 8u);
+  std::fclose(file);
+  EXPECT_EQ(signature[1], 'P');
+  EXPECT_EQ(signature[2], 'N');
+  EXPECT_EQ(signature[3], 'G');
+}
+
+TEST(Program, BrokenDesignerDataStopsStartUpNamingTheFileAndPlace) {
+  std::string assets = testing::TempDir() + "broken-assets";
+  std::string copy = "rm -rf " + assets + " && cp -r " FROSTING_ASSETS_DIR " " + assets +
+                     " && printf '{\\n  \"version\": 1.06,\\n  oops\\n}' > " + assets + "/data/game.json";
+  ASSERT_EQ(std::system(copy.c_str()), 0);
+  ProgramRun run = RunProgram("--headless --frames 5", "FROSTING_ASSETS_DIR=" + assets);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.output.find("data/game.json: line 3, column"), std::string::npos) << run.output;
+}

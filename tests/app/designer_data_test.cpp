@@ -1,0 +1,93 @@
+// The designer data files: every one is checked at start-up, and a fault names file and place.
+#include "app/designer_data.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+namespace fs = std::filesystem;
+
+TEST(DesignerData, TheShippedDataLoads) {
+  DesignerData d = DesignerData::Load(FROSTING_ASSETS_DIR);
+  EXPECT_FLOAT_EQ(d.version, 1.06f);
+  EXPECT_GE(d.retos.listaDeRetos.size(), 12u);
+  EXPECT_GE(d.colors.listaColores.size(), 9u);
+  EXPECT_GE(d.canciones.size(), 4u);
+  EXPECT_EQ(d.soundClips.size(), 9u);
+}
+
+TEST(DesignerData, LevelsGetHarderOverTheFirstThirty) {
+  DesignerData d = DesignerData::Load(FROSTING_ASSETS_DIR);
+  // Per second of time limit, the cakes to fill rise and the belt speeds up, level by level.
+  float lastDemand = 0, lastSpeed = 0;
+  for (int level = 1; level <= 30; ++level) {
+    float demand = d.cakesAmountCurve.Evaluate(level) / d.curvaTiempo.Evaluate(level);
+    float speed = d.curva.Evaluate(level * 0.1f);
+    EXPECT_GE(demand, lastDemand) << level;
+    EXPECT_GT(speed, lastSpeed) << level;
+    lastDemand = demand;
+    lastSpeed = speed;
+  }
+  // Level 1 leaves a first-time player ample time: at most one cake per eight seconds.
+  EXPECT_LE(d.cakesAmountCurve.Evaluate(1) / d.curvaTiempo.Evaluate(1), 1.0f / 8);
+}
+
+class BrokenData : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::path(testing::TempDir()) / "designer-data";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy(fs::path(FROSTING_ASSETS_DIR) / "data", dir / "data");
+  }
+  // Replaces the first match of `pattern` in one file.
+  void Edit(const std::string& file, const std::string& pattern, const std::string& replacement) {
+    fs::path path = dir / "data" / file;
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    std::ofstream(path) << std::regex_replace(text, std::regex(pattern), replacement,
+                                              std::regex_constants::format_first_only);
+  }
+  std::string LoadError() {
+    try {
+      DesignerData::Load(dir.string());
+    } catch (const engine::DataError& e) {
+      return e.what();
+    }
+    return "";
+  }
+  fs::path dir;
+};
+
+TEST_F(BrokenData, EachFaultIsReportedWithItsFileAndPosition) {
+  struct Case {
+    const char* file;
+    const char* pattern;
+    const char* replacement;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"game.json", R"("version": 1.06,)", R"("version": 1.06)", "game.json: line 3, column"},
+      {"game.json", R"("curvaTiempo")", R"("curvaTime")", "game.json: /: missing member \"curvaTiempo\""},
+      {"game.json", R"("value": 60.0)", R"("value": "sixty")", "game.json: /curvaTiempo/keys/0/value: expected a number"},
+      {"challenges.json", R"("iD": 3,)", R"("iD": 4,)", "challenges.json: /listaDeRetos/3/iD: must equal the position 3"},
+      {"challenges.json", R"("nivel": 0.6)", R"("nivel": 1.6)", "/listaDeRetos/0/nivel: must lie between 0 and 1"},
+      {"challenges.json", R"("cakeColor": 0,)", R"("cakeColor": 9,)", "/listaDeRetos/0/cakeColor: must be a colour position"},
+      {"cake_colors.json", R"("#f7a8c4")", R"("pink")", "cake_colors.json: /listaColores/0/ColorCopas: expected a colour"},
+      {"themes.json", R"("Basic")", R"("Plain")", "themes.json: /listaTemas: the catalogue needs a theme named \"Basic\""},
+      {"audio.json", R"("voices": 4)", R"("voices": 0)", "audio.json: /voices: needs at least one voice"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Edit(c.file, c.pattern, c.replacement);
+    std::string error = LoadError();
+    EXPECT_NE(error.find(c.expected), std::string::npos) << c.file << ": " << error;
+  }
+}
+
+TEST_F(BrokenData, AMissingFileIsNamed) {
+  fs::remove(dir / "data" / "themes.json");
+  EXPECT_NE(LoadError().find("themes.json: file: cannot open"), std::string::npos);
+}

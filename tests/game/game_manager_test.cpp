@@ -1,0 +1,220 @@
+// Start-up, the back button, the run count-down and the sound and music switches.
+#include "game/game_manager.h"
+
+#include <gtest/gtest.h>
+
+#include "game/menu_manager.h"
+#include "playfield/controlador.h"
+#include "presentation/music_manager.h"
+#include "presentation/sound_manager.h"
+#include "presentation/time_counter_ui.h"
+#include "support/game_harness.h"
+
+using estado = GameManager::estado;
+
+TEST(GameManagerStartUp, EndsOnTheMainMenuWithTheNewSaveShown) {
+  GameHarness h;
+  EXPECT_EQ(h.gm().estadoJuego, estado::MENU);
+  EXPECT_EQ(GameManager::instance(), &h.gm());
+  EXPECT_EQ(h.scene.application().targetFrameRate(), -1);
+  EXPECT_EQ(h.scene.application().sleepTimeout(), -1);
+  EXPECT_EQ(h.menu().puntosTotales->text, "0000");
+  EXPECT_EQ(h.menu().lastLevel->text, "00");
+  EXPECT_EQ(h.menu().version->text, "1.06");
+  EXPECT_TRUE(h.Visible("Main Menu"));
+  EXPECT_FALSE(h.Visible("HUD"));
+  EXPECT_TRUE(h.gm().musicManager->audioSource->clip == h.data.canciones[0]);
+  EXPECT_TRUE(h.gm().musicManager->audioSource->isPlaying());
+  EXPECT_EQ(h.gm().lengua, "English");
+
+  auto lines = h.TraceLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], (nlohmann::json{{"frame", 0}, {"event", "state"}, {"state", "MENU"}}));
+}
+
+TEST(GameManagerStartUp, SpanishDeviceLoadsTheSpanishTable) {
+  GameHarness h({.language = "Spanish", .remoteConfig = ""});
+  EXPECT_EQ(h.gm().lengua, "Spanish");
+  h.Tick();  // localized labels fill themselves before their first frame
+  EXPECT_EQ(h.Find("Play Button caption").GetComponent<engine::TextLabel>()->text, "Jugar");
+}
+
+TEST(GameManagerInstance, LooksTheSceneUpAgainAfterTheControllerIsGone) {
+  {
+    GameHarness first;
+    EXPECT_EQ(GameManager::instance(), &first.gm());
+  }
+  GameHarness second;
+  EXPECT_EQ(GameManager::instance(), &second.gm());
+}
+
+// Puts the game into `state` through the commands a player would use.
+void Reach(GameHarness& h, estado state) {
+  switch (state) {
+    case estado::MENU: break;
+    case estado::ARCADE: h.StartPlaying(); break;
+    case estado::PAUSED: h.StartPlaying(); h.gm().Pausa(); break;
+    case estado::GAMEOVER:
+      h.StartPlaying();
+      h.gm().tiempoRestante = 0.1f;
+      h.Tick();
+      h.Advance(1.1f);
+      break;
+    case estado::LEVELDONE:
+      h.StartPlaying();
+      h.gm().goalRemain = 0;
+      h.gm().StartRoutine(h.gm().GameOver());
+      h.Advance(8);
+      break;
+    case estado::OPTION: h.gm().OptionMenu(); break;
+    case estado::MOREGAMES: h.gm().OptionMenu(); h.gm().MoreGames(); break;
+    case estado::THEMES: h.gm().AbrirTienda(); break;
+    case estado::MENURETOS: h.gm().MenuRetos(); break;
+  }
+  ASSERT_EQ(h.gm().estadoJuego, state);
+}
+
+struct BackCase {
+  estado from;
+  estado to;
+  const char* visibleAfter;
+};
+
+class BackButton : public testing::TestWithParam<BackCase> {};
+
+TEST_P(BackButton, ActsOnTheCurrentState) {
+  GameHarness h;
+  Reach(h, GetParam().from);
+  h.PressCancel();
+  EXPECT_EQ(h.gm().estadoJuego, GetParam().to);
+  EXPECT_TRUE(h.Visible(GetParam().visibleAfter));
+  EXPECT_FALSE(h.scene.application().quitRequested());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, BackButton,
+    testing::Values(BackCase{estado::ARCADE, estado::PAUSED, "Options"},
+                    BackCase{estado::PAUSED, estado::ARCADE, "HUD"},
+                    BackCase{estado::GAMEOVER, estado::MENU, "Main Menu"},
+                    BackCase{estado::LEVELDONE, estado::MENU, "Main Menu"},
+                    BackCase{estado::OPTION, estado::MENU, "Main Menu"},
+                    BackCase{estado::THEMES, estado::MENU, "Main Menu"},
+                    BackCase{estado::MENURETOS, estado::MENU, "Main Menu"},
+                    BackCase{estado::MOREGAMES, estado::OPTION, "Options"}));
+
+TEST(BackButtonInMenu, QuitsTheApplication) {
+  GameHarness h;
+  h.PressCancel();
+  EXPECT_TRUE(h.scene.application().quitRequested());
+}
+
+TEST(BackButtonInMenu, FromMoreGamesReturnsToOptionsNotTheMenu) {
+  GameHarness h;
+  Reach(h, estado::MOREGAMES);
+  h.PressCancel();
+  EXPECT_FALSE(h.Visible("More Games"));
+  EXPECT_FALSE(h.Visible("Main Menu"));
+}
+
+TEST(RunCountDown, BackInTheLastFramePausesBeforeTheTimeIsUp) {
+  GameHarness h;
+  h.StartPlaying();
+  h.gm().tiempoRestante = 0.21f;
+  h.PressCancel();
+  EXPECT_EQ(h.gm().estadoJuego, estado::PAUSED);
+  EXPECT_FLOAT_EQ(h.gm().tiempoRestante, 0.21f);
+  EXPECT_FALSE(h.gm().gameOver);
+  h.Advance(5);
+  EXPECT_FLOAT_EQ(h.gm().tiempoRestante, 0.21f);  // paused time stands still
+
+  h.gm().Pausa();
+  h.Tick();
+  EXPECT_TRUE(h.gm().gameOver);
+}
+
+TEST(RunCountDown, CountsOnlyWhileTapsAreAccepted) {
+  GameHarness h;
+  h.gm().showTutorial = false;
+  h.gm().Jugar();
+  float limit = h.gm().tiempoRestante;
+  h.Advance(3.9f);  // the count-down: taps not yet accepted
+  EXPECT_FLOAT_EQ(h.gm().tiempoRestante, limit);
+  h.Advance(0.2f);
+  EXPECT_LT(h.gm().tiempoRestante, limit);
+}
+
+struct BlinkCase {
+  const char* name;
+  float remaining;  // at the first counted frame
+  float dt;
+  bool blinks;
+};
+
+class Blink : public testing::TestWithParam<BlinkCase> {};
+
+TEST_P(Blink, StartsWhenTheWholeSecondsReachTen) {
+  GameHarness h;
+  h.StartPlaying();
+  h.gm().tiempoRestante = GetParam().remaining;
+  h.Tick(1, GetParam().dt);
+  EXPECT_EQ(h.gm().parpadear, GetParam().blinks);
+  EXPECT_EQ(h.gm().timeCounterUI->cambiar, GetParam().blinks);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, Blink,
+    testing::Values(BlinkCase{"below_ten_never", 9.9f, GameHarness::kFrame, false},
+                    BlinkCase{"between_ten_and_eleven_at_once", 10.5f, GameHarness::kFrame, true},
+                    BlinkCase{"eleven_not_yet", 11.5f, GameHarness::kFrame, false},
+                    BlinkCase{"a_frame_that_jumps_over_ten_skips_it", 11.05f, 1.2f, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Blink, TurnsTheTimeRedAndBackEveryHalfSecondAndAFrame) {
+  GameHarness h;
+  h.StartPlaying();
+  h.gm().tiempoRestante = 10.9f;
+  h.Tick();
+  auto* label = h.gm().timeCounterUI->textoTiempo;
+  EXPECT_EQ(label->color, engine::Color::Red());
+  h.Advance(0.25f);
+  EXPECT_NE(label->color, engine::Color::Red());
+  h.Advance(0.25f);
+  h.Tick();
+  EXPECT_EQ(label->color, engine::Color::Red());
+}
+
+TEST(RunCountDown, TimeIsUpOnceOnTheFirstFrameBelowAFifthOfASecond) {
+  GameHarness h;
+  h.StartPlaying();
+  h.gm().tiempoRestante = 0.2f + GameHarness::kFrame * 1.5f;
+  h.Tick();
+  EXPECT_FALSE(h.gm().gameOver);
+  h.Tick();
+  EXPECT_TRUE(h.gm().gameOver);
+  EXPECT_FALSE(h.game.controlador->comenzar);
+  EXPECT_EQ(h.gm().timeCounterUI->textoTiempo->text, "000");
+  EXPECT_EQ(h.gm().estadoJuego, estado::GAMEOVER);
+
+  float frozen = h.gm().tiempoRestante;
+  h.Advance(0.9f);
+  EXPECT_FALSE(h.Visible("Game Over"));  // the screen waits a second
+  EXPECT_FLOAT_EQ(h.gm().tiempoRestante, frozen);  // no longer counted
+  h.Advance(0.2f);
+  EXPECT_TRUE(h.Visible("Game Over"));
+
+  int gameOvers = 0;
+  for (const auto& line : h.TraceLines()) gameOvers += line.value("state", "") == "GAMEOVER";
+  EXPECT_EQ(gameOvers, 1);
+}
+
+TEST(Switches, TrueMeansSilentForSoundsAndMusic) {
+  GameHarness h;
+  h.gm().SetSoundsMute(true);
+  for (auto* source : h.gm().soundManager->audioSources) EXPECT_TRUE(source->mute());
+  h.gm().SetMusicMute(true);
+  EXPECT_TRUE(h.gm().musicManager->audioSource->mute());
+  EXPECT_FALSE(h.gm().musicManager->audioSource->isPlaying());
+  h.gm().SetMusicMute(false);
+  EXPECT_TRUE(h.gm().musicManager->audioSource->isPlaying());
+  EXPECT_FALSE(h.gm().musicManager->audioSource->mute());
+}

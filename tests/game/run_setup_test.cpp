@@ -1,0 +1,238 @@
+// Setting a run up in both modes, the belt direction, the count-down, next level, remote tuning
+// and the special-cake draw.
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "game/menu_manager.h"
+#include "playfield/cake_collector.h"
+#include "playfield/cake_pull.h"
+#include "playfield/controlador.h"
+#include "playfield/dispensador.h"
+#include "presentation/score_counter.h"
+#include "presentation/time_counter_ui.h"
+#include "services/file_remote_config.h"
+#include "support/game_harness.h"
+
+using estado = GameManager::estado;
+
+TEST(RunSetup, LevelModeReadsTheCurvesAtTheSavedLevel) {
+  GameHarness h;
+  GameManager& gm = h.gm();
+  gm.showTutorial = false;
+  gm.remoteSpeed = 0.5f;
+  gm.puntosTotales = 1234;  // as if saved; run setup reloads it from the stored form
+  gm.lastLevel = 25;
+  gm.SalvarDatos();
+  int reclaims = h.scene.application().reclaimRequests();
+
+  gm.IniciarPartida(false, 0);
+
+  EXPECT_EQ(gm.level, 25);
+  EXPECT_EQ(gm.estadoJuego, estado::ARCADE);
+  EXPECT_FLOAT_EQ(gm.tiempoRestante, h.data.curvaTiempo.Evaluate(25));
+  EXPECT_EQ(gm.goalRemain, static_cast<int>(std::trunc(h.data.cakesAmountCurve.Evaluate(25))));
+  EXPECT_FLOAT_EQ(gm.cakeSpeed, h.data.curva.Evaluate(2.5f) + 0.5f);  // a tenth of the level
+  EXPECT_EQ(gm.puntos, 1234);
+  EXPECT_EQ(gm.scoreCounter->scoreText->text, "01234");
+  EXPECT_EQ(h.menu().nivel->text, "25");
+  EXPECT_EQ(h.scene.application().reclaimRequests(), reclaims + 1);
+  EXPECT_TRUE(h.Visible("Stage Panel"));
+  EXPECT_FALSE(h.Visible("Challenge Panel"));
+  EXPECT_TRUE(h.Visible("HUD"));
+
+  nlohmann::json start = h.TraceLines().back();
+  EXPECT_EQ(start["event"], "run_start");
+  EXPECT_EQ(start["mode"], "level");
+  EXPECT_EQ(start["level"], 25);
+  EXPECT_EQ(start["goal"], gm.goalRemain);
+  EXPECT_EQ(start["direction"], 1);
+}
+
+TEST(RunSetup, GoalIsTheWholePartOfTheCurve) {
+  GameHarness h;
+  h.gm().showTutorial = false;
+  h.gm().dispensador->cakesAmountCurve = engine::Curve({{0, 7.9f}});
+  h.gm().IniciarPartida(false, 0);
+  EXPECT_EQ(h.gm().goalRemain, 7);
+}
+
+TEST(RunSetup, ChallengeModeTakesTheRecordWithoutTheRemoteOffset) {
+  GameHarness h;
+  GameManager& gm = h.gm();
+  gm.showTutorial = false;
+  gm.remoteSpeed = 0.5f;
+  const Reto& reto = h.data.retos.listaDeRetos.at(2);
+
+  gm.IniciarPartida(true, 2);
+
+  EXPECT_EQ(gm.retoActual, &reto);
+  EXPECT_FLOAT_EQ(gm.tiempoRestante, reto.goalTime);
+  EXPECT_EQ(gm.goalRemain, reto.goalCount);
+  EXPECT_FLOAT_EQ(gm.cakeSpeed, reto.cakeSpeed);
+  EXPECT_EQ(h.menu().nivel->text, "03");
+  EXPECT_EQ(gm.dispensador->interior->color, h.data.colors.GetColorScheme(reto.cakeColor).ColorCopas);
+  EXPECT_TRUE(h.Visible("Challenge Panel"));
+  EXPECT_FALSE(h.Visible("Stage Panel"));
+  EXPECT_EQ(h.TraceLines().back()["mode"], "challenge");
+}
+
+struct DirectionCase {
+  int level;
+  float before;
+  float after;
+};
+
+class LevelDirection : public testing::TestWithParam<DirectionCase> {};
+
+TEST_P(LevelDirection, AlternatesByLevelAndMovesBothBeltEnds) {
+  GameHarness h;
+  GameManager& gm = h.gm();
+  gm.direccion = GetParam().before;
+  gm.level = GetParam().level;
+  float poolX = gm.cakePull->transform().position().x;
+  gm.Direccion();
+  EXPECT_EQ(gm.direccion, GetParam().after);
+  if (GetParam().level == 0) {
+    EXPECT_EQ(gm.cakePull->transform().position().x, poolX);  // the belt stays as it is
+  } else {
+    EXPECT_FLOAT_EQ(gm.cakePull->transform().position().x, GetParam().after * -4.7f);
+    EXPECT_FLOAT_EQ(gm.cakeCollector->transform().position().x, GetParam().after * 4.434f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelDirection,
+                         testing::Values(DirectionCase{0, 1, 1}, DirectionCase{0, -1, -1},
+                                         DirectionCase{1, -1, 1}, DirectionCase{2, 1, -1},
+                                         DirectionCase{3, -1, 1}, DirectionCase{30, 1, -1}));
+
+TEST(Direction, ARestartedLevelKeepsItAndAChallengeDrawsBothWays) {
+  GameHarness h;
+  GameManager& gm = h.gm();
+  gm.showTutorial = false;
+  gm.lastLevel = 2;
+  gm.SalvarDatos();
+  gm.IniciarPartida(false, 0);
+  gm.Reiniciar();
+  EXPECT_EQ(gm.direccion, -1);
+
+  bool seen[2] = {false, false};
+  for (int i = 0; i < 40; ++i) {
+    gm.IniciarPartida(true, 0);
+    seen[gm.direccion > 0] = true;
+  }
+  EXPECT_TRUE(seen[0] && seen[1]);
+}
+
+TEST(CountDown, ShowsThreeTwoOneGoThenAcceptsTapsAtFourSeconds) {
+  GameHarness h;
+  h.gm().showTutorial = false;
+  h.Click("Play Button");
+  engine::RichTextLabel* label = h.menu().contador;
+  std::int64_t start = h.scene.time().frameCount;
+  EXPECT_TRUE(label->enabled);
+  EXPECT_EQ(label->text, "3");
+  h.Advance(1);
+  EXPECT_EQ(label->text, "2");
+  h.Advance(1);
+  EXPECT_EQ(label->text, "1");
+  EXPECT_FALSE(h.gm().dispensador->comenzar);
+  h.Advance(1);
+  EXPECT_EQ(label->text, "Go!");
+  EXPECT_TRUE(h.gm().dispensador->comenzar);  // cakes start a second before the taps
+  EXPECT_FALSE(h.game.controlador->comenzar);
+  h.Tick(59);
+  EXPECT_FALSE(h.game.controlador->comenzar);
+  h.Tick();
+  EXPECT_TRUE(h.game.controlador->comenzar);
+  EXPECT_FALSE(label->enabled);
+  EXPECT_EQ(h.scene.time().frameCount - start, 240);
+}
+
+TEST(CountDown, WaitsForTheTutorialToBeClosed) {
+  GameHarness h;
+  ASSERT_TRUE(h.gm().showTutorial);  // a new player
+  h.Click("Play Button");
+  EXPECT_TRUE(h.Visible("Tutorial Window"));
+  h.Advance(10);
+  EXPECT_FALSE(h.menu().contador->enabled);
+  EXPECT_FALSE(h.game.controlador->comenzar);
+
+  h.Advance(0.5f);  // let the window slide in before pressing its button
+  h.Click("Close Button");
+  EXPECT_FALSE(h.gm().showTutorial);
+  h.Advance(3.95f);
+  EXPECT_FALSE(h.game.controlador->comenzar);
+  h.Advance(0.1f);
+  EXPECT_TRUE(h.game.controlador->comenzar);
+}
+
+TEST(NextLevel, SavesFirstThenPlaysTheLevelAfterTheOneCompleted) {
+  GameHarness h;
+  GameManager& gm = h.gm();
+  gm.showTutorial = false;
+  gm.IniciarPartida(false, 0);
+  gm.puntos = gm.puntosTotales + 500;  // the run scored
+  gm.lastLevel = gm.level + 1;         // as the level-done end leaves it
+  int played = gm.level;
+
+  gm.NextLevel();
+
+  EXPECT_EQ(gm.puntosTotales, 500);
+  EXPECT_EQ(gm.level, played + 1);
+  EXPECT_EQ(gm.puntos, 500);  // the new run starts from the saved total
+}
+
+TEST(RemoteTuning, FileSignalsOnceWithDefaultsForMissingKeys) {
+  GameHarness h({.seed = 1, .language = "English", .remoteConfig = R"({"remoteSpeed": 0.75, "remoteFakeProbMax": 40})"});
+  GameManager& gm = h.gm();
+  EXPECT_FALSE(gm.showNext);  // the designer values hold until the first update
+  h.Tick();
+  EXPECT_FLOAT_EQ(gm.remoteSpeed, 0.75f);
+  EXPECT_EQ(gm.remoteFakeProbMAxima, 40);
+  EXPECT_FLOAT_EQ(gm.remoteColliderSize, 0.79f);
+  EXPECT_EQ(gm.remoteSpecialProbMaxim, 101);
+  EXPECT_TRUE(gm.showNext);
+
+  gm.remoteSpeed = 0;
+  h.Tick(10);
+  EXPECT_FLOAT_EQ(gm.remoteSpeed, 0);  // one update only
+}
+
+TEST(RemoteTuning, NoFileOrABrokenOneKeepsTheDesignerValues) {
+  for (const char* file : {"", "{\"remoteSpeed\": ", "[1, 2]"}) {
+    GameHarness h({.seed = 1, .language = "English", .remoteConfig = file});
+    h.gm().remoteSpeed = 0.25f;
+    h.Tick(3);
+    EXPECT_FLOAT_EQ(h.gm().remoteSpeed, 0.25f) << file;
+    EXPECT_FALSE(h.gm().showNext) << file;
+  }
+}
+
+struct SpecialCase {
+  float threshold;
+  int bound;
+  double expectedShare;
+};
+
+class SpecialDraw : public testing::TestWithParam<SpecialCase> {};
+
+TEST_P(SpecialDraw, HitsWhenTheDrawIsAtMostTheThreshold) {
+  GameHarness h;
+  GameManager& gm = h.gm();
+  gm.probabilidadDeContinuar = engine::Curve({{0, GetParam().threshold}});
+  gm.remoteSpecialProbMaxim = GetParam().bound;
+  constexpr int kDraws = 20000;
+  int hits = 0;
+  for (int i = 0; i < kDraws; ++i) hits += gm.ProbabilidadEspecial();
+  EXPECT_NEAR(static_cast<double>(hits) / kDraws, GetParam().expectedShare, 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, SpecialDraw,
+    testing::Values(SpecialCase{100, 101, 1.0},        // t >= 100: every cake
+                    SpecialCase{-1, 101, 0.0},         // negative: none
+                    SpecialCase{0, 101, 1.0 / 101},    // only r = 0
+                    SpecialCase{49.9f, 101, 50.0 / 101},  // truncated to 49
+                    SpecialCase{0, 0, 1.0},            // empty range draws 0
+                    SpecialCase{5, 10, 0.6}));

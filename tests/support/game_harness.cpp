@@ -1,0 +1,84 @@
+#include "support/game_harness.h"
+
+#include <fstream>
+#include <random>
+
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "playfield/controlador.h"
+
+namespace {
+std::filesystem::path FreshDataDir() {
+  static std::mt19937_64 names(std::random_device{}());
+  auto dir = std::filesystem::temp_directory_path() / ("frostingline-test-" + std::to_string(names()));
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+}  // namespace
+
+GameHarness::GameHarness(const Setup& setup)
+    : dataDir(FreshDataDir()),
+      data(DesignerData::Load(FROSTING_ASSETS_DIR)),
+      resources(FROSTING_ASSETS_DIR),
+      scene(setup.seed) {
+  if (!setup.remoteConfig.empty()) std::ofstream(dataDir / "remote-config.json") << setup.remoteConfig;
+  engine::Application& app = scene.application();
+  app.persistentDataPath = dataDir.string();
+  app.deviceLanguage = setup.language;
+  app.screenSize = {405, 720};
+  app.safeArea = {0, 0, 405, 720};
+  SceneSettings settings{"https://privacy.test/", "https://store.test/", &trace};
+  game = BuildScene(scene, data, resources, settings);
+}
+
+GameHarness::~GameHarness() {
+  std::error_code ignored;
+  std::filesystem::remove_all(dataDir, ignored);
+}
+
+void GameHarness::Tick(int frames, float dt) {
+  for (int i = 0; i < frames; ++i) scene.Tick(dt);
+}
+
+void GameHarness::Advance(float seconds) {
+  double until = scene.time().time + seconds - 1e-6;
+  while (scene.time().time < until) scene.Tick(kFrame);
+}
+
+void GameHarness::PressCancel() {
+  scene.input().QueueCancel();
+  Tick();
+}
+
+engine::GameObject& GameHarness::Find(const std::string& objectName) {
+  for (const auto& object : scene.objects()) {
+    if (object->name == objectName && object->activeInHierarchy()) return *object;
+  }
+  for (const auto& object : scene.objects()) {
+    if (object->name == objectName) return *object;
+  }
+  throw std::runtime_error("no object named " + objectName);
+}
+
+bool GameHarness::Visible(const std::string& objectName) { return Find(objectName).activeInHierarchy(); }
+
+void GameHarness::Click(const std::string& objectName) {
+  auto* rect = Find(objectName).GetComponent<engine::RectTransform>();
+  if (!rect) throw std::runtime_error(objectName + " is not a widget");
+  engine::Rect screen = engine::Canvas::ScreenRect(*rect, scene.application().screenSize);
+  scene.input().QueuePointerDown(screen.Center());
+  Tick();
+}
+
+void GameHarness::StartPlaying() {
+  gm().showTutorial = false;
+  Click("Play Button");
+  while (!game.controlador->comenzar) Tick();
+}
+
+std::vector<nlohmann::json> GameHarness::TraceLines() const {
+  std::vector<nlohmann::json> lines;
+  std::istringstream in(traceText.str());
+  for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+  return lines;
+}

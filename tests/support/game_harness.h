@@ -1,0 +1,57 @@
+// The whole game scene, headless, for scenario tests: fixed 1/60 s frames, a seed, a trace.
+#pragma once
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/designer_data.h"
+#include "app/scene_builder.h"
+#include "engine/core/scene.h"
+#include "engine/data/text_resources.h"
+#include "game/game_manager.h"
+#include "services/trace.h"
+
+class GameHarness {
+ public:
+  static constexpr float kFrame = 1.0f / 60.0f;
+
+  struct Setup {
+    std::uint64_t seed = 1;
+    std::string language = "English";
+    // Written as remote-config.json into the data directory before the scene is built.
+    std::string remoteConfig;
+  };
+
+  GameHarness() : GameHarness(Setup{}) {}
+  explicit GameHarness(const Setup& setup);
+  ~GameHarness();
+
+  GameManager& gm() { return *game.gameManager; }
+  MenuManager& menu() { return *game.menuManager; }
+
+  void Tick(int frames = 1, float dt = kFrame);
+  // Runs frames until `seconds` of game time have passed.
+  void Advance(float seconds);
+  void PressCancel();
+  // A real press at the centre of the named widget, then one frame.
+  void Click(const std::string& objectName);
+  engine::GameObject& Find(const std::string& objectName);
+  bool Visible(const std::string& objectName);
+
+  // Starts a level run from the menu and skips the tutorial and the count-down.
+  void StartPlaying();
+
+  std::vector<nlohmann::json> TraceLines() const;
+
+  std::filesystem::path dataDir;
+  DesignerData data;
+  engine::TextResources resources;
+  std::ostringstream traceText;
+  Trace trace{traceText};
+  engine::Scene scene;
+  GameScene game;
+};

@@ -11,4 +11,3 @@ trap 'rm -rf "$dir"' EXIT
 grep -q '"event":"state","state":"MENU"' "$dir/trace.jsonl" || { echo "no MENU state in the trace"; exit 1; }
 [ -s "$dir/window.png" ] || { echo "no screenshot written"; exit 1; }
 head -c 8 "$dir/window.png" | od -An -c | grep -q 'P   N   G' || { echo "screenshot is not a PNG"; exit 1; }
-echo "window test: 1 passed, 0 failed"

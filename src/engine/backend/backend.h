@@ -33,10 +33,14 @@ class Backend {
   // Opens what the backend needs and writes screen size, safe area, data directory, language
   // and device id into scene.application(); attaches the audio device if there is one. Returns
   // false with a message when the platform cannot be used at all.
+  // From Open to the end of Run the scene holds the backend's audio device; Run takes it back
+  // when it returns, so scene and backend may then go in either order. A caller that opens
+  // but never runs destroys the scene first.
   virtual bool Open(Scene& scene, std::string& error) = 0;
 
   // Runs frames; `beforeFrame` is called before every Tick (autoplay and tracing hook in here).
-  // Returns the process exit code (0 normally).
+  // Stops at the frame limit or once the game asks to quit; then writes the screenshot, if one
+  // was asked for. Returns the process exit code (0 normally, 1 when the screenshot failed).
   virtual int Run(Scene& scene, const std::function<void(Scene&)>& beforeFrame) = 0;
 };
 

@@ -27,6 +27,7 @@ struct TextDraw {
   bool rich = false;    // <b>, <color=#rrggbb>, <size=N> tags (see ui/rich_text.h)
   Rect box;
   float fontSize = 32;  // pixels
+  float pixelsPerUnit = 1;  // the label's units to pixels; <size=N> tags are in label units
   Color color;
   Color outlineColor = Color::Black();
   float outlineWidth = 0;  // pixels

@@ -48,6 +48,7 @@ TextDraw LabelDraw(const TextLabel& label, const Rect& box, float scale) {
   draw.rich = label.rich();
   draw.box = box;
   draw.fontSize = label.fontSize * scale;
+  draw.pixelsPerUnit = scale;
   draw.color = label.color;
   draw.outlineColor = label.outlineColor;
   draw.outlineWidth = label.outlineWidth * scale;

@@ -1,0 +1,75 @@
+// A render target that keeps what one frame drew (sprite paths, texts) instead of pixels, so a
+// test can check what a screen shows. Begin starts a new frame.
+#pragma once
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/render/render_target.h"
+
+namespace engine {
+
+class RecordingRenderTarget : public RenderTarget {
+ public:
+  struct SpriteItem {
+    std::string path;  // empty for a plain box
+    Rect dest;
+    Color color;
+    float rotation = 0;
+    FillMethod fill = FillMethod::None;
+    float fillAmount = 1;
+  };
+  struct TextItem {
+    std::string text;
+    Rect box;
+    Color color;
+    float fontSize = 0;
+  };
+
+  explicit RecordingRenderTarget(Vec2 size = {405, 720}) : size_(size) {}
+
+  Vec2 Size() const override { return size_; }
+  void Begin(Color clear) override {
+    clear_ = clear;
+    sprites_.clear();
+    texts_.clear();
+    ++frames_;
+  }
+  void DrawSprite(const SpriteDraw& d) override {
+    sprites_.push_back({d.sprite ? d.sprite->path : std::string{}, d.dest, d.color, d.rotation,
+                        d.fill, d.fillAmount});
+  }
+  void DrawText(const TextDraw& d) override {
+    texts_.push_back({std::string(d.text), d.box, d.color, d.fontSize});
+  }
+  void End() override {}
+
+  void SetSize(Vec2 size) { size_ = size; }
+
+  // The last frame.
+  const std::vector<SpriteItem>& sprites() const { return sprites_; }
+  const std::vector<TextItem>& texts() const { return texts_; }
+  Color clearColor() const { return clear_; }
+  int frames() const { return frames_; }
+
+  bool DrewSprite(std::string_view path) const {
+    return std::any_of(sprites_.begin(), sprites_.end(),
+                       [&](const SpriteItem& s) { return s.path == path; });
+  }
+  // Some text drawn contains `part`.
+  bool DrewText(std::string_view part) const {
+    return std::any_of(texts_.begin(), texts_.end(),
+                       [&](const TextItem& t) { return t.text.find(part) != std::string::npos; });
+  }
+
+ private:
+  Vec2 size_;
+  Color clear_;
+  std::vector<SpriteItem> sprites_;
+  std::vector<TextItem> texts_;
+  int frames_ = 0;
+};
+
+}  // namespace engine

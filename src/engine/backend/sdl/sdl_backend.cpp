@@ -1,0 +1,188 @@
+// The desktop platform: a resizable portrait window, mouse and touch, sound when there is a
+// device, and real frame times (the game is paced by deltaTime, whatever the display rate).
+#include <SDL.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+#include "engine/backend/backend.h"
+#include "engine/backend/sdl/platform_facts.h"
+#include "engine/backend/sdl/screenshot.h"
+#include "engine/backend/sdl/sdl_audio_device.h"
+#include "engine/backend/sdl/sdl_input.h"
+#include "engine/backend/sdl/sdl_render_target.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+
+namespace engine {
+namespace {
+
+// A longer frame (a stall, a dragged window) counts as this much: the game skips ahead no
+// further than a tenth of a second at once.
+constexpr float kMaxStep = 0.1f;
+constexpr float kFirstStep = 1.0f / 60.0f;
+constexpr int kDefaultFrameRate = 60;
+
+class SdlBackend : public Backend {
+ public:
+  explicit SdlBackend(BackendOptions options) : options_(std::move(options)) {}
+  ~SdlBackend() override;
+
+  bool Open(Scene& scene, std::string& error) override;
+  int Run(Scene& scene, const std::function<void(Scene&)>& beforeFrame) override;
+
+ private:
+  bool OpenWindow(std::string& error);
+  void PumpEvents(Scene& scene);
+  void UpdateScreen(Scene& scene);
+  void FollowSleepTimeout(const Application& app);
+  void Pace(const Application& app, Uint64 frameStart) const;
+
+  BackendOptions options_;
+  bool sdlStarted_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  bool vsync_ = false;
+  std::unique_ptr<backend::SdlRenderTarget> target_;
+  std::unique_ptr<backend::SdlAudioDevice> audio_;
+  backend::InputGeometry geometry_;
+  std::optional<bool> screenSaverOff_;  // nothing until the first frame sets it
+};
+
+SdlBackend::~SdlBackend() {
+  audio_.reset();
+  target_.reset();  // its textures belong to the renderer
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool SdlBackend::OpenWindow(std::string& error) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  // A click must not come back as a touch too (touches made into clicks are dropped on input).
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("cannot start video: ") + SDL_GetError();
+    return false;
+  }
+  sdlStarted_ = true;
+  window_ = SDL_CreateWindow(options_.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED,
+                             SDL_WINDOWPOS_CENTERED, options_.windowWidth, options_.windowHeight,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer_) {
+    Log("window",
+        std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!renderer_) {
+    error = std::string("cannot create a renderer: ") + SDL_GetError();
+    return false;
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer_, &info);
+  vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  target_ = std::make_unique<backend::SdlRenderTarget>(renderer_, options_.assetsDir,
+                                                       backend::SdlRenderTarget::Present::OnEnd);
+  return true;
+}
+
+bool SdlBackend::Open(Scene& scene, std::string& error) {
+  if (!OpenWindow(error)) return false;
+  Application& app = scene.application();
+  UpdateScreen(scene);
+  backend::FillPlatformFacts(app, options_);
+  app.openUrlHook = [](const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) != 0)
+      Log("platform", "cannot open " + url + ": " + SDL_GetError());
+  };
+  audio_ = backend::SdlAudioDevice::Open(options_.assetsDir + "/audio");
+  if (audio_) scene.SetAudioDevice(audio_.get());
+  return true;
+}
+
+void SdlBackend::UpdateScreen(Scene& scene) {
+  Vec2 pixels = target_->Size();
+  int w = 1, h = 1;
+  SDL_GetWindowSize(window_, &w, &h);
+  geometry_.screen = pixels;
+  geometry_.windowToPixels = {pixels.x / static_cast<float>(std::max(w, 1)),
+                              pixels.y / static_cast<float>(std::max(h, 1))};
+  backend::SetScreen(scene.application(), options_, pixels);
+}
+
+void SdlBackend::PumpEvents(Scene& scene) {
+  SDL_Event event;
+  bool resized = false;
+  while (SDL_PollEvent(&event)) {
+    switch (backend::TranslateEvent(event, geometry_, scene.input())) {
+      case backend::EventEffect::Quit:
+        scene.application().Quit();
+        break;
+      case backend::EventEffect::Resized:
+        resized = true;
+        break;
+      case backend::EventEffect::None:
+        break;
+    }
+  }
+  if (resized) UpdateScreen(scene);
+}
+
+// SDL turns the screen saver off when video starts; the game's setting decides from frame one.
+void SdlBackend::FollowSleepTimeout(const Application& app) {
+  bool off = app.sleepTimeout() == -1;
+  if (off == screenSaverOff_) return;
+  screenSaverOff_ = off;
+  if (off) {
+    SDL_DisableScreenSaver();
+  } else {
+    SDL_EnableScreenSaver();
+  }
+}
+
+// Only without vsync: the display paces a vsynced window, and waiting on top of it would
+// halve the frame rate on displays faster than the target.
+void SdlBackend::Pace(const Application& app, Uint64 frameStart) const {
+  if (vsync_) return;
+  int fps = app.targetFrameRate() > 0 ? app.targetFrameRate() : kDefaultFrameRate;
+  double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
+                   static_cast<double>(SDL_GetPerformanceFrequency());
+  double remaining = 1.0 / fps - elapsed;
+  if (remaining > 0.001) SDL_Delay(static_cast<Uint32>(remaining * 1000));
+}
+
+int SdlBackend::Run(Scene& scene, const std::function<void(Scene&)>& beforeFrame) {
+  scene.SetRenderTarget(target_.get());
+  if (audio_) scene.SetAudioDevice(audio_.get());
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 previous = 0;
+  for (long long frame = 0; options_.frames < 0 || frame < options_.frames; ++frame) {
+    Uint64 now = SDL_GetPerformanceCounter();
+    float dt = previous ? std::min(static_cast<float>((now - previous) / frequency), kMaxStep)
+                        : kFirstStep;
+    previous = now;
+    PumpEvents(scene);
+    if (scene.application().quitRequested()) break;
+    FollowSleepTimeout(scene.application());
+    if (beforeFrame) beforeFrame(scene);
+    scene.Tick(dt);  // draws and presents through the attached target
+    Pace(scene.application(), now);
+  }
+  scene.SetRenderTarget(nullptr);
+  scene.SetAudioDevice(nullptr);
+  return backend::FinishRun(scene, options_);
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> CreateSdlBackend(const BackendOptions& options) {
+  return std::make_unique<SdlBackend>(options);
+}
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+// Turns SDL events into the game's input. Kept apart from the window so tests can feed it
+// synthetic events.
+#pragma once
+
+#include <SDL.h>
+
+#include "engine/core/math.h"
+#include "engine/platform/input.h"
+
+namespace engine::backend {
+
+enum class EventEffect { None, Quit, Resized };
+
+struct InputGeometry {
+  Vec2 screen{405, 720};      // renderer pixels; fingers report 0..1 of this
+  Vec2 windowToPixels{1, 1};  // mouse coordinates are window points, not pixels on high-dpi
+};
+
+// Queues pointer presses and moves and the cancel button; reports a quit or a resize for the
+// caller to act on. Events SDL synthesizes (mouse from touch, touch from mouse) are dropped:
+// a press counts once.
+EventEffect TranslateEvent(const SDL_Event& event, const InputGeometry& geometry, Input& input);
+
+}  // namespace engine::backend

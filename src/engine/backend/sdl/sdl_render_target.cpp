@@ -1,0 +1,145 @@
+#include "engine/backend/sdl/sdl_render_target.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+
+namespace engine::backend {
+namespace {
+
+void Tint(SDL_Texture* texture, const Color& color) {
+  SDL_SetTextureColorMod(texture, color.R8(), color.G8(), color.B8());
+  SDL_SetTextureAlphaMod(texture, color.A8());
+}
+
+bool OffScreen(const Rect& dest, Vec2 screen) {
+  // A circle around the box: holds for any rotation.
+  float radius = std::hypot(dest.w, dest.h) / 2;
+  Vec2 c = dest.Center();
+  return c.x + radius < 0 || c.y + radius < 0 || c.x - radius > screen.x || c.y - radius > screen.y;
+}
+
+float AlignedX(TextAlign align, const Rect& box, float width) {
+  switch (align) {
+    case TextAlign::Left:
+      return box.x;
+    case TextAlign::Center:
+      return box.x + (box.w - width) / 2;
+    case TextAlign::Right:
+      return box.x + box.w - width;
+  }
+  return box.x;
+}
+
+SDL_FRect TextureAt(SDL_Texture* texture, float x, float y) {
+  int w = 0, h = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+  return {x, y, static_cast<float>(w), static_cast<float>(h)};
+}
+
+}  // namespace
+
+SdlRenderTarget::SdlRenderTarget(SDL_Renderer* renderer, const std::string& assetsDir,
+                                 Present present)
+    : renderer_(renderer),
+      present_(present),
+      sprites_(renderer, assetsDir + "/sprites"),
+      texts_(renderer, assetsDir + "/fonts/comfortaa_bold.ttf") {}
+
+SdlRenderTarget::~SdlRenderTarget() {
+  if (white_) SDL_DestroyTexture(white_);
+}
+
+Vec2 SdlRenderTarget::Size() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void SdlRenderTarget::Begin(Color clear) {
+  ++frame_;
+  SDL_SetRenderDrawColor(renderer_, clear.R8(), clear.G8(), clear.B8(), clear.A8());
+  SDL_RenderClear(renderer_);
+}
+
+void SdlRenderTarget::End() {
+  texts_.Evict(frame_);
+  if (present_ == Present::OnEnd) SDL_RenderPresent(renderer_);
+}
+
+SDL_Texture* SdlRenderTarget::WhitePixel() {
+  if (white_) return white_;
+  white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+  if (!white_) {
+    Log("render", std::string("cannot make the plain-box texture: ") + SDL_GetError());
+    return nullptr;
+  }
+  const Uint32 white = 0xffffffffu;
+  SDL_UpdateTexture(white_, nullptr, &white, sizeof white);
+  SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
+  return white_;
+}
+
+void SdlRenderTarget::DrawSprite(const SpriteDraw& draw) {
+  if (!(draw.dest.w > 0 && draw.dest.h > 0) || draw.color.a <= 0) return;
+  if (OffScreen(draw.dest, Size())) return;
+  SDL_Texture* texture = nullptr;
+  if (draw.sprite && !draw.sprite->empty()) {
+    texture = sprites_.Get(draw.sprite->path, draw.dest.w, draw.dest.h);
+  }
+  if (!texture) texture = WhitePixel();
+  if (texture) DrawTexture(texture, draw);
+}
+
+void SdlRenderTarget::DrawTexture(SDL_Texture* texture, const SpriteDraw& draw) {
+  float amount = draw.fill == FillMethod::None ? 1.0f : std::clamp(draw.fillAmount, 0.0f, 1.0f);
+  if (amount <= 0) return;
+  int tw = 1, th = 1;
+  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  SDL_Rect src{0, 0, tw, th};
+  SDL_FRect dst{draw.dest.x, draw.dest.y, draw.dest.w, draw.dest.h};
+  if (draw.fill == FillMethod::Horizontal) {
+    src.w = std::max(1, static_cast<int>(std::lround(static_cast<float>(tw) * amount)));
+    if (draw.flipX) src.x = tw - src.w;  // mirrored: the screen's left is the art's right
+    dst.w = draw.dest.w * amount;
+  } else if (draw.fill == FillMethod::Vertical) {
+    src.h = std::max(1, static_cast<int>(std::lround(static_cast<float>(th) * amount)));
+    src.y = th - src.h;
+    dst.h = draw.dest.h * amount;
+    dst.y = draw.dest.y + draw.dest.h - dst.h;
+  }
+  // A partly filled sprite still turns about the centre of the whole sprite.
+  SDL_FPoint centre{draw.dest.x + draw.dest.w / 2 - dst.x, draw.dest.y + draw.dest.h / 2 - dst.y};
+  Tint(texture, draw.color);
+  SDL_RenderCopyExF(renderer_, texture, &src, &dst, -draw.rotation, &centre,
+                    draw.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+}
+
+void SdlRenderTarget::DrawText(const TextDraw& draw) {
+  if (draw.color.a <= 0 && (draw.outlineWidth <= 0 || draw.outlineColor.a <= 0)) return;
+  const TextBlock* block = texts_.Get(draw, frame_);
+  if (!block) return;
+  // Whole pixels keep glyph edges crisp.
+  float x = std::round(AlignedX(draw.align, draw.box, block->width));
+  float y = std::round(draw.box.y + (draw.box.h - block->height) / 2);
+  Color outline = draw.outlineColor;
+  outline.a *= draw.color.a;
+  for (const TextPiece& piece : block->pieces) {
+    if (!piece.outline) continue;
+    SDL_FRect at =
+        TextureAt(piece.outline, x + piece.at.x - block->outline, y + piece.at.y - block->outline);
+    Tint(piece.outline, outline);
+    SDL_RenderCopyF(renderer_, piece.outline, nullptr, &at);
+  }
+  for (const TextPiece& piece : block->pieces) {
+    Color face = draw.color;
+    if (piece.color)
+      face = {piece.color->r, piece.color->g, piece.color->b, piece.color->a * draw.color.a};
+    SDL_FRect at{x + piece.at.x, y + piece.at.y, piece.at.w, piece.at.h};
+    Tint(piece.face, face);
+    SDL_RenderCopyF(renderer_, piece.face, nullptr, &at);
+  }
+}
+
+}  // namespace engine::backend

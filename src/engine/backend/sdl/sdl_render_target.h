@@ -1,0 +1,47 @@
+// The engine's render target over an SDL renderer: the window's, or a software renderer on a
+// surface for screenshots. Sprites and texts are cached per renderer.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+
+#include "engine/backend/sdl/sprite_textures.h"
+#include "engine/backend/sdl/text_textures.h"
+#include "engine/render/render_target.h"
+
+namespace engine::backend {
+
+class SdlRenderTarget : public RenderTarget {
+ public:
+  enum class Present { OnEnd, Never };
+
+  // `assetsDir` holds sprites/ and fonts/. The renderer must outlive the target.
+  SdlRenderTarget(SDL_Renderer* renderer, const std::string& assetsDir, Present present);
+  ~SdlRenderTarget() override;
+  SdlRenderTarget(const SdlRenderTarget&) = delete;
+  SdlRenderTarget& operator=(const SdlRenderTarget&) = delete;
+
+  Vec2 Size() const override;
+  void Begin(Color clear) override;
+  void DrawSprite(const SpriteDraw& draw) override;
+  void DrawText(const TextDraw& draw) override;
+  void End() override;
+
+  const SpriteTextures& sprites() const { return sprites_; }
+  const TextTextures& texts() const { return texts_; }
+
+ private:
+  void DrawTexture(SDL_Texture* texture, const SpriteDraw& draw);
+  SDL_Texture* WhitePixel();
+
+  SDL_Renderer* renderer_;
+  Present present_;
+  SpriteTextures sprites_;
+  TextTextures texts_;
+  SDL_Texture* white_ = nullptr;
+  std::uint64_t frame_ = 0;
+};
+
+}  // namespace engine::backend

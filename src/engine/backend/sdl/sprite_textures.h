@@ -1,0 +1,71 @@
+// SVG sprites rasterized at the size they are drawn, cached per path and size bucket.
+//
+// Sizes snap to steps of about 9%, so a resize or a scale animation rasterizes a handful of
+// textures instead of one a frame; the least recently drawn ones go once the cache passes its
+// byte budget.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace engine::backend {
+
+class SpriteTextures {
+ public:
+  SpriteTextures(SDL_Renderer* renderer, std::string spritesDir,
+                 std::size_t budgetBytes = std::size_t{64} << 20);
+  ~SpriteTextures();
+  SpriteTextures(const SpriteTextures&) = delete;
+  SpriteTextures& operator=(const SpriteTextures&) = delete;
+
+  // The sprite at `path` (under the sprites folder) rasterized to cover about w × h pixels;
+  // null when the SVG is missing or broken (logged once per path).
+  SDL_Texture* Get(const std::string& path, float w, float h);
+
+  std::size_t bytes() const { return bytes_; }
+  std::size_t count() const { return entries_.size(); }
+
+  // The bucket a pixel length snaps to: never smaller than the length, at most 2048.
+  static int Bucket(float pixels);
+
+ private:
+  struct Key {
+    std::string path;
+    int w;
+    int h;
+    friend bool operator==(const Key&, const Key&) = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const;
+  };
+  struct Entry {
+    SDL_Texture* texture = nullptr;
+    std::size_t bytes = 0;
+    std::uint64_t lastUse = 0;
+  };
+  struct Source {
+    std::string svg;
+    float aspect = 0;  // width / height once known, 0 before the first rasterization
+  };
+
+  const Source* LoadSource(const std::string& path);
+  SDL_Texture* Rasterize(const std::string& path, int w, int h);
+  void Fail(const std::string& path, const std::string& why);
+  void EvictOverBudget();
+
+  SDL_Renderer* renderer_;
+  std::string dir_;
+  std::size_t budget_;
+  std::size_t bytes_ = 0;
+  std::uint64_t uses_ = 0;
+  std::unordered_map<Key, Entry, KeyHash> entries_;
+  std::unordered_map<std::string, Source> sources_;
+  std::unordered_set<std::string> broken_;
+};
+
+}  // namespace engine::backend

@@ -1,0 +1,101 @@
+// Text laid out and rendered with SDL_ttf, cached until the text, its size, its wrap width or
+// its outline change.
+//
+// Glyphs are rendered white and tinted when drawn, so a colour change or a fade reuses the
+// cached textures. A block nobody drew for a few hundred frames is dropped.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/color.h"
+#include "engine/render/render_target.h"
+
+namespace engine::backend {
+
+// One run of one line, rendered.
+struct TextPiece {
+  SDL_Texture* face = nullptr;
+  SDL_Texture* outline = nullptr;  // behind the face, larger by the outline width on each side
+  SDL_FRect at{};                  // the face, relative to the block's top left
+  std::optional<Color> color;      // from a colour tag; nothing: the label's colour
+};
+
+struct TextBlock {
+  std::vector<TextPiece> pieces;
+  float width = 0;
+  float height = 0;
+  float outline = 0;
+};
+
+class TextTextures {
+ public:
+  TextTextures(SDL_Renderer* renderer, std::string fontPath);
+  ~TextTextures();
+  TextTextures(const TextTextures&) = delete;
+  TextTextures& operator=(const TextTextures&) = delete;
+
+  // The laid-out text for a draw; null when there is nothing to show or no font.
+  const TextBlock* Get(const TextDraw& draw, std::uint64_t frame);
+
+  // Between frames: drops blocks last drawn before `frame` minus the retention, and the least
+  // recently used fonts past the font budget.
+  void Evict(std::uint64_t frame);
+
+  std::size_t count() const { return blocks_.size(); }
+
+  static constexpr std::uint64_t kRetainFrames = 300;
+
+ private:
+  struct Key {
+    std::string text;
+    bool rich;
+    int fontPx;
+    int outlinePx;
+    int wrapWidth;
+    int unitMilli;  // pixels per label unit × 1000: size tags depend on it
+    TextAlign align;
+    friend bool operator==(const Key&, const Key&) = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const;
+  };
+  struct Entry {
+    TextBlock block;
+    std::uint64_t lastFrame = 0;
+  };
+  struct FontKey {
+    int px;
+    bool bold;
+    int outline;
+    friend bool operator==(const FontKey&, const FontKey&) = default;
+  };
+  struct FontKeyHash {
+    std::size_t operator()(const FontKey& k) const;
+  };
+  struct FontEntry {
+    TTF_Font* font = nullptr;
+    std::uint64_t lastUse = 0;
+  };
+
+  TextBlock Build(const Key& key);
+  TTF_Font* Font(int px, bool bold, int outline);
+  SDL_Texture* Render(TTF_Font* font, const std::string& text);
+  static void Free(TextBlock& block);
+
+  SDL_Renderer* renderer_;
+  std::string fontPath_;
+  bool ttfStarted_ = false;
+  bool fontBroken_ = false;
+  std::uint64_t fontUses_ = 0;
+  std::unordered_map<Key, Entry, KeyHash> blocks_;
+  std::unordered_map<FontKey, FontEntry, FontKeyHash> fonts_;
+};
+
+}  // namespace engine::backend

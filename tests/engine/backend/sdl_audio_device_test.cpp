@@ -1,0 +1,116 @@
+// The mixer-backed audio device on SDL's dummy sound driver: channels are real, nothing sounds.
+#include "engine/backend/sdl/sdl_audio_device.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+
+namespace engine::backend {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Ten seconds of 8 kHz mono silence: long enough that a one-shot is still playing when checked.
+void WriteSilentWav(const fs::path& path) {
+  const std::uint32_t rate = 8000, samples = rate * 10, dataBytes = samples * 2;
+  std::ofstream out(path, std::ios::binary);
+  auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  out.write("RIFF", 4), u32(36 + dataBytes), out.write("WAVEfmt ", 8);
+  u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
+  out.write("data", 4), u32(dataBytes);
+  std::vector<char> silence(dataBytes, 0);
+  out.write(silence.data(), static_cast<std::streamsize>(silence.size()));
+}
+
+class SdlAudioDeviceTest : public ::testing::Test {
+ protected:
+  SdlAudioDeviceTest()
+      : dir_(fs::path(::testing::TempDir()) /
+             ("sdl_audio_" + std::to_string(getpid()) + "_" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+    fs::create_directories(dir_ / "sfx");
+    WriteSilentWav(dir_ / "sfx" / "silence.wav");
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    previousSink_ = SetLogSink([this](std::string_view line) { log_.emplace_back(line); });
+  }
+  ~SdlAudioDeviceTest() override {
+    SetLogSink(std::move(previousSink_));
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    fs::remove_all(dir_);
+  }
+
+  fs::path dir_;
+  std::vector<std::string> log_;
+  LogSink previousSink_;
+};
+
+const AudioClip kSilence{"sfx/silence.wav", 10};
+const AudioClip kMissing{"sfx/missing.wav", 1};
+
+TEST_F(SdlAudioDeviceTest, PlaysPausesAndStopsItsVoices) {
+  auto device = SdlAudioDevice::Open(dir_.string());
+  ASSERT_NE(device, nullptr);
+  device->Play(0, kSilence, true, 0.5f);
+  EXPECT_EQ(Mix_Playing(0), 1);
+  EXPECT_EQ(Mix_Volume(0, -1), MIX_MAX_VOLUME / 2);
+
+  device->Pause(0);
+  EXPECT_EQ(Mix_Paused(0), 1);
+  device->Resume(0);
+  EXPECT_EQ(Mix_Paused(0), 0);
+
+  device->SetVolume(0, 0);
+  EXPECT_EQ(Mix_Volume(0, -1), 0);
+  EXPECT_EQ(Mix_Playing(0), 1) << "a muted voice keeps playing";
+  device->SetVolume(0, 2);
+  EXPECT_EQ(Mix_Volume(0, -1), MIX_MAX_VOLUME) << "volume is clamped";
+
+  device->Play(1, kSilence, false, 1);
+  EXPECT_EQ(Mix_Playing(1), 1);
+  device->Stop(-1);
+  EXPECT_EQ(Mix_Playing(0) + Mix_Playing(1), 2) << "no voice -1 is not every voice";
+
+  device->Stop(0);
+  EXPECT_EQ(Mix_Playing(0), 0);
+  EXPECT_EQ(Mix_Playing(1), 1);
+  EXPECT_TRUE(log_.empty());
+}
+
+TEST_F(SdlAudioDeviceTest, GrowsChannelsForEveryVoice) {
+  auto device = SdlAudioDevice::Open(dir_.string());
+  ASSERT_NE(device, nullptr);
+  device->Play(40, kSilence, true, 1);
+  EXPECT_GT(Mix_AllocateChannels(-1), 40);
+  EXPECT_EQ(Mix_Playing(40), 1);
+}
+
+TEST_F(SdlAudioDeviceTest, AClipThatFailsToLoadLogsOnceAndPlaysNothing) {
+  auto device = SdlAudioDevice::Open(dir_.string());
+  ASSERT_NE(device, nullptr);
+  device->Play(2, kSilence, true, 1);
+  device->Play(2, kMissing, false, 1);
+  device->Play(2, kMissing, false, 1);
+  EXPECT_EQ(Mix_Playing(2), 0) << "a new clip replaces the old one even when it cannot play";
+  ASSERT_EQ(log_.size(), 1u);
+  EXPECT_NE(log_[0].find("[audio]"), std::string::npos);
+  EXPECT_NE(log_[0].find("missing.wav"), std::string::npos);
+}
+
+TEST_F(SdlAudioDeviceTest, RunsSilentWithoutASoundDevice) {
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, "no-such-driver");
+  EXPECT_EQ(SdlAudioDevice::Open(dir_.string()), nullptr);
+  ASSERT_EQ(log_.size(), 1u);
+  EXPECT_NE(log_[0].find("no sound device, running silent"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace engine::backend

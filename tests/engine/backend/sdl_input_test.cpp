@@ -1,0 +1,124 @@
+// SDL events fed to the input translation one frame at a time, without a window.
+#include "engine/backend/sdl/sdl_input.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace engine::backend {
+namespace {
+
+SDL_Event MouseDown(int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = button;
+  e.button.which = which;
+  e.button.x = x;
+  e.button.y = y;
+  return e;
+}
+
+SDL_Event MouseMove(int x, int y, Uint32 which = 0) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.which = which;
+  e.motion.x = x;
+  e.motion.y = y;
+  return e;
+}
+
+SDL_Event Finger(Uint32 type, float x, float y, SDL_TouchID device = 1) {
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.touchId = device;
+  e.tfinger.x = x;
+  e.tfinger.y = y;
+  return e;
+}
+
+SDL_Event Key(SDL_Scancode scancode, Uint8 repeat = 0) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.scancode = scancode;
+  e.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+  e.key.repeat = repeat;
+  return e;
+}
+
+struct Expected {
+  bool down;
+  Vec2 position;
+  bool cancel;
+};
+
+struct Case {
+  const char* name;
+  std::vector<std::vector<SDL_Event>> frames;  // events queued before each frame
+  std::vector<Expected> expected;              // the input each frame sees
+};
+
+// A 400 × 800 pixel screen in a window of half that many points (a high-dpi display).
+const InputGeometry kGeometry{{400, 800}, {2, 2}};
+
+TEST(SdlInput, TranslatesPointerAndBackEvents) {
+  const Case cases[] = {
+      {"a click lands in pixels", {{MouseDown(10, 20)}}, {{true, {20, 40}, false}}},
+      {"other buttons do not press", {{MouseDown(10, 20, SDL_BUTTON_RIGHT)}}, {{false, {}, false}}},
+      {"moving only moves", {{MouseMove(50, 60)}}, {{false, {100, 120}, false}}},
+      {"a touch lands at its share of the screen",
+       {{Finger(SDL_FINGERDOWN, 0.5f, 0.25f)}},
+       {{true, {200, 200}, false}}},
+      {"a touch and the click made from it press once, at the touch",
+       {{Finger(SDL_FINGERDOWN, 0.5f, 0.25f), MouseDown(7, 7, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID),
+         MouseMove(7, 7, SDL_TOUCH_MOUSEID)},
+        {MouseDown(7, 7, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID)}},
+       {{true, {200, 200}, false}, {false, {200, 200}, false}}},
+      {"a touch made from a click is not a second press",
+       {{MouseDown(10, 20)}, {Finger(SDL_FINGERDOWN, 0.9f, 0.9f, SDL_MOUSE_TOUCHID)}},
+       {{true, {20, 40}, false}, {false, {20, 40}, false}}},
+      {"a finger drag moves the pointer",
+       {{Finger(SDL_FINGERMOTION, 0.25f, 0.5f)}},
+       {{false, {100, 400}, false}}},
+      {"escape cancels", {{Key(SDL_SCANCODE_ESCAPE)}}, {{false, {}, true}}},
+      {"the back key cancels", {{Key(SDL_SCANCODE_AC_BACK)}}, {{false, {}, true}}},
+      {"a held key cancels once",
+       {{Key(SDL_SCANCODE_ESCAPE)}, {Key(SDL_SCANCODE_ESCAPE, 1)}},
+       {{false, {}, true}, {false, {}, false}}},
+      {"other keys do nothing", {{Key(SDL_SCANCODE_SPACE)}}, {{false, {}, false}}},
+      {"a press lasts one frame",
+       {{MouseDown(1, 1)}, {}},
+       {{true, {2, 2}, false}, {false, {2, 2}, false}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Input input;
+    ASSERT_EQ(c.frames.size(), c.expected.size());
+    for (std::size_t f = 0; f < c.frames.size(); ++f) {
+      SCOPED_TRACE("frame " + std::to_string(f));
+      for (const SDL_Event& e : c.frames[f])
+        EXPECT_EQ(TranslateEvent(e, kGeometry, input), EventEffect::None);
+      input.BeginFrame();
+      EXPECT_EQ(input.GetMouseButtonDown(), c.expected[f].down);
+      EXPECT_EQ(input.mousePosition(), c.expected[f].position);
+      EXPECT_EQ(input.GetButtonDown("Cancel"), c.expected[f].cancel);
+    }
+  }
+}
+
+TEST(SdlInput, ReportsQuitAndResize) {
+  Input input;
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_Event resized{};
+  resized.type = SDL_WINDOWEVENT;
+  resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+  SDL_Event moved{};
+  moved.type = SDL_WINDOWEVENT;
+  moved.window.event = SDL_WINDOWEVENT_MOVED;
+  EXPECT_EQ(TranslateEvent(quit, kGeometry, input), EventEffect::Quit);
+  EXPECT_EQ(TranslateEvent(resized, kGeometry, input), EventEffect::Resized);
+  EXPECT_EQ(TranslateEvent(moved, kGeometry, input), EventEffect::None);
+}
+
+}  // namespace
+}  // namespace engine::backend

@@ -1,0 +1,304 @@
+// The SDL render target drawn into a software renderer and read back pixel by pixel.
+#include "engine/backend/sdl/sdl_render_target.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/backend/pixels.h"
+#include "engine/backend/sdl/sprite_textures.h"
+#include "engine/backend/sdl/text_textures.h"
+#include "engine/core/log.h"
+
+namespace engine::backend {
+namespace {
+
+constexpr const char* kAssetsDir = FROSTING_ASSETS_DIR;
+
+using testing::Pixels;
+using testing::Rgb;
+
+constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kWhite{255, 255, 255};
+constexpr Color kGreen{0, 1, 0, 1};
+constexpr Color kRed{1, 0, 0, 1};
+
+// A 200 × 200 software canvas cleared to black every frame.
+class SoftwareCanvas : public ::testing::Test {
+ protected:
+  SoftwareCanvas()
+      : pixels_(Pixels::Blank(200, 200)),
+        renderer_(SDL_CreateSoftwareRenderer(pixels_.surface())),
+        target_(std::make_unique<SdlRenderTarget>(renderer_, kAssetsDir,
+                                                  SdlRenderTarget::Present::Never)) {}
+  ~SoftwareCanvas() override {
+    target_.reset();
+    SDL_DestroyRenderer(renderer_);
+  }
+
+  const Pixels& Frame(const std::function<void(RenderTarget&)>& draw) {
+    target_->Begin(Color::Black());
+    draw(*target_);
+    target_->End();
+    SDL_RenderFlush(renderer_);
+    return pixels_;
+  }
+
+  Pixels pixels_;
+  SDL_Renderer* renderer_;
+  std::unique_ptr<SdlRenderTarget> target_;
+};
+
+struct Probe {
+  int x, y;
+  Rgb expected;
+};
+
+struct SpriteCase {
+  const char* name = "";
+  std::string path{};  // empty: a plain box
+  Color color{};
+  float rotation = 0;
+  bool flipX = false;
+  FillMethod fill = FillMethod::None;
+  float fillAmount = 1;
+  std::vector<Probe> probes{};
+};
+
+// Every case draws into the square (50, 50)–(150, 150).
+TEST_F(SoftwareCanvas, DrawsSpritesTintedTurnedFlippedAndFilled) {
+  const Rgb green = Rgb::Of(kGreen), red = Rgb::Of(kRed);
+  const Color white = Color::White();
+  const SpriteCase cases[] = {
+      {.name = "plain box",
+       .color = kRed,
+       .probes = {{100, 100, red}, {20, 20, kBlack}, {160, 100, kBlack}}},
+      {.name = "translucent box blends",
+       .color = {1, 0, 0, 0.5f},
+       .probes = {{100, 100, {128, 0, 0}}}},
+      {.name = "svg takes the tint",
+       .path = "test/square.svg",
+       .color = kGreen,
+       .probes = {{100, 100, green}, {55, 145, green}, {40, 100, kBlack}}},
+      {.name = "svg keeps its shape",
+       .path = "test/left_half.svg",
+       .color = white,
+       .probes = {{75, 100, kWhite}, {125, 100, kBlack}}},
+      {.name = "flipX mirrors",
+       .path = "test/left_half.svg",
+       .color = white,
+       .flipX = true,
+       .probes = {{75, 100, kBlack}, {125, 100, kWhite}}},
+      {.name = "rotation is counter-clockwise",
+       .path = "test/left_half.svg",
+       .color = white,
+       .rotation = 90,
+       .probes = {{100, 125, kWhite}, {100, 75, kBlack}}},
+      {.name = "horizontal fill shows the left share",
+       .path = "test/square.svg",
+       .color = kGreen,
+       .fill = FillMethod::Horizontal,
+       .fillAmount = 0.5f,
+       .probes = {{60, 100, green}, {140, 100, kBlack}}},
+      {.name = "vertical fill shows the bottom share",
+       .path = "test/square.svg",
+       .color = kGreen,
+       .fill = FillMethod::Vertical,
+       .fillAmount = 0.25f,
+       .probes = {{100, 140, green}, {100, 100, kBlack}, {100, 60, kBlack}}},
+      {.name = "flipped horizontal fill keeps the left share",
+       .path = "test/left_half.svg",
+       .color = white,
+       .flipX = true,
+       .fill = FillMethod::Horizontal,
+       .fillAmount = 0.75f,
+       .probes = {{75, 100, kBlack}, {112, 100, kWhite}, {140, 100, kBlack}}},
+      {.name = "empty fill draws nothing",
+       .color = kRed,
+       .fill = FillMethod::Horizontal,
+       .fillAmount = 0,
+       .probes = {{100, 100, kBlack}}},
+      {.name = "missing svg draws the box",
+       .path = "test/no_such_sprite.svg",
+       .color = kGreen,
+       .probes = {{100, 100, green}, {125, 100, green}}},
+      {.name = "broken svg draws the box",
+       .path = "test/broken.svg",
+       .color = kGreen,
+       .probes = {{100, 100, green}}},
+  };
+  LogSink previous = SetLogSink([](std::string_view) {});
+  for (const SpriteCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sprite sprite{c.path, {100, 100}};
+    const Pixels& image = Frame([&](RenderTarget& target) {
+      SpriteDraw draw;
+      draw.sprite = c.path.empty() ? nullptr : &sprite;
+      draw.dest = {50, 50, 100, 100};
+      draw.color = c.color;
+      draw.rotation = c.rotation;
+      draw.flipX = c.flipX;
+      draw.fill = c.fill;
+      draw.fillAmount = c.fillAmount;
+      target.DrawSprite(draw);
+    });
+    for (const Probe& p : c.probes) {
+      EXPECT_TRUE(Pixels::Near(image.At(p.x, p.y), p.expected))
+          << "at (" << p.x << ", " << p.y << "): " << image.At(p.x, p.y) << " instead of "
+          << p.expected;
+    }
+  }
+  SetLogSink(std::move(previous));
+}
+
+TEST_F(SoftwareCanvas, ReportsAMissingSpriteOnceAndCarriesOn) {
+  std::vector<std::string> lines;
+  LogSink previous = SetLogSink([&](std::string_view line) { lines.emplace_back(line); });
+  Sprite missing{"test/no_such_sprite.svg", {100, 100}};
+  for (int frame = 0; frame < 3; ++frame) {
+    Frame([&](RenderTarget& target) {
+      for (float size : {40.0f, 80.0f}) target.DrawSprite({&missing, {0, 0, size, size}, 0, kRed});
+    });
+  }
+  SetLogSink(std::move(previous));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("[render]"), std::string::npos);
+  EXPECT_NE(lines[0].find("test/no_such_sprite.svg"), std::string::npos);
+}
+
+TEST_F(SoftwareCanvas, ScaleAnimationRasterizesAFewSizesOnly) {
+  Sprite square{"test/square.svg", {100, 100}};
+  for (int size = 100; size <= 200; ++size) {
+    Frame([&](RenderTarget& target) {
+      target.DrawSprite(
+          {&square, {0, 0, static_cast<float>(size), static_cast<float>(size)}, 0, kRed});
+    });
+  }
+  // One octave at about 9% a step.
+  EXPECT_LE(target_->sprites().count(), 10u);
+  EXPECT_GE(target_->sprites().count(), 5u);
+}
+
+TEST(SpriteTextures, BucketsCoverTheSizeAndStayWithinTheLimit) {
+  for (float pixels : {0.0f, 0.4f, 1.0f, 1.5f, 7.0f, 99.0f, 100.0f, 100.5f, 640.0f, 2047.0f}) {
+    SCOPED_TRACE(pixels);
+    int bucket = SpriteTextures::Bucket(pixels);
+    EXPECT_GE(static_cast<float>(bucket), pixels);
+    EXPECT_LE(static_cast<float>(bucket), std::max(1.0f, pixels * 1.1f + 1));
+  }
+  EXPECT_EQ(SpriteTextures::Bucket(1e6f), 2048);
+}
+
+TEST(SpriteTextures, StaysWithinItsByteBudget) {
+  Pixels pixels = Pixels::Blank(16, 16);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(pixels.surface());
+  const std::size_t budget = 3 * 128 * 128 * 4;
+  {
+    SpriteTextures textures(renderer, std::string(kAssetsDir) + "/sprites", budget);
+    for (float size = 60; size < 128; size += 1) {
+      ASSERT_NE(textures.Get("test/square.svg", size, size), nullptr);
+      EXPECT_LE(textures.bytes(), budget);
+    }
+    EXPECT_GT(textures.count(), 1u);
+  }
+  SDL_DestroyRenderer(renderer);
+}
+
+TextDraw Label(std::string_view text, Rect box, TextAlign align = TextAlign::Center) {
+  TextDraw draw;
+  draw.text = text;
+  draw.box = box;
+  draw.fontSize = 24;
+  draw.color = Color::White();
+  draw.align = align;
+  return draw;
+}
+
+TEST_F(SoftwareCanvas, AlignsTextInItsBox) {
+  struct Case {
+    TextAlign align;
+    float minCentreX, maxCentreX;
+  };
+  const Case cases[] = {
+      {TextAlign::Left, 0, 66}, {TextAlign::Center, 90, 110}, {TextAlign::Right, 134, 200}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.align));
+    Rect ink = Frame([&](RenderTarget& t) {
+                 t.DrawText(Label("Hi", {0, 50, 200, 100}, c.align));
+               }).Ink(kBlack);
+    ASSERT_GT(ink.w, 0);
+    EXPECT_GE(ink.Center().x, c.minCentreX);
+    EXPECT_LE(ink.Center().x, c.maxCentreX);
+    EXPECT_NEAR(ink.Center().y, 100, 8) << "vertically centred";
+    if (c.align == TextAlign::Left) {
+      EXPECT_LT(ink.x, 6);
+    }
+    if (c.align == TextAlign::Right) {
+      EXPECT_GT(ink.x + ink.w, 194);
+    }
+  }
+}
+
+TEST_F(SoftwareCanvas, WrapsTextWiderThanItsBox) {
+  const char* text = "one two three";
+  Rect wide = Frame([&](RenderTarget& t) {
+                t.DrawText(Label(text, {0, 0, 200, 200}));
+              }).Ink(kBlack);
+  Rect narrow = Frame([&](RenderTarget& t) {
+                  t.DrawText(Label(text, {65, 0, 70, 200}));
+                }).Ink(kBlack);
+  ASSERT_GT(wide.h, 0);
+  ASSERT_GT(narrow.h, 0);
+  EXPECT_GT(wide.w, 100) << "fits on one line when there is room";
+  EXPECT_LT(wide.h, 30);
+  EXPECT_LE(narrow.w, 72) << "no line wider than the box";
+  EXPECT_GT(narrow.h, 2.5f * wide.h) << "three lines or more";
+}
+
+TEST_F(SoftwareCanvas, DrawsTheOutlineBehindTheFace) {
+  TextDraw draw = Label("OK", {0, 0, 200, 200});
+  const Rgb red = Rgb::Of(kRed);
+  int plainRed = Frame([&](RenderTarget& t) { t.DrawText(draw); }).Count(red, {0, 0, 200, 200});
+  draw.outlineColor = kRed;
+  draw.outlineWidth = 3;
+  const Pixels& outlined = Frame([&](RenderTarget& t) { t.DrawText(draw); });
+  EXPECT_EQ(plainRed, 0);
+  EXPECT_GT(outlined.Count(red, {0, 0, 200, 200}), 50);
+  EXPECT_GT(outlined.Count(kWhite, {0, 0, 200, 200}), 20) << "the face stays on top";
+}
+
+TEST_F(SoftwareCanvas, RichTextColoursItsRuns) {
+  TextDraw draw = Label("<color=#00ff00>go</color> <b>now</b>", {0, 0, 200, 200});
+  draw.rich = true;
+  const Pixels& image = Frame([&](RenderTarget& t) { t.DrawText(draw); });
+  Rect all{0, 0, 200, 200};
+  EXPECT_GT(image.Count(Rgb::Of(kGreen), all), 20);
+  EXPECT_GT(image.Count(kWhite, all), 20);
+  draw.rich = false;
+  Rect plainInk = Frame([&](RenderTarget& t) { t.DrawText(draw); }).Ink(kBlack);
+  Rect richInk = Frame([&](RenderTarget& t) {
+                   draw.rich = true;
+                   t.DrawText(draw);
+                 }).Ink(kBlack);
+  EXPECT_GT(plainInk.w, richInk.w) << "tags are not drawn as text";
+}
+
+TEST_F(SoftwareCanvas, KeepsRenderedTextUntilItChangesOrGoesUnused) {
+  TextDraw draw = Label("Score 10", {0, 0, 200, 50});
+  Frame([&](RenderTarget& t) { t.DrawText(draw); });
+  draw.color = kRed;  // a tint, not a new rendering
+  Frame([&](RenderTarget& t) { t.DrawText(draw); });
+  EXPECT_EQ(target_->texts().count(), 1u);
+  draw.text = "Score 11";
+  Frame([&](RenderTarget& t) { t.DrawText(draw); });
+  EXPECT_EQ(target_->texts().count(), 2u);
+  for (std::uint64_t i = 0; i <= TextTextures::kRetainFrames; ++i) {
+    Frame([&](RenderTarget& t) { t.DrawText(draw); });
+  }
+  EXPECT_EQ(target_->texts().count(), 1u) << "the unused text is dropped, the shown one kept";
+}
+
+}  // namespace
+}  // namespace engine::backend

@@ -33,12 +33,13 @@ bool ParseSafeArea(const std::string& text, engine::Rect& out) {
 
 const char* Usage() {
   return "usage: frostingline [--headless] [--frames N] [--seed N] [--data-dir DIR] [--lang NAME]\n"
-         "                    [--trace FILE] [--screenshot FILE] [--safe-area X,Y,W,H]\n"
+         "                    [--autoplay] [--trace FILE] [--screenshot FILE] [--safe-area X,Y,W,H]\n"
          "  --headless          no window and no sound; fixed 1/60 s steps, as fast as possible\n"
          "  --frames N          stop after N frames\n"
          "  --seed N            seed of the game's randomness (default: from the clock)\n"
          "  --data-dir DIR      where the save file lives (default: the per-user data folder)\n"
          "  --lang NAME         device language, e.g. Spanish or English\n"
+         "  --autoplay          a built-in player presses the buttons and taps\n"
          "  --trace FILE        game events as JSON lines (- for stdout)\n"
          "  --screenshot FILE   write the last frame as a PNG\n"
          "  --safe-area X,Y,W,H simulate a device's safe area, in pixels from the top left\n"
@@ -51,6 +52,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   using Valued = std::function<bool(const std::string&)>;
   const std::map<std::string, Flag> flags{
       {"--headless", [&] { o.headless = true; }},
+      {"--autoplay", [&] { o.autoplay = true; }},
       {"--help", [&] { o.help = true; }},
   };
   const std::map<std::string, Valued> valued{

@@ -14,6 +14,7 @@ struct Options {
   bool seedGiven = false;
   std::string dataDir;
   std::string lang;
+  bool autoplay = false;
   std::string tracePath;  // "-" is stdout
   std::string screenshotPath;
   std::optional<engine::Rect> safeArea;

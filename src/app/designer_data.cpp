@@ -33,6 +33,46 @@ void LoadGame(DesignerData& d, const std::string& dir) {
   d.curva = engine::Curve::FromJson(dispenser["curva"]);
 }
 
+engine::Vec2 ReadPair(const engine::JsonReader& r) {
+  if (r.Size() != 2) r.Fail("expected two numbers");
+  return {r[0].Float(), r[1].Float()};
+}
+
+std::vector<engine::Sprite> ReadSprites(const engine::JsonReader& list, engine::Vec2 pixels,
+                                        std::size_t minimum) {
+  if (list.Size() < minimum) list.Fail("needs at least " + std::to_string(minimum) + " sprites");
+  std::vector<engine::Sprite> sprites;
+  for (std::size_t i = 0; i < list.Size(); ++i) sprites.push_back({list[i].String(), pixels});
+  return sprites;
+}
+
+void LoadPlayfield(DesignerData::Playfield& p, const std::string& dir) {
+  engine::Json json;
+  engine::JsonReader file = Open(dir + "/playfield.json", json);
+  p.cakeAmount = file["cakePool"]["cakeAmount"].Int();
+  p.creamAmount = file["creamPool"]["creamAmount"].Int();
+  engine::JsonReader cake = file["cake"];
+  p.sizeCurve = engine::Curve::FromJson(cake["sizeCurve"]);
+  p.fakeCakeCurve = engine::Curve::FromJson(cake["fakeCakeCurve"]);
+  engine::Vec2 cakePixels = ReadPair(cake["pixelSize"]);
+  p.cakeBasesCentro = ReadSprites(cake["cakeBasesCentro"], cakePixels, 3);
+  p.cakeBasesExterior = ReadSprites(cake["cakeBasesExterior"], cakePixels, 3);
+  p.fakeCakeCentro = ReadSprites(cake["fakeCakeCentro"], cakePixels, 3);
+  p.fakeCakeExterior = ReadSprites(cake["fakeCakeExterior"], cakePixels, 3);
+  p.cakeCups = ReadSprites(cake["cakeCups"], ReadPair(cake["toppingPixelSize"]), 1);
+  engine::JsonReader cream = file["cream"];
+  p.dropSpeed = cream["velocidad"].Float();
+  p.dropCollider = ReadPair(cream["colliderSize"]);
+  p.dropPixels = ReadPair(cream["pixelSize"]);
+  p.wheelSpeed = file["rueda"]["velocidad"].Float();
+  engine::JsonReader layout = file["layout"];
+  p.beltY = layout["beltY"].Float();
+  p.cakeY = layout["cakeY"].Float();
+  p.dispenserY = layout["dispenserY"].Float();
+  p.nozzleY = layout["nozzleY"].Float();
+  p.creamCollectorY = layout["creamCollectorY"].Float();
+}
+
 void LoadAudio(DesignerData& d, const std::string& dir) {
   engine::Json json;
   engine::JsonReader audio = Open(dir + "/audio.json", json);
@@ -49,6 +89,7 @@ DesignerData DesignerData::Load(const std::string& assetsDir) {
   DesignerData d;
   LoadGame(d, dir);
   LoadAudio(d, dir);
+  LoadPlayfield(d.playfield, dir);
   engine::Json json;
   d.colors = CakeColorsDB::FromJson(Open(dir + "/cake_colors.json", json));
   d.retos = RetosDataBase::FromJson(Open(dir + "/challenges.json", json),

@@ -9,6 +9,7 @@
 #include "cosmetics/theme.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/data/curve.h"
+#include "engine/render/sprite.h"
 #include "playfield/cake_colors.h"
 
 struct DesignerData {
@@ -22,6 +23,20 @@ struct DesignerData {
   engine::Curve cakesAmountCurve;
   engine::Curve creamAmountCurve;
   engine::Curve curva;
+
+  struct Playfield {
+    int cakeAmount = 0;
+    int creamAmount = 0;
+    engine::Curve sizeCurve;
+    engine::Curve fakeCakeCurve;
+    std::vector<engine::Sprite> cakeBasesCentro, cakeBasesExterior, fakeCakeCentro, fakeCakeExterior;
+    std::vector<engine::Sprite> cakeCups;
+    float dropSpeed = 0;
+    engine::Vec2 dropCollider;
+    engine::Vec2 dropPixels;
+    float wheelSpeed = 0;
+    float beltY = 0, cakeY = 0, dispenserY = 0, nozzleY = 0, creamCollectorY = 0;
+  } playfield;
 
   RetosDataBase retos;
   CakeColorsDB colors;

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/autoplay.h"
 #include "app/command_line.h"
 #include "app/designer_data.h"
 #include "app/scene_builder.h"
@@ -98,6 +99,8 @@ int main(int argc, char** argv) {
   engine::TextResources resources(AssetsDir());
   SceneSettings settings{build_settings::kPrivacyUrl,
                          build_settings::kPromotedGameUrl, traceOutput.trace.get()};
-  BuildScene(scene, data, resources, settings);
-  return backend->Run(scene, [](engine::Scene&) {});
+  GameScene game = BuildScene(scene, data, resources, settings);
+  if (!options.autoplay) return backend->Run(scene, [](engine::Scene&) {});
+  Autoplay player(game, data, seed ^ 0x5eed);
+  return backend->Run(scene, [&player](engine::Scene& s) { player.BeforeFrame(s); });
 }

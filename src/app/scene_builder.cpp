@@ -4,20 +4,29 @@
 #include "cosmetics/fondos_manager.h"
 #include "cosmetics/theme_manager.h"
 #include "engine/audio/audio_source.h"
+#include "engine/physics/box_collider2d.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/render/animator.h"
 #include "engine/render/camera.h"
+#include "engine/render/particle_effect.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/panel_animator.h"
 #include "game/game_manager.h"
 #include "game/menu_manager.h"
 #include "playfield/cake_collector.h"
-#include "playfield/cake_pull.h"
+#include "playfield/cake.h"
 #include "playfield/controlador.h"
+#include "playfield/cream.h"
+#include "playfield/cream_collector.h"
+#include "playfield/object_pool.h"
+#include "playfield/rueda.h"
 #include "playfield/dispensador.h"
 #include "presentation/fader.h"
 #include "presentation/goal_counter.h"
 #include "presentation/localization_manager.h"
 #include "presentation/music_manager.h"
+#include "presentation/points.h"
 #include "presentation/score_counter.h"
 #include "presentation/sound_manager.h"
 #include "presentation/texto_level_done.h"
@@ -37,10 +46,71 @@ constexpr float kBeltY = -2.6f;
 constexpr float kDispenserY = 3.6f;
 constexpr float kCakeEntryY = kBeltY + 0.55f;
 
+// Hides a one-shot effect again once its animation has played.
+class HideWhenDone : public engine::Behaviour {
+ public:
+  engine::Animator* animator = nullptr;
+  void OnEnable() override { animator->SetTrigger("show"); }
+  void Update() override {
+    if (!animator->playing()) gameObject().SetActive(false);
+  }
+};
+
 // Buttons call the controller through its accessor, as the scene's bindings do: the controller
 // is created last, after every button.
 std::function<void()> Command(void (GameManager::*command)()) {
   return [command] { (GameManager::instance()->*command)(); };
+}
+
+engine::SpriteRenderer& AddSprite(GameObject& object, const std::string& path, Vec2 pixels,
+                                  Color color, int order) {
+  auto& r = object.AddComponent<engine::SpriteRenderer>();
+  r.sprite = {path, pixels};
+  r.color = color;
+  r.sortingOrder = order;
+  return r;
+}
+
+// A pooled cake: built inactive, so that only the pool's hand-out starts a ride.
+GameObject& CakeTemplate(engine::Scene& s, const DesignerData::Playfield& pf) {
+  GameObject& root = s.CreateObject("Cake");
+  root.SetActive(false);
+  root.tag = "Cake";
+  root.AddComponent<engine::Rigidbody2D>();
+  root.AddComponent<engine::BoxCollider2D>();
+  GameObject& effect = s.CreateObject("Special Effect", &root);
+  AddSprite(effect, "playfield/special_effect.svg", {200, 160}, Color::White(), 9);
+  effect.SetActive(false);
+  GameObject& exterior = s.CreateObject("Cake Exterior", &root);
+  GameObject& centre = s.CreateObject("Cake Centre", &root);
+  GameObject& cup = s.CreateObject("Cake Topping", &root);
+  cup.transform().localPosition = {0, 0.55f};
+  GameObject& cross = s.CreateObject("Cake Cross", &root);
+  auto& cake = root.AddComponent<Cake>();
+  cake.cakeRendererExterior = &AddSprite(exterior, "", pf.cakeBasesExterior[0].pixelSize, Color::White(), 10);
+  cake.cakeRendererCentro = &AddSprite(centre, "", pf.cakeBasesCentro[0].pixelSize, Color::White(), 11);
+  cake.cupRenderer = &AddSprite(cup, "", pf.cakeCups[0].pixelSize, Color::White(), 12);
+  cake.equis = &AddSprite(cross, "playfield/cross.svg", {90, 90}, Color::White(), 13);
+  cake.efecto = &effect;
+  cake.cakeBasesCentro = pf.cakeBasesCentro;
+  cake.cakeBasesExterior = pf.cakeBasesExterior;
+  cake.fakeCakeCentro = pf.fakeCakeCentro;
+  cake.fakeCakeExterior = pf.fakeCakeExterior;
+  cake.cakeCups = pf.cakeCups;
+  cake.sizeCurve = pf.sizeCurve;
+  cake.fakeCakeCurve = pf.fakeCakeCurve;
+  return root;
+}
+
+GameObject& DropTemplate(engine::Scene& s, const DesignerData::Playfield& pf) {
+  GameObject& root = s.CreateObject("Drop");
+  root.SetActive(false);
+  root.tag = "Drop";
+  root.AddComponent<engine::Rigidbody2D>();
+  root.AddComponent<engine::BoxCollider2D>().size = pf.dropCollider;
+  AddSprite(root, "playfield/cream_drop.svg", pf.dropPixels, {1, 0.98f, 0.94f, 1}, 14);
+  root.AddComponent<Cream>().velocidad = pf.dropSpeed;
+  return root;
 }
 
 struct Builder {
@@ -58,14 +128,6 @@ struct Builder {
   MenuManager* menu = nullptr;
   GameObject* canvas = nullptr;
 
-  engine::SpriteRenderer& Sprite(GameObject& object, const std::string& path, Vec2 pixels,
-                                 Color color, int order) {
-    auto& r = object.AddComponent<engine::SpriteRenderer>();
-    r.sprite = {path, pixels};
-    r.color = color;
-    r.sortingOrder = order;
-    return r;
-  }
 
   void Localization() {
     GameObject& object = scene.CreateObject("Localization");
@@ -73,51 +135,145 @@ struct Builder {
   }
 
   void World() {
+    const DesignerData::Playfield& pf = data.playfield;
     GameObject& camera = scene.CreateObject("Main Camera");
     camera.AddComponent<engine::Camera>();
 
     GameObject& belt = scene.CreateObject("Belt");
-    belt.transform().localPosition = {0, kBeltY};
-    Sprite(belt, "", {1000, 36}, {0.42f, 0.36f, 0.4f, 1}, 0);
+    belt.transform().localPosition = {0, pf.beltY};
+    AddSprite(belt, "playfield/belt.svg", {1000, 60}, Color::White(), 0);
+    auto& rueda = belt.AddComponent<Rueda>();
+    rueda.velocidad = pf.wheelSpeed;
+    for (float x : {-3.0f, -1.0f, 1.0f, 3.0f}) {
+      GameObject& wheel = scene.CreateObject("Belt Wheel", &belt);
+      wheel.transform().localPosition = {x, 0};
+      AddSprite(wheel, "playfield/belt_wheel.svg", {60, 60}, Color::White(), 1);
+      rueda.ruedas.push_back(&wheel);
+    }
+
+    GameObject& creamCollector = scene.CreateObject("Cream Collector");
+    creamCollector.tag = "CreamCollector";
+    creamCollector.transform().localPosition = {0, pf.creamCollectorY};
+    creamCollector.AddComponent<engine::BoxCollider2D>().size = {12, 0.2f};
+    GameObject& splashObject = scene.CreateObject("Splash", &creamCollector);
+    auto& splash = Particles(splashObject, "playfield/splash.svg", {1, 0.97f, 0.92f, 1});
+    splash.burst = 8;
+    splash.speedMin = {-1.6f, 0.8f};
+    splash.speedMax = {1.6f, 2.2f};
+    splash.gravity = 9;
+    splash.startLifetime = 0.45f;
+    splash.startSize = 0.22f;
+    splash.endSizeFactor = 0.4f;
+    creamCollector.AddComponent<CreamCollector>().particulas = &splash;
 
     GameObject& pool = scene.CreateObject("Cake Pool");
-    pool.transform().localPosition = {-CakePull::kEntryX, kCakeEntryY};
+    pool.transform().localPosition = {-CakePull::kEntryX, pf.cakeY};
     auto& cakePull = pool.AddComponent<CakePull>();
+    cakePull.cakeAmount = pf.cakeAmount;
+    cakePull.cakeTemplate = [&pf](engine::Scene& s, GameObject*) -> GameObject& { return CakeTemplate(s, pf); };
 
     GameObject& collector = scene.CreateObject("Cake Collector");
-    collector.transform().localPosition = {CakeCollector::kExitX, kCakeEntryY};
+    collector.transform().localPosition = {CakeCollector::kExitX, pf.cakeY};
     collector.tag = "CakeCollector";
+    collector.AddComponent<engine::BoxCollider2D>().size = {0.3f, 3};
     auto& cakeCollector = collector.AddComponent<CakeCollector>();
 
+    Dispenser(pf);
+    pending.cakePull = &cakePull;
+    pending.cakeCollector = &cakeCollector;
+    out.dispensador->cakePull = &cakePull;
+  }
+
+  engine::ParticleEffect& Particles(GameObject& object, const std::string& sprite, Color color) {
+    auto& effect = object.AddComponent<engine::ParticleEffect>();
+    effect.sprite = {sprite, {32, 32}};
+    effect.colors = {color};
+    return effect;
+  }
+
+  void Dispenser(const DesignerData::Playfield& pf) {
     GameObject& dispenser = scene.CreateObject("Dispenser");
-    dispenser.transform().localPosition = {0, kDispenserY};
+    dispenser.transform().localPosition = {0, pf.dispenserY};
     auto& d = dispenser.AddComponent<Dispensador>();
     GameObject& body = scene.CreateObject("Dispenser Exterior", &dispenser);
-    d.exterior = &Sprite(body, "", {220, 200}, {0.9f, 0.29f, 0.5f, 1}, 1);
+    d.exterior = &AddSprite(body, "playfield/dispenser_exterior.svg", {240, 220}, {0.9f, 0.29f, 0.5f, 1}, 4);
     GameObject& inner = scene.CreateObject("Dispenser Interior", &dispenser);
-    d.interior = &Sprite(inner, "", {170, 150}, {0.99f, 0.85f, 0.9f, 1}, 2);
-    GameObject& gauge = scene.CreateObject("Cream Gauge", &dispenser);
-    gauge.transform().localPosition = {0.85f, 0};
-    Sprite(gauge, "", {24, 140}, Color::White(), 3);
+    d.interior = &AddSprite(inner, "playfield/dispenser_interior.svg", {240, 220}, {0.99f, 0.85f, 0.9f, 1}, 5);
+    GameObject& nozzle = scene.CreateObject("Nozzle", &dispenser);
+    nozzle.transform().localPosition = {0, pf.nozzleY - pf.dispenserY + 0.35f};
+    AddSprite(nozzle, "playfield/dispenser_nozzle.svg", {80, 70}, Color::White(), 6);
+    GameObject& nozzleTip = scene.CreateObject("Nozzle Tip", &dispenser);
+    nozzleTip.transform().localPosition = {0, pf.nozzleY - pf.dispenserY};
+
+    GameObject& gaugeBack = scene.CreateObject("Gauge Back", &dispenser);
+    gaugeBack.transform().localPosition = {0.95f, 0};
+    AddSprite(gaugeBack, "playfield/gauge_back.svg", {30, 150}, Color::White(), 6);
+    // The fill grows from its bottom edge: its pivot object sits at the gauge's foot.
+    GameObject& gauge = scene.CreateObject("Gauge", &dispenser);
+    gauge.transform().localPosition = {0.95f, -0.65f};
+    GameObject& fill = scene.CreateObject("Gauge Fill", &gauge);
+    fill.transform().localPosition = {0, 0.65f};
+    AddSprite(fill, "playfield/gauge_fill.svg", {22, 130}, {1, 0.97f, 0.9f, 1}, 7);
     d.gauge = &gauge.transform();
+
     GameObject& display = scene.CreateObject("Goal Display", &dispenser);
-    display.transform().localPosition = {0, 0.1f};
+    display.transform().localPosition = {0, 0.05f};
+    AddSprite(display, "playfield/goal_display.svg", {120, 64}, Color::White(), 7);
     auto& goalLabel = display.AddComponent<engine::TextLabel>();
-    goalLabel.fontSize = 56;
+    goalLabel.fontSize = 40;
     goalLabel.color = {0.55f, 0.11f, 0.28f, 1};
-    goalLabel.worldSize = {1.6f, 0.8f};
+    goalLabel.worldSize = {1.1f, 0.6f};
+    goalLabel.sortingOrder = 8;
     auto& goal = display.AddComponent<GoalCounter>();
     goal.texto = &goalLabel;
+    pending.goal = &goal;
+
+    GameObject& bubbles = scene.CreateObject("Bubbles", &dispenser);
+    bubbles.transform().localPosition = {0, -0.3f};
+    auto& burbuas = Particles(bubbles, "playfield/bubble.svg", {1, 1, 1, 0.8f});
+    burbuas.burst = 5;
+    burbuas.speedMin = {-0.3f, 0.4f};
+    burbuas.speedMax = {0.3f, 1.0f};
+    burbuas.startSize = 0.14f;
+    burbuas.sortingOrder = 6;
+    d.burbuas = &burbuas;
+
+    GameObject& party = scene.CreateObject("Celebration", &dispenser);
+    auto& confetti = Particles(party, "playfield/confetti_0.svg", Color::White());
+    confetti.colors = {{0.9f, 0.29f, 0.5f, 1}, {0.99f, 0.78f, 0.2f, 1}, {0.25f, 0.7f, 0.5f, 1}, {0.24f, 0.56f, 0.88f, 1}};
+    confetti.maxParticles = 120;
+    confetti.burst = 90;
+    confetti.speedMin = {-4, 1};
+    confetti.speedMax = {4, 6};
+    confetti.gravity = 6;
+    confetti.startLifetime = 1.8f;
+    confetti.startSize = 0.18f;
+    confetti.spinMax = 360;
+    confetti.sortingOrder = 30;
+    d.particulasLevelDone = &confetti;
+
+    GameObject& moreCream = scene.CreateObject("More Cream Effect", &dispenser);
+    moreCream.transform().localPosition = {0.95f, 0.9f};
+    AddSprite(moreCream, "playfield/special_effect.svg", {120, 96}, Color::White(), 9);
+    auto& pop = moreCream.AddComponent<engine::Animator>();
+    pop.clips.push_back({"show", {{0, {0, 0}, {0.4f, 0.4f}, 1}, {0.2f, {0, 0.2f}, {1.1f, 1.1f}, 1},
+                                  {0.6f, {0, 0.4f}, {1, 1}, 0}}});
+    moreCream.AddComponent<HideWhenDone>().animator = &pop;
+    moreCream.SetActive(false);
+    d.efectoMasCrema = &moreCream;
+
+    GameObject& creamPool = scene.CreateObject("Cream Pool", &dispenser);
+    auto& creamPull = creamPool.AddComponent<CreamPull>();
+    creamPull.creamAmount = pf.creamAmount;
+    creamPull.posicionInicialCrema = &nozzleTip.transform();
+    creamPull.creamTemplate = [&pf](engine::Scene& s, GameObject*) -> GameObject& { return DropTemplate(s, pf); };
 
     d.colorsDB = &data.colors;
-    d.cakePull = &cakePull;
+    d.creamPull = &creamPull;
     d.cakesAmountCurve = data.cakesAmountCurve;
     d.creamAmountCurve = data.creamAmountCurve;
     d.curva = data.curva;
     out.dispensador = &d;
-    pending.cakePull = &cakePull;
-    pending.cakeCollector = &cakeCollector;
-    pending.goal = &goal;
   }
 
   struct Pending {
@@ -130,6 +286,9 @@ struct Builder {
     GameObject* stagePanel = nullptr;
     GameObject* retoPanel = nullptr;
     GameObject* showNextPanel = nullptr;
+    engine::Image* cakeInterior = nullptr;
+    engine::Image* cakeExterior = nullptr;
+    Points* points = nullptr;
     engine::RectTransform* levelDoneMenuButton = nullptr;
     SoundManager* sound = nullptr;
     MusicManager* music = nullptr;
@@ -220,10 +379,26 @@ struct Builder {
     pending.stagePanel = &stage;
     pending.retoPanel = &reto;
 
-    GameObject& next = Widget(scene, screen, "Next Cake Panel", kTopLeft, {70, -150}, {90, 90});
-    AddImage(next, kRoundButtonSprite, style.panel);
+    GameObject& next = Widget(scene, screen, "Next Cake Panel", kTopLeft, {70, -150}, {100, 100});
+    AddImage(next, "playfield/next_cake_frame.svg", style.panel).raycastTarget = false;
+    GameObject& nextExterior = Widget(scene, next, "Next Cake Exterior", kCenter, {0, -4}, {80, 60});
+    pending.cakeExterior = &AddImage(nextExterior, "", Color::Clear());
+    GameObject& nextCentre = Widget(scene, next, "Next Cake Centre", kCenter, {0, -4}, {80, 60});
+    pending.cakeInterior = &AddImage(nextCentre, "", Color::Clear());
+    pending.cakeExterior->raycastTarget = pending.cakeInterior->raycastTarget = false;
     next.SetActive(false);
     pending.showNextPanel = &next;
+
+    GameObject& pointsObject = Widget(scene, screen, "Points", kCenter, {0, 250}, {300, 80});
+    auto& points = pointsObject.AddComponent<Points>();
+    points.texto = &AddLabel(pointsObject, 56, Color::White());
+    points.texto->outlineColor = style.outline;
+    points.texto->outlineWidth = 4;
+    points.texto->enabled = false;
+    points.anim = &pointsObject.AddComponent<engine::Animator>();
+    points.anim->clips.push_back({Points::mostrar, {{0, {0, 0}, {0.6f, 0.6f}, 1}, {0.12f, {0, 12}, {1.15f, 1.15f}, 1},
+                                                   {0.3f, {0, 24}, {1, 1}, 1}, {0.9f, {0, 70}, {1, 1}, 0}}});
+    pending.points = &points;
 
     MakeButton(scene, screen, "Pause Button", kBottomLeft, {70, 70}, {88, 88}, "", style,
                Command(&GameManager::Pausa));
@@ -368,6 +543,11 @@ struct Builder {
     d.bonusText->outlineColor = style.outline;
     d.bonusText->outlineWidth = 4;
     d.bonusText->enabled = false;
+    d.textoBonus = &bonus.AddComponent<engine::Animator>();
+    d.textoBonus->clips.push_back({"bonus", {{0, {0, 0}, {0.5f, 0.5f}, 1}, {0.15f, {0, 0}, {1.25f, 1.25f}, 1},
+                                             {0.35f, {0, 0}, {1, 1}, 1}}});
+    d.soundManager = pending.sound;
+    d.levelDoneText->onShown.push_back([&d] { d.ActivarParticulasLevelDone(); });
   }
 
   void Managers() {
@@ -386,7 +566,9 @@ struct Builder {
     pending.music = &music;
 
     GameObject& themes = scene.CreateObject("Theme Manager");
-    themes.AddComponent<ThemeManager>().temasDB = &data.themes;
+    auto& themeManager = themes.AddComponent<ThemeManager>();
+    themeManager.temasDB = &data.themes;
+    themeManager.coloresDB = &data.colors;
     scene.CreateObject("Backgrounds").AddComponent<FondosManager>();
     pending.leaderboard = &scene.CreateObject("Leaderboard").AddComponent<LeaderBoardManager>();
     GameObject& remote = scene.CreateObject("Remote Config");
@@ -411,6 +593,9 @@ struct Builder {
     gm->cakeCollector = pending.cakeCollector;
     gm->timeCounterUI = pending.time;
     gm->showNextPanel = pending.showNextPanel;
+    gm->cakeInterior = pending.cakeInterior;
+    gm->cakeExterior = pending.cakeExterior;
+    gm->pointsEffect = pending.points;
     gm->stagePanel = pending.stagePanel;
     gm->retoPanel = pending.retoPanel;
     gm->retosDB = &data.retos;
@@ -438,8 +623,8 @@ GameScene BuildScene(engine::Scene& scene, DesignerData& data,
   b.Localization();
   b.World();
   b.Canvas();
-  b.DispenserMessages();
   b.Managers();
+  b.DispenserMessages();
   b.Controller();
   scene.Load();
   return b.out;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "cosmetics/theme.h"
+#include "playfield/cake_colors.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/event.h"
 
@@ -10,6 +11,7 @@ class ThemeManager : public engine::Behaviour {
   static ThemeManager* Instance();
 
   ThemeDataBase* temasDB = nullptr;
+  const CakeColorsDB* coloresDB = nullptr;  // the cakes read their colour schemes here
   Theme temaActual;
   bool isInicialized = false;
   engine::Event RefrescarBotones;  // themed widgets recolour themselves when it is raised

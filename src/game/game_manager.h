@@ -5,6 +5,7 @@
 // Its operations are grouped by the source file that defines them:
 //   game_manager.cpp  start-up, per-frame work (back button, run count-down), switches, state
 //   run_setup.cpp     setting a run up, the count-down, next level, remote tuning, special draw
+//   scoring.cpp       filled and fake cakes, taps, the end test when a drop disappears
 //   run_end.cpp       the end of a run
 //   menu_commands.cpp the commands bound to the screens' buttons
 //   progress.cpp      loading and storing the saved progress
@@ -34,6 +35,7 @@ class LeaderBoardManager;
 class CakePull;
 class CakeCollector;
 class TimeCounterUI;
+class Points;
 class RemoteConfig;
 class Trace;
 
@@ -70,7 +72,10 @@ class GameManager : public engine::Behaviour {
   CakePull* cakePull = nullptr;
   CakeCollector* cakeCollector = nullptr;
   TimeCounterUI* timeCounterUI = nullptr;
+  Points* pointsEffect = nullptr;
   engine::GameObject* showNextPanel = nullptr;
+  engine::Image* cakeInterior = nullptr;  // the two layers of the next-cake preview
+  engine::Image* cakeExterior = nullptr;
   engine::GameObject* stagePanel = nullptr;
   engine::GameObject* retoPanel = nullptr;
   const RetosDataBase* retosDB = nullptr;
@@ -155,6 +160,16 @@ class GameManager : public engine::Behaviour {
   void GameOverReto();
   int ResolverResultado();  // the dispenser's grade, turned into experience; returns the grade
   void MainMenu();
+
+  // --- Scoring ---
+  void FillCake(int cakePoints, bool especial, int colorCake);
+  void FillPoints(int p, bool bonus);
+  void FakeCake();
+  bool CheckCakeCorrect(int cakeColor) const;
+  void SoltarCrema();
+  void OnDropDisable();
+  void NextCake(const engine::Sprite& interior, engine::Color colorInterior,
+                const engine::Sprite& exterior, engine::Color colorExterior);
   void SumarPuntos(int points);
   void SetCreamAmount(int cantidad) { creamAmount = cantidad; }
   int GetCakeAmount() const { return retoActual->goalCount; }
@@ -197,7 +212,7 @@ class GameManager : public engine::Behaviour {
   void BackButton();
   void CountDownRun();
   const Reto& RetoEnCurso() const;  // the catalogue entry at the current challenge's position
-  void TraceRunEnd(const char* result, int grade);
+  void TraceRunEnd(const char* result, int grade, int creamLeft);  // grade < 0: none
 
   bool soundsMute = false;
   bool musicMute = false;

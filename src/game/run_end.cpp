@@ -32,13 +32,14 @@ engine::Routine GameManager::GameOver() {
     } else {
       GameOverNormal();
     }
-    TraceRunEnd("game_over", -1);
+    TraceRunEnd("game_over", -1, dispensador->currenCreamAmount);
     co_await engine::Seconds(1);
     dispensador->gameOverText->MoveOut();
     menuManager->ScreenChange(estadoJuego);
     co_return;
   }
 
+  const int creamLeft = dispensador->currenCreamAmount;
   timeCounterUI->Resetear();
   controlador->comenzar = false;
   dispensador->Detener();
@@ -61,7 +62,7 @@ engine::Routine GameManager::GameOver() {
       title + " " + std::to_string(challengeMode ? retoActual->iD + 1 : level);
   botonMenuPrincipal->anchoredPosition =
       challengeMode ? kMenuButtonChallengeMode : kMenuButtonLevelMode;
-  TraceRunEnd("level_done", grade);
+  TraceRunEnd("level_done", grade, creamLeft);
   co_await engine::Until([this] { return levelDone; });
   menuManager->ScreenChange(estadoJuego);
   menuManager->nextLevelButton->SetActive(!challengeMode);
@@ -114,12 +115,7 @@ void GameManager::SumarExperiencia(float puntosNuevos) {
 
 void GameManager::SubirNivel() { nivelGuardado += 1; }
 
-void GameManager::SumarPuntos(int p) {
-  puntos += p;
-  scoreCounter->ActualizarContador(puntos);
-}
-
-void GameManager::TraceRunEnd(const char* result, int grade) {
+void GameManager::TraceRunEnd(const char* result, int grade, int creamLeft) {
   if (!trace) return;
   nlohmann::ordered_json line{{"event", "run_end"},
                               {"result", result},
@@ -129,6 +125,6 @@ void GameManager::TraceRunEnd(const char* result, int grade) {
                               {"shots", dispensador->shots},
                               {"cakes", dispensador->cakesAmount}};
   if (grade >= 0) line["grade"] = grade;
-  line["cream_left"] = dispensador->currenCreamAmount;
+  line["cream_left"] = creamLeft;
   trace->Write(scene().time().frameCount, line);
 }

@@ -6,7 +6,7 @@
 #include "game/game_manager.h"
 #include "game/menu_manager.h"
 #include "playfield/cake_collector.h"
-#include "playfield/cake_pull.h"
+#include "playfield/object_pool.h"
 #include "playfield/controlador.h"
 #include "playfield/dispensador.h"
 #include "presentation/goal_counter.h"

@@ -1,4 +1,5 @@
-// The tap controller: while `comenzar` is set, a tap on the play area asks for a drop.
+// The tap controller: while `comenzar` is set, a press on the play area (not on a button) asks
+// the game controller for one shot.
 #pragma once
 
 #include "engine/core/behaviour.h"
@@ -6,4 +7,6 @@
 class Controlador : public engine::Behaviour {
  public:
   bool comenzar = false;  // taps are accepted; also gates the run count-down
+
+  void Update() override;
 };

@@ -1,16 +1,36 @@
 #include "playfield/dispensador.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/scene.h"
 #include "game/game_manager.h"
-#include "playfield/cake_pull.h"
+#include "playfield/object_pool.h"
+#include "presentation/sound_manager.h"
 #include "presentation/texto_level_done.h"
+
+namespace {
+constexpr int kCakeColours = 9;  // colour indices 0 to 8
+constexpr int kCreamReward = 5;
+constexpr int kBonusPerCream = 10;
+}  // namespace
+
+void Dispensador::Start() {
+  levelDoneText->MoveOut();
+  gameOverText->MoveOut();
+}
+
+void Dispensador::Update() {
+  if (comenzar && !GameManager::instance()->pause) SoltarCakes();
+}
 
 void Dispensador::Reiniciar() {
   levelDoneText->MoveOut();
   gameOverText->MoveOut();
+  particulasLevelDone->Stop();
   gauge->localScale = {1, 1};
+  ReiniciarTiempo();
+  creamPull->CleanCream();
   cakePull->CleanCakes();
   shots = 0;
   currenCreamAmount = creamAmount;
@@ -23,6 +43,7 @@ void Dispensador::IniciarRetoColor(int col) {
 }
 
 void Dispensador::Iniciar() {
+  particulasLevelDone->Stop();
   bonusText->enabled = false;
   GameManager* gm = GameManager::instance();
   int stock;
@@ -35,6 +56,7 @@ void Dispensador::Iniciar() {
             static_cast<int>(std::trunc(creamAmountCurve.Evaluate(static_cast<float>(cakesAmount))));
   }
   creamAmount = currenCreamAmount = stock;
+  ReiniciarTiempo();
   challengeMode = gm->challengeMode;
   if (challengeMode) challengeColor = gm->GetRetoColor();
   comenzar = true;
@@ -43,18 +65,79 @@ void Dispensador::Iniciar() {
 
 void Dispensador::Detener() { comenzar = false; }
 
+void Dispensador::ReiniciarTiempo() {
+  contador = 0;
+  tiempoDesove = TiempoDesove();
+}
+
+float Dispensador::TiempoDesove() {
+  int level = GameManager::instance()->level;
+  engine::Random& random = scene().random();
+  if (level <= 4) return random.Value(1.0f, 2.0f);
+  if (level <= 14) return random.Value(0.7f, 1.5f);
+  return random.Value(0.5f, 1.5f);
+}
+
+int Dispensador::RandomCakeColor() {
+  engine::Random& random = scene().random();
+  if (challengeMode && random.Value(0, 1) <= GameManager::instance()->GetRetoNivel()) {
+    return challengeColor;
+  }
+  return random.RangeInclusive(0, kCakeColours - 1);
+}
+
+void Dispensador::SoltarCakes() {
+  contador += scene().time().deltaTime;
+  if (contador < tiempoDesove) return;
+  cakePull->SoltarCake(RandomCakeColor());
+  contador = 0;
+  tiempoDesove = TiempoDesove();
+}
+
 void Dispensador::ShowGauge() {
-  float share = creamAmount != 0 ? static_cast<float>(currenCreamAmount) / static_cast<float>(creamAmount) : 0;
-  gauge->localScale = {1, share};
+  creamAmountSize = creamAmount != 0 ? static_cast<float>(currenCreamAmount) / static_cast<float>(creamAmount) : 0;
+  gauge->localScale = {1, creamAmountSize};
+}
+
+void Dispensador::SoltarCrema() {
+  if (!comenzar) return;
+  if (burbuas->isPlaying()) burbuas->Stop();
+  creamPull->SoltarCrema();
+  currenCreamAmount -= 1;
+  GameManager::instance()->SetCreamAmount(currenCreamAmount);
+  currenCreamAmount = std::clamp(currenCreamAmount, 0, creamAmount);
+  shots += 1;
+  ShowGauge();
+  burbuas->startLifetime = creamAmountSize;
+  burbuas->Play();
+}
+
+void Dispensador::SumarCrema() {
+  currenCreamAmount += kCreamReward;
+  GameManager::instance()->SetCreamAmount(currenCreamAmount);
+  RefrescarDeposito();
+}
+
+void Dispensador::RefrescarDeposito() {
+  currenCreamAmount = std::clamp(currenCreamAmount, 0, creamAmount);
+  ShowGauge();
+  EfectoSumrCrema();
+}
+
+void Dispensador::EfectoSumrCrema() {
+  efectoMasCrema->SetActive(true);
+  soundManager->PlaySound(SoundManager::kMoreCream);
 }
 
 engine::Routine Dispensador::ResumirCrema() {
-  int bonusPoints = currenCreamAmount * 10;
+  bonusPoints = currenCreamAmount * kBonusPerCream;
   bonusText->enabled = true;
   GameManager::instance()->SumarPuntos(bonusPoints);
   bonusText->text = "+" + std::to_string(bonusPoints);
+  textoBonus->SetTrigger("bonus");
   co_await engine::Seconds(2);
-  for (int resto = currenCreamAmount; resto > 0; --resto) {
+  resto = currenCreamAmount;
+  for (int i = 0; i < resto; ++i) {
     currenCreamAmount -= 1;
     ShowGauge();
     co_await engine::Seconds(0.1f);
@@ -76,4 +159,25 @@ int Dispensador::Result() {
   }
   mensajeFinal->CambiarMEnsaje(scene().random().RangeInclusive(1, 3));
   return 0;
+}
+
+void Dispensador::MostrarLevelDone(bool accion) {
+  if (accion) {
+    levelDoneText->MoveIn();
+  } else {
+    levelDoneText->MoveOut();
+  }
+}
+
+void Dispensador::MensajeGameOver(bool accion) {
+  if (accion) {
+    gameOverText->MoveIn();
+  } else {
+    gameOverText->MoveOut();
+  }
+}
+
+void Dispensador::ActivarParticulasLevelDone() {
+  particulasLevelDone->Play();
+  soundManager->PlaySound(SoundManager::kCelebration);
 }

@@ -1,15 +1,20 @@
-// The cream dispenser at the top of the screen: its stock and gauge, the grade of a level and
-// the level-done bonus, and its message panels.
+// The cream dispenser at the top of the screen: it spawns the cakes at level-dependent
+// intervals and colours, keeps the cream stock and its gauge, fires one drop per tap, grades a
+// finished level and turns the cream left over into bonus points.
 #pragma once
 
 #include "engine/core/behaviour.h"
 #include "engine/data/curve.h"
+#include "engine/render/animator.h"
+#include "engine/render/particle_effect.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/panel_animator.h"
 #include "engine/ui/widgets.h"
 #include "playfield/cake_colors.h"
 
 class CakePull;
+class CreamPull;
+class SoundManager;
 class TextoLevelDone;
 
 class Dispensador : public engine::Behaviour {
@@ -20,10 +25,16 @@ class Dispensador : public engine::Behaviour {
   engine::Transform* gauge = nullptr;  // the stock gauge, scaled in y by the share left
   const CakeColorsDB* colorsDB = nullptr;
   CakePull* cakePull = nullptr;
+  CreamPull* creamPull = nullptr;
+  SoundManager* soundManager = nullptr;
   engine::PanelAnimator* levelDoneText = nullptr;
   engine::PanelAnimator* gameOverText = nullptr;
   engine::TextLabel* bonusText = nullptr;
+  engine::Animator* textoBonus = nullptr;
   TextoLevelDone* mensajeFinal = nullptr;
+  engine::ParticleEffect* burbuas = nullptr;              // bubbles in the tank after a shot
+  engine::ParticleEffect* particulasLevelDone = nullptr;  // the celebration
+  engine::GameObject* efectoMasCrema = nullptr;           // shown when cream is added
   engine::Curve cakesAmountCurve;  // cakes of a level, by level number
   engine::Curve creamAmountCurve;  // cream beyond the cakes, by number of cakes
   engine::Curve curva;             // belt speed, by level number × 0.1 (read by run setup)
@@ -34,16 +45,36 @@ class Dispensador : public engine::Behaviour {
   int creamAmount = 0;
   int currenCreamAmount = 0;
   int shots = 0;
+  float contador = 0;
+  float tiempoDesove = 0;
+  float creamAmountSize = 1;
+  int resto = 0;
+  int bonusPoints = 0;
   bool challengeMode = false;
   int challengeColor = 0;
+
+  void Start() override;
+  void Update() override;
 
   void Reiniciar();                // resets the play field before a run and when leaving one
   void IniciarRetoColor(int col);  // tints the body in the challenge's colours
   void Iniciar();                  // "go": the stock is computed and play starts
   void Detener();                  // play stops
+  void SoltarCrema();              // one shot
+  void SumarCrema();               // +5 cream, the reward of a special cake
   engine::Routine ResumirCrema();  // level done: 10 points per unit of cream left
   int Result();                    // grade 2, 1 or 0 by shots against cakes; sets the praise
+  void MostrarLevelDone(bool accion);
+  void MensajeGameOver(bool accion);
+  void ActivarParticulasLevelDone();
+
+  void ReiniciarTiempo();
+  float TiempoDesove();
+  int RandomCakeColor();
+  void SoltarCakes();  // one step of the spawn clock
 
  private:
+  void RefrescarDeposito();
+  void EfectoSumrCrema();
   void ShowGauge();
 };

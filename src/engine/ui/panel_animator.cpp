@@ -30,6 +30,9 @@ void PanelAnimator::Update() {
   float step = duration > 0 ? scene().time().deltaTime / duration : 1.0f;
   progress_ = goal > progress_ ? std::min(goal, progress_ + step) : std::max(goal, progress_ - step);
   Apply();
+  if (progress_ == 1.0f && target_ == Target::Shown) {
+    for (const auto& event : onShown) event();
+  }
 }
 
 void PanelAnimator::Apply() {

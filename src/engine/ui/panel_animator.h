@@ -1,6 +1,9 @@
 // Slides a panel into view (MoveIn) and out of it (MoveOut) between two anchored positions.
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include "engine/core/behaviour.h"
 #include "engine/core/math.h"
 
@@ -14,6 +17,8 @@ class PanelAnimator : public Behaviour {
   Vec2 hiddenPosition{0, 1400};
   float duration = 0.35f;  // seconds for a full slide
   bool startShown = false;
+  // Designer events: called once each time a move in has fully arrived.
+  std::vector<std::function<void()>> onShown;
 
   // move in / move out pair; either may be called mid-slide and turns it around.
   void MoveIn();

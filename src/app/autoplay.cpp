@@ -1,0 +1,83 @@
+#include "app/autoplay.h"
+
+#include <cmath>
+
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/widgets.h"
+#include "game/game_manager.h"
+#include "playfield/cake.h"
+#include "playfield/controlador.h"
+#include "playfield/dispensador.h"
+#include "playfield/object_pool.h"
+
+namespace {
+constexpr double kReactionSeconds = 0.6;
+constexpr float kAimTolerance = 0.22f;  // units either side of the nozzle
+}  // namespace
+
+Autoplay::Autoplay(const GameScene& game, const DesignerData& data, std::uint64_t seed, float skill)
+    : game_(game), data_(data), random_(seed), skill_(skill) {}
+
+bool Autoplay::PressIfVisible(engine::Scene& scene, const std::string& objectName) {
+  for (const auto& object : scene.objects()) {
+    if (object->name != objectName || !object->activeInHierarchy()) continue;
+    auto* rect = object->GetComponent<engine::RectTransform>();
+    auto* button = object->GetComponent<engine::Button>();
+    if (!rect || !button || !button->interactable) continue;
+    engine::Rect r = engine::Canvas::ScreenRect(*rect, scene.application().screenSize);
+    scene.input().QueuePointerDown(r.Center());
+    readyAt_ = scene.time().time + kReactionSeconds;
+    return true;
+  }
+  return false;
+}
+
+void Autoplay::BeforeFrame(engine::Scene& scene) {
+  if (scene.time().time < readyAt_) return;
+  GameManager& gm = *game_.gameManager;
+  using estado = GameManager::estado;
+  switch (gm.estadoJuego) {
+    case estado::MENU:
+      PressIfVisible(scene, "Play Button");
+      break;
+    case estado::ARCADE:
+      if (gm.showTutorial) {
+        if (!gm.tutorialWindow->moving()) PressIfVisible(scene, "Close Button");
+      } else if (game_.controlador->comenzar) {
+        PlayTheBelt(scene);
+      }
+      break;
+    case estado::LEVELDONE:
+      if (!PressIfVisible(scene, "Next Level Button")) PressIfVisible(scene, "Restart Button");
+      break;
+    case estado::GAMEOVER:
+      PressIfVisible(scene, "Restart Button");
+      break;
+    default:
+      break;
+  }
+}
+
+void Autoplay::PlayTheBelt(engine::Scene& scene) {
+  GameManager& gm = *game_.gameManager;
+  const DesignerData::Playfield& pf = data_.playfield;
+  float nozzleX = 0;
+  float fallTime = (pf.nozzleY - (pf.cakeY + 0.4f)) / std::abs(pf.dropSpeed);
+  for (engine::GameObject* object : gm.cakePull->cakeList.items()) {
+    if (!object->activeInHierarchy() || object->id() == lastTarget_) continue;
+    Cake& cake = *object->GetComponent<Cake>();
+    bool wanted = !cake.full && !cake.fakeCake && (!gm.challengeMode || gm.CheckCakeCorrect(cake.cakeColor));
+    if (!wanted) continue;
+    float x = object->transform().position().x;
+    float arrival = x + cake.velocidad * cake.direccion * fallTime;
+    // A slip of the finger now and then: aim a little early or late.
+    float slip = random_.Value(0, 1) < skill_ ? 0 : random_.Value(-0.6f, 0.6f);
+    if (std::abs(arrival - nozzleX + slip) > kAimTolerance * object->transform().localScale.x) continue;
+    engine::Vec2 screen = scene.application().screenSize;
+    scene.input().QueuePointerDown({screen.x * 0.5f, screen.y * 0.62f});
+    lastTarget_ = object->id();
+    readyAt_ = scene.time().time + 0.12;
+    return;
+  }
+}

@@ -1,0 +1,74 @@
+// Scoring: filled cakes count towards the goal and the score, fake cakes cost points, and the
+// run ends when a drop disappears with the goal met or the cream used up.
+#include "engine/core/scene.h"
+#include "game/game_manager.h"
+#include "playfield/dispensador.h"
+#include "presentation/goal_counter.h"
+#include "presentation/points.h"
+#include "presentation/score_counter.h"
+#include "presentation/sound_manager.h"
+
+namespace {
+constexpr int kFakePenalty = 10;
+}  // namespace
+
+void GameManager::FillCake(int cakePoints, bool especial, int colorCake) {
+  if (!challengeMode) {
+    FillPoints(cakePoints, especial);
+  } else if (retoActual->isGoalTime) {
+    SumarPuntos(cakePoints);
+    pointsEffect->MostrarPuntos(cakePoints);
+    soundManager->PlaySound(SoundManager::kFill);
+    if (especial) dispensador->SumarCrema();
+  } else if (colorCake == retoActual->cakeColor) {
+    FillPoints(cakePoints, especial);
+  } else if (especial) {
+    dispensador->SumarCrema();
+  }
+}
+
+void GameManager::FillPoints(int p, bool bonus) {
+  goalRemain -= 1;
+  goalCounter->ActualizarGoal(goalRemain);
+  SumarPuntos(p);
+  pointsEffect->MostrarPuntos(p);
+  soundManager->PlaySound(SoundManager::kFill);
+  if (bonus) dispensador->SumarCrema();
+}
+
+void GameManager::FakeCake() {
+  soundManager->PlaySound(SoundManager::kFakeHit);
+  SumarPuntos(-kFakePenalty);
+  pointsEffect->MostrarPuntos(-kFakePenalty);
+}
+
+bool GameManager::CheckCakeCorrect(int cakeColor) const {
+  return challengeMode && cakeColor == retoActual->cakeColor;
+}
+
+void GameManager::SumarPuntos(int p) {
+  puntos += p;
+  scoreCounter->ActualizarContador(puntos);
+}
+
+void GameManager::SoltarCrema() {
+  soundManager->PlaySound(SoundManager::kTap);
+  dispensador->SoltarCrema();
+}
+
+void GameManager::OnDropDisable() {
+  if (!dispensador->comenzar) return;
+  if (goalRemain <= 0 || creamAmount <= 0) {
+    dispensador->Detener();
+    StartRoutine(GameOver());
+  }
+}
+
+void GameManager::NextCake(const engine::Sprite& interior, engine::Color colorInterior,
+                           const engine::Sprite& exterior, engine::Color colorExterior) {
+  if (!showNext) return;
+  cakeInterior->sprite = interior;
+  cakeInterior->color = colorInterior;
+  cakeExterior->sprite = exterior;
+  cakeExterior->color = colorExterior;
+}

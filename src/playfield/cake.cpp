@@ -1,0 +1,103 @@
+#include "playfield/cake.h"
+
+#include <cmath>
+
+#include "cosmetics/theme_manager.h"
+#include "engine/core/scene.h"
+#include "game/game_manager.h"
+
+void Cake::Awake() {
+  rg = gameObject().GetComponent<engine::Rigidbody2D>();
+  col = gameObject().GetComponent<engine::BoxCollider2D>();
+  cakes = {tipoCake(10, {1, 1}), tipoCake(15, {0.75f, 0.75f}), tipoCake(20, {0.5f, 0.5f})};
+  GameManager::instance()->OnLevelEnd.Add([this] { DestruirCake(); });
+}
+
+void Cake::OnEnable() {
+  GameManager* gm = GameManager::instance();
+  engine::Random& random = scene().random();
+  fakeCake = false;
+  velocidad = gm->cakeSpeed;
+  rg->velocity = {velocidad, 0};
+  col->size = {gm->remoteColliderSize, kColliderHeight};
+
+  auto base = static_cast<std::size_t>(random.RangeInclusive(0, 2));
+  cakeRendererCentro->sprite = cakeBasesCentro[base];
+  cakeRendererExterior->sprite = cakeBasesExterior[base];
+  const CakeColor& scheme = ThemeManager::Instance()->coloresDB->GetColorScheme(cakeColor);
+  cakeRendererExterior->color = scheme.colorCerezas;
+  cakeRendererCentro->color = scheme.ColorCopas;
+  cupRenderer->sprite = cakeCups[static_cast<std::size_t>(random.RangeExclusive(0, static_cast<int>(cakeCups.size())))];
+  cupRenderer->enabled = false;
+
+  direccion = gm->direccion;
+  float s = random.Value(sizeCurve.Evaluate(static_cast<float>(gm->level)), 1);
+  transform().localScale = {s, s};
+  NivelCake();
+  full = false;
+  equis->enabled = false;
+  gm->activeCakes += 1;
+
+  if (gm->ProbabilidadEspecial()) {
+    puntos = kSpecialPoints;
+    especial = true;
+    efecto->SetActive(true);
+  }
+  int h = random.RangeExclusive(0, gm->remoteFakeProbMAxima);
+  int t = static_cast<int>(std::trunc(fakeCakeCurve.Evaluate(static_cast<float>(gm->level))));
+  if (!especial && h <= t) {
+    cakeRendererCentro->sprite = fakeCakeCentro[base];
+    cakeRendererExterior->sprite = fakeCakeExterior[base];
+    puntos = 0;
+    fakeCake = true;
+  }
+  gm->NextCake(cakeRendererCentro->sprite, cakeRendererCentro->color, cakeRendererExterior->sprite,
+               cakeRendererExterior->color);
+}
+
+void Cake::NivelCake() {
+  int level = GameManager::instance()->level;
+  int types = level < 5 ? 1 : level < 15 ? 2 : 3;
+  puntos = cakes[static_cast<std::size_t>(scene().random().RangeExclusive(0, types))]._puntos;
+}
+
+void Cake::Update() {
+  GameManager* gm = GameManager::instance();
+  rg->velocity = gm->pause ? engine::Vec2{0, 0} : engine::Vec2{velocidad * direccion, 0};
+}
+
+void Cake::OnDisable() {
+  rg->velocity = {0, 0};
+  cupRenderer->enabled = false;
+  especial = false;
+  full = false;
+  if (GameManager* gm = GameManager::instance()) gm->activeCakes -= 1;
+  if (efecto->activeSelf()) efecto->SetActive(false);
+}
+
+void Cake::OnTriggerEnter2D(engine::BoxCollider2D& other) {
+  if (other.gameObject().tag == "CakeCollector") gameObject().SetActive(false);
+}
+
+void Cake::CakeTocado() {
+  if (full) return;
+  GameManager* gm = GameManager::instance();
+  if (fakeCake || (gm->challengeMode && !gm->CheckCakeCorrect(cakeColor))) {
+    FakeCake();
+  } else {
+    LlenarCake();
+  }
+}
+
+void Cake::LlenarCake() {
+  cupRenderer->enabled = true;
+  GameManager::instance()->FillCake(puntos, especial, cakeColor);
+  full = true;
+}
+
+void Cake::FakeCake() {
+  equis->enabled = true;
+  GameManager::instance()->FakeCake();
+}
+
+void Cake::DestruirCake() { gameObject().SetActive(false); }

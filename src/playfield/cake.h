@@ -1,0 +1,64 @@
+// A pooled cake riding the belt: its look, worth and kind are rolled each time it enters, and it
+// judges the drops that touch it.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "engine/data/curve.h"
+#include "engine/physics/box_collider2d.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/render/sprite_renderer.h"
+
+struct tipoCake {
+  tipoCake(int puntos, engine::Vec2 escala) : _scala(escala), _puntos(puntos) {}
+  engine::Vec2 _scala;
+  int _puntos;
+};
+
+class Cake : public engine::Behaviour {
+ public:
+  static constexpr float kColliderHeight = 0.79f;
+  static constexpr int kSpecialPoints = 50;
+
+  // Designer references (on the template).
+  std::vector<engine::Sprite> cakeBasesCentro;
+  std::vector<engine::Sprite> cakeBasesExterior;
+  std::vector<engine::Sprite> fakeCakeCentro;
+  std::vector<engine::Sprite> fakeCakeExterior;
+  std::vector<engine::Sprite> cakeCups;
+  engine::SpriteRenderer* cakeRendererCentro = nullptr;
+  engine::SpriteRenderer* cakeRendererExterior = nullptr;
+  engine::SpriteRenderer* cupRenderer = nullptr;
+  engine::SpriteRenderer* equis = nullptr;
+  engine::GameObject* efecto = nullptr;
+  engine::Curve sizeCurve;      // lower bound of the size roll, by level
+  engine::Curve fakeCakeCurve;  // fake threshold, by level
+
+  // State of the ride.
+  int cakeColor = 0;  // written by the pool before activation
+  float velocidad = 0;
+  float direccion = 1;
+  int puntos = 0;
+  bool especial = false;
+  bool fakeCake = false;
+  bool full = false;
+
+  void Awake() override;
+  void OnEnable() override;
+  void Update() override;
+  void OnDisable() override;
+  void OnTriggerEnter2D(engine::BoxCollider2D& other) override;
+
+  void CakeTocado();   // a drop touched the cake
+  void LlenarCake();
+  void FakeCake();
+  void NivelCake();    // the ride's points by level
+  void DestruirCake();
+
+ private:
+  engine::Rigidbody2D* rg = nullptr;
+  engine::BoxCollider2D* col = nullptr;
+  std::vector<tipoCake> cakes;
+};

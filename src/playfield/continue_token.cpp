@@ -1,0 +1,31 @@
+#include "playfield/continue_token.h"
+
+#include "engine/core/game_object.h"
+#include "engine/physics/box_collider2d.h"
+#include "game/game_manager.h"
+
+void Continue::Awake() { rg = gameObject().GetComponent<engine::Rigidbody2D>(); }
+
+void Continue::OnEnable() {
+  GameManager* gm = GameManager::instance();
+  velocidad = gm->cakeSpeed;
+  rg->velocity = {velocidad, 0};
+  gm->activeCakes += 1;
+  full = false;
+}
+
+void Continue::OnDisable() {
+  rg->velocity = {0, 0};
+  full = false;
+  GameManager::instance()->activeCakes -= 1;
+}
+
+void Continue::OnTriggerEnter2D(engine::BoxCollider2D& other) {
+  const std::string& tag = other.gameObject().tag;
+  if (tag == "CakeCollector") {
+    gameObject().SetActive(false);
+  } else if (tag == "Drop") {
+    other.gameObject().SetActive(false);
+    full = true;
+  }
+}

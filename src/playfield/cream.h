@@ -1,0 +1,21 @@
+// A pooled drop of cream: falls from the nozzle until it touches a cake or the cream collector,
+// and tells the game controller every time it disappears.
+#pragma once
+
+#include "engine/core/behaviour.h"
+#include "engine/physics/rigidbody2d.h"
+
+class Cream : public engine::Behaviour {
+ public:
+  float velocidad = -9;  // vertical speed at release, units per second
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnTriggerEnter2D(engine::BoxCollider2D& other) override;
+
+  float DropSize();  // by level: smaller drops on later levels
+
+ private:
+  engine::Rigidbody2D* rg = nullptr;
+};

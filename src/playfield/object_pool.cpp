@@ -1,0 +1,53 @@
+#include "playfield/object_pool.h"
+
+#include "engine/core/scene.h"
+#include "game/game_manager.h"
+#include "playfield/cake.h"
+
+void PoolList::Build(engine::Scene& scene, const PoolTemplate& itemTemplate, int count) {
+  items_.clear();
+  for (int i = 0; i < count; ++i) {
+    engine::GameObject& item = scene.Instantiate(itemTemplate);
+    item.SetActive(false);
+    items_.push_back(&item);
+  }
+}
+
+engine::GameObject* PoolList::FirstFree() const {
+  for (engine::GameObject* item : items_) {
+    if (!item->activeInHierarchy()) return item;
+  }
+  return nullptr;
+}
+
+void PoolList::DeactivateAll() {
+  for (engine::GameObject* item : items_) item->SetActive(false);
+}
+
+void CakePull::Iniciarcakes() { cakeList.Build(scene(), cakeTemplate, cakeAmount); }
+
+void CakePull::SoltarCake(int cakeColor) {
+  engine::GameObject* cake = cakeList.FirstFree();
+  if (!cake) return;
+  cake->transform().SetPosition(transform().position());
+  cake->GetComponent<Cake>()->cakeColor = cakeColor;
+  cake->SetActive(true);
+}
+
+void CakePull::CleanCakes() { cakeList.DeactivateAll(); }
+
+void CakePull::Cambiar() {
+  engine::Vec2 p = transform().position();
+  transform().SetPosition({GameManager::instance()->direccion * -kEntryX, p.y});
+}
+
+void CreamPull::IniciarCremas() { creamList.Build(scene(), creamTemplate, creamAmount); }
+
+void CreamPull::SoltarCrema() {
+  engine::GameObject* drop = creamList.FirstFree();
+  if (!drop) return;
+  drop->transform().SetPosition(posicionInicialCrema->position());
+  drop->SetActive(true);
+}
+
+void CreamPull::CleanCream() { creamList.DeactivateAll(); }

@@ -1,0 +1,54 @@
+// The two pools: every cake and every drop is made once before the first frame, then handed out
+// (the lowest free index first) and taken back by deactivation only.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/game_object.h"
+
+// Builds a fresh, inactive item; the pool calls it `count` times before its first frame.
+using PoolTemplate = std::function<engine::GameObject&(engine::Scene&, engine::GameObject* parent)>;
+
+// The list and hand-out rules the two pools share.
+class PoolList {
+ public:
+  void Build(engine::Scene& scene, const PoolTemplate& itemTemplate, int count);
+  engine::GameObject* FirstFree() const;  // null when every item is in use
+  void DeactivateAll();                   // in list order, active or not
+  const std::vector<engine::GameObject*>& items() const { return items_; }
+
+ private:
+  std::vector<engine::GameObject*> items_;
+};
+
+// The cake pool, whose own position is the belt's entry point.
+class CakePull : public engine::Behaviour {
+ public:
+  static constexpr float kEntryX = 4.7f;
+
+  PoolTemplate cakeTemplate;
+  int cakeAmount = 0;
+  PoolList cakeList;
+
+  void Start() override { Iniciarcakes(); }
+  void Iniciarcakes();
+  void SoltarCake(int cakeColor);  // nothing when every cake is riding
+  void CleanCakes();
+  void Cambiar();  // moves the entry point to the side the current direction comes from
+};
+
+// The cream pool; drops start at the nozzle.
+class CreamPull : public engine::Behaviour {
+ public:
+  PoolTemplate creamTemplate;
+  int creamAmount = 0;
+  engine::Transform* posicionInicialCrema = nullptr;
+  PoolList creamList;
+
+  void Start() override { IniciarCremas(); }
+  void IniciarCremas();
+  void SoltarCrema();  // nothing when every drop is falling
+  void CleanCream();
+};

@@ -1,0 +1,15 @@
+// Turns the belt wheels while anything rides the belt.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/game_object.h"
+
+class Rueda : public engine::Behaviour {
+ public:
+  float velocidad = 180;  // degrees per second
+  std::vector<engine::GameObject*> ruedas;
+
+  void Update() override;
+};

@@ -141,13 +141,13 @@ struct Builder {
 
     GameObject& belt = scene.CreateObject("Belt");
     belt.transform().localPosition = {0, pf.beltY};
-    AddSprite(belt, "playfield/belt.svg", {1000, 60}, Color::White(), 0);
+    AddSprite(belt, "playfield/belt.svg", {1000, 60}, {0.55f, 0.45f, 0.5f, 1}, 0);
     auto& rueda = belt.AddComponent<Rueda>();
     rueda.velocidad = pf.wheelSpeed;
     for (float x : {-3.0f, -1.0f, 1.0f, 3.0f}) {
       GameObject& wheel = scene.CreateObject("Belt Wheel", &belt);
       wheel.transform().localPosition = {x, 0};
-      AddSprite(wheel, "playfield/belt_wheel.svg", {60, 60}, Color::White(), 1);
+      AddSprite(wheel, "playfield/belt_wheel.svg", {60, 60}, {0.42f, 0.33f, 0.38f, 1}, 1);
       rueda.ruedas.push_back(&wheel);
     }
 
@@ -365,17 +365,17 @@ struct Builder {
     GameObject& screen = Screen("HUD");
     menu->HUD = &screen;
     auto& score = screen.AddComponent<ScoreCounter>();
-    score.scoreText = &Text(screen, "Score", kTopLeft, {150, -60}, {260, 70}, 48);
+    score.scoreText = &Text(screen, "Score", kTopLeft, {130, -50}, {240, 64}, 44);
     auto& time = screen.AddComponent<TimeCounterUI>();
-    time.textoTiempo = &Text(screen, "Time", kTopRight, {-150, -60}, {220, 70}, 48);
+    time.textoTiempo = &Text(screen, "Time", kTopRight, {-110, -50}, {180, 64}, 44);
     pending.score = &score;
     pending.time = &time;
 
-    GameObject& stage = Widget(scene, screen, "Stage Panel", kTop, {0, -140}, {240, 60});
-    Text(stage, "Stage Caption", kCenter, {-50, 0}, {140, 50}, 30, "stage");
-    GameObject& reto = Widget(scene, screen, "Challenge Panel", kTop, {0, -140}, {240, 60});
-    Text(reto, "Challenge Caption", kCenter, {-50, 0}, {140, 50}, 30, "challenge");
-    menu->nivel = &Text(screen, "Stage Number", kTop, {80, -140}, {100, 60}, 40);
+    GameObject& stage = Widget(scene, screen, "Stage Panel", kTop, {-30, -36}, {160, 40});
+    Text(stage, "Stage Caption", kCenter, {0, 0}, {160, 40}, 26, "stage");
+    GameObject& reto = Widget(scene, screen, "Challenge Panel", kTop, {-30, -36}, {160, 40});
+    Text(reto, "Challenge Caption", kCenter, {0, 0}, {160, 40}, 26, "challenge");
+    menu->nivel = &Text(screen, "Stage Number", kTop, {70, -36}, {80, 40}, 30);
     pending.stagePanel = &stage;
     pending.retoPanel = &reto;
 
@@ -402,7 +402,7 @@ struct Builder {
 
     MakeButton(scene, screen, "Pause Button", kBottomLeft, {70, 70}, {88, 88}, "", style,
                Command(&GameManager::Pausa));
-    engine::RichTextLabel& counter = Text(screen, "Count-down", kCenter, {0, 80}, {400, 200}, 150);
+    engine::RichTextLabel& counter = Text(screen, "Count-down", kCenter, {0, -60}, {400, 200}, 150);
     counter.color = Color::White();
     counter.outlineColor = style.outline;
     counter.outlineWidth = 6;
@@ -538,7 +538,7 @@ struct Builder {
     Dispensador& d = *out.dispensador;
     d.levelDoneText = &MessagePanel("Level Done Message", "level_done");
     d.gameOverText = &MessagePanel("Game Over Message", "game_over");
-    GameObject& bonus = Widget(scene, *canvas, "Bonus", kCenter, {0, 80}, {300, 80});
+    GameObject& bonus = Widget(scene, *canvas, "Bonus", kCenter, {0, 60}, {300, 80});
     d.bonusText = &AddLabel(bonus, 52, Color::White());
     d.bonusText->outlineColor = style.outline;
     d.bonusText->outlineWidth = 4;

@@ -6,6 +6,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
+#include "engine/render/particle_effect.h"
 #include "engine/render/render_target.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/rect_transform.h"
@@ -20,6 +21,7 @@ struct WorldItem {
   std::size_t sequence;
   SpriteRenderer* sprite;
   TextLabel* label;
+  ParticleEffect* particles;
 };
 
 // Reused from frame to frame: drawing allocates nothing once warmed up.
@@ -67,6 +69,24 @@ void DrawWorldLabel(const TextLabel& label, const Camera& camera, Vec2 screen,
   target.DrawText(LabelDraw(label, box, ppu / 100.0f * scale.y));
 }
 
+void DrawParticles(const ParticleEffect& effect, const Camera& camera, Vec2 screen,
+                   RenderTarget& target) {
+  float ppu = camera.PixelsPerUnit(screen);
+  for (const ParticleEffect::Particle& p : effect.particles()) {
+    float life = p.lifetime > 0 ? p.age / p.lifetime : 1;
+    float size = p.size * (1 + (effect.endSizeFactor - 1) * life) * ppu;
+    Vec2 centre = camera.WorldToScreen(p.position, screen);
+    SpriteDraw draw;
+    draw.sprite = &effect.sprite;
+    draw.dest = {centre.x - size / 2, centre.y - size / 2, size, size};
+    draw.rotation = p.rotation;
+    draw.color = p.color;
+    // Fade out over the last third of the life.
+    draw.color.a *= life < 0.66f ? 1.0f : (1 - life) / 0.34f;
+    target.DrawSprite(draw);
+  }
+}
+
 void DrawWorld(Scene& scene, Vec2 screen, RenderTarget& target) {
   Camera* camera = Camera::Main(scene);
   if (!camera || !camera->gameObject().activeInHierarchy()) return;
@@ -75,13 +95,18 @@ void DrawWorld(Scene& scene, Vec2 screen, RenderTarget& target) {
   std::size_t sequence = 0;
   for (SpriteRenderer* r : scene.Registry<SpriteRenderer>()) {
     if (r->enabled && r->gameObject().activeInHierarchy()) {
-      state.items.push_back({r->sortingOrder, sequence++, r, nullptr});
+      state.items.push_back({r->sortingOrder, sequence++, r, nullptr, nullptr});
     }
   }
   for (TextLabel* label : scene.Registry<TextLabel>()) {
     if (label->enabled && label->gameObject().activeInHierarchy() &&
         !label->gameObject().GetComponent<RectTransform>()) {
-      state.items.push_back({label->sortingOrder, sequence++, nullptr, label});
+      state.items.push_back({label->sortingOrder, sequence++, nullptr, label, nullptr});
+    }
+  }
+  for (ParticleEffect* effect : scene.Registry<ParticleEffect>()) {
+    if (effect->gameObject().activeInHierarchy() && !effect->particles().empty()) {
+      state.items.push_back({effect->sortingOrder, sequence++, nullptr, nullptr, effect});
     }
   }
   std::sort(state.items.begin(), state.items.end(), [](const WorldItem& a, const WorldItem& b) {
@@ -90,6 +115,7 @@ void DrawWorld(Scene& scene, Vec2 screen, RenderTarget& target) {
   for (const WorldItem& item : state.items) {
     if (item.sprite) DrawWorldSprite(*item.sprite, *camera, screen, target);
     if (item.label) DrawWorldLabel(*item.label, *camera, screen, target);
+    if (item.particles) DrawParticles(*item.particles, *camera, screen, target);
   }
 }
 

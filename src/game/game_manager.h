@@ -203,6 +203,7 @@ class GameManager : public engine::Behaviour {
   void CargarDatos();
   void SalvarDatos();  // the total rises to the run's score if higher, then the file is written
   void MarcarRetoSuperado(int retoID);
+  bool RetoSuperado(int retoId) const;  // the challenge's completion flag
   std::string GetCurrentTemaSaved() const { return temaGuardado; }
   int GetCurrentFondoSaved() const { return fondoGuardado; }
   int GetPuntosTotales() const { return puntosTotales; }

@@ -32,3 +32,7 @@ void GameManager::SalvarDatos() {
 void GameManager::MarcarRetoSuperado(int retoID) {
   retosSuperados.at(static_cast<std::size_t>(retoID)) = true;
 }
+
+bool GameManager::RetoSuperado(int retoId) const {
+  return retosSuperados.at(static_cast<std::size_t>(retoId));
+}

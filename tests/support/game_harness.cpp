@@ -27,6 +27,7 @@ GameHarness::GameHarness(const Setup& setup)
   app.deviceLanguage = setup.language;
   app.screenSize = {405, 720};
   app.safeArea = {0, 0, 405, 720};
+  scene.SetAudioDevice(&audio);
   SceneSettings settings{"https://privacy.test/", "https://store.test/", &trace};
   game = BuildScene(scene, data, resources, settings);
 }

@@ -10,6 +10,7 @@
 
 #include "app/designer_data.h"
 #include "app/scene_builder.h"
+#include "engine/backend/headless/recording_audio_device.h"
 #include "engine/core/scene.h"
 #include "engine/data/text_resources.h"
 #include "game/game_manager.h"
@@ -46,12 +47,15 @@ class GameHarness {
   void StartPlaying();
 
   std::vector<nlohmann::json> TraceLines() const;
+  // How many times sound effect `clip` (an index of the sound table) was started.
+  std::size_t SoundPlays(int clip) const { return audio.PlayCount(data.soundClips[static_cast<std::size_t>(clip)].path); }
 
   std::filesystem::path dataDir;
   DesignerData data;
   engine::TextResources resources;
   std::ostringstream traceText;
   Trace trace{traceText};
+  engine::RecordingAudioDevice audio;
   engine::Scene scene;
   GameScene game;
 };

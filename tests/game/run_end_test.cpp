@@ -1,0 +1,127 @@
+// The end of a run: both branches, their timings and what they record.
+#include <gtest/gtest.h>
+
+#include "game/menu_manager.h"
+#include "playfield/controlador.h"
+#include "playfield/dispensador.h"
+#include "playfield/object_pool.h"
+#include "presentation/music_manager.h"
+#include "presentation/sound_manager.h"
+#include "support/game_harness.h"
+
+namespace {
+using estado = GameManager::estado;
+
+// A run at `level` with cakes riding, ready to end.
+void PlayLevel(GameHarness& h, int level) {
+  h.gm().lastLevel = level;
+  h.gm().SalvarDatos();
+  h.StartPlaying();
+  h.Advance(3);  // a few cakes on the belt
+}
+
+TEST(RunEnd, TimeUpIsAGameOverShownOneSecondLater) {
+  GameHarness h;
+  PlayLevel(h, 3);
+  GameManager& gm = h.gm();
+  ASSERT_GT(gm.activeCakes, 0);
+  gm.goalRemain = 3;
+  gm.puntos += 400;  // a lost run's score is dropped
+  gm.tiempoRestante = 0.1f;
+  h.Tick();
+
+  EXPECT_EQ(gm.estadoJuego, estado::GAMEOVER);
+  EXPECT_TRUE(gm.dispensador->gameOverText->shown());
+  EXPECT_EQ(h.SoundPlays(SoundManager::kGameOver), 1u);
+  EXPECT_FALSE(gm.musicManager->audioSource->isPlaying());
+  EXPECT_EQ(gm.activeCakes, 0);
+  EXPECT_FLOAT_EQ(gm.points, 5);
+  h.Advance(0.95f);
+  EXPECT_FALSE(h.Visible("Game Over"));
+  h.Advance(0.1f);
+  EXPECT_TRUE(h.Visible("Game Over"));
+  EXPECT_FALSE(gm.dispensador->gameOverText->shown());
+  EXPECT_EQ(h.menu().GameOverPTotales->text, "0");
+  EXPECT_EQ(h.menu().GameOverMaxStage->text, "3");
+  EXPECT_EQ(gm.GetPuntosTotales(), 0);
+}
+
+TEST(RunEnd, GoalMetWithSevenCreamLeftShowsTheLevelDoneScreenAfterFourPointSevenSeconds) {
+  GameHarness h;
+  PlayLevel(h, 4);
+  GameManager& gm = h.gm();
+  Dispensador& d = *gm.dispensador;
+  d.currenCreamAmount = 7;
+  d.shots = d.cakesAmount;  // a perfect level
+  int score = gm.puntos;
+  gm.goalRemain = 0;
+  gm.OnDropDisable();
+
+  EXPECT_EQ(gm.estadoJuego, estado::LEVELDONE);
+  EXPECT_TRUE(d.levelDoneText->shown());
+  EXPECT_EQ(gm.puntos, score + 70);
+  EXPECT_FLOAT_EQ(gm.points, 20);
+  h.Advance(4.65f);
+  EXPECT_FALSE(h.Visible("Level Done"));
+  h.Advance(0.1f);
+  EXPECT_TRUE(h.Visible("Level Done"));
+  EXPECT_EQ(h.menu().nivelCompletado->text, "Stage 4");
+  EXPECT_EQ(h.menu().puntosConseguidos->text, std::to_string(score + 70));
+  EXPECT_EQ(gm.botonMenuPrincipal->anchoredPosition, (engine::Vec2{122, 174}));
+  EXPECT_TRUE(h.Visible("Next Level Button"));
+  EXPECT_EQ(gm.GetMaxLevel(), 5);
+  EXPECT_EQ(gm.GetPuntosTotales(), score + 70);
+}
+
+TEST(RunEnd, AChallengeDoneMarksItOnceAndOffersNoNextLevel) {
+  GameHarness h;
+  GameManager& gm = h.gm();
+  gm.showTutorial = false;
+  for (int round = 0; round < 2; ++round) {
+    gm.IniciarPartida(true, 1);
+    while (!h.game.controlador->comenzar) h.Tick();
+    gm.goalRemain = 0;
+    gm.OnDropDisable();
+    h.Advance(8);
+    EXPECT_TRUE(gm.RetoSuperado(1));
+    EXPECT_EQ(h.menu().nivelCompletado->text, "Challenge 2");
+    EXPECT_EQ(gm.botonMenuPrincipal->anchoredPosition, (engine::Vec2{292, 174}));
+    EXPECT_FALSE(h.Visible("Next Level Button"));
+  }
+  EXPECT_FALSE(gm.RetoSuperado(0));
+}
+
+TEST(RunEnd, LeavingDuringTheBonusSavesNeitherScoreNorLevel) {
+  GameHarness h;
+  PlayLevel(h, 2);
+  GameManager& gm = h.gm();
+  gm.dispensador->currenCreamAmount = 5;
+  gm.goalRemain = 0;
+  gm.OnDropDisable();
+  h.Advance(1);
+  gm.MenuPrincipal();
+  h.Advance(6);
+  EXPECT_EQ(gm.estadoJuego, estado::MENU);
+  EXPECT_FALSE(h.Visible("Level Done"));
+  EXPECT_EQ(gm.GetMaxLevel(), 3);  // advanced in memory...
+  gm.IniciarPartida(false, 0);
+  EXPECT_EQ(gm.level, 2);  // ...but the next run reloads the saved level
+  EXPECT_EQ(gm.puntos, 0);
+  EXPECT_EQ(gm.activeCakes, 0);
+}
+
+TEST(RunEnd, QuittingFromPauseEndsTheRunWithoutAGameOverLater) {
+  GameHarness h;
+  PlayLevel(h, 1);
+  GameManager& gm = h.gm();
+  gm.tiempoRestante = 0.5f;
+  gm.Pausa();
+  gm.MenuPrincipal();
+  h.Advance(3);
+  EXPECT_EQ(gm.estadoJuego, estado::MENU);
+  EXPECT_EQ(gm.activeCakes, 0);
+  EXPECT_TRUE(gm.musicManager->audioSource->clip == h.data.canciones[0]);
+  for (const auto& line : h.TraceLines()) EXPECT_NE(line["event"], "run_end");
+}
+
+}  // namespace

@@ -1,0 +1,189 @@
+// Cakes on the belt: what each ride is worth, and what drops do to them.
+#include "playfield/cake.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "playfield/dispensador.h"
+#include "playfield/object_pool.h"
+#include "presentation/sound_manager.h"
+#include "support/game_harness.h"
+
+namespace {
+
+// Rides `count` cakes at `level` and counts the points they are worth.
+std::map<int, int> PointsAtLevel(int level, int count, GameHarness& h) {
+  GameManager& gm = h.gm();
+  gm.level = level;
+  gm.probabilidadDeContinuar = engine::Curve({{0, -1}});  // no specials
+  CakePull& pool = *gm.cakePull;
+  std::map<int, int> seen;
+  for (int i = 0; i < count; ++i) {
+    pool.SoltarCake(0);
+    Cake* cake = pool.cakeList.items()[0]->GetComponent<Cake>();
+    seen[cake->puntos]++;
+    pool.CleanCakes();
+  }
+  return seen;
+}
+
+TEST(Cake, WorthGrowsWithTheLevel) {
+  GameHarness h;
+  h.Tick();
+  auto three = PointsAtLevel(3, 300, h);
+  three.erase(0);  // the fakes
+  EXPECT_EQ(three.size(), 1u);
+  EXPECT_TRUE(three.contains(10));
+  for (auto* object : h.gm().cakePull->cakeList.items()) object->GetComponent<Cake>()->fakeCakeCurve = engine::Curve({{0, -1}});
+  auto five = PointsAtLevel(5, 2000, h);
+  EXPECT_EQ(five.size(), 2u);
+  EXPECT_NEAR(five[15] / 2000.0, 0.5, 0.05);
+  auto fifteen = PointsAtLevel(15, 3000, h);
+  ASSERT_EQ(fifteen.size(), 3u);
+  for (int p : {10, 15, 20}) EXPECT_NEAR(fifteen[p] / static_cast<double>(3000 - 0), 1.0 / 3, 0.06) << p;
+}
+
+TEST(Cake, SpecialCakesAreWorthFiftyAndNeverFake) {
+  GameHarness h;
+  h.Tick();
+  GameManager& gm = h.gm();
+  gm.probabilidadDeContinuar = engine::Curve({{0, 200}});  // every cake special
+  gm.level = 30;
+  Cake& cake = *gm.cakePull->cakeList.items()[0]->GetComponent<Cake>();
+  cake.fakeCakeCurve = engine::Curve({{0, 200}});  // and the fake roll always hits
+  gm.cakePull->SoltarCake(0);
+  EXPECT_TRUE(cake.especial);
+  EXPECT_FALSE(cake.fakeCake);
+  EXPECT_EQ(cake.puntos, 50);
+  EXPECT_TRUE(cake.efecto->activeSelf());
+  gm.cakePull->CleanCakes();
+  EXPECT_FALSE(cake.efecto->activeSelf());
+  EXPECT_FALSE(cake.especial);
+}
+
+TEST(Cake, FakeRollUsesTheCurveAndTheRemoteBound) {
+  GameHarness h;
+  h.Tick();
+  GameManager& gm = h.gm();
+  gm.probabilidadDeContinuar = engine::Curve({{0, -1}});
+  gm.remoteFakeProbMAxima = 100;
+  for (auto* object : gm.cakePull->cakeList.items()) object->GetComponent<Cake>()->fakeCakeCurve = engine::Curve({{0, 10}});
+  int fakes = 0;
+  constexpr int kRides = 4000;
+  for (int i = 0; i < kRides; ++i) {
+    gm.cakePull->SoltarCake(0);
+    Cake& cake = *gm.cakePull->cakeList.items()[0]->GetComponent<Cake>();
+    if (cake.fakeCake) {
+      ++fakes;
+      EXPECT_EQ(cake.puntos, 0);
+    }
+    gm.cakePull->CleanCakes();
+  }
+  EXPECT_NEAR(fakes / static_cast<double>(kRides), 11.0 / 100, 0.015);
+}
+
+TEST(Cake, ColliderWidthComesFromRemoteTuningAndTheSizeRollFromTheCurve) {
+  GameHarness h;
+  h.Tick();
+  GameManager& gm = h.gm();
+  gm.remoteColliderSize = 0.6f;
+  Cake& cake = *gm.cakePull->cakeList.items()[0]->GetComponent<Cake>();
+  cake.sizeCurve = engine::Curve({{0, 0.4f}});
+  float smallest = 1;
+  for (int i = 0; i < 500; ++i) {
+    gm.cakePull->SoltarCake(0);
+    smallest = std::min(smallest, cake.transform().localScale.x);
+    EXPECT_GE(cake.transform().localScale.x, 0.4f);
+    EXPECT_LE(cake.transform().localScale.x, 1.0f);
+    gm.cakePull->CleanCakes();
+  }
+  EXPECT_LT(smallest, 0.45f);
+  EXPECT_EQ(cake.gameObject().GetComponent<engine::BoxCollider2D>()->size, (engine::Vec2{0.6f, 0.79f}));
+}
+
+// A play field with one cake parked under the nozzle, and drops fired at it for real.
+class CakeContacts : public testing::Test {
+ protected:
+  void SetUp() override {
+    h.StartPlaying();
+    gm().dispensador->comenzar = false;  // no spawns of its own; shots are fired by hand
+    gm().probabilidadDeContinuar = engine::Curve({{0, -1}});
+    gm().cakePull->SoltarCake(0);
+    cakeObject = gm().cakePull->cakeList.items()[0];
+    cake = cakeObject->GetComponent<Cake>();
+    cakeObject->transform().SetPosition({0, h.data.playfield.cakeY});
+    cake->velocidad = 0;
+  }
+  GameManager& gm() { return h.gm(); }
+  // Releases a drop at the nozzle and lets it fall until it is gone, at 30 fps (0.3 units a
+  // frame, more than the drop's own height).
+  void Drop() {
+    gm().dispensador->comenzar = true;
+    gm().dispensador->SoltarCrema();
+    gm().dispensador->comenzar = false;
+    const auto& drops = h.Find("Cream Pool").GetComponent<CreamPull>()->creamList.items();
+    for (int frame = 0; frame < 120 && drops[0]->activeSelf(); ++frame) h.Tick(1, 1.0f / 30);
+    ASSERT_FALSE(drops[0]->activeSelf());
+  }
+  GameHarness h;
+  engine::GameObject* cakeObject = nullptr;
+  Cake* cake = nullptr;
+};
+
+TEST_F(CakeContacts, OneDropFillsAndFurtherDropsAreLost) {
+  int score = gm().puntos, goal = gm().goalRemain;
+  Drop();
+  EXPECT_TRUE(cake->full);
+  EXPECT_TRUE(cake->cupRenderer->enabled);
+  EXPECT_EQ(gm().puntos, score + cake->puntos);
+  EXPECT_EQ(gm().goalRemain, goal - 1);
+  Drop();
+  Drop();
+  EXPECT_EQ(gm().puntos, score + cake->puntos);
+  EXPECT_EQ(gm().goalRemain, goal - 1);
+  EXPECT_EQ(h.SoundPlays(SoundManager::kFill), 1);
+}
+
+TEST_F(CakeContacts, ThreeDropsOnAFakeCakeCostThirty) {
+  cake->fakeCake = true;
+  int score = gm().puntos;
+  for (int i = 0; i < 3; ++i) Drop();
+  EXPECT_EQ(gm().puntos, score - 30);
+  EXPECT_TRUE(cake->equis->enabled);
+  EXPECT_FALSE(cake->full);
+}
+
+TEST_F(CakeContacts, InAChallengeAnotherColourIsJudgedLikeAFake) {
+  Reto reto = h.data.retos.GetReto(0);
+  gm().challengeMode = true;
+  gm().retoActual = &reto;
+  cake->cakeColor = reto.cakeColor + 1;
+  int score = gm().puntos;
+  Drop();
+  EXPECT_EQ(gm().puntos, score - 10);
+  EXPECT_FALSE(cake->full);
+}
+
+TEST_F(CakeContacts, AMissLandsInTheCreamCollectorWithASplash) {
+  cakeObject->SetActive(false);
+  int score = gm().puntos;
+  Drop();
+  EXPECT_EQ(gm().puntos, score);
+  EXPECT_EQ(h.SoundPlays(SoundManager::kMiss), 1);
+  EXPECT_TRUE(h.Find("Splash").GetComponent<engine::ParticleEffect>()->isPlaying());
+}
+
+TEST_F(CakeContacts, CakesStandStillWhilePausedAndLeaveAtTheCollector) {
+  cake->velocidad = 3;
+  cake->direccion = 1;
+  gm().pause = true;
+  float x = cakeObject->transform().position().x;
+  h.Tick(30);
+  EXPECT_FLOAT_EQ(cakeObject->transform().position().x, x);
+  gm().pause = false;
+  h.Advance(3);
+  EXPECT_FALSE(cakeObject->activeSelf());  // taken back by the collector at the exit
+}
+
+}  // namespace

@@ -12,7 +12,10 @@ LogSink& Sink() {
 }  // namespace
 
 void Log(std::string_view tag, std::string_view message) {
-  std::string line = "[" + std::string(tag) + "] " + std::string(message);
+  // Appended, not concatenated: g++ 12 at -O2 warns (-Wrestrict) on the operator+ chain.
+  std::string line;
+  line.reserve(tag.size() + message.size() + 3);
+  line.append("[").append(tag).append("] ").append(message);
   if (Sink()) {
     Sink()(line);
   } else {

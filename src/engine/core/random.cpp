@@ -1,5 +1,7 @@
 #include "engine/core/random.h"
 
+#include <cmath>
+
 namespace engine {
 
 int Random::RangeExclusive(int minInclusive, int maxExclusive) {
@@ -20,7 +22,8 @@ float Random::Value(float min, float max) {
   constexpr std::uint32_t kSteps = 1u << 24;
   std::uniform_int_distribution<std::uint32_t> dist(0, kSteps);
   float t = static_cast<float>(dist(gen_)) / static_cast<float>(kSteps);
-  return min + (max - min) * t;
+  // lerp, not min + (max - min) * t: that overflows for wide ranges and can round past max.
+  return std::lerp(min, max, t);
 }
 
 }  // namespace engine

@@ -84,12 +84,14 @@ void RoutineScheduler::Finish(RoutineSlot& slot) {
 }
 
 void RoutineScheduler::StopAll(const Behaviour* owner) {
+  // Mark them all before finishing any: a finished routine resumes its awaiters, and an awaiter
+  // of the same owner must end with it, not run one more step.
+  for (auto& slot : slots_) {
+    if (slot->owner == owner && slot->handle) slot->stopped = true;
+  }
   for (std::size_t i = 0; i < slots_.size(); ++i) {
     RoutineSlot& slot = *slots_[i];
-    if (slot.owner == owner && slot.handle) {
-      slot.stopped = true;
-      if (!slot.executing) Finish(slot);
-    }
+    if (slot.owner == owner && slot.handle && slot.stopped && !slot.executing) Finish(slot);
   }
 }
 

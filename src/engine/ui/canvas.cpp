@@ -22,9 +22,19 @@ Canvas* Canvas::Of(const Component& widget) {
 Rect Canvas::CanvasRect(const RectTransform& widget, Vec2 screen) {
   GameObject& object = widget.gameObject();
   if (auto* canvas = object.GetComponent<Canvas>()) return canvas->Bounds(screen);
-  Transform* parent = object.transform().parent();
-  auto* parentRect = parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr;
-  Rect base = parentRect ? CanvasRect(*parentRect, screen) : Rect{};
+  // As in the widget walk: the canvas root needs no RectTransform, and an object without one
+  // passes its parent's rectangle through.
+  Rect base;
+  for (Transform* t = object.transform().parent(); t; t = t->parent()) {
+    if (auto* canvas = t->gameObject().GetComponent<Canvas>()) {
+      base = canvas->Bounds(screen);
+      break;
+    }
+    if (auto* rect = t->gameObject().GetComponent<RectTransform>()) {
+      base = CanvasRect(*rect, screen);
+      break;
+    }
+  }
   return widget.Layout(base);
 }
 

@@ -1,0 +1,97 @@
+// Event: registration order, removal by token, and changes made by callbacks during a raise.
+#include "engine/core/event.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace engine {
+namespace {
+
+TEST(Event, RaisesInRegistrationOrderAndRemovesByToken) {
+  Event event;
+  std::string calls;
+  event.Add([&] { calls += 'a'; });
+  Event::Token b = event.Add([&] { calls += 'b'; });
+  event.Add([&] { calls += 'c'; });
+
+  event.Raise();
+  EXPECT_EQ(calls, "abc");
+
+  event.Remove(b);
+  event.Remove(b);  // twice is harmless
+  calls.clear();
+  event.Raise();
+  EXPECT_EQ(calls, "ac");
+  EXPECT_EQ(event.Count(), 2u);
+}
+
+TEST(Event, RemovalDuringARaiseIsSafe) {
+  struct Case {
+    const char* name;
+    int removes;  // the index of the callback the first one takes out
+    std::string firstRaise;
+    std::string secondRaise;
+  };
+  const Case cases[] = {
+      {"itself", 0, "abc", "bc"},
+      {"a later one, before it runs", 2, "ab", "ab"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Event event;
+    std::string calls;
+    Event::Token tokens[3];
+    tokens[0] = event.Add([&] {
+      calls += 'a';
+      event.Remove(tokens[c.removes]);
+    });
+    tokens[1] = event.Add([&] { calls += 'b'; });
+    tokens[2] = event.Add([&] { calls += 'c'; });
+
+    event.Raise();
+    EXPECT_EQ(calls, c.firstRaise);
+    EXPECT_EQ(event.Count(), 2u);
+    calls.clear();
+    event.Raise();
+    EXPECT_EQ(calls, c.secondRaise);
+  }
+}
+
+TEST(Event, RemovingEveryoneFromInsideLeavesItEmpty) {
+  Event event;
+  Event::Token a = 0, b = 0;
+  int calls = 0;
+  a = event.Add([&] {
+    ++calls;
+    event.Remove(a);
+    event.Remove(b);
+  });
+  b = event.Add([&] { ++calls; });
+  event.Raise();
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(event.Empty());
+}
+
+// Many additions from inside make the list grow while the running callback still uses its state.
+TEST(Event, AdditionDuringARaiseWaitsForTheNextRaise) {
+  Event event;
+  std::string calls;
+  bool added = false;
+  event.Add([&] {
+    if (!added) {
+      for (int i = 0; i < 32; ++i) event.Add([&] { calls += 'n'; });
+      added = true;
+    }
+    calls += 'a';
+  });
+
+  event.Raise();
+  EXPECT_EQ(calls, "a");
+  calls.clear();
+  event.Raise();
+  EXPECT_EQ(calls, "a" + std::string(32, 'n'));
+}
+
+}  // namespace
+}  // namespace engine

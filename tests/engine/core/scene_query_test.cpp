@@ -1,0 +1,84 @@
+// FindFirst and SceneCache: the first live behaviour of a kind, and a cache that notices when it
+// is gone.
+#include <gtest/gtest.h>
+
+#include "engine/core/scene.h"
+#include "support/recorder.h"
+
+namespace engine {
+namespace {
+
+class Manager : public Behaviour {};
+class SpecialManager : public Manager {};
+class Unrelated : public Behaviour {};
+
+class SceneQueryTest : public ::testing::Test {
+ protected:
+  template <class T>
+  T& Add(const char* name) {
+    return scene_.CreateObject(name).AddComponent<T>();
+  }
+  Scene scene_;
+};
+
+TEST_F(SceneQueryTest, FindFirstTakesTheFirstLiveOneInSceneOrder) {
+  Add<Unrelated>("u");
+  Manager& off = Add<Manager>("off");
+  off.gameObject().SetActive(false);
+  SpecialManager& first = Add<SpecialManager>("first");
+  Manager& second = Add<Manager>("second");
+  scene_.Load();
+
+  EXPECT_EQ(scene_.FindFirst<Manager>(), &first) << "inactive skipped, derived kinds count";
+  EXPECT_EQ(scene_.FindFirst<SpecialManager>(), &first);
+
+  scene_.Destroy(first.gameObject());
+  EXPECT_EQ(scene_.FindFirst<Manager>(), &second) << "one being destroyed is not live";
+
+  second.gameObject().SetActive(false);
+  EXPECT_EQ(scene_.FindFirst<Manager>(), nullptr);
+  off.gameObject().SetActive(true);
+  EXPECT_EQ(scene_.FindFirst<Manager>(), &off);
+}
+
+TEST_F(SceneQueryTest, CacheLooksUpAgainOnlyAfterDestruction) {
+  Manager& first = Add<Manager>("first");
+  Manager& second = Add<Manager>("second");
+  scene_.Load();
+  SceneCache<Manager> cache;
+  EXPECT_EQ(cache.Get(scene_), &first);
+
+  scene_.Destroy(first.gameObject());
+  scene_.Tick(support::kFrame);
+  EXPECT_EQ(cache.Get(scene_), &second);
+
+  scene_.Destroy(second.gameObject());
+  scene_.Tick(support::kFrame);
+  EXPECT_EQ(cache.Get(scene_), nullptr);
+
+  // A new one made later is found on the next call.
+  auto prefab = [](Scene& scene, GameObject* parent) -> GameObject& {
+    GameObject& object = scene.CreateObject("late", parent);
+    object.AddComponent<Manager>();
+    return object;
+  };
+  GameObject& late = scene_.Instantiate(prefab);
+  EXPECT_EQ(cache.Get(scene_), late.GetComponent<Manager>());
+}
+
+// The cache keys on the object id, so an object allocated where a destroyed one was is no match.
+TEST_F(SceneQueryTest, CacheIsNotFooledByANewObjectOfAnotherScene) {
+  SceneCache<Manager> cache;
+  {
+    Scene earlier;
+    earlier.CreateObject("old").AddComponent<Manager>();
+    earlier.Load();
+    ASSERT_NE(cache.Get(earlier), nullptr);
+  }
+  Manager& now = Add<Manager>("now");
+  scene_.Load();
+  EXPECT_EQ(cache.Get(scene_), &now);
+}
+
+}  // namespace
+}  // namespace engine

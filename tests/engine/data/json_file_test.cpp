@@ -1,0 +1,102 @@
+// JSON files: where a syntax error is, a missing file, and typed reads that name the JSON path.
+#include "engine/data/json_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+namespace engine {
+namespace {
+
+std::string ErrorOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const DataError& e) {
+    return e.what();
+  }
+  return "no error";
+}
+
+TEST(JsonFile, SyntaxErrorsGiveLineAndColumnOfTheBadCharacter) {
+  struct Case {
+    const char* text;
+    const char* where;
+  };
+  const Case cases[] = {
+      {"{\n  \"a\": 1,\n  \"b\": ]\n}", "line 3, column 8"},
+      {"[1, 2,, 3]", "line 1, column 7"},
+      {"{\"a\": ", "line 1, column 7"},  // the end of the text
+      {"\n\n   x", "line 3, column 4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string error = ErrorOf([&] { ParseJson(c.text, "colours.json"); });
+    EXPECT_EQ(error.rfind(std::string("colours.json: ") + c.where + ": syntax error", 0), 0u)
+        << error;
+  }
+}
+
+TEST(JsonFile, LoadsAFileAndNamesItInErrors) {
+  const std::filesystem::path dir = testing::TempDir();
+  const std::string good = (dir / "json_file_test_good.json").string();
+  const std::string bad = (dir / "json_file_test_bad.json").string();
+  std::ofstream(good) << R"({"speed": 2.5})";
+  std::ofstream(bad) << "{\"speed\": }";
+
+  EXPECT_EQ(LoadJsonFile(good)["speed"].get<double>(), 2.5);
+  EXPECT_EQ(ErrorOf([&] { LoadJsonFile(bad); }).rfind(bad + ": line 1, column 11: syntax", 0), 0u);
+
+  const std::string missing = (dir / "json_file_test_missing.json").string();
+  EXPECT_EQ(ErrorOf([&] { LoadJsonFile(missing); }), missing + ": file: cannot open");
+
+  std::filesystem::remove(good);
+  std::filesystem::remove(bad);
+}
+
+TEST(JsonReader, MistypedOrMissingValuesNameTheirPath) {
+  const Json json = ParseJson(R"({
+    "ratio": 1.5, "count": 3, "name": "cake", "on": true, "list": [1, 2],
+    "nested": {"deep": {"value": "x"}}, "huge": 1e300, "wide": 10000000000
+  })", "tuning.json");
+  const JsonReader root(json, "tuning.json");
+  struct Case {
+    const char* what;
+    std::function<void()> read;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"text as number", [&] { root["name"].Float(); }, "/name: expected a number"},
+      {"fraction as whole", [&] { root["ratio"].Int(); }, "/ratio: expected a whole number"},
+      {"number as flag", [&] { root["count"].Bool(); }, "/count: expected true or false"},
+      {"flag as text", [&] { root["on"].String(); }, "/on: expected a text"},
+      {"object as array", [&] { root["nested"].Size(); }, "/nested: expected an array"},
+      {"array as object", [&] { root["list"]["x"]; }, "/list: expected an object"},
+      {"past the end", [&] { root["list"][2]; }, "/list: missing element 2"},
+      {"missing member", [&] { root["nested"]["deep"]["other"]; },
+       R"(/nested/deep: missing member "other")"},
+      {"deep mistype", [&] { root["nested"]["deep"]["value"].Int(); },
+       "/nested/deep/value: expected a whole number"},
+      {"element mistype", [&] { root["list"][1].String(); }, "/list/1: expected a text"},
+      {"too large for float", [&] { root["huge"].Float(); }, "/huge: number out of range"},
+      {"too large for int", [&] { root["wide"].Int(); }, "/wide: whole number out of range"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ErrorOf(c.read), "tuning.json: " + c.message);
+  }
+
+  // And the happy reads, for contrast.
+  EXPECT_EQ(root["ratio"].Float(), 1.5f);
+  EXPECT_EQ(root["count"].Int(), 3);
+  EXPECT_EQ(root["count"].Float(), 3.0f) << "a whole number is a number too";
+  EXPECT_TRUE(root["on"].Bool());
+  EXPECT_EQ(root["list"].Size(), 2u);
+  EXPECT_TRUE(root["nested"].Has("deep"));
+  EXPECT_FALSE(root["list"].Has("deep"));
+}
+
+}  // namespace
+}  // namespace engine

@@ -29,6 +29,7 @@
 #include "presentation/points.h"
 #include "presentation/score_counter.h"
 #include "presentation/sound_manager.h"
+#include "presentation/switch_icon.h"
 #include "presentation/texto_level_done.h"
 #include "presentation/time_counter_ui.h"
 #include "services/file_remote_config.h"
@@ -351,13 +352,13 @@ struct Builder {
     Text(screen, "Best Stage Caption", kTop, {140, -300}, {260, 40}, 26, "best_stage");
     menu->lastLevel = &Text(screen, "Best Stage", kTop, {140, -350}, {260, 60}, 46);
     MakeButton(scene, screen, "Play Button", kCenter, {0, 20}, {340, 120}, "play", style,
-               Command(&GameManager::Jugar));
-    MakeButton(scene, screen, "Challenges Button", kCenter, {0, -130}, {300, 96}, "challenges",
-               style, Command(&GameManager::MenuRetos));
-    MakeButton(scene, screen, "Shop Button", kCenter, {-90, -260}, {160, 96}, "shop", style,
-               Command(&GameManager::AbrirTienda));
-    MakeButton(scene, screen, "Options Button", kCenter, {90, -260}, {96, 96}, "", style,
-               Command(&GameManager::OptionMenu));
+               Command(&GameManager::Jugar), "ui/icon_play.svg");
+    MakeButton(scene, screen, "Challenges Button", kCenter, {0, -130}, {340, 96}, "challenges",
+               style, Command(&GameManager::MenuRetos), "ui/icon_challenges.svg");
+    MakeButton(scene, screen, "Shop Button", kCenter, {-60, -260}, {220, 96}, "shop", style,
+               Command(&GameManager::AbrirTienda), "ui/icon_shop.svg");
+    MakeButton(scene, screen, "Options Button", kCenter, {120, -260}, {96, 96}, "", style,
+               Command(&GameManager::OptionMenu), "ui/icon_options.svg");
     menu->version = &Text(screen, "Version", kBottom, {0, 40}, {300, 40}, 22);
   }
 
@@ -382,14 +383,16 @@ struct Builder {
     GameObject& next = Widget(scene, screen, "Next Cake Panel", kTopLeft, {70, -150}, {100, 100});
     AddImage(next, "playfield/next_cake_frame.svg", style.panel).raycastTarget = false;
     GameObject& nextExterior = Widget(scene, next, "Next Cake Exterior", kCenter, {0, -4}, {80, 60});
-    pending.cakeExterior = &AddImage(nextExterior, "", Color::Clear());
+    // Until the first preview, a pale cake says what the frame is for.
+    const Color pale{0.86f, 0.82f, 0.84f, 1};
+    pending.cakeExterior = &AddImage(nextExterior, data.playfield.cakeBasesExterior[0].path, pale);
     GameObject& nextCentre = Widget(scene, next, "Next Cake Centre", kCenter, {0, -4}, {80, 60});
-    pending.cakeInterior = &AddImage(nextCentre, "", Color::Clear());
+    pending.cakeInterior = &AddImage(nextCentre, data.playfield.cakeBasesCentro[0].path, Color::White());
     pending.cakeExterior->raycastTarget = pending.cakeInterior->raycastTarget = false;
     next.SetActive(false);
     pending.showNextPanel = &next;
 
-    GameObject& pointsObject = Widget(scene, screen, "Points", kCenter, {0, 250}, {300, 80});
+    GameObject& pointsObject = Widget(scene, screen, "Points", kCenter, {0, 90}, {300, 80});
     auto& points = pointsObject.AddComponent<Points>();
     points.texto = &AddLabel(pointsObject, 56, Color::White());
     points.texto->outlineColor = style.outline;
@@ -401,11 +404,11 @@ struct Builder {
     pending.points = &points;
 
     MakeButton(scene, screen, "Pause Button", kBottomLeft, {70, 70}, {88, 88}, "", style,
-               Command(&GameManager::Pausa));
+               Command(&GameManager::Pausa), "ui/icon_pause.svg");
     engine::RichTextLabel& counter = Text(screen, "Count-down", kCenter, {0, -60}, {400, 200}, 150);
-    counter.color = Color::White();
-    counter.outlineColor = style.outline;
-    counter.outlineWidth = 6;
+    counter.color = style.button;
+    counter.outlineColor = Color::White();
+    counter.outlineWidth = 8;
     counter.enabled = false;
     menu->contador = &counter;
   }
@@ -426,8 +429,8 @@ struct Builder {
     menu->nextLevelButton = &MakeButton(scene, card, "Next Level Button", kBottomLeft, {412, 174},
                                         {260, 88}, "next_level", style, Command(&GameManager::NivelSiguiente))
                                  .gameObject();
-    MakeButton(scene, card, "Restart Button", kBottomLeft, {292, 70}, {240, 80}, "restart", style,
-               Command(&GameManager::Reiniciar));
+    MakeButton(scene, card, "Restart Button", kBottomLeft, {292, 70}, {260, 80}, "restart", style,
+               Command(&GameManager::Reiniciar), "ui/icon_restart.svg");
     out.dispensador->mensajeFinal = &message;
   }
 
@@ -440,8 +443,8 @@ struct Builder {
     menu->GameOverPTotales = &Text(card, "Total", kCenter, {-130, 40}, {260, 60}, 48);
     Text(card, "Stage Caption", kCenter, {130, 90}, {260, 40}, 26, "best_stage");
     menu->GameOverMaxStage = &Text(card, "Stage", kCenter, {130, 40}, {260, 60}, 48);
-    MakeButton(scene, card, "Restart Button", kBottom, {0, 170}, {300, 96}, "restart", style,
-               Command(&GameManager::Reiniciar));
+    MakeButton(scene, card, "Restart Button", kBottom, {0, 170}, {320, 96}, "restart", style,
+               Command(&GameManager::Reiniciar), "ui/icon_restart.svg");
     MakeButton(scene, card, "Main Menu Button", kBottom, {0, 70}, {240, 80}, "main_menu", style,
                Command(&GameManager::MenuPrincipal));
   }
@@ -451,10 +454,12 @@ struct Builder {
     menu->optionScreen = &screen;
     GameObject& card = Card(screen, "Options Card", {572, 760});
     menu->tituloOpciones = &Text(card, "Title", kTop, {0, -70}, {500, 80}, 56);
-    MakeButton(scene, card, "Sound Switch", kTop, {-120, -170}, {200, 84}, "sound", style,
-               [] { GameManager::instance()->SetSoundsMute(!GameManager::instance()->SoundsMute()); });
-    MakeButton(scene, card, "Music Switch", kTop, {120, -170}, {200, 84}, "music", style,
-               [] { GameManager::instance()->SetMusicMute(!GameManager::instance()->MusicMute()); });
+    Switch(card, "Sound Switch", {-120, -170}, "sound", "ui/icon_sound_on.svg", "ui/icon_sound_off.svg",
+           [] { return GameManager::instance()->SoundsMute(); },
+           [] { GameManager::instance()->SetSoundsMute(!GameManager::instance()->SoundsMute()); });
+    Switch(card, "Music Switch", {120, -170}, "music", "ui/icon_music_on.svg", "ui/icon_music_off.svg",
+           [] { return GameManager::instance()->MusicMute(); },
+           [] { GameManager::instance()->SetMusicMute(!GameManager::instance()->MusicMute()); });
     MakeButton(scene, card, "Credits Button", kTop, {0, -260}, {300, 72}, "credits", style,
                Command(&GameManager::CreditsIn));
     MakeButton(scene, card, "More Games Button", kTop, {0, -345}, {300, 72}, "more_games", style,
@@ -469,6 +474,19 @@ struct Builder {
                Command(&GameManager::Policy));
     menu->backButton = &resume.gameObject();
     menu->backButton->SetActive(false);
+  }
+
+  // A switch button whose icon shows whether it is on or off.
+  void Switch(GameObject& parent, const std::string& name, Vec2 position, const std::string& key,
+              const std::string& onIcon, const std::string& offIcon, std::function<bool()> isOff,
+              std::function<void()> toggle) {
+    engine::Button& button = MakeButton(scene, parent, name, kTop, position, {220, 84}, key, style,
+                                        std::move(toggle), onIcon);
+    auto& icon = button.gameObject().AddComponent<SwitchIcon>();
+    icon.image = IconOf(button);
+    icon.on = icon.image->sprite;
+    icon.off = {offIcon, icon.on.pixelSize};
+    icon.isOff = std::move(isOff);
   }
 
   void MoreGames() {

@@ -36,18 +36,37 @@ engine::RichTextLabel& AddLabel(engine::GameObject& widget, float fontSize, engi
 engine::Button& MakeButton(engine::Scene& scene, engine::GameObject& parent, const std::string& name,
                            engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size,
                            const std::string& captionKey, const Style& style,
-                           std::function<void()> action) {
+                           std::function<void()> action, const std::string& icon) {
   engine::GameObject& object = Widget(scene, parent, name, anchor, position, size);
   AddImage(object, size.x > size.y * 1.3f ? kButtonSprite : kRoundButtonSprite, style.button);
   auto& button = object.AddComponent<engine::Button>();
   button.AddListener(std::move(action));
-  if (!captionKey.empty()) {
+  const float iconSize = size.y * 0.58f;
+  const bool withCaption = !captionKey.empty();
+  if (!icon.empty()) {
+    engine::Vec2 at = withCaption ? engine::Vec2{-size.x / 2 + size.y * 0.55f, 2} : engine::Vec2{0, 2};
+    engine::GameObject& image = Widget(scene, object, name + " icon", kCenter, at, {iconSize, iconSize});
+    AddImage(image, icon, style.buttonText).raycastTarget = false;
+  }
+  if (withCaption) {
     engine::GameObject& caption = FullScreen(scene, object, name + " caption");
+    if (!icon.empty()) {
+      auto* rect = caption.GetComponent<engine::RectTransform>();
+      rect->anchoredPosition = {iconSize * 0.45f, 0};
+      rect->sizeDelta = {-iconSize * 0.9f, 0};
+    }
     auto& label = AddLabel(caption, size.y * 0.42f, style.buttonText, captionKey);
     label.outlineColor = style.outline;
     label.outlineWidth = 2;
   }
   return button;
+}
+
+engine::Image* IconOf(engine::Button& button) {
+  for (engine::Transform* child : button.transform().children()) {
+    if (child->gameObject().name.ends_with(" icon")) return child->gameObject().GetComponent<engine::Image>();
+  }
+  return nullptr;
 }
 
 }  // namespace ui_factory

@@ -45,10 +45,14 @@ engine::Image& AddImage(engine::GameObject& widget, const std::string& sprite, e
 engine::RichTextLabel& AddLabel(engine::GameObject& widget, float fontSize, engine::Color color,
                                 const std::string& key = "");
 
-// A sprite button with a localized caption (or none) that runs `action` when pressed.
+// A sprite button with a localized caption and/or an icon (either may be empty) that runs
+// `action` when pressed. The icon sits left of the caption, or in the middle without one.
 engine::Button& MakeButton(engine::Scene& scene, engine::GameObject& parent, const std::string& name,
                            engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size,
                            const std::string& captionKey, const Style& style,
-                           std::function<void()> action);
+                           std::function<void()> action, const std::string& icon = "");
+
+// The icon image of a button made with one.
+engine::Image* IconOf(engine::Button& button);
 
 }  // namespace ui_factory

@@ -133,7 +133,7 @@ engine::Routine Dispensador::ResumirCrema() {
   bonusPoints = currenCreamAmount * kBonusPerCream;
   bonusText->enabled = true;
   GameManager::instance()->SumarPuntos(bonusPoints);
-  bonusText->text = "+" + std::to_string(bonusPoints);
+  bonusText->text = std::to_string(bonusPoints).insert(0, 1, '+');
   textoBonus->SetTrigger("bonus");
   co_await engine::Seconds(2);
   resto = currenCreamAmount;

@@ -96,8 +96,9 @@ TEST(Scoring, ThePreviewFollowsNewCakesOnlyWhenRemoteTuningAsksForIt) {
   GameHarness h;
   GameManager& gm = h.gm();
   engine::Sprite a{"a.svg", {1, 1}}, b{"b.svg", {1, 1}};
+  const std::string before = gm.cakeInterior->sprite.path;
   gm.NextCake(a, engine::Color::Red(), b, engine::Color::White());
-  EXPECT_TRUE(gm.cakeInterior->sprite.empty());
+  EXPECT_EQ(gm.cakeInterior->sprite.path, before);
   gm.showNext = true;
   gm.NextCake(a, engine::Color::Red(), b, engine::Color::White());
   EXPECT_EQ(gm.cakeInterior->sprite.path, "a.svg");

@@ -16,8 +16,8 @@ GameObject::~GameObject() = default;
 
 void GameObject::Register(Component& c) {
   c.owner_ = this;
-  if (auto* b = dynamic_cast<Behaviour*>(&c)) scene_.AddBehaviour(*b);
   c.OnAttach();
+  if (auto* b = dynamic_cast<Behaviour*>(&c)) scene_.AddBehaviour(*b);
 }
 
 void GameObject::SetActive(bool active) {

@@ -63,6 +63,12 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
 
 void Scene::AddBehaviour(Behaviour& b) {
   behaviours_.push_back(&b);
+  // A behaviour added to an object that is already awake wakes at once, like the object did.
+  if (b.gameObject().awakened_) {
+    b.Awake();
+    if (b.gameObject().activeInHierarchy()) b.OnEnable();
+    unstarted_.push_back(&b);
+  }
 }
 
 void Scene::Load() {
@@ -94,8 +100,9 @@ void Scene::Awaken(GameObject& root) {
 
 void Scene::OnActiveChanged(GameObject& object, bool active) {
   if (!object.awakened_) return;
-  for (auto& c : object.components_) {
-    auto* b = dynamic_cast<Behaviour*>(c.get());
+  // Index loop: a callback may add a component to its own object.
+  for (std::size_t i = 0; i < object.components_.size(); ++i) {
+    auto* b = dynamic_cast<Behaviour*>(object.components_[i].get());
     if (!b) continue;
     if (active) {
       b->OnEnable();

@@ -1,6 +1,7 @@
 #include "engine/data/curve.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -8,7 +9,7 @@ Curve::Curve(std::vector<Keyframe> keys) : keys_(std::move(keys)) {}
 
 float Curve::Evaluate(float t) const {
   if (keys_.empty()) return 0;
-  if (t <= keys_.front().time) return keys_.front().value;
+  if (std::isnan(t) || t <= keys_.front().time) return keys_.front().value;
   if (t >= keys_.back().time) return keys_.back().value;
   auto next = std::upper_bound(keys_.begin(), keys_.end(), t,
                                [](float x, const Keyframe& k) { return x < k.time; });

@@ -1,0 +1,8 @@
+#include "presentation/switch_icon.h"
+
+void SwitchIcon::Update() {
+  int now = isOff() ? 1 : 0;
+  if (now == shown_) return;  // sprites are only swapped on a change
+  shown_ = now;
+  image->sprite = now ? off : on;
+}

@@ -37,7 +37,9 @@ TEST(DesignerData, LevelsGetHarderOverTheFirstThirty) {
 class BrokenData : public testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::path(testing::TempDir()) / "designer-data";
+    // One folder per test: ctest runs the tests of this suite side by side.
+    dir = fs::path(testing::TempDir()) /
+          ("designer-data-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     fs::copy(fs::path(FROSTING_ASSETS_DIR) / "data", dir / "data");

@@ -12,6 +12,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/panel_animator.h"
+#include "game/app_lifecycle.h"
 #include "game/game_manager.h"
 #include "game/menu_manager.h"
 #include "playfield/cake_collector.h"
@@ -23,6 +24,8 @@
 #include "playfield/rueda.h"
 #include "playfield/dispensador.h"
 #include "presentation/fader.h"
+#include "presentation/safe_area.h"
+#include "presentation/scale_camera.h"
 #include "presentation/goal_counter.h"
 #include "presentation/localization_manager.h"
 #include "presentation/music_manager.h"
@@ -128,6 +131,7 @@ struct Builder {
   GameManager* gm = nullptr;
   MenuManager* menu = nullptr;
   GameObject* canvas = nullptr;
+  GameObject* safe = nullptr;  // everything but the overlay keeps inside the safe area
 
 
   void Localization() {
@@ -139,6 +143,7 @@ struct Builder {
     const DesignerData::Playfield& pf = data.playfield;
     GameObject& camera = scene.CreateObject("Main Camera");
     camera.AddComponent<engine::Camera>();
+    camera.AddComponent<ScaleCamera>();
 
     GameObject& belt = scene.CreateObject("Belt");
     belt.transform().localPosition = {0, pf.beltY};
@@ -303,7 +308,7 @@ struct Builder {
   }
 
   GameObject& Screen(const std::string& name) {
-    GameObject& screen = FullScreen(scene, *canvas, name);
+    GameObject& screen = FullScreen(scene, *safe, name);
     screen.SetActive(false);
     return screen;
   }
@@ -323,9 +328,9 @@ struct Builder {
     menu = &menuObject.AddComponent<MenuManager>();
     out.menuManager = menu;
 
-    GameObject& faderObject = FullScreen(scene, *canvas, "Fader");
-    AddImage(faderObject, "", {0.98f, 0.9f, 0.93f, 0.82f}).raycastTarget = false;
-    menu->fader = &faderObject.AddComponent<Fader>();
+    Overlay();
+    safe = &FullScreen(scene, *canvas, "Safe Area");
+    safe->AddComponent<SafeArea>();
 
     MainMenu();
     Hud();
@@ -337,6 +342,19 @@ struct Builder {
     ChallengeList();
     Tutorial();
     Credits();
+  }
+
+  // The menus' overlay: a soft wash over the play field, a band of sprinkles and a frame.
+  void Overlay() {
+    GameObject& object = FullScreen(scene, *canvas, "Fader");
+    auto& fader = object.AddComponent<Fader>();
+    fader.fader = &AddImage(object, "", {0.99f, 0.93f, 0.95f, 0.86f});
+    GameObject& band = FullScreen(scene, object, "Fader Band");
+    fader.fader2 = &AddImage(band, "backgrounds/background_1.svg", {1, 1, 1, 0.35f});
+    GameObject& frame = FullScreen(scene, object, "Fader Frame");
+    fader.marco = &AddImage(frame, "ui/frame.svg", {0.9f, 0.29f, 0.5f, 0.6f});
+    for (engine::Image* image : {fader.fader, fader.fader2, fader.marco}) image->raycastTarget = false;
+    menu->fader = &fader;
   }
 
   void MainMenu() {
@@ -518,7 +536,7 @@ struct Builder {
   }
 
   void Tutorial() {
-    GameObject& window = Widget(scene, *canvas, "Tutorial Window", kCenter, {0, 0}, {560, 560});
+    GameObject& window = Widget(scene, *safe, "Tutorial Window", kCenter, {0, 0}, {560, 560});
     AddImage(window, kPanelSprite, style.panel);
     auto& animator = window.AddComponent<engine::PanelAnimator>();
     animator.hiddenPosition = {0, 1400};
@@ -531,7 +549,7 @@ struct Builder {
   }
 
   void Credits() {
-    GameObject& panel = Widget(scene, *canvas, "Credits Panel", kCenter, {0, 0}, {560, 520});
+    GameObject& panel = Widget(scene, *safe, "Credits Panel", kCenter, {0, 0}, {560, 520});
     AddImage(panel, kPanelSprite, style.panel);
     auto& animator = panel.AddComponent<engine::PanelAnimator>();
     animator.hiddenPosition = {0, -1400};
@@ -543,7 +561,7 @@ struct Builder {
   }
 
   engine::PanelAnimator& MessagePanel(const std::string& name, const std::string& key) {
-    GameObject& panel = Widget(scene, *canvas, name, kCenter, {0, 200}, {520, 140});
+    GameObject& panel = Widget(scene, *safe, name, kCenter, {0, 200}, {520, 140});
     AddImage(panel, kPanelSprite, style.panel).raycastTarget = false;
     Text(panel, "Text", kCenter, {0, 0}, {480, 110}, 56, key);
     auto& animator = panel.AddComponent<engine::PanelAnimator>();
@@ -556,7 +574,7 @@ struct Builder {
     Dispensador& d = *out.dispensador;
     d.levelDoneText = &MessagePanel("Level Done Message", "level_done");
     d.gameOverText = &MessagePanel("Game Over Message", "game_over");
-    GameObject& bonus = Widget(scene, *canvas, "Bonus", kCenter, {0, 60}, {300, 80});
+    GameObject& bonus = Widget(scene, *safe, "Bonus", kCenter, {0, 60}, {300, 80});
     d.bonusText = &AddLabel(bonus, 52, Color::White());
     d.bonusText->outlineColor = style.outline;
     d.bonusText->outlineWidth = 4;
@@ -593,6 +611,7 @@ struct Builder {
     out.remoteConfig = &remote.AddComponent<FileRemoteConfig>();
     out.remoteConfig->path = scene.application().persistentDataPath + "/remote-config.json";
     out.controlador = &scene.CreateObject("Tap Controller").AddComponent<Controlador>();
+    scene.CreateObject("App Lifecycle").AddComponent<AppLifecycle>();
   }
 
   void Controller() {

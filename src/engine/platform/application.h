@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/event.h"
 #include "engine/core/math.h"
 
 namespace engine {
@@ -33,6 +34,11 @@ class Application {
   std::string deviceUniqueIdentifier;
   Vec2 screenSize{405, 720};  // pixels
   Rect safeArea{0, 0, 405, 720};  // pixels, y down from the top left
+
+  // Raised by the backend on the game thread. A phone may end the app at any moment once it is
+  // in the background.
+  Event focusLost;
+  Event enteredBackground;
 
   // Hooks a backend installs.
   std::function<void(const std::string&)> openUrlHook;

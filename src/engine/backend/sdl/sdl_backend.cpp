@@ -127,6 +127,12 @@ void SdlBackend::PumpEvents(Scene& scene) {
       case backend::EventEffect::Resized:
         resized = true;
         break;
+      case backend::EventEffect::FocusLost:
+        scene.application().focusLost.Raise();
+        break;
+      case backend::EventEffect::EnteredBackground:
+        scene.application().enteredBackground.Raise();
+        break;
       case backend::EventEffect::None:
         break;
     }

@@ -26,7 +26,10 @@ EventEffect TranslateEvent(const SDL_Event& event, const InputGeometry& geometry
       return EventEffect::Quit;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) return EventEffect::Resized;
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) return EventEffect::FocusLost;
       return EventEffect::None;
+    case SDL_APP_WILLENTERBACKGROUND:
+      return EventEffect::EnteredBackground;
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
       input.QueuePointerDown(MousePixels(event.button.x, event.button.y, geometry));

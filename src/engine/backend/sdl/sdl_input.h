@@ -9,7 +9,7 @@
 
 namespace engine::backend {
 
-enum class EventEffect { None, Quit, Resized };
+enum class EventEffect { None, Quit, Resized, FocusLost, EnteredBackground };
 
 struct InputGeometry {
   Vec2 screen{405, 720};      // renderer pixels; fingers report 0..1 of this

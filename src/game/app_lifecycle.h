@@ -1,0 +1,19 @@
+// What a phone player expects when the game leaves the screen: a run in progress pauses (and
+// waits for the player to resume), and going to the background saves the progress.
+#pragma once
+
+#include "engine/core/behaviour.h"
+#include "engine/core/event.h"
+
+class AppLifecycle : public engine::Behaviour {
+ public:
+  void Awake() override;
+  void OnDestroy() override;
+
+  void OnFocusLost();
+  void OnBackground();
+
+ private:
+  engine::Event::Token focusToken_ = 0;
+  engine::Event::Token backgroundToken_ = 0;
+};

@@ -1,0 +1,24 @@
+// Fits a panel into the part of the screen the device declares safe (clear of notches, rounded
+// corners and system bars). A resized window counts as a new screen.
+#pragma once
+
+#include "engine/core/behaviour.h"
+#include "engine/core/math.h"
+#include "engine/ui/rect_transform.h"
+
+class SafeArea : public engine::Behaviour {
+ public:
+  engine::Rect LastSafeArea;  // pixels, origin at the bottom left of the screen
+
+  void Awake() override;
+  void Start() override { Refresh(); }
+  void Update() override;
+
+  void Refresh();
+  engine::Rect GetSafeArea() const;
+  void ApplySafeArea(engine::Rect r);
+
+ private:
+  engine::RectTransform* Panel = nullptr;
+  engine::Vec2 appliedFor_;
+};

@@ -1,0 +1,84 @@
+// The save file with 12 challenge flags: encoding and writing it (a save, fsync included), reading
+// and decoding it (the load at start-up), and the decoding alone. Counter: the file's size.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/core/random.h"
+#include "persistence/saved_values.h"
+#include "persistence/install_key.h"
+#include "persistence/save_file.h"
+#include "persistence/value_encryptor.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using persistence::SaveRecords;
+namespace save_file = persistence::save_file;
+
+constexpr int kChallenges = 12;
+
+SaveRecords Records() {
+  const persistence::ValueEncryptor encryptor("0123456789abcdef");
+  engine::Random random(3);
+  SaveRecords records;
+  records.cimiento = persistence::EncryptDecrypt(persistence::GenerarClave(random, "bench-device-id"));
+  persistence::ResetProgress(records, encryptor);
+  for (int i = 0; i < kChallenges; ++i) records.retosSuperados.push_back(encryptor.EncryptBool(i % 3 == 0));
+  return records;
+}
+
+// A folder of its own under the system's temporary folder, removed at the end.
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "frosting-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~TempFolder() {
+    if (!path_.empty()) fs::remove_all(path_);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+void SaveFileEncodeAndWrite(benchmark::State& state) {
+  const TempFolder folder;
+  const fs::path path = folder.path() / "data.bin";
+  const SaveRecords records = Records();
+  for (auto _ : state) {
+    if (!save_file::Save(path, records)) state.SkipWithError("save failed");
+  }
+  state.counters["file_bytes"] = static_cast<double>(fs::file_size(path));
+}
+BENCHMARK(SaveFileEncodeAndWrite)->Unit(benchmark::kMicrosecond);
+
+void SaveFileReadAndDecode(benchmark::State& state) {
+  const TempFolder folder;
+  const fs::path path = folder.path() / "data.bin";
+  if (!save_file::Save(path, Records())) state.SkipWithError("save failed");
+  for (auto _ : state) {
+    save_file::Loaded loaded = save_file::Load(path);
+    if (loaded.status != save_file::Loaded::Status::Loaded) state.SkipWithError("load failed");
+    benchmark::DoNotOptimize(loaded);
+  }
+  state.counters["file_bytes"] = static_cast<double>(fs::file_size(path));
+}
+BENCHMARK(SaveFileReadAndDecode)->Unit(benchmark::kMicrosecond);
+
+void SaveFileDecodeInMemory(benchmark::State& state) {
+  const auto bytes = save_file::Encode(Records()).value();
+  for (auto _ : state) {
+    auto decoded = save_file::Decode(bytes);
+    if (!decoded) state.SkipWithError("decode failed");
+    benchmark::DoNotOptimize(decoded);
+  }
+  state.counters["file_bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(SaveFileDecodeInMemory)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

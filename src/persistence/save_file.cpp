@@ -1,0 +1,256 @@
+#include "persistence/save_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <optional>
+
+#include "persistence/nrbf_reader.h"
+#include "persistence/nrbf_writer.h"
+
+namespace persistence::save_file {
+namespace {
+
+constexpr const char* kRecordNames[] = {
+    "version",      "cimiento",         "puntosGuardados",   "nivelesGuardados",
+    "soundsMute",   "musicMute",        "showTutorial",      "nivelExperiencia",
+    "puntosExperiencia", "temaGuardado", "fondoGuardado",    "retosSuperados",
+};
+
+std::string RecordName(int record) {
+  return "record " + std::to_string(record) + " (" + kRecordNames[record - 1] + ")";
+}
+
+std::string SystemError(const std::string& what, const std::filesystem::path& path) {
+  return what + " " + path.string() + ": " + std::strerror(errno);
+}
+
+// Reads the records in order and keeps the first fault.
+class RecordReader {
+ public:
+  explicit RecordReader(std::span<const std::uint8_t> bytes) : reader_(bytes) {}
+
+  template <class T, class Field>
+  void Read(Result<T> (nrbf::Reader::*read)(), Field& field) {
+    const int record = next_++;
+    if (error_) return;
+    if (reader_.AtEnd()) {
+      error_ = "the file ends before " + RecordName(record);
+      return;
+    }
+    Result<T> value = (reader_.*read)();
+    if (!value) {
+      error_ = RecordName(record) + ": " + value.error();
+      return;
+    }
+    field = std::move(value).value();
+  }
+
+  nrbf::Reader& reader() { return reader_; }
+  const std::optional<std::string>& error() const { return error_; }
+
+ private:
+  nrbf::Reader reader_;
+  int next_ = 1;
+  std::optional<std::string> error_;
+};
+
+// Writes the records in order and keeps the first fault.
+class RecordWriter {
+ public:
+  void Single(float value) {
+    ++next_;
+    nrbf::WriteSingle(bytes_, value);
+  }
+  void Boolean(bool value) {
+    ++next_;
+    nrbf::WriteBoolean(bytes_, value);
+  }
+  void Text(const std::string& text) { Check(nrbf::WriteString(bytes_, text)); }
+  void List(const std::vector<std::string>& items) { Check(nrbf::WriteStringList(bytes_, items)); }
+
+  const std::optional<std::string>& error() const { return error_; }
+  std::vector<std::uint8_t> bytes() && { return std::move(bytes_); }
+
+ private:
+  void Check(const Status& written) {
+    const int record = next_++;
+    if (!written && !error_) error_ = RecordName(record) + ": " + written.error();
+  }
+
+  std::vector<std::uint8_t> bytes_;
+  int next_ = 1;
+  std::optional<std::string> error_;
+};
+
+Status WriteAll(int fd, std::span<const std::uint8_t> bytes, const std::filesystem::path& path) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return Error{SystemError("cannot write", path)};
+    bytes = bytes.subspan(static_cast<std::size_t>(written));
+  }
+  return {};
+}
+
+// The rename is durable only once the folder itself reaches the device; a folder that cannot be
+// synced still holds the new file, so this is not a failure of the save.
+void SyncFolder(const std::filesystem::path& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+std::string UtcStamp(std::chrono::system_clock::time_point now) {
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+  return text;
+}
+
+}  // namespace
+
+Result<std::vector<std::uint8_t>> Encode(const SaveRecords& r) {
+  RecordWriter out;
+  out.Single(r.version);
+  out.Text(r.cimiento);
+  out.Text(r.puntosGuardados);
+  out.Text(r.nivelesGuardados);
+  out.Boolean(r.soundsMute);
+  out.Boolean(r.musicMute);
+  out.Boolean(r.showTutorial);
+  out.Text(r.nivelExperiencia);
+  out.Text(r.puntosExperiencia);
+  out.Text(r.temaGuardado);
+  out.Text(r.fondoGuardado);
+  out.List(r.retosSuperados);
+  if (out.error()) return Error{*out.error()};
+  return std::move(out).bytes();
+}
+
+Result<DecodedSave> Decode(std::span<const std::uint8_t> bytes) {
+  DecodedSave save;
+  SaveRecords& r = save.records;
+  RecordReader in(bytes);
+  in.Read(&nrbf::Reader::ReadSingle, r.version);
+  in.Read(&nrbf::Reader::ReadString, r.cimiento);
+  in.Read(&nrbf::Reader::ReadString, r.puntosGuardados);
+  in.Read(&nrbf::Reader::ReadString, r.nivelesGuardados);
+  in.Read(&nrbf::Reader::ReadBoolean, r.soundsMute);
+  in.Read(&nrbf::Reader::ReadBoolean, r.musicMute);
+  in.Read(&nrbf::Reader::ReadBoolean, r.showTutorial);
+  in.Read(&nrbf::Reader::ReadString, r.nivelExperiencia);
+  in.Read(&nrbf::Reader::ReadString, r.puntosExperiencia);
+  in.Read(&nrbf::Reader::ReadString, r.temaGuardado);
+  in.Read(&nrbf::Reader::ReadString, r.fondoGuardado);
+  if (in.error()) return Error{*in.error()};
+
+  // Below 1.05 the file has no flag list; a save of such a version still writes one.
+  save.recordCount = 11;
+  if (!save.NeedsUpgrade() || !in.reader().AtEnd()) {
+    nrbf::StringList flags;
+    in.Read(&nrbf::Reader::ReadStringList, flags);
+    if (in.error()) return Error{*in.error()};
+    for (std::size_t i = 0; i < flags.size(); ++i) {
+      if (!flags[i]) return Error{RecordName(12) + ": flag " + std::to_string(i) + " is null"};
+      r.retosSuperados.push_back(std::move(*flags[i]));
+    }
+    save.recordCount = 12;
+  }
+  if (!in.reader().AtEnd()) {
+    return Error{"byte " + std::to_string(in.reader().offset()) + ": bytes after the last record"};
+  }
+  return save;
+}
+
+Loaded Load(const std::filesystem::path& path) {
+  Loaded loaded;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return loaded;  // Missing
+    loaded.status = Loaded::Status::Damaged;
+    loaded.reason = SystemError("cannot open", path);
+    return loaded;
+  }
+  // One byte beyond the limit tells a file that is too large from one that is just large enough.
+  std::vector<std::uint8_t> bytes;
+  std::uint8_t chunk[16384];
+  std::string failure;
+  for (;;) {
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      failure = SystemError("cannot read", path);
+      break;
+    }
+    if (got == 0) break;
+    bytes.insert(bytes.end(), chunk, chunk + got);
+    if (bytes.size() > kMaxSaveFileBytes) {
+      failure = "larger than " + std::to_string(kMaxSaveFileBytes) + " bytes";
+      break;
+    }
+  }
+  ::close(fd);
+  if (failure.empty()) {
+    Result<DecodedSave> decoded = Decode(bytes);
+    if (decoded) {
+      loaded.status = Loaded::Status::Loaded;
+      loaded.save = std::move(decoded).value();
+      return loaded;
+    }
+    failure = decoded.error();
+  }
+  loaded.status = Loaded::Status::Damaged;
+  loaded.reason = std::move(failure);
+  return loaded;
+}
+
+Status Save(const std::filesystem::path& path, const SaveRecords& records) {
+  Result<std::vector<std::uint8_t>> bytes = Encode(records);
+  if (!bytes) return Error{"nothing written: " + bytes.error()};
+  std::filesystem::path temporary = path;
+  temporary += ".tmp";
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return Error{SystemError("cannot create", temporary)};
+  Status status = WriteAll(fd, bytes.value(), temporary);
+  if (status && ::fsync(fd) != 0) status = Error{SystemError("cannot flush", temporary)};
+  if (::close(fd) != 0 && status) status = Error{SystemError("cannot close", temporary)};
+  if (status && ::rename(temporary.c_str(), path.c_str()) != 0) {
+    status = Error{SystemError("cannot rename " + temporary.string() + " to", path)};
+  }
+  if (!status) {
+    ::unlink(temporary.c_str());
+    return status;
+  }
+  SyncFolder(path.parent_path());
+  return {};
+}
+
+Result<std::filesystem::path> SetAside(const std::filesystem::path& path,
+                                       std::chrono::system_clock::time_point now) {
+  const std::string base = path.filename().string() + ".damaged-" + UtcStamp(now);
+  constexpr int kMaxTries = 100;
+  for (int n = 1; n <= kMaxTries; ++n) {
+    std::filesystem::path target = path;
+    target.replace_filename(n == 1 ? base : base + "-" + std::to_string(n));
+    std::error_code ec;
+    if (std::filesystem::symlink_status(target, ec).type() != std::filesystem::file_type::not_found) {
+      continue;  // taken: rename would replace it
+    }
+    if (::rename(path.c_str(), target.c_str()) != 0) {
+      return Error{SystemError("cannot move aside", path)};
+    }
+    return target;
+  }
+  return Error{"cannot move aside " + path.string() + ": " + std::to_string(kMaxTries) +
+               " set-aside names are taken"};
+}
+
+}  // namespace persistence::save_file

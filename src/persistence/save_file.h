@@ -1,0 +1,81 @@
+// The save file "data.bin": twelve MS-NRBF streams back to back, one per record, rewritten whole
+// at every save (through a temporary file, so a failed write leaves the old file as it was) and
+// read once at start-up. The records hold the encrypted texts as they are; nothing here
+// encrypts or decrypts.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "persistence/result.h"
+
+namespace persistence {
+
+inline constexpr float kFirstVersionWithRetos = 1.05f;  // files from this version on have record 12
+inline constexpr float kUpgradedVersion = 1.06f;        // what an older file carries once upgraded
+inline constexpr std::size_t kMaxSaveFileBytes = 4u << 20;
+
+// The records in file order, named after the controller's saved fields.
+struct SaveRecords {
+  float version = kUpgradedVersion;
+  std::string cimiento;           // the install key, scrambled
+  std::string puntosGuardados;    // encrypted integer: the total score
+  std::string nivelesGuardados;   // encrypted integer: the highest level reached
+  bool soundsMute = false;
+  bool musicMute = false;
+  bool showTutorial = true;
+  std::string nivelExperiencia;   // encrypted integer: the player level
+  std::string puntosExperiencia;  // encrypted float: experience towards the next level
+  std::string temaGuardado;       // encrypted text: the theme name
+  std::string fondoGuardado;      // encrypted integer: the background number
+  std::vector<std::string> retosSuperados;  // encrypted booleans, in catalogue order
+
+  bool operator==(const SaveRecords&) const = default;
+};
+
+struct DecodedSave {
+  SaveRecords records;
+  int recordCount = 12;  // 11: the file ended after record 11 (retosSuperados is empty)
+
+  // A file older than 1.05 is upgraded by the caller: a fresh flag list (one false per
+  // challenge) replaces retosSuperados and version becomes kUpgradedVersion; the save that
+  // follows start-up then writes the upgraded file. Compared as 32-bit floats.
+  bool NeedsUpgrade() const { return records.version < kFirstVersionWithRetos; }
+};
+
+namespace save_file {
+
+// Fails only on a text that is not valid UTF-8 (the file could not be read back).
+Result<std::vector<std::uint8_t>> Encode(const SaveRecords& records);
+
+// Records 1 to 11 always; record 12 from version 1.05 on, and read if present below it. Any
+// fault (a short file, a record of another type, a null flag, bytes after the last record) is
+// an error naming the record and the byte offset.
+Result<DecodedSave> Decode(std::span<const std::uint8_t> bytes);
+
+struct Loaded {
+  enum class Status { Missing, Loaded, Damaged };
+  Status status = Status::Missing;
+  DecodedSave save;    // Loaded
+  std::string reason;  // Damaged: why the file cannot be used (unreadable, too large, Decode's error)
+};
+
+// Reads and decodes the file at `path`.
+Loaded Load(const std::filesystem::path& path);
+
+// Writes `records` to "<path>.tmp", flushes it to the device and renames it over `path`. On any
+// failure the old file is left as it was, the temporary file is removed, and the error says why.
+Status Save(const std::filesystem::path& path, const SaveRecords& records);
+
+// Moves a damaged file aside to "<name>.damaged-<UTC time, e.g. 20261224T001500Z>" in the same
+// folder (with "-2", "-3", ... when that name is taken) and returns the new path; never deletes.
+Result<std::filesystem::path> SetAside(const std::filesystem::path& path,
+                                       std::chrono::system_clock::time_point now);
+
+}  // namespace save_file
+}  // namespace persistence

@@ -1,0 +1,24 @@
+// The encrypted values of the save records: their starting values (the first start, and erasing
+// the progress) and the check that every one of them decrypts as its kind.
+#pragma once
+
+#include <string_view>
+
+#include "persistence/result.h"
+#include "persistence/save_file.h"
+#include "persistence/value_encryptor.h"
+
+namespace persistence {
+
+inline constexpr std::string_view kTemaInicial = "Basic";
+
+// puntosGuardados, nivelesGuardados, nivelExperiencia, fondoGuardado := 0; puntosExperiencia :=
+// 0.0; temaGuardado := "Basic"; each freshly encrypted. The flags, switches, tutorial flag,
+// install key and version are left as they are.
+void ResetProgress(SaveRecords& records, const ValueEncryptor& encryptor);
+
+// Decrypts every encrypted record as its kind; the first failure names the field. Loading reads
+// the texts only, so this is what tells a file of another key or with a damaged value up front.
+Status CheckValues(const SaveRecords& records, const ValueEncryptor& encryptor);
+
+}  // namespace persistence

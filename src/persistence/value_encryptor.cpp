@@ -1,0 +1,244 @@
+#include "persistence/value_encryptor.h"
+
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+
+#include "build_settings.h"
+#include "persistence/utf8.h"
+
+namespace persistence {
+namespace {
+
+constexpr std::size_t kBlock = 16;  // AES block and IV size
+constexpr std::size_t kMaxKeyBytes = 32;
+
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+std::string Base64Encode(std::span<const unsigned char> bytes) {
+  std::string out;
+  out.reserve((bytes.size() + 2) / 3 * 4);
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
+    std::uint32_t group = std::uint32_t{bytes[i]} << 16;
+    if (n > 1) group |= std::uint32_t{bytes[i + 1]} << 8;
+    if (n > 2) group |= bytes[i + 2];
+    out += kAlphabet[(group >> 18) & 63];
+    out += kAlphabet[(group >> 12) & 63];
+    out += n > 1 ? kAlphabet[(group >> 6) & 63] : '=';
+    out += n > 2 ? kAlphabet[group & 63] : '=';
+  }
+  return out;
+}
+
+int Base64Digit(char c) {
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+  if (c >= '0' && c <= '9') return c - '0' + 52;
+  if (c == '+') return 62;
+  if (c == '/') return 63;
+  return -1;
+}
+
+// Strict: whole groups of four, "=" only as the last one or two characters, and the bits the
+// padding drops must be zero, so every byte string has exactly one accepted text.
+Result<std::vector<unsigned char>> Base64Decode(std::string_view text) {
+  if (text.size() % 4 != 0) {
+    return Error{"not Base64: " + std::to_string(text.size()) + " characters, not a multiple of 4"};
+  }
+  std::size_t padding = 0;
+  if (!text.empty() && text.back() == '=') padding = text[text.size() - 2] == '=' ? 2 : 1;
+  std::vector<unsigned char> out;
+  out.reserve(text.size() / 4 * 3);
+  for (std::size_t i = 0; i < text.size(); i += 4) {
+    const bool last = i + 4 == text.size();
+    std::uint32_t group = 0;
+    for (std::size_t j = 0; j < 4; ++j) {
+      const bool isPadding = last && j >= 4 - padding;
+      const int digit = isPadding ? 0 : Base64Digit(text[i + j]);
+      if (digit < 0) {
+        return Error{"not Base64: character " + std::to_string(i + j) + " is not of the alphabet"};
+      }
+      group = (group << 6) | static_cast<std::uint32_t>(digit);
+    }
+    const std::size_t bytes = last ? 3 - padding : 3;
+    if (bytes < 3 && (group & ((1u << (8 * (3 - bytes))) - 1)) != 0) {
+      return Error{"not Base64: the last group has stray bits before its padding"};
+    }
+    for (std::size_t b = 0; b < bytes; ++b) out.push_back(static_cast<unsigned char>(group >> (16 - 8 * b)));
+  }
+  return out;
+}
+
+const EVP_CIPHER* CipherFor(const ValueKey& key) {
+  switch (key.bytes().size()) {
+    case 16: return EVP_aes_128_cbc();
+    case 24: return EVP_aes_192_cbc();
+    default: return EVP_aes_256_cbc();
+  }
+}
+
+using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
+
+CipherContext NewContext() {
+  CipherContext ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+  if (!ctx) throw std::runtime_error("value encryptor: cannot create a cipher context");
+  return ctx;
+}
+
+std::array<unsigned char, 4> LittleEndian(std::uint32_t bits) {
+  return {static_cast<unsigned char>(bits), static_cast<unsigned char>(bits >> 8),
+          static_cast<unsigned char>(bits >> 16), static_cast<unsigned char>(bits >> 24)};
+}
+
+Result<std::uint32_t> FirstFourBytes(Result<std::vector<unsigned char>> plain, const char* kind) {
+  if (!plain) return Error{plain.error()};
+  const auto& p = plain.value();
+  if (p.size() < 4) {
+    return Error{std::to_string(p.size()) + " plain bytes; " + kind + " needs 4"};
+  }
+  return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
+         std::uint32_t{p[3]} << 24;
+}
+
+ValueKey KeyOrThrow(std::string_view keyText) {
+  Result<ValueKey> key = ValueKey::FromText(keyText);
+  if (!key) throw std::invalid_argument(key.error());
+  return std::move(key).value();
+}
+
+}  // namespace
+
+Result<ValueKey> ValueKey::FromText(std::string_view keyText) {
+  const std::size_t size = std::min(keyText.size(), kMaxKeyBytes);
+  if (size != 16 && size != 24 && size != 32) {
+    return Error{"value key is " + std::to_string(keyText.size()) +
+                 " bytes of UTF-8; it must be 16, 24 or 32 (or longer than 32, of which 32 are used)"};
+  }
+  ValueKey key;
+  std::memcpy(key.bytes_.data(), keyText.data(), size);
+  key.size_ = size;
+  return key;
+}
+
+std::string EncryptBytes(const ValueKey& key, std::span<const unsigned char> plain) {
+  // IV, then the ciphertext; OpenSSL wants a block of slack beyond the padded length.
+  std::vector<unsigned char> out(kBlock + plain.size() + 2 * kBlock);
+  if (RAND_bytes(out.data(), static_cast<int>(kBlock)) != 1) {
+    throw std::runtime_error("value encryptor: the random source gave no initialisation vector");
+  }
+  CipherContext ctx = NewContext();
+  int written = 0;
+  int last = 0;
+  if (EVP_EncryptInit_ex(ctx.get(), CipherFor(key), nullptr, key.bytes().data(), out.data()) != 1 ||
+      EVP_EncryptUpdate(ctx.get(), out.data() + kBlock, &written, plain.data(),
+                        static_cast<int>(plain.size())) != 1 ||
+      EVP_EncryptFinal_ex(ctx.get(), out.data() + kBlock + written, &last) != 1) {
+    throw std::runtime_error("value encryptor: the cipher failed");
+  }
+  out.resize(kBlock + static_cast<std::size_t>(written + last));
+  return Base64Encode(out);
+}
+
+Result<std::vector<unsigned char>> DecryptBytes(const ValueKey& key, std::string_view encrypted) {
+  Result<std::vector<unsigned char>> decoded = Base64Decode(encrypted);
+  if (!decoded) return decoded;
+  const std::vector<unsigned char>& bytes = decoded.value();
+  if (bytes.size() < kBlock) {
+    return Error{std::to_string(bytes.size()) + " bytes, shorter than the 16-byte initialisation vector"};
+  }
+  const std::size_t cipherBytes = bytes.size() - kBlock;
+  if (cipherBytes == 0 || cipherBytes % kBlock != 0) {
+    return Error{"a ciphertext of " + std::to_string(cipherBytes) +
+                 " bytes is not a whole, non-zero number of 16-byte blocks"};
+  }
+  std::vector<unsigned char> plain(cipherBytes + kBlock);  // OpenSSL wants a block of slack
+  CipherContext ctx = NewContext();
+  int written = 0;
+  int last = 0;
+  if (EVP_DecryptInit_ex(ctx.get(), CipherFor(key), nullptr, key.bytes().data(), bytes.data()) != 1 ||
+      EVP_DecryptUpdate(ctx.get(), plain.data(), &written, bytes.data() + kBlock,
+                        static_cast<int>(cipherBytes)) != 1) {
+    return Error{"the cipher failed"};
+  }
+  if (EVP_DecryptFinal_ex(ctx.get(), plain.data() + written, &last) != 1) {
+    return Error{"the padding does not check out (a wrong key or a damaged value)"};
+  }
+  plain.resize(static_cast<std::size_t>(written + last));
+  return plain;
+}
+
+std::string EncryptInt(const ValueKey& key, std::int32_t value) {
+  return EncryptBytes(key, LittleEndian(static_cast<std::uint32_t>(value)));
+}
+
+std::string EncryptFloat(const ValueKey& key, float value) {
+  return EncryptBytes(key, LittleEndian(std::bit_cast<std::uint32_t>(value)));
+}
+
+std::string EncryptBool(const ValueKey& key, bool value) {
+  const unsigned char byte = value ? 1 : 0;
+  return EncryptBytes(key, {&byte, 1});
+}
+
+std::string EncryptText(const ValueKey& key, std::string_view utf8) {
+  return EncryptBytes(key, {reinterpret_cast<const unsigned char*>(utf8.data()), utf8.size()});
+}
+
+Result<std::int32_t> DecryptInt(const ValueKey& key, std::string_view encrypted) {
+  Result<std::uint32_t> bits = FirstFourBytes(DecryptBytes(key, encrypted), "an integer");
+  if (!bits) return Error{bits.error()};
+  return static_cast<std::int32_t>(bits.value());
+}
+
+Result<float> DecryptFloat(const ValueKey& key, std::string_view encrypted) {
+  Result<std::uint32_t> bits = FirstFourBytes(DecryptBytes(key, encrypted), "a float");
+  if (!bits) return Error{bits.error()};
+  return std::bit_cast<float>(bits.value());
+}
+
+Result<bool> DecryptBool(const ValueKey& key, std::string_view encrypted) {
+  Result<std::vector<unsigned char>> plain = DecryptBytes(key, encrypted);
+  if (!plain) return Error{plain.error()};
+  if (plain.value().empty()) return Error{"no plain bytes; a boolean needs 1"};
+  return plain.value()[0] != 0;
+}
+
+Result<std::string> DecryptText(const ValueKey& key, std::string_view encrypted) {
+  Result<std::vector<unsigned char>> plain = DecryptBytes(key, encrypted);
+  if (!plain) return Error{plain.error()};
+  std::string text(plain.value().begin(), plain.value().end());
+  if (!IsValidUtf8(text)) return Error{"the plain bytes are not valid UTF-8"};
+  return text;
+}
+
+ValueEncryptor::ValueEncryptor() : ValueEncryptor(build_settings::kValueKey) {}
+
+ValueEncryptor::ValueEncryptor(std::string_view keyText) : key_(KeyOrThrow(keyText)) {}
+
+std::string ValueEncryptor::EncryptInt(std::int32_t value) const { return persistence::EncryptInt(key_, value); }
+std::string ValueEncryptor::EncryptFloat(float value) const { return persistence::EncryptFloat(key_, value); }
+std::string ValueEncryptor::EncryptBool(bool value) const { return persistence::EncryptBool(key_, value); }
+std::string ValueEncryptor::EncryptText(std::string_view utf8) const {
+  return persistence::EncryptText(key_, utf8);
+}
+
+Result<std::int32_t> ValueEncryptor::DecryptInt(std::string_view encrypted) const {
+  return persistence::DecryptInt(key_, encrypted);
+}
+Result<float> ValueEncryptor::DecryptFloat(std::string_view encrypted) const {
+  return persistence::DecryptFloat(key_, encrypted);
+}
+Result<bool> ValueEncryptor::DecryptBool(std::string_view encrypted) const {
+  return persistence::DecryptBool(key_, encrypted);
+}
+Result<std::string> ValueEncryptor::DecryptText(std::string_view encrypted) const {
+  return persistence::DecryptText(key_, encrypted);
+}
+
+}  // namespace persistence

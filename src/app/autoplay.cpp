@@ -63,7 +63,8 @@ void Autoplay::PlayTheBelt(engine::Scene& scene) {
   GameManager& gm = *game_.gameManager;
   const DesignerData::Playfield& pf = data_.playfield;
   float nozzleX = 0;
-  float fallTime = (pf.nozzleY - (pf.cakeY + 0.4f)) / std::abs(pf.dropSpeed);
+  // The drop meets a cake about its top, a little below the full height of the art.
+  float fallTime = (pf.nozzleY - (pf.cakeY + 0.9f)) / std::abs(pf.dropSpeed);
   for (engine::GameObject* object : gm.cakePull->cakeList.items()) {
     if (!object->activeInHierarchy() || object->id() == lastTarget_) continue;
     Cake& cake = *object->GetComponent<Cake>();

@@ -45,10 +45,8 @@ using namespace ui_factory;
 
 namespace {
 
-// World layout, in units (the camera shows 12.8 units of height).
-constexpr float kBeltY = -2.6f;
-constexpr float kDispenserY = 3.6f;
-constexpr float kCakeEntryY = kBeltY + 0.55f;
+// The cake art stands this far above and below its centre, at scale 1.
+constexpr float kCakeHalfHeight = 0.55f;
 
 // Hides a one-shot effect again once its animation has played.
 class HideWhenDone : public engine::Behaviour {
@@ -81,15 +79,20 @@ GameObject& CakeTemplate(engine::Scene& s, const DesignerData::Playfield& pf) {
   root.SetActive(false);
   root.tag = "Cake";
   root.AddComponent<engine::Rigidbody2D>();
-  root.AddComponent<engine::BoxCollider2D>();
+  // The root sits on the belt surface and the art stands on it, so a cake of any size rests on
+  // the belt.
+  root.AddComponent<engine::BoxCollider2D>().offset = {0, kCakeHalfHeight};
   GameObject& effect = s.CreateObject("Special Effect", &root);
-  AddSprite(effect, "playfield/special_effect.svg", {200, 160}, Color::White(), 9);
+  AddSprite(effect, "playfield/special_effect.svg", {200, 160}, {1, 0.83f, 0.23f, 1}, 9);
   effect.SetActive(false);
   GameObject& exterior = s.CreateObject("Cake Exterior", &root);
   GameObject& centre = s.CreateObject("Cake Centre", &root);
   GameObject& cup = s.CreateObject("Cake Topping", &root);
-  cup.transform().localPosition = {0, 0.55f};
   GameObject& cross = s.CreateObject("Cake Cross", &root);
+  for (GameObject* part : {&effect, &exterior, &centre, &cross}) {
+    part->transform().localPosition = {0, kCakeHalfHeight};
+  }
+  cup.transform().localPosition = {0, 2 * kCakeHalfHeight};
   auto& cake = root.AddComponent<Cake>();
   cake.cakeRendererExterior = &AddSprite(exterior, "", pf.cakeBasesExterior[0].pixelSize, Color::White(), 10);
   cake.cakeRendererCentro = &AddSprite(centre, "", pf.cakeBasesCentro[0].pixelSize, Color::White(), 11);
@@ -212,23 +215,23 @@ struct Builder {
     nozzleTip.transform().localPosition = {0, pf.nozzleY - pf.dispenserY};
 
     GameObject& gaugeBack = scene.CreateObject("Gauge Back", &dispenser);
-    gaugeBack.transform().localPosition = {0.95f, 0};
+    gaugeBack.transform().localPosition = {0.88f, -0.05f};
     AddSprite(gaugeBack, "playfield/gauge_back.svg", {30, 150}, Color::White(), 6);
     // The fill grows from its bottom edge: its pivot object sits at the gauge's foot.
     GameObject& gauge = scene.CreateObject("Gauge", &dispenser);
-    gauge.transform().localPosition = {0.95f, -0.65f};
+    gauge.transform().localPosition = {0.88f, -0.70f};
     GameObject& fill = scene.CreateObject("Gauge Fill", &gauge);
     fill.transform().localPosition = {0, 0.65f};
     AddSprite(fill, "playfield/gauge_fill.svg", {22, 130}, {1, 0.97f, 0.9f, 1}, 7);
     d.gauge = &gauge.transform();
 
     GameObject& display = scene.CreateObject("Goal Display", &dispenser);
-    display.transform().localPosition = {0, 0.05f};
+    display.transform().localPosition = {-0.15f, -0.49f};
     AddSprite(display, "playfield/goal_display.svg", {120, 64}, Color::White(), 7);
     auto& goalLabel = display.AddComponent<engine::TextLabel>();
-    goalLabel.fontSize = 40;
+    goalLabel.fontSize = 34;
     goalLabel.color = {0.55f, 0.11f, 0.28f, 1};
-    goalLabel.worldSize = {1.1f, 0.6f};
+    goalLabel.worldSize = {1.0f, 0.46f};
     goalLabel.sortingOrder = 8;
     auto& goal = display.AddComponent<GoalCounter>();
     goal.texto = &goalLabel;
@@ -259,7 +262,7 @@ struct Builder {
     d.particulasLevelDone = &confetti;
 
     GameObject& moreCream = scene.CreateObject("More Cream Effect", &dispenser);
-    moreCream.transform().localPosition = {0.95f, 0.9f};
+    moreCream.transform().localPosition = {0.88f, 0.9f};
     AddSprite(moreCream, "playfield/special_effect.svg", {120, 96}, Color::White(), 9);
     auto& pop = moreCream.AddComponent<engine::Animator>();
     pop.clips.push_back({"show", {{0, {0, 0}, {0.4f, 0.4f}, 1}, {0.2f, {0, 0.2f}, {1.1f, 1.1f}, 1},
@@ -412,9 +415,9 @@ struct Builder {
 
     GameObject& pointsObject = Widget(scene, screen, "Points", kCenter, {0, 90}, {300, 80});
     auto& points = pointsObject.AddComponent<Points>();
-    points.texto = &AddLabel(pointsObject, 56, Color::White());
-    points.texto->outlineColor = style.outline;
-    points.texto->outlineWidth = 4;
+    points.texto = &AddLabel(pointsObject, 56, style.button);
+    points.texto->outlineColor = Color::White();
+    points.texto->outlineWidth = 5;
     points.texto->enabled = false;
     points.anim = &pointsObject.AddComponent<engine::Animator>();
     points.anim->clips.push_back({Points::mostrar, {{0, {0, 0}, {0.6f, 0.6f}, 1}, {0.12f, {0, 12}, {1.15f, 1.15f}, 1},
@@ -575,9 +578,9 @@ struct Builder {
     d.levelDoneText = &MessagePanel("Level Done Message", "level_done");
     d.gameOverText = &MessagePanel("Game Over Message", "game_over");
     GameObject& bonus = Widget(scene, *safe, "Bonus", kCenter, {0, 60}, {300, 80});
-    d.bonusText = &AddLabel(bonus, 52, Color::White());
-    d.bonusText->outlineColor = style.outline;
-    d.bonusText->outlineWidth = 4;
+    d.bonusText = &AddLabel(bonus, 52, style.button);
+    d.bonusText->outlineColor = Color::White();
+    d.bonusText->outlineWidth = 5;
     d.bonusText->enabled = false;
     d.textoBonus = &bonus.AddComponent<engine::Animator>();
     d.textoBonus->clips.push_back({"bonus", {{0, {0, 0}, {0.5f, 0.5f}, 1}, {0.15f, {0, 0}, {1.25f, 1.25f}, 1},

@@ -15,6 +15,7 @@
 #include "game/app_lifecycle.h"
 #include "game/game_manager.h"
 #include "game/menu_manager.h"
+#include "persistence/value_encryptor.h"
 #include "playfield/cake_collector.h"
 #include "playfield/cake.h"
 #include "playfield/controlador.h"
@@ -599,7 +600,7 @@ struct Builder {
     music.canciones = data.canciones;
     music.audioSource = &musicObject.AddComponent<engine::AudioSource>();
     music.audioSource->loop = true;
-    music.audioSource->volume = 0.6f;
+    music.audioSource->volume = 0.85f;
     menu->musicManager = &music;
     pending.sound = &sound;
     pending.music = &music;
@@ -619,6 +620,7 @@ struct Builder {
 
   void Controller() {
     GameObject& object = scene.CreateObject("Game Manager");
+    object.AddComponent<persistence::ValueEncryptor>();
     gm = &object.AddComponent<GameManager>();
     gm->menuManager = menu;
     gm->dispensador = out.dispensador;

@@ -43,6 +43,7 @@ void GameManager::Awake() {
   application().SetTargetFrameRate(-1);
   application().SetSleepTimeout(-1);
   if (remoteConfig) remoteConfig->updated.Add([this] { RemoteSettingsUpdated(); });
+  encriptador = gameObject().GetComponent<persistence::ValueEncryptor>();
   menuManager->Init();
   SetEstado(estado::MENU);
   LoadData();
@@ -61,6 +62,7 @@ void GameManager::IniciarGameManager() {
   CargarDatos();
   menuManager->puntosTotales->text = ZeroPadded(puntosTotales, 4);
   menuManager->lastLevel->text = ZeroPadded(lastLevel, 2);
+  ActualizarRetos();
 }
 
 void GameManager::CargarIdioma() {

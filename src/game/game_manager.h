@@ -23,6 +23,10 @@
 #include "engine/ui/panel_animator.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/widgets.h"
+#include "persistence/save_file.h"
+#include "persistence/value_encryptor.h"
+
+#include <nlohmann/json.hpp>
 
 class MenuManager;
 class Dispensador;
@@ -125,6 +129,12 @@ class GameManager : public engine::Behaviour {
   float points = 0;
   std::string lengua;
 
+  // The stored forms, encrypted as in the save file (version and the switches are written from
+  // the fields above); CargarDatos decrypts the working copies from here.
+  persistence::SaveRecords guardado;
+  persistence::ValueEncryptor* encriptador = nullptr;  // on the controller's own object
+  std::string fileName = "/data.bin";
+
   engine::Event OnLevelEnd;  // raised once at every run end; every cake leaves the belt
 
   // Sound and music switches: true means silent, at start-up, here, on the options screen and in
@@ -202,26 +212,31 @@ class GameManager : public engine::Behaviour {
   void SaveData();
   void CargarDatos();
   void SalvarDatos();  // the total rises to the run's score if higher, then the file is written
-  void MarcarRetoSuperado(int retoID);
-  bool RetoSuperado(int retoId) const;  // the challenge's completion flag
-  std::string GetCurrentTemaSaved() const { return temaGuardado; }
-  int GetCurrentFondoSaved() const { return fondoGuardado; }
-  int GetPuntosTotales() const { return puntosTotales; }
-  int GetMaxLevel() const { return lastLevel; }
+  void BorrarDatos();
+  void SetCurrentTemaToSave(const std::string& temaName);
+  std::string GetCurrentTemaSaved() const;
+  void SetCurrentFondoToSave(int ID);
+  int GetCurrentFondoSaved() const;
+  int GetPuntosTotales() const;
+  int GetMaxLevel() const;
+  std::string SavePath() const;
+
+  // --- Challenge progress ---
+  void InicializarRetos();  // one false flag per challenge
+  void ActualizarRetos();   // grows the flags to the catalogue, saving if they grew
+  bool RetoSuperado(int retoId) const;
+  void MarcarRetoSuperado(int retoID);  // the flag becomes true, once
 
  private:
   void BackButton();
   void CountDownRun();
   const Reto& RetoEnCurso() const;  // the catalogue entry at the current challenge's position
   void TraceRunEnd(const char* result, int grade, int creamLeft);  // grade < 0: none
+  void FirstStart();
+  void SetDamagedFileAside(const std::string& reason);
+  void TraceEvent(nlohmann::ordered_json fields);
 
   bool soundsMute = false;
   bool musicMute = false;
-  // Stored forms of the progress; CargarDatos copies them into the working fields above.
-  int puntosGuardados = 0;
-  int nivelesGuardados = 0;
-  int nivelGuardado = 0;
-  std::vector<bool> retosSuperados;
-  std::string temaGuardado = "Basic";
-  int fondoGuardado = 0;
+
 };

@@ -69,7 +69,7 @@ engine::Routine GameManager::GameOver() {
 }
 
 void GameManager::GameOverNormal() {
-  nivelesGuardados = lastLevel;
+  guardado.nivelesGuardados = encriptador->EncryptInt(lastLevel);
   SaveData();
   menuManager->GameOverPTotales->text = std::to_string(puntosTotales);
   menuManager->GameOverMaxStage->text = std::to_string(lastLevel);
@@ -103,17 +103,6 @@ void GameManager::MainMenu() {
   SetEstado(estado::MENU);
   menuManager->ScreenChange(estado::MENU);
 }
-
-void GameManager::SumarExperiencia(float puntosNuevos) {
-  float total = points + puntosNuevos;
-  if (total >= 100) {
-    SubirNivel();
-    total -= 100;
-  }
-  points = total;
-}
-
-void GameManager::SubirNivel() { nivelGuardado += 1; }
 
 void GameManager::TraceRunEnd(const char* result, int grade, int creamLeft) {
   if (!trace) return;

@@ -8,4 +8,5 @@ class LeaderBoardManager : public engine::Behaviour {
   bool signedIn = false;
 
   void Iniciar();  // start-up: activates the client and signs the player in
+  void AddScoreToLeaderBoard(int score);  // reports the total score when signed in
 };

@@ -33,7 +33,7 @@ TEST(GameManagerStartUp, EndsOnTheMainMenuWithTheNewSaveShown) {
 }
 
 TEST(GameManagerStartUp, SpanishDeviceLoadsTheSpanishTable) {
-  GameHarness h({.language = "Spanish", .remoteConfig = ""});
+  GameHarness h({.language = "Spanish", .remoteConfig = "", .dataDir = {}});
   EXPECT_EQ(h.gm().lengua, "Spanish");
   h.Tick();  // localized labels fill themselves before their first frame
   EXPECT_EQ(h.Find("Play Button caption").GetComponent<engine::TextLabel>()->text, "Jugar");

@@ -103,9 +103,10 @@ TEST(RunEnd, LeavingDuringTheBonusSavesNeitherScoreNorLevel) {
   h.Advance(6);
   EXPECT_EQ(gm.estadoJuego, estado::MENU);
   EXPECT_FALSE(h.Visible("Level Done"));
-  EXPECT_EQ(gm.GetMaxLevel(), 3);  // advanced in memory...
+  EXPECT_EQ(gm.lastLevel, 3);     // advanced in memory...
+  EXPECT_EQ(gm.GetMaxLevel(), 2);  // ...not in the save
   gm.IniciarPartida(false, 0);
-  EXPECT_EQ(gm.level, 2);  // ...but the next run reloads the saved level
+  EXPECT_EQ(gm.level, 2);  // and the next run reloads the saved level
   EXPECT_EQ(gm.puntos, 0);
   EXPECT_EQ(gm.activeCakes, 0);
 }

@@ -184,7 +184,7 @@ TEST(NextLevel, SavesFirstThenPlaysTheLevelAfterTheOneCompleted) {
 }
 
 TEST(RemoteTuning, FileSignalsOnceWithDefaultsForMissingKeys) {
-  GameHarness h({.seed = 1, .language = "English", .remoteConfig = R"({"remoteSpeed": 0.75, "remoteFakeProbMax": 40})"});
+  GameHarness h({.seed = 1, .language = "English", .remoteConfig = R"({"remoteSpeed": 0.75, "remoteFakeProbMax": 40})", .dataDir = {}});
   GameManager& gm = h.gm();
   EXPECT_FALSE(gm.showNext);  // the designer values hold until the first update
   h.Tick();
@@ -201,7 +201,7 @@ TEST(RemoteTuning, FileSignalsOnceWithDefaultsForMissingKeys) {
 
 TEST(RemoteTuning, NoFileOrABrokenOneKeepsTheDesignerValues) {
   for (const char* file : {"", "{\"remoteSpeed\": ", "[1, 2]"}) {
-    GameHarness h({.seed = 1, .language = "English", .remoteConfig = file});
+    GameHarness h({.seed = 1, .language = "English", .remoteConfig = file, .dataDir = {}});
     h.gm().remoteSpeed = 0.25f;
     h.Tick(3);
     EXPECT_FLOAT_EQ(h.gm().remoteSpeed, 0.25f) << file;

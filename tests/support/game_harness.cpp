@@ -17,10 +17,12 @@ std::filesystem::path FreshDataDir() {
 }  // namespace
 
 GameHarness::GameHarness(const Setup& setup)
-    : dataDir(FreshDataDir()),
+    : dataDir(setup.dataDir.empty() ? FreshDataDir() : setup.dataDir),
+      ownsDataDir(setup.dataDir.empty()),
       data(DesignerData::Load(FROSTING_ASSETS_DIR)),
       resources(FROSTING_ASSETS_DIR),
       scene(setup.seed) {
+  std::filesystem::create_directories(dataDir);
   if (!setup.remoteConfig.empty()) std::ofstream(dataDir / "remote-config.json") << setup.remoteConfig;
   engine::Application& app = scene.application();
   app.persistentDataPath = dataDir.string();
@@ -34,7 +36,7 @@ GameHarness::GameHarness(const Setup& setup)
 
 GameHarness::~GameHarness() {
   std::error_code ignored;
-  std::filesystem::remove_all(dataDir, ignored);
+  if (ownsDataDir) std::filesystem::remove_all(dataDir, ignored);
 }
 
 void GameHarness::Tick(int frames, float dt) {

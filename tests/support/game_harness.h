@@ -25,6 +25,9 @@ class GameHarness {
     std::string language = "English";
     // Written as remote-config.json into the data directory before the scene is built.
     std::string remoteConfig;
+    // A data directory to use (and keep) instead of a fresh one: two harnesses in a row are two
+    // starts of the game.
+    std::filesystem::path dataDir;
   };
 
   GameHarness() : GameHarness(Setup{}) {}
@@ -51,6 +54,7 @@ class GameHarness {
   std::size_t SoundPlays(int clip) const { return audio.PlayCount(data.soundClips[static_cast<std::size_t>(clip)].path); }
 
   std::filesystem::path dataDir;
+  bool ownsDataDir;
   DesignerData data;
   engine::TextResources resources;
   std::ostringstream traceText;

@@ -254,3 +254,32 @@ TEST(Erase, BorrarDatosResetsTheNumbersButNotFlagsSwitchesOrTutorial) {
 }
 
 }  // namespace
+
+#include "game/panel_experiencia.h"
+
+namespace {
+
+TEST(ExperienceBar, FillsAtItsSpeedAndEndsOnceItReachesTheTarget) {
+  GameHarness h;
+  engine::GameObject& object = h.scene.CreateObject("Experience Panel");
+  auto& image = object.AddComponent<engine::Image>();
+  auto& panel = object.AddComponent<PanelExperincia>();
+  panel.m_barraExperiencia = &image;
+  panel.velocidad = 60;  // one point a frame
+  h.Tick();  // a frame has passed, so the first step has a frame time
+
+  engine::RoutineHandle fill = panel.StartRoutine(panel.MostrarExperiencia(10, 13));
+  EXPECT_NEAR(image.fillAmount, 0.11f, 1e-5);  // the first step runs at once
+  h.Tick();
+  EXPECT_NEAR(image.fillAmount, 0.12f, 1e-5);
+  h.Tick(3);
+  EXPECT_GE(image.fillAmount, 0.13f - 1e-5);
+  EXPECT_LT(image.fillAmount, 0.14f + 1e-5);
+  EXPECT_FALSE(fill.IsRunning());
+
+  engine::RoutineHandle same = panel.StartRoutine(panel.MostrarExperiencia(40, 40));
+  EXPECT_FLOAT_EQ(image.fillAmount, 0.4f);
+  EXPECT_FALSE(same.IsRunning());
+}
+
+}  // namespace

@@ -1,14 +1,30 @@
 #include "playfield/cake.h"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "cosmetics/theme_manager.h"
 #include "engine/core/scene.h"
 #include "game/game_manager.h"
 
+namespace {
+// Room in a renderer's sprite path for every sprite it may take, so a ride allocates nothing.
+void ReserveFor(engine::SpriteRenderer* renderer, std::initializer_list<const std::vector<engine::Sprite>*> lists) {
+  std::size_t longest = 0;
+  for (const auto* list : lists) {
+    for (const engine::Sprite& sprite : *list) longest = std::max(longest, sprite.path.size());
+  }
+  renderer->sprite.path.reserve(longest);
+}
+}  // namespace
+
 void Cake::Awake() {
   rg = gameObject().GetComponent<engine::Rigidbody2D>();
   col = gameObject().GetComponent<engine::BoxCollider2D>();
+  ReserveFor(cakeRendererCentro, {&cakeBasesCentro, &fakeCakeCentro});
+  ReserveFor(cakeRendererExterior, {&cakeBasesExterior, &fakeCakeExterior});
+  ReserveFor(cupRenderer, {&cakeCups});
   cakes = {tipoCake(10, {1, 1}), tipoCake(15, {0.75f, 0.75f}), tipoCake(20, {0.5f, 0.5f})};
   GameManager::instance()->OnLevelEnd.Add([this] { DestruirCake(); });
 }

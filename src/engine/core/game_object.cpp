@@ -33,10 +33,13 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive) {
     activeInHierarchy_ = now;
     scene_.OnActiveChanged(*this, now);
   }
-  // Children are visited after the parent's callbacks, as a depth-first walk of the tree. A copy
-  // of the list, because a callback may reparent or create children.
-  auto children = transform_.children();
-  for (Transform* child : children) child->gameObject().RefreshActiveInHierarchy(activeInHierarchy_);
+  // Children are visited after the parent's callbacks, as a depth-first walk of the tree. An
+  // index walk, because a callback may add children (they are visited too) and copying the list
+  // would allocate on every pooled item's hand-out.
+  const std::vector<Transform*>& children = transform_.children();
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    children[i]->gameObject().RefreshActiveInHierarchy(activeInHierarchy_);
+  }
 }
 
 }  // namespace engine

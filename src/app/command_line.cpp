@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include "app/screen_tour.h"
+
 #include <charconv>
 #include <functional>
 #include <map>
@@ -34,6 +36,7 @@ bool ParseSafeArea(const std::string& text, engine::Rect& out) {
 const char* Usage() {
   return "usage: frostingline [--headless] [--frames N] [--seed N] [--data-dir DIR] [--lang NAME]\n"
          "                    [--autoplay] [--trace FILE] [--screenshot FILE] [--safe-area X,Y,W,H]\n"
+         "                    [--show SCREEN]\n"
          "  --headless          no window and no sound; fixed 1/60 s steps, as fast as possible\n"
          "  --frames N          stop after N frames\n"
          "  --seed N            seed of the game's randomness (default: from the clock)\n"
@@ -43,6 +46,9 @@ const char* Usage() {
          "  --trace FILE        game events as JSON lines (- for stdout)\n"
          "  --screenshot FILE   write the last frame as a PNG\n"
          "  --safe-area X,Y,W,H simulate a device's safe area, in pixels from the top left\n"
+         "  --show SCREEN       go to one screen, let it settle and quit (with --screenshot): menu,\n"
+         "                      tutorial, countdown, playing, pause, options, credits, more_games,\n"
+         "                      shop, challenges, level_done, game_over\n"
          "  --help              this text\n";
 }
 
@@ -69,6 +75,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       {"--lang", [&](const std::string& v) { o.lang = v; return !v.empty(); }},
       {"--trace", [&](const std::string& v) { o.tracePath = v; return !v.empty(); }},
       {"--screenshot", [&](const std::string& v) { o.screenshotPath = v; return !v.empty(); }},
+      {"--show", [&](const std::string& v) { o.show = v; return ScreenTour::Knows(v); }},
       {"--safe-area",
        [&](const std::string& v) {
          engine::Rect r;

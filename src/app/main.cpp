@@ -11,6 +11,7 @@
 #include "app/command_line.h"
 #include "app/designer_data.h"
 #include "app/scene_builder.h"
+#include "app/screen_tour.h"
 #include "build_settings.h"
 #include "engine/backend/backend.h"
 #include "engine/core/scene.h"
@@ -100,7 +101,13 @@ int main(int argc, char** argv) {
   SceneSettings settings{build_settings::kPrivacyUrl,
                          build_settings::kPromotedGameUrl, traceOutput.trace.get()};
   GameScene game = BuildScene(scene, data, resources, settings);
-  if (!options.autoplay) return backend->Run(scene, [](engine::Scene&) {});
-  Autoplay player(game, data, seed ^ 0x5eed);
-  return backend->Run(scene, [&player](engine::Scene& s) { player.BeforeFrame(s); });
+  if (!options.show.empty()) {
+    ScreenTour tour(game, data, options.show, seed ^ 0x5eed);
+    return backend->Run(scene, [&tour](engine::Scene& s) { tour.BeforeFrame(s); });
+  }
+  if (options.autoplay) {
+    Autoplay player(game, data, seed ^ 0x5eed);
+    return backend->Run(scene, [&player](engine::Scene& s) { player.BeforeFrame(s); });
+  }
+  return backend->Run(scene, [](engine::Scene&) {});
 }

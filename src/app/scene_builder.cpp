@@ -335,6 +335,7 @@ struct Builder {
     Overlay();
     safe = &FullScreen(scene, *canvas, "Safe Area");
     safe->AddComponent<SafeArea>();
+    DispenserMessages();  // under the screens: the bonus label stays up until the next run
 
     MainMenu();
     Hud();
@@ -586,7 +587,6 @@ struct Builder {
     d.textoBonus = &bonus.AddComponent<engine::Animator>();
     d.textoBonus->clips.push_back({"bonus", {{0, {0, 0}, {0.5f, 0.5f}, 1}, {0.15f, {0, 0}, {1.25f, 1.25f}, 1},
                                              {0.35f, {0, 0}, {1, 1}, 1}}});
-    d.soundManager = pending.sound;
     d.levelDoneText->onShown.push_back([&d] { d.ActivarParticulasLevelDone(); });
   }
 
@@ -602,6 +602,7 @@ struct Builder {
     music.audioSource->loop = true;
     music.audioSource->volume = 0.85f;
     menu->musicManager = &music;
+    out.dispensador->soundManager = &sound;
     pending.sound = &sound;
     pending.music = &music;
 
@@ -666,7 +667,6 @@ GameScene BuildScene(engine::Scene& scene, DesignerData& data,
   b.World();
   b.Canvas();
   b.Managers();
-  b.DispenserMessages();
   b.Controller();
   scene.Load();
   return b.out;

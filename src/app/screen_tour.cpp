@@ -1,0 +1,89 @@
+#include "app/screen_tour.h"
+
+#include <algorithm>
+
+#include "engine/core/scene.h"
+#include "game/game_manager.h"
+#include "game/menu_manager.h"
+#include "playfield/controlador.h"
+
+namespace {
+constexpr int kSettleFrames = 45;  // panels finish sliding in
+using estado = GameManager::estado;
+}  // namespace
+
+const std::vector<std::string>& ScreenTour::Screens() {
+  static const std::vector<std::string> screens{
+      "menu",    "tutorial", "countdown", "playing",    "pause",      "options",  "credits",
+      "more_games", "shop", "challenges", "level_done", "game_over"};
+  return screens;
+}
+
+bool ScreenTour::Knows(const std::string& screen) {
+  const auto& all = Screens();
+  return std::find(all.begin(), all.end(), screen) != all.end();
+}
+
+ScreenTour::ScreenTour(const GameScene& game, const DesignerData& data, std::string screen,
+                       std::uint64_t seed)
+    : game_(game), screen_(std::move(screen)), player_(game, data, seed, 1.0f) {}
+
+bool ScreenTour::Reached() const {
+  GameManager& gm = *game_.gameManager;
+  if (screen_ == "menu") return step_ > 0;
+  if (screen_ == "tutorial") return gm.tutorialWindow->shown() && !gm.tutorialWindow->moving();
+  if (screen_ == "countdown") return game_.menuManager->contador->enabled && game_.menuManager->contador->text == "2";
+  if (screen_ == "playing") return game_.controlador->comenzar && gm.goalRemain <= 2;
+  if (screen_ == "pause") return gm.estadoJuego == estado::PAUSED;
+  if (screen_ == "options") return gm.estadoJuego == estado::OPTION;
+  if (screen_ == "credits") return game_.menuManager->creditsPanel->shown();
+  if (screen_ == "more_games") return gm.estadoJuego == estado::MOREGAMES;
+  if (screen_ == "shop") return gm.estadoJuego == estado::THEMES;
+  if (screen_ == "challenges") return gm.estadoJuego == estado::MENURETOS;
+  if (screen_ == "level_done") return game_.menuManager->levelDoneScreen->activeInHierarchy();
+  if (screen_ == "game_over") return game_.menuManager->gameOverScreen->activeInHierarchy();
+  return true;
+}
+
+// One command per frame, as a player's presses come one after another.
+void ScreenTour::Step(engine::Scene& scene) {
+  GameManager& gm = *game_.gameManager;
+  const bool inRun = screen_ == "countdown" || screen_ == "playing" || screen_ == "pause" ||
+                     screen_ == "level_done" || screen_ == "game_over";
+  if (screen_ == "tutorial") {
+    if (gm.estadoJuego == estado::MENU) gm.Jugar();
+  } else if (inRun) {
+    if (gm.estadoJuego == estado::MENU) {
+      gm.Jugar();
+    } else if (gm.showTutorial) {
+      if (!gm.tutorialWindow->moving()) gm.CerrarTutorial();
+    } else if (screen_ == "pause" && game_.controlador->comenzar) {
+      gm.Pausa();
+    } else if (screen_ == "playing" || screen_ == "level_done") {
+      player_.BeforeFrame(scene);  // plays the level for real
+    }
+    // game_over: no taps; the time runs out.
+  } else if (screen_ == "options" || screen_ == "more_games" || screen_ == "credits") {
+    if (gm.estadoJuego == estado::MENU) gm.OptionMenu();
+    else if (screen_ == "more_games" && gm.estadoJuego == estado::OPTION) gm.MoreGames();
+    else if (screen_ == "credits" && !game_.menuManager->creditsPanel->shown()) gm.CreditsIn();
+  } else if (screen_ == "shop") {
+    gm.AbrirTienda();
+  } else if (screen_ == "challenges") {
+    gm.MenuRetos();
+  }
+  ++step_;
+}
+
+void ScreenTour::BeforeFrame(engine::Scene& scene) {
+  if (settleFrames_ < 0) {
+    if (Reached()) {
+      settleFrames_ = kSettleFrames;
+    } else {
+      Step(scene);
+    }
+    return;
+  }
+  if (screen_ == "playing") player_.BeforeFrame(scene);  // the belt keeps moving meanwhile
+  if (--settleFrames_ == 0) scene.application().Quit();
+}

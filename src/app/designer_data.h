@@ -38,6 +38,8 @@ struct DesignerData {
     float beltY = 0, cakeY = 0, dispenserY = 0, nozzleY = 0, creamCollectorY = 0;
   } playfield;
 
+  std::vector<engine::Sprite> fondos;  // the menu background pictures
+
   RetosDataBase retos;
   CakeColorsDB colors;
   ThemeDataBase themes;

@@ -1,6 +1,7 @@
 #include "app/scene_builder.h"
 
 #include "app/ui_factory.h"
+#include "cosmetics/fondo.h"
 #include "cosmetics/fondos_manager.h"
 #include "cosmetics/theme_manager.h"
 #include "engine/audio/audio_source.h"
@@ -303,6 +304,7 @@ struct Builder {
     SoundManager* sound = nullptr;
     MusicManager* music = nullptr;
     LeaderBoardManager* leaderboard = nullptr;
+    engine::Button* leaderboardButton = nullptr;
   } pending;
 
   engine::RichTextLabel& Text(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pos,
@@ -365,15 +367,18 @@ struct Builder {
   void MainMenu() {
     GameObject& screen = Screen("Main Menu");
     menu->mainMenu = &screen;
-    engine::RichTextLabel& title = Text(screen, "Title", kTop, {0, -170}, {600, 140}, 72);
-    title.text = "Frosting Line";
-    title.color = Color::White();
-    title.outlineColor = style.outline;
-    title.outlineWidth = 5;
-    Text(screen, "Total Score Caption", kTop, {-140, -300}, {260, 40}, 26, "total_score");
-    menu->puntosTotales = &Text(screen, "Total Score", kTop, {-140, -350}, {260, 60}, 46);
-    Text(screen, "Best Stage Caption", kTop, {140, -300}, {260, 40}, 26, "best_stage");
-    menu->lastLevel = &Text(screen, "Best Stage", kTop, {140, -350}, {260, 60}, 46);
+    GameObject& picture = FullScreen(scene, screen, "Menu Background");
+    auto& fondo = picture.AddComponent<Fondo>();
+    fondo.fondo = &AddImage(picture, "", Color::White());
+    fondo.fondo->raycastTarget = false;
+    GameObject& logo = Widget(scene, screen, "Logo", kTop, {0, -160}, {440, 275});
+    AddImage(logo, "ui/logo.svg", Color::White()).raycastTarget = false;
+    GameObject& scores = Widget(scene, screen, "Score Card", kTop, {0, -350}, {540, 130});
+    AddImage(scores, kPanelSprite, style.panel).raycastTarget = false;
+    Text(scores, "Total Score Caption", kCenter, {-130, 28}, {260, 40}, 26, "total_score");
+    menu->puntosTotales = &Text(scores, "Total Score", kCenter, {-130, -20}, {260, 60}, 46);
+    Text(scores, "Best Stage Caption", kCenter, {130, 28}, {260, 40}, 26, "best_stage");
+    menu->lastLevel = &Text(scores, "Best Stage", kCenter, {130, -20}, {260, 60}, 46);
     MakeButton(scene, screen, "Play Button", kCenter, {0, 20}, {340, 120}, "play", style,
                Command(&GameManager::Jugar), "ui/icon_play.svg");
     MakeButton(scene, screen, "Challenges Button", kCenter, {0, -130}, {340, 96}, "challenges",
@@ -382,6 +387,9 @@ struct Builder {
                Command(&GameManager::AbrirTienda), "ui/icon_shop.svg");
     MakeButton(scene, screen, "Options Button", kCenter, {120, -260}, {96, 96}, "", style,
                Command(&GameManager::OptionMenu), "ui/icon_options.svg");
+    pending.leaderboardButton = &MakeButton(scene, screen, "Leaderboard Button", kCenter, {0, -390}, {96, 96}, "",
+                                            style, [] { GameManager::instance()->leaderBoardManager->OnShowLeaderBoard(); },
+                                            "ui/icon_leaderboard.svg");
     menu->version = &Text(screen, "Version", kBottom, {0, 40}, {300, 40}, 22);
   }
 
@@ -610,8 +618,10 @@ struct Builder {
     auto& themeManager = themes.AddComponent<ThemeManager>();
     themeManager.temasDB = &data.themes;
     themeManager.coloresDB = &data.colors;
-    scene.CreateObject("Backgrounds").AddComponent<FondosManager>();
+    auto& fondos = scene.CreateObject("Backgrounds").AddComponent<FondosManager>();
+    fondos.listaFondos = data.fondos;
     pending.leaderboard = &scene.CreateObject("Leaderboard").AddComponent<LeaderBoardManager>();
+    pending.leaderboard->LeaderBoardButton = pending.leaderboardButton;
     GameObject& remote = scene.CreateObject("Remote Config");
     out.remoteConfig = &remote.AddComponent<FileRemoteConfig>();
     out.remoteConfig->path = scene.application().persistentDataPath + "/remote-config.json";

@@ -13,3 +13,7 @@ void FondosManager::IniciarFondos() {
   fondoActual = GameManager::instance()->GetCurrentFondoSaved();
   if (!RefresBackground.Empty()) RefresBackground.Raise();
 }
+
+const engine::Sprite& FondosManager::GetCurrentSprite() const {
+  return listaFondos.at(static_cast<std::size_t>(fondoActual));
+}

@@ -34,12 +34,14 @@ void LocalizationManager::LoadLocalizedText(const std::string& fileName) {
     engine::Json document = engine::ParseJson(*text, path);
     engine::JsonReader items = engine::JsonReader(document, path)["items"];
     for (std::size_t i = 0; i < items.Size(); ++i) {
-      localizedText.insert_or_assign(items[i]["key"].String(), items[i]["value"].String());
+      if (!localizedText.emplace(items[i]["key"].String(), items[i]["value"].String()).second) {
+        items[i]["key"].Fail("the key occurs twice");
+      }
     }
+    isReady = true;
   } catch (const engine::DataError& e) {
     engine::Log("localization", e.what());
   }
-  isReady = true;
 }
 
 const std::string& LocalizationManager::GetLocalizedValue(const std::string& key) const {

@@ -4,14 +4,24 @@
 
 #include "engine/core/log.h"
 
-void LeaderBoardManager::Iniciar() {
-  // The desktop build has no game-services provider: the sign-in fails quietly, as it does on a
-  // phone without an account, and the game goes on.
-  signedIn = false;
-  engine::Log("leaderboard", "no game-services provider on this platform; not signed in");
+void LeaderBoardManager::Iniciar() { Login(); }
+
+void LeaderBoardManager::Login() {
+  // No provider answers on this platform: the outcome is a failed sign-in.
+  LoginFail();
 }
 
-void LeaderBoardManager::AddScoreToLeaderBoard(int score) {
-  if (!signedIn) return;
-  engine::Log("leaderboard", "score " + std::to_string(score) + " reported");
+void LeaderBoardManager::LoginFail() {
+  signedIn_ = false;
+  if (LeaderBoardButton) LeaderBoardButton->interactable = false;
+  engine::Log("leaderboard", "Fail loggin");
+}
+
+void LeaderBoardManager::OnShowLeaderBoard() {
+  if (!signedIn_) Login();
+}
+
+void LeaderBoardManager::AddScoreToLeaderBoard(int newScore) {
+  if (!signedIn_) return;
+  engine::Log("leaderboard", "reporting " + std::to_string(newScore));
 }

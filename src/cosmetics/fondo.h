@@ -1,0 +1,18 @@
+// A background widget: shows the current background picture and follows every change of it.
+#pragma once
+
+#include "engine/core/behaviour.h"
+#include "engine/core/event.h"
+#include "engine/ui/widgets.h"
+
+class Fondo : public engine::Behaviour {
+ public:
+  engine::Image* fondo = nullptr;
+
+  void Start() override;
+  void OnDestroy() override;
+  void Refresh();
+
+ private:
+  engine::Event::Token token_ = 0;
+};

@@ -530,23 +530,18 @@ struct Builder {
                Command(&GameManager::OpenPromotedGame));
   }
 
-  void Shop() {
-    GameObject& screen = Screen("Shop");
-    menu->shop = &screen;
-    GameObject& card = Card(screen, "Shop Card", {600, 900});
-    Text(card, "Title", kTop, {0, -70}, {500, 80}, 56, "shop");
+  // A tall card with a title and a way back to the menu; its list is filled in at every opening.
+  GameObject& ListScreen(const std::string& name, const std::string& titleKey) {
+    GameObject& screen = Screen(name);
+    GameObject& card = Card(screen, name + " Card", {600, 900});
+    Text(card, "Title", kTop, {0, -70}, {500, 80}, 56, titleKey);
     MakeButton(scene, card, "Back Button", kBottom, {0, 70}, {240, 80}, "back", style,
-               Command(&GameManager::MenuPrincipal));
+               Command(&GameManager::MenuPrincipal), "ui/icon_back.svg");
+    return screen;
   }
 
-  void ChallengeList() {
-    GameObject& screen = Screen("Challenges");
-    menu->menuRetos = &screen;
-    GameObject& card = Card(screen, "Challenges Card", {600, 900});
-    Text(card, "Title", kTop, {0, -70}, {500, 80}, 56, "challenges");
-    MakeButton(scene, card, "Back Button", kBottom, {0, 70}, {240, 80}, "back", style,
-               Command(&GameManager::MenuPrincipal));
-  }
+  void Shop() { menu->shop = &ListScreen("Shop", "shop"); }
+  void ChallengeList() { menu->menuRetos = &ListScreen("Challenges", "challenges"); }
 
   void Tutorial() {
     GameObject& window = Widget(scene, *safe, "Tutorial Window", kCenter, {0, 0}, {560, 560});

@@ -1,0 +1,153 @@
+// Which screens each game state shows, reached through the commands the buttons call.
+#include <map>
+#include <ostream>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "game/menu_manager.h"
+#include "presentation/fader.h"
+#include "presentation/localization_manager.h"
+#include "support/game_harness.h"
+
+namespace {
+
+using estado = GameManager::estado;
+
+void GameOver(GameHarness& h) {
+  h.StartPlaying();
+  h.gm().tiempoRestante = 0.1f;
+  h.Tick();
+  h.Advance(1.1f);
+}
+
+void LevelDone(GameHarness& h) {
+  h.StartPlaying();
+  h.gm().goalRemain = 0;
+  h.gm().StartRoutine(h.gm().GameOver());
+  h.Advance(8);
+}
+
+struct ScreensCase {
+  const char* name;
+  void (*reach)(GameHarness&);
+  estado state;
+  std::set<std::string> visible;  // of the eight screens below
+  bool fader;
+  const char* title = nullptr;  // of the options screen, when it is shown
+  float menuButtonX = 0;        // of the options screen's main-menu button, when it is shown
+  bool resume = false;
+};
+
+void PrintTo(const ScreensCase& c, std::ostream* os) { *os << c.name; }
+
+std::map<std::string, engine::GameObject*> Screens(MenuManager& m) {
+  return {{"mainMenu", m.mainMenu}, {"HUD", m.HUD},           {"levelDone", m.levelDoneScreen},
+          {"gameOver", m.gameOverScreen}, {"options", m.optionScreen}, {"moreGames", m.moreGamesScreen},
+          {"shop", m.shop},           {"menuRetos", m.menuRetos}};
+}
+
+class ScreensByState : public testing::TestWithParam<ScreensCase> {};
+
+TEST_P(ScreensByState, ShowsItsScreensAndHidesTheOthers) {
+  const ScreensCase& c = GetParam();
+  GameHarness h;
+  c.reach(h);
+  ASSERT_EQ(h.gm().estadoJuego, c.state);
+  MenuManager& m = h.menu();
+  for (const auto& [name, screen] : Screens(m)) {
+    EXPECT_EQ(screen->activeInHierarchy(), c.visible.count(name) == 1) << name;
+  }
+  EXPECT_EQ(m.fader->gameObject().activeInHierarchy(), c.fader) << "fader";
+  EXPECT_EQ(m.backButton->activeInHierarchy(), c.resume) << "resume button";
+  if (c.title) {
+    EXPECT_EQ(m.tituloOpciones->text, c.title);
+    EXPECT_EQ(m.botonMenuPrincipal->anchoredPosition, (engine::Vec2{c.menuButtonX, -446}));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ScreensByState,
+    testing::Values(
+        ScreensCase{"start_up", [](GameHarness&) {}, estado::MENU, {"mainMenu"}, true},
+        ScreensCase{"playing", [](GameHarness& h) { h.StartPlaying(); }, estado::ARCADE, {"HUD"}, false},
+        ScreensCase{"paused",
+                    [](GameHarness& h) {
+                      h.StartPlaying();
+                      h.gm().Pausa();
+                    },
+                    estado::PAUSED, {"options"}, true, "Pause", 137, true},
+        ScreensCase{"resumed",
+                    [](GameHarness& h) {
+                      h.StartPlaying();
+                      h.gm().Pausa();
+                      h.gm().Pausa();
+                    },
+                    estado::ARCADE, {"HUD"}, false},
+        ScreensCase{"game_over", GameOver, estado::GAMEOVER, {"gameOver"}, true},
+        ScreensCase{"level_done", LevelDone, estado::LEVELDONE, {"levelDone"}, true},
+        ScreensCase{"options", [](GameHarness& h) { h.gm().OptionMenu(); }, estado::OPTION, {"options"},
+                    true, "Options", 286},
+        // The pause screen moved the button and showed the resume button; the menu undoes both.
+        ScreensCase{"options_after_quitting_a_paused_run",
+                    [](GameHarness& h) {
+                      h.StartPlaying();
+                      h.gm().Pausa();
+                      h.gm().MenuPrincipal();
+                      h.gm().OptionMenu();
+                    },
+                    estado::OPTION, {"options"}, true, "Options", 286},
+        ScreensCase{"paused_after_the_options_screen",
+                    [](GameHarness& h) {
+                      h.gm().OptionMenu();
+                      h.gm().MenuPrincipal();
+                      h.StartPlaying();
+                      h.gm().Pausa();
+                    },
+                    estado::PAUSED, {"options"}, true, "Pause", 137, true},
+        ScreensCase{"more_games",
+                    [](GameHarness& h) {
+                      h.gm().OptionMenu();
+                      h.gm().MoreGames();
+                    },
+                    estado::MOREGAMES, {"moreGames"}, true},
+        ScreensCase{"shop", [](GameHarness& h) { h.gm().AbrirTienda(); }, estado::THEMES, {"shop"}, true},
+        ScreensCase{"challenges", [](GameHarness& h) { h.gm().MenuRetos(); }, estado::MENURETOS,
+                    {"menuRetos"}, true},
+        ScreensCase{"menu_after_game_over",
+                    [](GameHarness& h) {
+                      GameOver(h);
+                      h.gm().MenuPrincipal();
+                    },
+                    estado::MENU, {"mainMenu"}, true},
+        ScreensCase{"menu_after_level_done",
+                    [](GameHarness& h) {
+                      LevelDone(h);
+                      h.gm().MenuPrincipal();
+                    },
+                    estado::MENU, {"mainMenu"}, true},
+        ScreensCase{"menu_after_the_shop",
+                    [](GameHarness& h) {
+                      h.gm().AbrirTienda();
+                      h.gm().MenuPrincipal();
+                    },
+                    estado::MENU, {"mainMenu"}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ScreensByStateInSpanish, TheOptionsTitleIsLocalized) {
+  GameHarness h({.seed = 1, .language = "Spanish", .remoteConfig = "", .dataDir = {}});
+  h.gm().OptionMenu();
+  const std::string options = h.menu().tituloOpciones->text;
+  h.gm().MenuPrincipal();
+  h.StartPlaying();
+  h.gm().Pausa();
+  const std::string pause = h.menu().tituloOpciones->text;
+  LocalizationManager* texts = LocalizationManager::instance();
+  EXPECT_EQ(options, texts->GetLocalizedValue("options"));
+  EXPECT_EQ(pause, texts->GetLocalizedValue("pause"));
+  EXPECT_NE(options, "Options");
+  EXPECT_NE(pause, options);
+}
+
+}  // namespace

@@ -16,6 +16,7 @@
 #include "engine/backend/backend.h"
 #include "engine/core/scene.h"
 #include "services/trace.h"
+#include "services/trace_analytics.h"
 
 namespace {
 
@@ -98,8 +99,9 @@ int main(int argc, char** argv) {
   }
 
   engine::TextResources resources(AssetsDir());
-  SceneSettings settings{build_settings::kPrivacyUrl,
-                         build_settings::kPromotedGameUrl, traceOutput.trace.get()};
+  TraceAnalytics analytics(traceOutput.trace.get(), [&scene] { return scene.time().frameCount; });
+  SceneSettings settings{build_settings::kPrivacyUrl, build_settings::kPromotedGameUrl,
+                         traceOutput.trace.get(), &analytics};
   GameScene game = BuildScene(scene, data, resources, settings);
   if (!options.show.empty()) {
     ScreenTour tour(game, data, options.show, seed ^ 0x5eed);

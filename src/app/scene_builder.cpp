@@ -3,6 +3,7 @@
 #include "app/ui_factory.h"
 #include "cosmetics/fondo.h"
 #include "cosmetics/fondos_manager.h"
+#include "cosmetics/themed_widgets.h"
 #include "cosmetics/theme_manager.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/box_collider2d.h"
@@ -237,6 +238,7 @@ struct Builder {
     goalLabel.sortingOrder = 8;
     auto& goal = display.AddComponent<GoalCounter>();
     goal.texto = &goalLabel;
+    display.AddComponent<ThemeTextMachine>();
     pending.goal = &goal;
 
     GameObject& bubbles = scene.CreateObject("Bubbles", &dispenser);
@@ -321,8 +323,26 @@ struct Builder {
 
   GameObject& Card(GameObject& parent, const std::string& name, Vec2 size) {
     GameObject& card = Widget(scene, parent, name, kCenter, {0, 0}, size);
-    AddImage(card, kPanelSprite, style.panel);
+    auto& themed = card.AddComponent<ThemePanel>();
+    themed.fondo = &AddImage(card, kPanelSprite, style.panel);
+    GameObject& rim = FullScreen(scene, card, name + " rim");
+    themed.borde = &AddImage(rim, kPanelRimSprite, style.button);
+    themed.borde->raycastTarget = false;
     return card;
+  }
+
+  // A card's title on a ribbon in the theme's button colours.
+  engine::RichTextLabel& Title(GameObject& card, const std::string& key, float fontSize = 52) {
+    GameObject& ribbon = Widget(scene, card, "Title", kTop, {0, -70}, {420, 92});
+    auto& themed = ribbon.AddComponent<ThemeTitulo>();
+    themed.fondoBoton = &AddImage(ribbon, kButtonSprite, style.button);
+    GameObject& rim = FullScreen(scene, ribbon, "Title rim");
+    themed.bordeBotton = &AddImage(rim, kButtonRimSprite, style.outline);
+    GameObject& text = FullScreen(scene, ribbon, "Title text");
+    themed.texto = &AddLabel(text, fontSize, Color::White(), key);
+    themed.texto->outlineWidth = 3;
+    for (engine::Image* image : {themed.fondoBoton, themed.bordeBotton}) image->raycastTarget = false;
+    return *themed.texto;
   }
 
   void Canvas() {
@@ -398,6 +418,7 @@ struct Builder {
     menu->HUD = &screen;
     auto& score = screen.AddComponent<ScoreCounter>();
     score.scoreText = &Text(screen, "Score", kTopLeft, {130, -50}, {240, 64}, 44);
+    score.scoreText->gameObject().AddComponent<ThemeText>();
     auto& time = screen.AddComponent<TimeCounterUI>();
     time.textoTiempo = &Text(screen, "Time", kTopRight, {-110, -50}, {180, 64}, 44);
     pending.score = &score;
@@ -408,6 +429,7 @@ struct Builder {
     GameObject& reto = Widget(scene, screen, "Challenge Panel", kTop, {-30, -36}, {160, 40});
     Text(reto, "Challenge Caption", kCenter, {0, 0}, {160, 40}, 26, "challenge");
     menu->nivel = &Text(screen, "Stage Number", kTop, {70, -36}, {80, 40}, 30);
+    menu->nivel->gameObject().AddComponent<ThemeText>();
     pending.stagePanel = &stage;
     pending.retoPanel = &reto;
 
@@ -448,7 +470,7 @@ struct Builder {
     GameObject& screen = Screen("Level Done");
     menu->levelDoneScreen = &screen;
     GameObject& card = Card(screen, "Level Done Card", {584, 620});
-    menu->nivelCompletado = &Text(card, "Completed", kTop, {0, -80}, {520, 80}, 54);
+    menu->nivelCompletado = &Title(card, "");
     GameObject& praise = Widget(scene, card, "Praise", kTop, {0, -170}, {520, 60});
     auto& message = praise.AddComponent<TextoLevelDone>();
     message.texto = &AddLabel(praise, 40, style.button);
@@ -469,7 +491,7 @@ struct Builder {
     GameObject& screen = Screen("Game Over");
     menu->gameOverScreen = &screen;
     GameObject& card = Card(screen, "Game Over Card", {584, 560});
-    Text(card, "Title", kTop, {0, -80}, {520, 80}, 56, "game_over");
+    Title(card, "game_over");
     Text(card, "Total Caption", kCenter, {-130, 90}, {260, 40}, 26, "total_score");
     menu->GameOverPTotales = &Text(card, "Total", kCenter, {-130, 40}, {260, 60}, 48);
     Text(card, "Stage Caption", kCenter, {130, 90}, {260, 40}, 26, "best_stage");
@@ -484,7 +506,7 @@ struct Builder {
     GameObject& screen = Screen("Options");
     menu->optionScreen = &screen;
     GameObject& card = Card(screen, "Options Card", {572, 760});
-    menu->tituloOpciones = &Text(card, "Title", kTop, {0, -70}, {500, 80}, 56);
+    menu->tituloOpciones = &Title(card, "");
     Switch(card, "Sound Switch", {-120, -170}, "sound", "ui/icon_sound_on.svg", "ui/icon_sound_off.svg",
            [] { return GameManager::instance()->SoundsMute(); },
            [] { GameManager::instance()->SetSoundsMute(!GameManager::instance()->SoundsMute()); });
@@ -524,7 +546,7 @@ struct Builder {
     GameObject& screen = Screen("More Games");
     menu->moreGamesScreen = &screen;
     GameObject& card = Card(screen, "More Games Card", {572, 520});
-    Text(card, "Title", kTop, {0, -70}, {500, 80}, 50, "more_games");
+    Title(card, "more_games");
     Text(card, "Text", kCenter, {0, 20}, {480, 160}, 30, "more_games_text");
     MakeButton(scene, card, "Store Button", kBottom, {0, 80}, {300, 88}, "get_it", style,
                Command(&GameManager::OpenPromotedGame));
@@ -534,7 +556,7 @@ struct Builder {
   GameObject& ListScreen(const std::string& name, const std::string& titleKey) {
     GameObject& screen = Screen(name);
     GameObject& card = Card(screen, name + " Card", {600, 900});
-    Text(card, "Title", kTop, {0, -70}, {500, 80}, 56, titleKey);
+    Title(card, titleKey);
     MakeButton(scene, card, "Back Button", kBottom, {0, 70}, {240, 80}, "back", style,
                Command(&GameManager::MenuPrincipal), "ui/icon_back.svg");
     return screen;
@@ -548,7 +570,7 @@ struct Builder {
     AddImage(window, kPanelSprite, style.panel);
     auto& animator = window.AddComponent<engine::PanelAnimator>();
     animator.hiddenPosition = {0, 1400};
-    Text(window, "Title", kTop, {0, -70}, {500, 80}, 48, "tutorial_title");
+    Title(window, "tutorial_title", 44);
     Text(window, "Text", kCenter, {0, 30}, {500, 260}, 30, "tutorial_text");
     MakeButton(scene, window, "Close Button", kBottom, {0, 80}, {240, 88}, "close", style,
                Command(&GameManager::CerrarTutorial));
@@ -561,7 +583,7 @@ struct Builder {
     AddImage(panel, kPanelSprite, style.panel);
     auto& animator = panel.AddComponent<engine::PanelAnimator>();
     animator.hiddenPosition = {0, -1400};
-    Text(panel, "Title", kTop, {0, -70}, {500, 80}, 48, "credits");
+    Title(panel, "credits", 48);
     Text(panel, "Text", kCenter, {0, 20}, {500, 240}, 26, "credits_text");
     MakeButton(scene, panel, "Close Button", kBottom, {0, 70}, {240, 80}, "close", style,
                Command(&GameManager::CreditOut));
@@ -613,6 +635,8 @@ struct Builder {
     auto& themeManager = themes.AddComponent<ThemeManager>();
     themeManager.temasDB = &data.themes;
     themeManager.coloresDB = &data.colors;
+    themeManager.soundManager = &sound;
+    themeManager.analytics = settings.analytics;
     auto& fondos = scene.CreateObject("Backgrounds").AddComponent<FondosManager>();
     fondos.listaFondos = data.fondos;
     pending.leaderboard = &scene.CreateObject("Leaderboard").AddComponent<LeaderBoardManager>();

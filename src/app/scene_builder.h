@@ -16,11 +16,13 @@ class Dispensador;
 class Controlador;
 class FileRemoteConfig;
 class Trace;
+class Analytics;
 
 struct SceneSettings {
   std::string privacyUrl;
   std::string promotedGameUrl;
   Trace* trace = nullptr;
+  Analytics* analytics = nullptr;  // optional
 };
 
 // What the program and the tests reach into after assembly.

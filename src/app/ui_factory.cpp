@@ -1,5 +1,6 @@
 #include "app/ui_factory.h"
 
+#include "cosmetics/themed_widgets.h"
 #include "presentation/localization_manager.h"
 
 namespace ui_factory {
@@ -38,7 +39,12 @@ engine::Button& MakeButton(engine::Scene& scene, engine::GameObject& parent, con
                            const std::string& captionKey, const Style& style,
                            std::function<void()> action, const std::string& icon) {
   engine::GameObject& object = Widget(scene, parent, name, anchor, position, size);
-  AddImage(object, size.x > size.y * 1.3f ? kButtonSprite : kRoundButtonSprite, style.button);
+  const bool pill = size.x > size.y * 1.3f;
+  auto& themed = object.AddComponent<ThemeButton>();
+  themed.fondoBoton = &AddImage(object, pill ? kButtonSprite : kRoundButtonSprite, style.button);
+  engine::GameObject& rim = FullScreen(scene, object, name + " rim");
+  themed.bordeBotton = &AddImage(rim, pill ? kButtonRimSprite : kRoundRimSprite, style.outline);
+  themed.bordeBotton->raycastTarget = false;
   auto& button = object.AddComponent<engine::Button>();
   button.AddListener(std::move(action));
   const float iconSize = size.y * 0.58f;
@@ -46,7 +52,9 @@ engine::Button& MakeButton(engine::Scene& scene, engine::GameObject& parent, con
   if (!icon.empty()) {
     engine::Vec2 at = withCaption ? engine::Vec2{-size.x / 2 + size.y * 0.55f, 2} : engine::Vec2{0, 2};
     engine::GameObject& image = Widget(scene, object, name + " icon", kCenter, at, {iconSize, iconSize});
-    AddImage(image, icon, style.buttonText).raycastTarget = false;
+    themed.icono = &AddImage(image, icon, style.buttonText);
+    themed.icono->raycastTarget = false;
+    themed.bordeIcono = &image.AddComponent<engine::Outline>();
   }
   if (withCaption) {
     engine::GameObject& caption = FullScreen(scene, object, name + " caption");

@@ -23,6 +23,9 @@ inline constexpr engine::Vec2 kBottomLeft{0, 0};
 inline constexpr const char* kPanelSprite = "ui/panel.svg";
 inline constexpr const char* kButtonSprite = "ui/button.svg";
 inline constexpr const char* kRoundButtonSprite = "ui/round_button.svg";
+inline constexpr const char* kButtonRimSprite = "ui/button_rim.svg";
+inline constexpr const char* kRoundRimSprite = "ui/round_rim.svg";
+inline constexpr const char* kPanelRimSprite = "ui/panel_rim.svg";
 
 struct Style {
   engine::Color panel{1, 1, 1, 0.96f};

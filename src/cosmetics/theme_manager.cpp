@@ -1,7 +1,12 @@
 #include "cosmetics/theme_manager.h"
 
+#include <cstdio>
+
+#include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "game/game_manager.h"
+#include "presentation/sound_manager.h"
+#include "services/analytics.h"
 
 ThemeManager* ThemeManager::Instance() {
   static engine::SceneCache<ThemeManager> cache;
@@ -9,9 +14,44 @@ ThemeManager* ThemeManager::Instance() {
   return scene ? cache.Get(*scene) : nullptr;
 }
 
+// A saved name the catalogue no longer has (a theme removed in an update) falls back to the
+// theme every catalogue has, instead of stopping the game.
+static const Theme& KnownTheme(const ThemeDataBase& db, const std::string& name) {
+  if (db.Has(name)) return db.GetTema(name);
+  engine::Log("theme", "no theme named \"" + name + "\"; using \"Basic\"");
+  return db.GetTema(std::string("Basic"));
+}
+
 void ThemeManager::Iniciar() {
   temasDB->Load();
-  temaActual = temasDB->GetTema(GameManager::instance()->GetCurrentTemaSaved());
+  temaActual = KnownTheme(*temasDB, GameManager::instance()->GetCurrentTemaSaved());
   if (isInicialized && !RefrescarBotones.Empty()) RefrescarBotones.Raise();
   isInicialized = true;
+}
+
+void ThemeManager::CargarTema(int temaID) {
+  soundManager->PlaySound(SoundManager::kClick);
+  if (analytics) analytics->CustomEvent("Tema", {{"ID", temaID}});
+  temaActual = temasDB->GetTema(temaID);
+  GameManager::instance()->SetCurrentTemaToSave(temaActual.nombre);
+  if (!RefrescarBotones.Empty()) RefrescarBotones.Raise();
+}
+
+void ThemeManager::CargarTema(const std::string& tema) {
+  soundManager->PlaySound(SoundManager::kClick);
+  GameManager::instance()->SetCurrentTemaToSave(tema);
+  if (analytics) analytics->CustomEvent("Tema", {{"Nombre", tema}});
+  temaActual = KnownTheme(*temasDB, tema);
+  if (isInicialized && !RefrescarBotones.Empty()) RefrescarBotones.Raise();
+}
+
+void ThemeManager::BotonVerTema() {
+  const Theme& t = temaActual;
+  for (const engine::Color* c : {&t.Background1, &t.Background2, &t.tituloLetraInterior, &t.tituloLetraBorde,
+                                 &t.letraInterior, &t.letraBorde, &t.fondoBoton, &t.bordeBotton}) {
+    char line[64];
+    std::snprintf(line, sizeof line, "RGBA(%.3f, %.3f, %.3f, %.3f)", static_cast<double>(c->r),
+                  static_cast<double>(c->g), static_cast<double>(c->b), static_cast<double>(c->a));
+    engine::Log("theme", line);
+  }
 }

@@ -1,10 +1,16 @@
-// The current colour theme, restored from the save at start-up.
+// The current colour theme: restored from the save at start-up, changed from the shop, saved,
+// reported, and announced to the themed widgets.
 #pragma once
 
+#include <string>
+
 #include "cosmetics/theme.h"
-#include "playfield/cake_colors.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/event.h"
+#include "playfield/cake_colors.h"
+
+class Analytics;
+class SoundManager;
 
 class ThemeManager : public engine::Behaviour {
  public:
@@ -12,9 +18,15 @@ class ThemeManager : public engine::Behaviour {
 
   ThemeDataBase* temasDB = nullptr;
   const CakeColorsDB* coloresDB = nullptr;  // the cakes read their colour schemes here
+  SoundManager* soundManager = nullptr;
+  Analytics* analytics = nullptr;  // optional
   Theme temaActual;
   bool isInicialized = false;
   engine::Event RefrescarBotones;  // themed widgets recolour themselves when it is raised
 
   void Iniciar();  // start-up: the saved theme becomes current
+  void CargarTema(int temaID);               // a theme entry of the shop
+  void CargarTema(const std::string& tema);  // a button naming a theme
+  int GetTemasDBSize() const { return static_cast<int>(temasDB->listaTemas.size()); }
+  void BotonVerTema();  // writes the current theme's colours to the log
 };

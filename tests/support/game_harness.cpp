@@ -30,7 +30,7 @@ GameHarness::GameHarness(const Setup& setup)
   app.screenSize = {405, 720};
   app.safeArea = {0, 0, 405, 720};
   scene.SetAudioDevice(&audio);
-  SceneSettings settings{"https://privacy.test/", "https://store.test/", &trace};
+  SceneSettings settings{"https://privacy.test/", "https://store.test/", &trace, &analytics};
   game = BuildScene(scene, data, resources, settings);
 }
 

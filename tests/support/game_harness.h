@@ -15,6 +15,7 @@
 #include "engine/data/text_resources.h"
 #include "game/game_manager.h"
 #include "services/trace.h"
+#include "services/trace_analytics.h"
 
 class GameHarness {
  public:
@@ -59,6 +60,7 @@ class GameHarness {
   engine::TextResources resources;
   std::ostringstream traceText;
   Trace trace{traceText};
+  TraceAnalytics analytics{&trace, [this] { return scene.time().frameCount; }};
   engine::RecordingAudioDevice audio;
   engine::Scene scene;
   GameScene game;

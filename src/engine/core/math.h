@@ -33,6 +33,12 @@ struct Rect {
     float x1 = std::fmax(x + w, o.x + o.w), y1 = std::fmax(y + h, o.y + o.h);
     return {x0, y0, x1 - x0, y1 - y0};
   }
+  // The shared part; empty (zero size) where they do not meet.
+  Rect Intersection(const Rect& o) const {
+    float x0 = std::fmax(x, o.x), y0 = std::fmax(y, o.y);
+    float x1 = std::fmin(x + w, o.x + o.w), y1 = std::fmin(y + h, o.y + o.h);
+    return {x0, y0, std::fmax(0.0f, x1 - x0), std::fmax(0.0f, y1 - y0)};
+  }
   Vec2 Center() const { return {x + w / 2, y + h / 2}; }
   friend bool operator==(const Rect&, const Rect&) = default;
 };

@@ -41,6 +41,9 @@ class RenderTarget {
   virtual void Begin(Color clear) = 0;
   virtual void DrawSprite(const SpriteDraw& draw) = 0;
   virtual void DrawText(const TextDraw& draw) = 0;
+  // Later draws show only inside `clip` (null: the whole target) until the next call; Begin
+  // starts every frame unclipped.
+  virtual void SetClip(const Rect* clip) = 0;
   virtual void End() = 0;
 };
 

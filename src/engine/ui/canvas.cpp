@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll.h"
 #include "engine/ui/widget_walk.h"
 
 namespace engine {
@@ -47,15 +48,22 @@ Rect Canvas::ScreenRect(const RectTransform& widget, Vec2 screen) {
 namespace ui {
 namespace {
 
-void Walk(GameObject& object, const Rect& parentCanvasRect, float scale, Vec2 screen,
-          WidgetVisitor visit, void* context) {
+void Walk(GameObject& object, const Rect& parentCanvasRect, const Rect* clip, float scale,
+          Vec2 screen, WidgetVisitor visit, void* context) {
   if (!object.activeInHierarchy()) return;
   auto* rect = object.GetComponent<RectTransform>();
   Rect canvasRect = parentCanvasRect;
   if (rect && !object.GetComponent<Canvas>()) canvasRect = rect->Layout(parentCanvasRect);
-  visit(context, object, Canvas::ToScreen(canvasRect, scale, screen), scale);
+  Rect screenRect = Canvas::ToScreen(canvasRect, scale, screen);
+  visit(context, object, screenRect, clip, scale);
+  // A scroll viewport shows its content only inside itself (and inside any viewport around it).
+  Rect viewport;
+  if (object.GetComponent<ScrollRect>()) {
+    viewport = clip ? clip->Intersection(screenRect) : screenRect;
+    clip = &viewport;
+  }
   for (Transform* child : object.transform().children()) {
-    Walk(child->gameObject(), canvasRect, scale, screen, visit, context);
+    Walk(child->gameObject(), canvasRect, clip, scale, screen, visit, context);
   }
 }
 
@@ -73,7 +81,7 @@ void WalkWidgets(Scene& scene, Vec2 screen, WidgetVisitor visit, void* context) 
   for (Canvas* canvas : canvases) {
     GameObject& root = canvas->gameObject();
     if (root.transform().parent()) continue;  // nested canvases draw with their parent
-    Walk(root, canvas->Bounds(screen), canvas->Scale(screen), screen, visit, context);
+    Walk(root, canvas->Bounds(screen), nullptr, canvas->Scale(screen), screen, visit, context);
   }
 }
 

@@ -1,7 +1,8 @@
 // Walks the widget trees of every canvas in draw order (canvas sort order, then depth first),
-// visiting each active object with a layout rectangle together with its screen rectangle.
+// visiting each active object with a layout rectangle together with its screen rectangle and
+// the clip it shows through: the screen rectangle of the scroll viewports around it, or null
+// outside any.
 #pragma once
-
 
 #include "engine/core/math.h"
 
@@ -14,14 +15,17 @@ class Canvas;
 namespace engine::ui {
 
 using WidgetVisitor = void (*)(void* context, GameObject& widget, const Rect& screenRect,
-                               float canvasScale);
+                               const Rect* clip, float canvasScale);
 void WalkWidgets(Scene& scene, Vec2 screen, WidgetVisitor visit, void* context);
 
 template <class F>
 void WalkWidgets(Scene& scene, Vec2 screen, F& f) {
   WalkWidgets(
       scene, screen,
-      [](void* c, GameObject& w, const Rect& r, float s) { (*static_cast<F*>(c))(w, r, s); }, &f);
+      [](void* c, GameObject& w, const Rect& r, const Rect* clip, float s) {
+        (*static_cast<F*>(c))(w, r, clip, s);
+      },
+      &f);
 }
 
 }  // namespace engine::ui

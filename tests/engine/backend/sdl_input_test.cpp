@@ -18,6 +18,22 @@ SDL_Event MouseDown(int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which =
   return e;
 }
 
+SDL_Event MouseUp(int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
+  SDL_Event e = MouseDown(x, y, button, which);
+  e.type = SDL_MOUSEBUTTONUP;
+  return e;
+}
+
+SDL_Event Wheel(float lines, Uint32 direction = SDL_MOUSEWHEEL_NORMAL, Uint32 which = 0) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.which = which;
+  e.wheel.direction = direction;
+  e.wheel.y = static_cast<Sint32>(lines);
+  e.wheel.preciseY = lines;
+  return e;
+}
+
 SDL_Event MouseMove(int x, int y, Uint32 which = 0) {
   SDL_Event e{};
   e.type = SDL_MOUSEMOTION;
@@ -101,6 +117,78 @@ TEST(SdlInput, TranslatesPointerAndBackEvents) {
       EXPECT_EQ(input.GetMouseButtonDown(), c.expected[f].down);
       EXPECT_EQ(input.mousePosition(), c.expected[f].position);
       EXPECT_EQ(input.GetButtonDown("Cancel"), c.expected[f].cancel);
+    }
+  }
+}
+
+struct Drag {
+  bool held;
+  bool up;
+  Vec2 position;
+  Vec2 delta;
+  float scroll;
+};
+
+struct DragCase {
+  const char* name;
+  std::vector<std::vector<SDL_Event>> frames;
+  std::vector<Drag> expected;
+};
+
+TEST(SdlInput, TracksHoldReleaseMovementAndWheel) {
+  const DragCase cases[] = {
+      {"a mouse drag: held while moving, released where it ends",
+       {{MouseDown(10, 10)}, {MouseMove(10, 30)}, {MouseMove(10, 35), MouseUp(10, 40)}, {}},
+       {{true, false, {20, 20}, {0, 0}, 0},
+        {true, false, {20, 60}, {0, 40}, 0},
+        {false, true, {20, 80}, {0, 20}, 0},
+        {false, false, {20, 80}, {0, 0}, 0}}},
+      {"a tap within one frame: pressed and released at the press",
+       {{MouseDown(10, 10), MouseUp(12, 12)}},
+       {{false, true, {20, 20}, {0, 0}, 0}}},
+      {"a press far from the last pointer is no movement",
+       {{MouseMove(100, 100)}, {MouseDown(10, 10)}},
+       {{false, false, {200, 200}, {200, 200}, 0}, {true, false, {20, 20}, {0, 0}, 0}}},
+      {"a finger drag and lift",
+       {{Finger(SDL_FINGERDOWN, 0.5f, 0.5f)},
+        {Finger(SDL_FINGERMOTION, 0.5f, 0.25f)},
+        {Finger(SDL_FINGERUP, 0.5f, 0.25f)}},
+       {{true, false, {200, 400}, {0, 0}, 0},
+        {true, false, {200, 200}, {0, -200}, 0},
+        {false, true, {200, 200}, {0, 0}, 0}}},
+      {"the lift SDL makes from a touch, or the release a click makes from it, is dropped",
+       {{Finger(SDL_FINGERDOWN, 0.5f, 0.5f)}, {MouseUp(1, 1, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID)},
+        {MouseDown(5, 5)}, {Finger(SDL_FINGERUP, 0.1f, 0.1f, SDL_MOUSE_TOUCHID)}},
+       {{true, false, {200, 400}, {0, 0}, 0},
+        {true, false, {200, 400}, {0, 0}, 0},
+        {true, false, {10, 10}, {0, 0}, 0},
+        {true, false, {10, 10}, {0, 0}, 0}}},
+      {"another button's release is not the pointer's",
+       {{MouseDown(5, 5)}, {MouseUp(5, 5, SDL_BUTTON_RIGHT)}},
+       {{true, false, {10, 10}, {0, 0}, 0}, {true, false, {10, 10}, {0, 0}, 0}}},
+      {"wheel lines add up within a frame and last one frame",
+       {{Wheel(1), Wheel(0.5f)}, {Wheel(-2)}, {}},
+       {{false, false, {}, {}, 1.5f}, {false, false, {}, {}, -2}, {false, false, {}, {}, 0}}},
+      {"a flipped wheel reads as the user meant it", {{Wheel(-1, SDL_MOUSEWHEEL_FLIPPED)}},
+       {{false, false, {}, {}, 1}}},
+      {"a wheel SDL makes from touch is dropped", {{Wheel(3, SDL_MOUSEWHEEL_NORMAL,
+                                                         SDL_TOUCH_MOUSEID)}},
+       {{false, false, {}, {}, 0}}},
+  };
+  for (const DragCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Input input;
+    ASSERT_EQ(c.frames.size(), c.expected.size());
+    for (std::size_t f = 0; f < c.frames.size(); ++f) {
+      SCOPED_TRACE("frame " + std::to_string(f));
+      for (const SDL_Event& e : c.frames[f]) TranslateEvent(e, kGeometry, input);
+      input.BeginFrame();
+      const Drag& want = c.expected[f];
+      EXPECT_EQ(input.GetMouseButton(), want.held);
+      EXPECT_EQ(input.GetMouseButtonUp(), want.up);
+      EXPECT_EQ(input.mousePosition(), want.position);
+      EXPECT_EQ(input.mouseDelta(), want.delta);
+      EXPECT_FLOAT_EQ(input.mouseScrollDelta(), want.scroll);
     }
   }
 }

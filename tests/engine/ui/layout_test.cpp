@@ -109,7 +109,7 @@ TEST(Canvas, ScalesTheReferenceWidthToTheScreenWidth) {
                    {screen.x / 4, screen.y / 2 - 160 * s, screen.x / 2, screen.x / 2});
 
     // Hit testing and drawing walk the trees; a widget's own query must agree with the walk.
-    auto agrees = [&](GameObject& widget, const Rect& walked, float) {
+    auto agrees = [&](GameObject& widget, const Rect& walked, const Rect*, float) {
       if (auto* rect = widget.GetComponent<RectTransform>()) {
         SCOPED_TRACE(widget.name);
         ExpectRectNear(Canvas::ScreenRect(*rect, screen), walked);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,12 +21,14 @@ class RecordingRenderTarget : public RenderTarget {
     float rotation = 0;
     FillMethod fill = FillMethod::None;
     float fillAmount = 1;
+    std::optional<Rect> clip;  // the clip it was drawn through, if any
   };
   struct TextItem {
     std::string text;
     Rect box;
     Color color;
     float fontSize = 0;
+    std::optional<Rect> clip;
   };
 
   explicit RecordingRenderTarget(Vec2 size = {405, 720}) : size_(size) {}
@@ -35,14 +38,22 @@ class RecordingRenderTarget : public RenderTarget {
     clear_ = clear;
     sprites_.clear();
     texts_.clear();
+    clip_.reset();
     ++frames_;
   }
   void DrawSprite(const SpriteDraw& d) override {
     sprites_.push_back({d.sprite ? d.sprite->path : std::string{}, d.dest, d.color, d.rotation,
-                        d.fill, d.fillAmount});
+                        d.fill, d.fillAmount, clip_});
   }
   void DrawText(const TextDraw& d) override {
-    texts_.push_back({std::string(d.text), d.box, d.color, d.fontSize});
+    texts_.push_back({std::string(d.text), d.box, d.color, d.fontSize, clip_});
+  }
+  void SetClip(const Rect* clip) override {
+    if (clip) {
+      clip_ = *clip;
+    } else {
+      clip_.reset();
+    }
   }
   void End() override {}
 
@@ -67,6 +78,7 @@ class RecordingRenderTarget : public RenderTarget {
  private:
   Vec2 size_;
   Color clear_;
+  std::optional<Rect> clip_;
   std::vector<SpriteItem> sprites_;
   std::vector<TextItem> texts_;
   int frames_ = 0;

@@ -12,6 +12,12 @@ Vec2 FingerPixels(float x, float y, const InputGeometry& geometry) {
   return {x * geometry.screen.x, y * geometry.screen.y};
 }
 
+// Fractional on touchpads; "natural" scrolling reports flipped.
+float WheelLines(const SDL_MouseWheelEvent& wheel) {
+  float lines = wheel.preciseY;
+  return wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -lines : lines;
+}
+
 bool IsCancelKey(const SDL_KeyboardEvent& key) {
   return key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
          key.keysym.scancode == SDL_SCANCODE_AC_BACK || key.keysym.sym == SDLK_AC_BACK;
@@ -34,6 +40,10 @@ EventEffect TranslateEvent(const SDL_Event& event, const InputGeometry& geometry
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
       input.QueuePointerDown(MousePixels(event.button.x, event.button.y, geometry));
       break;
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+      input.QueuePointerUp(MousePixels(event.button.x, event.button.y, geometry));
+      break;
     case SDL_MOUSEMOTION:
       if (event.motion.which == SDL_TOUCH_MOUSEID) break;
       input.QueuePointerMove(MousePixels(event.motion.x, event.motion.y, geometry));
@@ -42,9 +52,17 @@ EventEffect TranslateEvent(const SDL_Event& event, const InputGeometry& geometry
       if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
       input.QueuePointerDown(FingerPixels(event.tfinger.x, event.tfinger.y, geometry));
       break;
+    case SDL_FINGERUP:
+      if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+      input.QueuePointerUp(FingerPixels(event.tfinger.x, event.tfinger.y, geometry));
+      break;
     case SDL_FINGERMOTION:
       if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
       input.QueuePointerMove(FingerPixels(event.tfinger.x, event.tfinger.y, geometry));
+      break;
+    case SDL_MOUSEWHEEL:
+      if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
+      input.QueueScroll(WheelLines(event.wheel));
       break;
     case SDL_KEYDOWN:
       if (!event.key.repeat && IsCancelKey(event.key)) input.QueueCancel();

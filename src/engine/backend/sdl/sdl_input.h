@@ -16,9 +16,9 @@ struct InputGeometry {
   Vec2 windowToPixels{1, 1};  // mouse coordinates are window points, not pixels on high-dpi
 };
 
-// Queues pointer presses and moves and the cancel button; reports a quit or a resize for the
-// caller to act on. Events SDL synthesizes (mouse from touch, touch from mouse) are dropped:
-// a press counts once.
+// Queues pointer presses, releases and moves, wheel scrolls and the cancel button; reports a
+// quit or a resize for the caller to act on. Events SDL synthesizes (mouse from touch, touch
+// from mouse) are dropped: a press counts once.
 EventEffect TranslateEvent(const SDL_Event& event, const InputGeometry& geometry, Input& input);
 
 }  // namespace engine::backend

@@ -59,6 +59,7 @@ Vec2 SdlRenderTarget::Size() const {
 
 void SdlRenderTarget::Begin(Color clear) {
   ++frame_;
+  SetClip(nullptr);
   SDL_SetRenderDrawColor(renderer_, clear.R8(), clear.G8(), clear.B8(), clear.A8());
   SDL_RenderClear(renderer_);
 }
@@ -66,6 +67,22 @@ void SdlRenderTarget::Begin(Color clear) {
 void SdlRenderTarget::End() {
   texts_.Evict(frame_);
   if (present_ == Present::OnEnd) SDL_RenderPresent(renderer_);
+}
+
+void SdlRenderTarget::SetClip(const Rect* clip) {
+  if (!clip) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  // Whole pixels that cover the rectangle, so neighbouring viewports leave no gap.
+  int x0 = static_cast<int>(std::floor(clip->x)), y0 = static_cast<int>(std::floor(clip->y));
+  int x1 = static_cast<int>(std::ceil(clip->x + clip->w));
+  int y1 = static_cast<int>(std::ceil(clip->y + clip->h));
+  // A viewport of no size shows nothing: a pixel off the target, rather than trusting every
+  // renderer with an empty rectangle.
+  SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
+  if (rect.w <= 0 || rect.h <= 0) rect = {-2, -2, 1, 1};
+  SDL_RenderSetClipRect(renderer_, &rect);
 }
 
 SDL_Texture* SdlRenderTarget::WhitePixel() {

@@ -27,6 +27,7 @@ class SdlRenderTarget : public RenderTarget {
   void Begin(Color clear) override;
   void DrawSprite(const SpriteDraw& draw) override;
   void DrawText(const TextDraw& draw) override;
+  void SetClip(const Rect* clip) override;
   void End() override;
 
   const SpriteTextures& sprites() const { return sprites_; }

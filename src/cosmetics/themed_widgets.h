@@ -1,0 +1,82 @@
+// Widgets that take their colours from the current theme: each colours itself before its first
+// frame and again whenever the theme changes (also while its screen is hidden).
+#pragma once
+
+#include "engine/core/behaviour.h"
+#include "engine/core/event.h"
+#include "engine/ui/widgets.h"
+
+struct Theme;
+
+class ThemeBase : public engine::Behaviour {
+ public:
+  void Start() override;      // colours itself, then follows every theme change
+  void OnDestroy() override;  // stops following
+  virtual void Refresh() = 0;
+
+ protected:
+  static const Theme& Current();
+
+ private:
+  engine::Event::Token token_ = 0;
+};
+
+class ThemeBackGroundColor : public ThemeBase {
+ public:
+  engine::Image* fondo1 = nullptr;  // each optional
+  engine::Image* fondo2 = nullptr;
+  engine::Image* borde = nullptr;
+  void Refresh() override;
+};
+
+class ThemeButton : public ThemeBase {
+ public:
+  engine::Image* fondoBoton = nullptr;
+  engine::Image* bordeBotton = nullptr;
+  engine::Image* icono = nullptr;          // optional
+  engine::Outline* bordeIcono = nullptr;   // needed with an icon
+  void Refresh() override;
+};
+
+class ThemeDetails : public ThemeBase {
+ public:
+  engine::Image* imagen1 = nullptr;
+  engine::Image* imagen2 = nullptr;
+  void Refresh() override;
+};
+
+class ThemePanel : public ThemeBase {
+ public:
+  engine::Image* fondo = nullptr;
+  engine::Image* borde = nullptr;
+  void Refresh() override;
+};
+
+// Text on the canvas: face in the button colour, outlined in the text border colour.
+class ThemeText : public ThemeBase {
+ public:
+  engine::TextLabel* texto = nullptr;  // found on its own object
+  void Awake() override;
+  void Refresh() override;
+};
+
+// The same for text standing in the world (the dispenser's display), with a thinner outline.
+class ThemeTextMachine : public ThemeBase {
+ public:
+  engine::TextLabel* texto = nullptr;  // found on its own object
+  void Awake() override;
+  void Refresh() override;
+};
+
+class ThemeTitulo : public ThemeBase {
+ public:
+  engine::Image* fondoBoton = nullptr;
+  engine::Image* bordeBotton = nullptr;
+  engine::RichTextLabel* texto = nullptr;
+  void Refresh() override;
+};
+
+// Outline colours reach the text renderer at 8 bits a channel: clamped, × 255, truncated.
+engine::Color ToTextRendererColor(engine::Color c);
+// Outline width in the text renderer's units (0 to 1) as canvas units for a label.
+float OutlineWidthFor(const engine::TextLabel& label, float units);

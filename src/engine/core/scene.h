@@ -43,7 +43,8 @@ class Scene {
   bool IsAlive(std::uint64_t objectId) const;
 
   // One frame, in this order:
-  //   1. input snapshot, then button presses on the UI (a press acts before any Update sees it)
+  //   1. input snapshot, then the pointer on the UI: button presses, list drags and the wheel
+  //      (a press acts before any Update sees it)
   //   2. pending Start()s            3. Update()s in scene order
   //   4. routines whose wait is over (after the Updates, so a wait started in Update is counted
   //      from this frame)            5. physics: move bodies, begin contacts, callbacks

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "engine/core/scene.h"
@@ -144,10 +145,19 @@ void DrawScene(Scene& scene, RenderTarget& target) {
   Camera* camera = Camera::Main(scene);
   target.Begin(camera ? camera->background : Color::Black());
   DrawWorld(scene, screen, target);
-  auto drawWidget = [&](GameObject& widget, const Rect& rect, float scale) {
+  // The clip changes only where the walk enters or leaves a scroll viewport.
+  std::optional<Rect> clip;
+  auto drawWidget = [&](GameObject& widget, const Rect& rect, const Rect* widgetClip, float scale) {
+    if (clip.has_value() != (widgetClip != nullptr) || (widgetClip && *clip != *widgetClip)) {
+      clip = widgetClip ? std::optional<Rect>(*widgetClip) : std::nullopt;
+      target.SetClip(widgetClip);
+    }
+    // Entries scrolled far out of a list cost nothing to the backend.
+    if (widgetClip && !widgetClip->Overlaps(rect)) return;
     DrawWidget(target, widget, rect, scale);
   };
   ui::WalkWidgets(scene, screen, drawWidget);
+  if (clip) target.SetClip(nullptr);
   target.End();
 }
 

@@ -2,7 +2,10 @@
 
 #include "app/ui_factory.h"
 #include "cosmetics/fondo.h"
+#include "challenges/retos_list.h"
 #include "cosmetics/fondos_manager.h"
+#include "cosmetics/selection_buttons.h"
+#include "cosmetics/shop.h"
 #include "cosmetics/themed_widgets.h"
 #include "cosmetics/theme_manager.h"
 #include "engine/audio/audio_source.h"
@@ -13,6 +16,7 @@
 #include "engine/render/particle_effect.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/scroll.h"
 #include "engine/ui/panel_animator.h"
 #include "game/app_lifecycle.h"
 #include "game/game_manager.h"
@@ -121,6 +125,59 @@ GameObject& DropTemplate(engine::Scene& s, const DesignerData::Playfield& pf) {
   AddSprite(root, "playfield/cream_drop.svg", pf.dropPixels, {1, 0.98f, 0.94f, 1}, 14);
   root.AddComponent<Cream>().velocidad = pf.dropSpeed;
   return root;
+}
+
+// A theme entry: its name on a button in its own colours and a swatch of each of its colours.
+GameObject& ThemeEntry(engine::Scene& s, GameObject& parent, const Style& style) {
+  GameObject& entry = Widget(s, parent, "Theme Entry", kTop, {0, 0}, {500, 110});
+  auto& select = entry.AddComponent<SelectThemeButton>();
+  select.fondoBotonUI = &AddImage(entry, kButtonSprite, style.button);
+  GameObject& rim = FullScreen(s, entry, "Theme Entry rim");
+  select.bordeBotonUI = &AddImage(rim, kButtonRimSprite, style.outline);
+  select.bordeBotonUI->raycastTarget = false;
+  select.boton = &entry.AddComponent<engine::Button>();
+  GameObject& name = Widget(s, entry, "Theme Name", kTop, {0, -30}, {440, 44});
+  select.nombre = &AddLabel(name, 34, Color::White());
+  select.nombre->outlineWidth = 2.5f;
+  engine::Image** swatches[] = {&select.Background1,         &select.Background2, &select.tituloLetraInterior,
+                                &select.tituloLetraBorde,    &select.letraInterior, &select.letraBorde,
+                                &select.fondoBoton,          &select.bordeBotton};
+  for (int i = 0; i < 8; ++i) {
+    GameObject& swatch = Widget(s, entry, "Swatch", kBottom, {-157.5f + 45 * static_cast<float>(i), 30}, {36, 36});
+    *swatches[i] = &AddImage(swatch, "ui/swatch.svg", Color::White());
+    (*swatches[i])->raycastTarget = false;
+  }
+  return entry;
+}
+
+// A background entry: the picture in a frame.
+GameObject& BackgroundEntry(engine::Scene& s, GameObject& parent, const Style& style) {
+  GameObject& entry = Widget(s, parent, "Background Entry", kTop, {0, 0}, {500, 290});
+  AddImage(entry, kPanelSprite, style.panel);
+  auto& item = entry.AddComponent<FondoListItem>();
+  item.boton = &entry.AddComponent<engine::Button>();
+  GameObject& picture = Widget(s, entry, "Background Picture", kCenter, {0, 0}, {150, 266});
+  item.imagen = &AddImage(picture, "", Color::White());
+  item.imagen->raycastTarget = false;
+  return entry;
+}
+
+// A challenge entry: its number, its difficulty and a check once completed.
+GameObject& ChallengeEntry(engine::Scene& s, GameObject& parent, const Style& style) {
+  GameObject& entry = Widget(s, parent, "Challenge Entry", kTop, {0, 0}, {500, 88});
+  AddImage(entry, kButtonSprite, style.button);
+  auto& item = entry.AddComponent<RetoButton>();
+  entry.AddComponent<engine::Button>().AddListener([&item] { item.AbrirPanel(); });
+  GameObject& number = Widget(s, entry, "Challenge Number", {0, 0.5f}, {70, 0}, {90, 60});
+  item.nivel = &AddLabel(number, 40, Color::White());
+  item.nivel->outlineColor = style.outline;
+  item.nivel->outlineWidth = 2;
+  GameObject& difficulty = Widget(s, entry, "Challenge Difficulty", kCenter, {10, 0}, {260, 50});
+  item.dificultad = &AddLabel(difficulty, 32, Color::White());
+  GameObject& check = Widget(s, entry, "Challenge Check", {1, 0.5f}, {-60, 0}, {56, 56});
+  item.checker = &AddImage(check, "ui/icon_check.svg", Color::White());
+  for (engine::Image* image : {item.checker}) image->raycastTarget = false;
+  return entry;
 }
 
 struct Builder {
@@ -552,18 +609,101 @@ struct Builder {
                Command(&GameManager::OpenPromotedGame));
   }
 
-  // A tall card with a title and a way back to the menu; its list is filled in at every opening.
-  GameObject& ListScreen(const std::string& name, const std::string& titleKey) {
-    GameObject& screen = Screen(name);
-    GameObject& card = Card(screen, name + " Card", {600, 900});
+  // A tall card with a title and a way back to the menu.
+  GameObject& ListCard(GameObject& screen, const std::string& name, const std::string& titleKey) {
+    GameObject& card = Card(screen, name + " Card", {600, 960});
     Title(card, titleKey);
-    MakeButton(scene, card, "Back Button", kBottom, {0, 70}, {240, 80}, "back", style,
+    MakeButton(scene, card, "Back Button", kBottom, {0, 64}, {240, 80}, "back", style,
                Command(&GameManager::MenuPrincipal), "ui/icon_back.svg");
-    return screen;
+    return card;
   }
 
-  void Shop() { menu->shop = &ListScreen("Shop", "shop"); }
-  void ChallengeList() { menu->menuRetos = &ListScreen("Challenges", "challenges"); }
+  // A scrolling list in `parent`: the viewport (where the list behaviour `T` sits), its content
+  // and a scrollbar at its right.
+  template <class T>
+  T& ScrollingList(GameObject& parent, const std::string& name, Vec2 position, Vec2 size) {
+    GameObject& viewport = Widget(scene, parent, name, kTop, position, size);
+    AddImage(viewport, "", Color::Clear());
+    GameObject& content = scene.CreateObject(name + " Content", &viewport);
+    auto& contentRect = content.AddComponent<engine::RectTransform>();
+    contentRect.anchorMin = {0, 1};
+    contentRect.anchorMax = {1, 1};
+    contentRect.pivot = {0.5f, 1};
+    contentRect.sizeDelta = {-24, 0};
+    contentRect.anchoredPosition = {-12, 0};
+    GameObject& bar = Widget(scene, viewport, name + " Scrollbar", {1, 0.5f}, {-8, 0}, {10, size.y});
+    AddImage(bar, "", {0, 0, 0, 0.08f}).raycastTarget = false;
+    GameObject& handle = Widget(scene, bar, name + " Handle", kTop, {0, 0}, {10, 80});
+    AddImage(handle, "", style.button).raycastTarget = false;
+    auto& scrollbar = bar.AddComponent<engine::Scrollbar>();
+    scrollbar.handle = handle.GetComponent<engine::RectTransform>();
+    auto& scroll = viewport.AddComponent<engine::ScrollRect>();
+    scroll.content = &contentRect;
+    scroll.verticalScrollbar = &scrollbar;
+    auto& list = viewport.AddComponent<T>();
+    list.listRoot = &contentRect;
+    list.scrollbar = &scrollbar;
+    return list;
+  }
+
+  void Shop() {
+    GameObject& screen = Screen("Shop");
+    menu->shop = &screen;
+    GameObject& card = ListCard(screen, "Shop", "shop");
+    auto& shopUi = card.AddComponent<ShopUI>();
+    MakeButton(scene, card, "Themes Tab", kTop, {-130, -165}, {240, 76}, "themes", style,
+               [&shopUi] { shopUi.OpenThemeList(); });
+    MakeButton(scene, card, "Backgrounds Tab", kTop, {130, -165}, {240, 76}, "backgrounds", style,
+               [&shopUi] { shopUi.OpenFondoList(); });
+    auto& themes = ScrollingList<ThemeList>(card, "Theme List", {0, -525}, {540, 620});
+    themes.itemTemplate = [style = style](engine::Scene& s, GameObject* parent) -> GameObject& {
+      return ThemeEntry(s, *parent, style);
+    };
+    themes.itemHeight = 120;
+    auto& backgrounds = ScrollingList<BackGroundList>(card, "Background List", {0, -525}, {540, 620});
+    backgrounds.itemTemplate = [style = style](engine::Scene& s, GameObject* parent) -> GameObject& {
+      return BackgroundEntry(s, *parent, style);
+    };
+    backgrounds.itemHeight = 300;
+    backgrounds.gameObject().SetActive(false);
+    shopUi.m_ThemeList = &themes;
+    shopUi.m_FondoList = &backgrounds;
+  }
+
+  void ChallengeList() {
+    GameObject& screen = Screen("Challenges");
+    menu->menuRetos = &screen;
+    GameObject& card = ListCard(screen, "Challenges", "challenges");
+    auto& list = ScrollingList<RetosList>(card, "Challenge List", {0, -475}, {540, 680});
+    list.itemTemplate = [style = style](engine::Scene& s, GameObject* parent) -> GameObject& {
+      return ChallengeEntry(s, *parent, style);
+    };
+    list.itemHeight = 96;
+    list.retosDB = &data.retos;
+    list.cakeColorDB = &data.colors;
+    ChallengePanel(list);
+  }
+
+  // The detail panel of a challenge: goal, time, the colour of the cakes that count, play.
+  void ChallengePanel(RetosList& list) {
+    GameObject& panel = Widget(scene, *safe, "Challenge Details", kCenter, {0, 0}, {540, 600});
+    AddImage(panel, kPanelSprite, style.panel);
+    auto& animator = panel.AddComponent<engine::PanelAnimator>();
+    animator.hiddenPosition = {0, -1400};
+    Title(panel, "challenge", 46);
+    GameObject& exterior = Widget(scene, panel, "Challenge Cake Exterior", kCenter, {0, 100}, {200, 150});
+    list.cakeExterior = &AddImage(exterior, data.playfield.cakeBasesExterior[0].path, Color::White());
+    GameObject& interior = Widget(scene, panel, "Challenge Cake Centre", kCenter, {0, 100}, {200, 150});
+    list.cakeInterior = &AddImage(interior, data.playfield.cakeBasesCentro[0].path, Color::White());
+    list.todosLosCapCakes = &Text(panel, "All Cakes", kCenter, {0, 100}, {460, 120}, 34, "all_cakes");
+    list.rellena = &Text(panel, "Goal Line", kCenter, {0, -20}, {480, 50}, 34);
+    list.enTiempo = &Text(panel, "Time Line", kCenter, {0, -75}, {480, 50}, 34);
+    MakeButton(scene, panel, "Play Challenge Button", kBottom, {-120, 80}, {220, 88}, "play", style,
+               [&list] { list.JuagarReto(); }, "ui/icon_play.svg");
+    MakeButton(scene, panel, "Cancel Challenge Button", kBottom, {120, 80}, {200, 88}, "close", style,
+               [&list] { list.Cancelar(); });
+    list.panel = &animator;
+  }
 
   void Tutorial() {
     GameObject& window = Widget(scene, *safe, "Tutorial Window", kCenter, {0, 0}, {560, 560});
@@ -639,6 +779,8 @@ struct Builder {
     themeManager.analytics = settings.analytics;
     auto& fondos = scene.CreateObject("Backgrounds").AddComponent<FondosManager>();
     fondos.listaFondos = data.fondos;
+    fondos.soundManager = &sound;
+    fondos.analytics = settings.analytics;
     pending.leaderboard = &scene.CreateObject("Leaderboard").AddComponent<LeaderBoardManager>();
     pending.leaderboard->LeaderBoardButton = pending.leaderboardButton;
     GameObject& remote = scene.CreateObject("Remote Config");

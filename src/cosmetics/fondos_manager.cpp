@@ -2,6 +2,8 @@
 
 #include "engine/core/scene.h"
 #include "game/game_manager.h"
+#include "presentation/sound_manager.h"
+#include "services/analytics.h"
 
 FondosManager* FondosManager::Instance() {
   static engine::SceneCache<FondosManager> cache;
@@ -16,4 +18,12 @@ void FondosManager::IniciarFondos() {
 
 const engine::Sprite& FondosManager::GetCurrentSprite() const {
   return listaFondos.at(static_cast<std::size_t>(fondoActual));
+}
+
+void FondosManager::SeleccionarFondo(int fondoID) {
+  soundManager->PlaySound(SoundManager::kClick);
+  fondoActual = fondoID;
+  if (!RefresBackground.Empty()) RefresBackground.Raise();
+  if (analytics) analytics->CustomEvent("Fondo", {{"FondoID", fondoID}});
+  GameManager::instance()->SaveData();
 }

@@ -7,15 +7,21 @@
 
 #include <vector>
 
+class Analytics;
+class SoundManager;
+
 class FondosManager : public engine::Behaviour {
  public:
   static FondosManager* Instance();
 
   std::vector<engine::Sprite> listaFondos;
   int fondoActual = 0;
+  SoundManager* soundManager = nullptr;
+  Analytics* analytics = nullptr;  // optional
   engine::Event RefresBackground;  // background widgets redraw themselves when it is raised
 
   void IniciarFondos();  // start-up: the saved background becomes current
+  void SeleccionarFondo(int fondoID);  // a background chosen in the shop (already stored)
   const engine::Sprite& GetCurrentSprite() const;
   int ListaFondosSize() const { return static_cast<int>(listaFondos.size()); }
 };

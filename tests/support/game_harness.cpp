@@ -73,6 +73,15 @@ void GameHarness::Click(const std::string& objectName) {
   Tick();
 }
 
+void GameHarness::Tap(engine::GameObject& widget) {
+  engine::Rect screen =
+      engine::Canvas::ScreenRect(*widget.GetComponent<engine::RectTransform>(), scene.application().screenSize);
+  scene.input().QueuePointerDown(screen.Center());
+  Tick();
+  scene.input().QueuePointerUp(screen.Center());
+  Tick();
+}
+
 void GameHarness::StartPlaying() {
   gm().showTutorial = false;
   Click("Play Button");

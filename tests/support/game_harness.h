@@ -44,6 +44,8 @@ class GameHarness {
   void PressCancel();
   // A real press at the centre of the named widget, then one frame.
   void Click(const std::string& objectName);
+  // A press and a release on a widget, a frame each: what a button in a scrolling list needs.
+  void Tap(engine::GameObject& widget);
   engine::GameObject& Find(const std::string& objectName);
   bool Visible(const std::string& objectName);
 

@@ -1,0 +1,69 @@
+#include "challenges/retos_list.h"
+
+#include <charconv>
+
+#include "engine/core/scene.h"
+#include "game/game_manager.h"
+#include "presentation/localization_manager.h"
+
+namespace {
+const std::string& Localized(const char* key) {
+  return LocalizationManager::instance()->GetLocalizedValue(key);
+}
+}  // namespace
+
+std::string DefaultFloatText(float value) {
+  // The shortest text that reads back as the same float, without an exponent for ordinary times.
+  char text[32];
+  auto [end, error] = std::to_chars(text, text + sizeof text, value);
+  return error == std::errc() ? std::string(text, end) : std::string("?");
+}
+
+void RetosList::OnEnable() {
+  ToTop();
+  Open();
+}
+
+void RetosList::Populate() {
+  Rebuild(static_cast<int>(retosDB->listaDeRetos.size()), [this](engine::GameObject& entry, int k) {
+    auto* button = entry.GetComponent<RetoButton>();
+    button->iD = k;
+    button->nivel->text = std::to_string(k + 1);
+    button->dificultad->text = LocalizationManager::instance()->GetLocalizedValue(retosDB->GetReto(k).dificultad);
+    button->checker->enabled = GameManager::instance()->RetoSuperado(k);
+  });
+}
+
+void RetosList::AbrirPanel(int i) {
+  const Reto& r = retosDB->GetReto(i);
+  retoID = i;
+  rellena->text = Localized("fill_in") + std::to_string(r.goalCount);
+  const bool allCakes = r.tipo == 2;
+  todosLosCapCakes->enabled = allCakes;
+  cakeExterior->enabled = cakeInterior->enabled = !allCakes;
+  if (!allCakes) {
+    const CakeColor& scheme = cakeColorDB->GetColorScheme(r.cakeColor);
+    cakeExterior->color = scheme.colorCerezas;
+    cakeInterior->color = scheme.ColorCopas;
+  }
+  enTiempo->text = Localized("in") + DefaultFloatText(r.goalTime) + Localized("seconds");
+  panel->MoveIn();
+}
+
+void RetosList::Cancelar() { panel->MoveOut(); }
+
+void RetosList::JuagarReto() {
+  panel->MoveOut();
+  GameManager::instance()->IniciarPartida(true, retoID);
+}
+
+void RetoButton::AbrirPanel() {
+  for (engine::Transform* t = transform().parent(); t; t = t->parent()) {
+    if (auto* list = t->gameObject().GetComponent<RetosList>()) {
+      list->AbrirPanel(iD);
+      return;
+    }
+  }
+}
+
+void RetoButton::OnDisable() { scene().Destroy(gameObject()); }

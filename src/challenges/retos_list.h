@@ -1,0 +1,43 @@
+// The challenge list: one entry per challenge (number, difficulty, a check when completed),
+// rebuilt every time the screen is shown; an entry opens a panel with the challenge's goal, time
+// and cake colour, from which the player starts it.
+#pragma once
+
+#include "challenges/reto.h"
+#include "cosmetics/shop.h"
+#include "engine/ui/panel_animator.h"
+#include "engine/ui/widgets.h"
+#include "playfield/cake_colors.h"
+
+class RetosList : public ScrolledList {
+ public:
+  const RetosDataBase* retosDB = nullptr;
+  const CakeColorsDB* cakeColorDB = nullptr;
+  engine::PanelAnimator* panel = nullptr;
+  engine::Image* cakeInterior = nullptr;
+  engine::Image* cakeExterior = nullptr;
+  engine::RichTextLabel* rellena = nullptr;
+  engine::RichTextLabel* todosLosCapCakes = nullptr;
+  engine::RichTextLabel* enTiempo = nullptr;
+  int retoID = 0;
+
+  void OnEnable() override;  // from the top, rebuilt
+  void Populate() override;
+  void AbrirPanel(int i);
+  void Cancelar();
+  void JuagarReto();
+};
+
+class RetoButton : public engine::Behaviour {
+ public:
+  int iD = 0;
+  engine::RichTextLabel* nivel = nullptr;
+  engine::RichTextLabel* dificultad = nullptr;
+  engine::Image* checker = nullptr;
+
+  void AbrirPanel();  // the entry's button
+  void OnDisable() override;  // an entry lives only while its list is shown
+};
+
+// A float as text the way the platform writes it by default: 30 → "30", 12.5 → "12.5".
+std::string DefaultFloatText(float value);

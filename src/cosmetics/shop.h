@@ -1,0 +1,63 @@
+// List screens: a scrollable list rebuilt from an entry template every time it opens. The shop's
+// theme and background lists derive from Shop, and so does the challenge list.
+#pragma once
+
+#include <functional>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll.h"
+
+// Builds one fresh entry under `parent`.
+using ListTemplate = std::function<engine::GameObject&(engine::Scene&, engine::GameObject* parent)>;
+
+class Shop : public engine::Behaviour {
+ public:
+  ListTemplate itemTemplate;
+  engine::RectTransform* listRoot = nullptr;
+  float itemHeight = 110;  // the entries are stacked from the top, this tall and this far apart
+  float spacing = 14;
+
+  virtual void Open();   // rebuilds the entries, then shows the list
+  virtual void Close();  // hides the list
+  virtual void Populate() = 0;
+
+ protected:
+  // Destroys the old entries (at the end of the frame) and makes `count` new ones, calling
+  // `configure(entry, number)` on each, in order.
+  void Rebuild(int count, const std::function<void(engine::GameObject&, int)>& configure);
+  // The content shows from its top.
+  void ToTop();
+};
+
+// A list with its own scrollbar, shown from the top at every opening.
+class ScrolledList : public Shop {
+ public:
+  engine::Scrollbar* scrollbar = nullptr;
+
+  void Open() override;
+  void OnEnable() override { ToTop(); }
+};
+
+class ThemeList : public ScrolledList {
+ public:
+  void Populate() override;
+};
+
+class BackGroundList : public ScrolledList {
+ public:
+  void Populate() override;
+};
+
+// Switches the shop between its two lists; it opens on the themes.
+class ShopUI : public engine::Behaviour {
+ public:
+  ThemeList* m_ThemeList = nullptr;
+  BackGroundList* m_FondoList = nullptr;
+  Shop* openList = nullptr;
+
+  void Start() override;
+  void OpenThemeList();
+  void OpenFondoList();
+};

@@ -1,0 +1,71 @@
+// The challenge list: entries rebuilt at every showing, and the detail panel.
+#include "challenges/retos_list.h"
+
+#include <gtest/gtest.h>
+
+#include "support/game_harness.h"
+
+namespace {
+
+std::vector<engine::GameObject*> Entries(GameHarness& h) {
+  std::vector<engine::GameObject*> live;
+  for (auto* child : h.Find("Challenge List Content").transform().children()) {
+    if (!child->gameObject().destroyed()) live.push_back(&child->gameObject());
+  }
+  return live;
+}
+
+RetosList& List(GameHarness& h) { return *h.Find("Challenge List").GetComponent<RetosList>(); }
+
+TEST(ChallengeList, OneEntryPerChallengeEveryTimeWithChecksForTheCompletedOnes) {
+  GameHarness h;
+  h.gm().MarcarRetoSuperado(4);
+  for (int visit = 0; visit < 2; ++visit) {
+    h.gm().MenuRetos();
+    h.Tick(2);
+    auto entries = Entries(h);
+    ASSERT_EQ(entries.size(), 12u);
+    for (int k = 0; k < 12; ++k) {
+      auto* entry = entries[static_cast<std::size_t>(k)]->GetComponent<RetoButton>();
+      EXPECT_EQ(entry->nivel->text, std::to_string(k + 1));
+      EXPECT_EQ(entry->checker->enabled, k == 4);
+    }
+    EXPECT_EQ(Entries(h)[0]->GetComponent<RetoButton>()->dificultad->text, "Easy");
+    h.gm().MenuPrincipal();
+    h.Tick();
+  }
+}
+
+TEST(ChallengeList, ThePanelTellsGoalTimeAndColourAndStartsTheChallenge) {
+  GameHarness h;
+  h.gm().showTutorial = false;
+  h.gm().MenuRetos();
+  h.Tick(2);
+  RetosList& list = List(h);
+
+  h.Tap(*Entries(h)[4]);  // a kind-2 challenge: every cake counts
+  EXPECT_TRUE(list.todosLosCapCakes->enabled);
+  EXPECT_FALSE(list.cakeExterior->enabled);
+
+  list.Cancelar();
+  h.Tap(*Entries(h)[1]);
+  const Reto& reto = h.data.retos.GetReto(1);
+  EXPECT_FALSE(list.todosLosCapCakes->enabled);
+  EXPECT_TRUE(list.cakeInterior->enabled);
+  EXPECT_EQ(list.cakeExterior->color, h.data.colors.GetColorScheme(reto.cakeColor).colorCerezas);
+  EXPECT_EQ(list.rellena->text, "Fill " + std::to_string(reto.goalCount));
+  EXPECT_EQ(list.enTiempo->text, "in 60 seconds");
+
+  list.JuagarReto();
+  EXPECT_EQ(h.gm().estadoJuego, GameManager::estado::ARCADE);
+  EXPECT_TRUE(h.gm().challengeMode);
+  EXPECT_EQ(h.gm().retoActual->iD, 1);
+}
+
+TEST(ChallengeList, TimesAreWrittenAsTheirShortestForm) {
+  EXPECT_EQ(DefaultFloatText(30), "30");
+  EXPECT_EQ(DefaultFloatText(12.5f), "12.5");
+  EXPECT_EQ(DefaultFloatText(0.1f), "0.1");
+}
+
+}  // namespace

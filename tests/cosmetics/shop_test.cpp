@@ -1,0 +1,81 @@
+// The shop: its two lists, rebuilt at every opening, and what a tap on an entry does.
+#include "cosmetics/shop.h"
+
+#include <gtest/gtest.h>
+
+#include "cosmetics/fondos_manager.h"
+#include "cosmetics/selection_buttons.h"
+#include "cosmetics/theme_manager.h"
+#include "presentation/sound_manager.h"
+#include "support/game_harness.h"
+
+namespace {
+
+std::vector<engine::GameObject*> Entries(GameHarness& h, const std::string& list) {
+  std::vector<engine::GameObject*> live;
+  for (auto* child : h.Find(list + " Content").transform().children()) {
+    if (!child->gameObject().destroyed()) live.push_back(&child->gameObject());
+  }
+  return live;
+}
+
+int Count(GameHarness& h, const std::string& event, const std::string& name = "") {
+  int n = 0;
+  for (const auto& line : h.TraceLines()) n += line["event"] == event && (name.empty() || line["name"] == name);
+  return n;
+}
+
+TEST(Shop, OpensOnTheThemesInCatalogueOrderAndRebuildsWithoutDuplicates) {
+  GameHarness h;
+  h.gm().AbrirTienda();
+  h.Tick(2);
+  auto themes = Entries(h, "Theme List");
+  ASSERT_EQ(themes.size(), h.data.themes.listaTemas.size());
+  EXPECT_EQ(themes[1]->GetComponent<SelectThemeButton>()->nombre->text, "Mint");
+
+  h.Tap(h.Find("Backgrounds Tab"));
+  EXPECT_FALSE(h.Visible("Theme List"));
+  EXPECT_EQ(Entries(h, "Background List").size(), h.data.fondos.size());
+  h.Tap(h.Find("Themes Tab"));
+  h.Tick();
+  EXPECT_EQ(Entries(h, "Theme List").size(), h.data.themes.listaTemas.size());
+}
+
+TEST(Shop, ATapOnAThemeAppliesItOnceAndEntriesKeepTheirOwnColours) {
+  GameHarness h;
+  for (int visit = 0; visit < 3; ++visit) {  // leaving and coming back must not add actions
+    h.gm().AbrirTienda();
+    h.Tick(2);
+    h.gm().MenuPrincipal();
+    h.Tick();
+  }
+  h.gm().AbrirTienda();
+  h.Tick(2);
+  std::size_t clicks = h.SoundPlays(SoundManager::kClick);
+  int saves = Count(h, "save");
+  auto entries = Entries(h, "Theme List");
+  h.Tap(*entries[2]);  // "Lemon"
+  EXPECT_EQ(ThemeManager::Instance()->temaActual.nombre, "Lemon");
+  EXPECT_EQ(h.SoundPlays(SoundManager::kClick), clicks + 1);
+  EXPECT_EQ(Count(h, "analytics", "Tema"), 1);
+  EXPECT_EQ(Count(h, "save"), saves + 1);
+  EXPECT_EQ(entries[1]->GetComponent<SelectThemeButton>()->fondoBotonUI->color,
+            h.data.themes.GetTema(1).fondoBoton);  // Mint's entry is still mint
+}
+
+TEST(Shop, ABackgroundIsStoredBeforeTheFileIsWritten) {
+  GameHarness h;
+  h.Tick();  // the menu's background widget starts
+  h.gm().AbrirTienda();
+  h.Tick(2);
+  h.Tap(h.Find("Backgrounds Tab"));
+  h.Tap(*Entries(h, "Background List")[1]);  // the second picture, in view without scrolling
+  EXPECT_EQ(FondosManager::Instance()->fondoActual, 1);
+  EXPECT_EQ(Count(h, "analytics", "Fondo"), 1);
+  auto saved = persistence::save_file::Load(h.dataDir / "data.bin");
+  ASSERT_EQ(saved.status, persistence::save_file::Loaded::Status::Loaded);
+  EXPECT_EQ(h.gm().encriptador->DecryptInt(saved.save.records.fondoGuardado).value(), 1);
+  EXPECT_EQ(h.Find("Menu Background").GetComponent<engine::Image>()->sprite.path, h.data.fondos[1].path);
+}
+
+}  // namespace

@@ -153,6 +153,50 @@ TEST_F(SoftwareCanvas, DrawsSpritesTintedTurnedFlippedAndFilled) {
   SetLogSink(std::move(previous));
 }
 
+TEST_F(SoftwareCanvas, ClipShowsDrawingOnlyInsideItUntilLiftedOrTheNextFrame) {
+  const Rgb red = Rgb::Of(kRed);
+  const SpriteDraw box{nullptr, {0, 0, 200, 200}, 0, kRed};
+  struct Case {
+    const char* name;
+    std::function<void(RenderTarget&)> draw;
+    std::vector<Probe> probes;
+  };
+  const Rect clip{50.5f, 50, 100, 49.5f};  // covers whole pixels 50..150 × 50..100
+  const Rect nothing{80, 80, 0, 0};
+  const Case cases[] = {
+      {"inside only",
+       [&](RenderTarget& t) {
+         t.SetClip(&clip);
+         t.DrawSprite(box);
+       },
+       {{100, 75, red}, {50, 50, red}, {149, 99, red}, {40, 75, kBlack}, {100, 120, kBlack}}},
+      {"lifted",
+       [&](RenderTarget& t) {
+         t.SetClip(&clip);
+         t.SetClip(nullptr);
+         t.DrawSprite(box);
+       },
+       {{10, 10, red}, {190, 190, red}}},
+      {"a clip of no size shows nothing",
+       [&](RenderTarget& t) {
+         t.SetClip(&nothing);
+         t.DrawSprite(box);
+       },
+       {{80, 80, kBlack}, {10, 10, kBlack}}},
+      {"a new frame starts unclipped", [&](RenderTarget& t) { t.DrawSprite(box); },
+       {{10, 10, red}, {190, 190, red}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Pixels& image = Frame(c.draw);
+    for (const Probe& p : c.probes) {
+      EXPECT_TRUE(Pixels::Near(image.At(p.x, p.y), p.expected))
+          << "at (" << p.x << ", " << p.y << "): " << image.At(p.x, p.y) << " instead of "
+          << p.expected;
+    }
+  }
+}
+
 TEST_F(SoftwareCanvas, ReportsAMissingSpriteOnceAndCarriesOn) {
   std::vector<std::string> lines;
   LogSink previous = SetLogSink([&](std::string_view line) { lines.emplace_back(line); });

@@ -38,6 +38,21 @@ SDL_FRect TextureAt(SDL_Texture* texture, float x, float y) {
   return {x, y, static_cast<float>(w), static_cast<float>(h)};
 }
 
+// The share of the box a fill shows: from the left, or up from the bottom.
+SDL_FRect FilledPart(const SpriteDraw& draw, float amount) {
+  SDL_FRect part{draw.dest.x, draw.dest.y, draw.dest.w, draw.dest.h};
+  if (draw.fill == FillMethod::Horizontal) part.w = draw.dest.w * amount;
+  if (draw.fill == FillMethod::Vertical) {
+    part.h = draw.dest.h * amount;
+    part.y = draw.dest.y + draw.dest.h - part.h;
+  }
+  return part;
+}
+
+float FillAmount(const SpriteDraw& draw) {
+  return draw.fill == FillMethod::None ? 1.0f : std::clamp(draw.fillAmount, 0.0f, 1.0f);
+}
+
 }  // namespace
 
 SdlRenderTarget::SdlRenderTarget(SDL_Renderer* renderer, const std::string& assetsDir,
@@ -105,26 +120,39 @@ void SdlRenderTarget::DrawSprite(const SpriteDraw& draw) {
   if (draw.sprite && !draw.sprite->empty()) {
     texture = sprites_.Get(draw.sprite->path, draw.dest.w, draw.dest.h);
   }
+  if (!texture && draw.rotation == 0) {
+    FillBox(draw);
+    return;
+  }
   if (!texture) texture = WhitePixel();
   if (texture) DrawTexture(texture, draw);
 }
 
+// An upright box is a fill rather than a stretched pixel: the software renderer scales the
+// clipped part of a one-pixel texture to nothing.
+void SdlRenderTarget::FillBox(const SpriteDraw& draw) {
+  float amount = FillAmount(draw);
+  if (amount <= 0) return;
+  SDL_FRect box = FilledPart(draw, amount);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, draw.color.R8(), draw.color.G8(), draw.color.B8(),
+                         draw.color.A8());
+  SDL_RenderFillRectF(renderer_, &box);
+}
+
 void SdlRenderTarget::DrawTexture(SDL_Texture* texture, const SpriteDraw& draw) {
-  float amount = draw.fill == FillMethod::None ? 1.0f : std::clamp(draw.fillAmount, 0.0f, 1.0f);
+  float amount = FillAmount(draw);
   if (amount <= 0) return;
   int tw = 1, th = 1;
   SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
   SDL_Rect src{0, 0, tw, th};
-  SDL_FRect dst{draw.dest.x, draw.dest.y, draw.dest.w, draw.dest.h};
+  SDL_FRect dst = FilledPart(draw, amount);
   if (draw.fill == FillMethod::Horizontal) {
     src.w = std::max(1, static_cast<int>(std::lround(static_cast<float>(tw) * amount)));
     if (draw.flipX) src.x = tw - src.w;  // mirrored: the screen's left is the art's right
-    dst.w = draw.dest.w * amount;
   } else if (draw.fill == FillMethod::Vertical) {
     src.h = std::max(1, static_cast<int>(std::lround(static_cast<float>(th) * amount)));
     src.y = th - src.h;
-    dst.h = draw.dest.h * amount;
-    dst.y = draw.dest.y + draw.dest.h - dst.h;
   }
   // A partly filled sprite still turns about the centre of the whole sprite.
   SDL_FPoint centre{draw.dest.x + draw.dest.w / 2 - dst.x, draw.dest.y + draw.dest.h / 2 - dst.y};

@@ -35,6 +35,7 @@ class SdlRenderTarget : public RenderTarget {
 
  private:
   void DrawTexture(SDL_Texture* texture, const SpriteDraw& draw);
+  void FillBox(const SpriteDraw& draw);
   SDL_Texture* WhitePixel();
 
   SDL_Renderer* renderer_;

@@ -80,12 +80,18 @@ engine::SpriteRenderer& AddSprite(GameObject& object, const std::string& path, V
   return r;
 }
 
-// A pooled cake: built inactive, so that only the pool's hand-out starts a ride.
-GameObject& CakeTemplate(engine::Scene& s, const DesignerData::Playfield& pf) {
-  GameObject& root = s.CreateObject("Cake");
+// The root of a pooled item: tagged, moving, and built inactive, so that only the pool's
+// hand-out starts it.
+GameObject& PooledRoot(engine::Scene& s, const std::string& tag) {
+  GameObject& root = s.CreateObject(tag);
   root.SetActive(false);
-  root.tag = "Cake";
+  root.tag = tag;
   root.AddComponent<engine::Rigidbody2D>();
+  return root;
+}
+
+GameObject& CakeTemplate(engine::Scene& s, const DesignerData::Playfield& pf) {
+  GameObject& root = PooledRoot(s, "Cake");
   // The root sits on the belt surface and the art stands on it, so a cake of any size rests on
   // the belt.
   root.AddComponent<engine::BoxCollider2D>().offset = {0, kCakeHalfHeight};
@@ -117,10 +123,7 @@ GameObject& CakeTemplate(engine::Scene& s, const DesignerData::Playfield& pf) {
 }
 
 GameObject& DropTemplate(engine::Scene& s, const DesignerData::Playfield& pf) {
-  GameObject& root = s.CreateObject("Drop");
-  root.SetActive(false);
-  root.tag = "Drop";
-  root.AddComponent<engine::Rigidbody2D>();
+  GameObject& root = PooledRoot(s, "Drop");
   root.AddComponent<engine::BoxCollider2D>().size = pf.dropCollider;
   AddSprite(root, "playfield/cream_drop.svg", pf.dropPixels, {1, 0.98f, 0.94f, 1}, 14);
   root.AddComponent<Cream>().velocidad = pf.dropSpeed;

@@ -211,6 +211,9 @@ struct Builder {
     camera.AddComponent<engine::Camera>();
     camera.AddComponent<ScaleCamera>();
 
+    GameObject& backdrop = scene.CreateObject("Backdrop");
+    AddSprite(backdrop, "playfield/backdrop.svg", {720, 1280}, Color::White(), -10);
+
     GameObject& belt = scene.CreateObject("Belt");
     belt.transform().localPosition = {0, pf.beltY};
     AddSprite(belt, "playfield/belt.svg", {1000, 60}, {0.55f, 0.45f, 0.5f, 1}, 0);

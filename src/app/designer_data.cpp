@@ -65,6 +65,10 @@ void LoadPlayfield(DesignerData::Playfield& p, const std::string& dir) {
   p.dropCollider = ReadPair(cream["colliderSize"]);
   p.dropPixels = ReadPair(cream["pixelSize"]);
   p.wheelSpeed = file["rueda"]["velocidad"].Float();
+  engine::JsonReader particles = file["particles"];
+  p.splash = engine::ParticleSettingsFromJson(particles["splash"]);
+  p.bubbles = engine::ParticleSettingsFromJson(particles["bubbles"]);
+  p.celebration = engine::ParticleSettingsFromJson(particles["celebration"]);
   engine::JsonReader layout = file["layout"];
   p.beltY = layout["beltY"].Float();
   p.cakeY = layout["cakeY"].Float();

@@ -9,6 +9,7 @@
 #include "cosmetics/theme.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/data/curve.h"
+#include "engine/render/particle_effect.h"
 #include "engine/render/sprite.h"
 #include "playfield/cake_colors.h"
 
@@ -35,6 +36,7 @@ struct DesignerData {
     engine::Vec2 dropCollider;
     engine::Vec2 dropPixels;
     float wheelSpeed = 0;
+    engine::ParticleEffect::Settings splash, bubbles, celebration;
     float beltY = 0, cakeY = 0, dispenserY = 0, nozzleY = 0, creamCollectorY = 0;
   } playfield;
 

@@ -231,14 +231,7 @@ struct Builder {
     creamCollector.transform().localPosition = {0, pf.creamCollectorY};
     creamCollector.AddComponent<engine::BoxCollider2D>().size = {12, 0.2f};
     GameObject& splashObject = scene.CreateObject("Splash", &creamCollector);
-    auto& splash = Particles(splashObject, "playfield/splash.svg", {1, 0.97f, 0.92f, 1});
-    splash.burst = 8;
-    splash.speedMin = {-1.6f, 0.8f};
-    splash.speedMax = {1.6f, 2.2f};
-    splash.gravity = 9;
-    splash.startLifetime = 0.45f;
-    splash.startSize = 0.22f;
-    splash.endSizeFactor = 0.4f;
+    auto& splash = Particles(splashObject, pf.splash);
     creamCollector.AddComponent<CreamCollector>().particulas = &splash;
 
     GameObject& pool = scene.CreateObject("Cake Pool");
@@ -259,10 +252,9 @@ struct Builder {
     out.dispensador->cakePull = &cakePull;
   }
 
-  engine::ParticleEffect& Particles(GameObject& object, const std::string& sprite, Color color) {
+  engine::ParticleEffect& Particles(GameObject& object, const engine::ParticleEffect::Settings& look) {
     auto& effect = object.AddComponent<engine::ParticleEffect>();
-    effect.sprite = {sprite, {32, 32}};
-    effect.colors = {color};
+    effect.settings = look;
     return effect;
   }
 
@@ -306,26 +298,11 @@ struct Builder {
 
     GameObject& bubbles = scene.CreateObject("Bubbles", &dispenser);
     bubbles.transform().localPosition = {0, -0.3f};
-    auto& burbuas = Particles(bubbles, "playfield/bubble.svg", {1, 1, 1, 0.8f});
-    burbuas.burst = 5;
-    burbuas.speedMin = {-0.3f, 0.4f};
-    burbuas.speedMax = {0.3f, 1.0f};
-    burbuas.startSize = 0.14f;
-    burbuas.sortingOrder = 6;
+    auto& burbuas = Particles(bubbles, pf.bubbles);
     d.burbuas = &burbuas;
 
     GameObject& party = scene.CreateObject("Celebration", &dispenser);
-    auto& confetti = Particles(party, "playfield/confetti_0.svg", Color::White());
-    confetti.colors = {{0.9f, 0.29f, 0.5f, 1}, {0.99f, 0.78f, 0.2f, 1}, {0.25f, 0.7f, 0.5f, 1}, {0.24f, 0.56f, 0.88f, 1}};
-    confetti.maxParticles = 120;
-    confetti.burst = 90;
-    confetti.speedMin = {-4, 1};
-    confetti.speedMax = {4, 6};
-    confetti.gravity = 6;
-    confetti.startLifetime = 1.8f;
-    confetti.startSize = 0.18f;
-    confetti.spinMax = 360;
-    confetti.sortingOrder = 30;
+    auto& confetti = Particles(party, pf.celebration);
     d.particulasLevelDone = &confetti;
 
     GameObject& moreCream = scene.CreateObject("More Cream Effect", &dispenser);

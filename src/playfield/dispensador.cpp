@@ -108,7 +108,7 @@ void Dispensador::SoltarCrema() {
   currenCreamAmount = std::clamp(currenCreamAmount, 0, creamAmount);
   shots += 1;
   ShowGauge();
-  burbuas->startLifetime = creamAmountSize;
+  burbuas->settings.startLifetime = creamAmountSize;
   burbuas->Play();
 }
 

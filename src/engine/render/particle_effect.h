@@ -6,6 +6,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/math.h"
+#include "engine/data/json_file.h"
 #include "engine/render/color.h"
 #include "engine/render/sprite.h"
 
@@ -24,22 +25,25 @@ class ParticleEffect : public Behaviour {
     Color color;
   };
 
-  // Designer settings.
-  Sprite sprite;
-  std::vector<Color> colors{Color::White()};  // each particle takes one at random
-  int maxParticles = 64;
-  int burst = 0;            // particles emitted at once by Play()
-  float rate = 0;           // particles per second while playing
-  float duration = 1;       // seconds a Play() emits for (rate only)
-  bool loop = false;        // emit until Stop()
-  float startLifetime = 1;  // seconds each particle lives
-  Vec2 speedMin{-1, 1};     // start velocity range, units per second
-  Vec2 speedMax{1, 2};
-  float gravity = 0;        // units per second², downwards
-  float startSize = 0.2f;   // units
-  float endSizeFactor = 1;  // size at the end of life, as a share of the start size
-  float spinMax = 0;        // degrees per second, either way
-  int sortingOrder = 20;
+  // What the designer sets; a whole look is assigned at once (see ParticleSettingsFromJson).
+  struct Settings {
+    Sprite sprite;
+    std::vector<Color> colors{Color::White()};  // each particle takes one at random
+    int maxParticles = 64;
+    int burst = 0;            // particles emitted at once by Play()
+    float rate = 0;           // particles per second while playing
+    float duration = 1;       // seconds a Play() emits for (rate only)
+    bool loop = false;        // emit until Stop()
+    float startLifetime = 1;  // seconds each particle lives
+    Vec2 speedMin{-1, 1};     // start velocity range, units per second
+    Vec2 speedMax{1, 2};
+    float gravity = 0;        // units per second², downwards
+    float startSize = 0.2f;   // units
+    float endSizeFactor = 1;  // size at the end of life, as a share of the start size
+    float spinMax = 0;        // degrees per second, either way
+    int sortingOrder = 20;
+  };
+  Settings settings;
 
   void Play();
   void Stop();                // no new particles; those alive fade out
@@ -59,5 +63,9 @@ class ParticleEffect : public Behaviour {
   float emitTime_ = 0;
   float emitDebt_ = 0;
 };
+
+// {"sprite": "playfield/bubble.svg", "burst": 5, "speedMin": [-0.3, 0.4], ...}: every member is
+// optional and keeps the default when absent; colours are "#rrggbb[aa]" texts.
+ParticleEffect::Settings ParticleSettingsFromJson(const JsonReader& reader);
 
 }  // namespace engine

@@ -75,10 +75,10 @@ void DrawParticles(const ParticleEffect& effect, const Camera& camera, Vec2 scre
   float ppu = camera.PixelsPerUnit(screen);
   for (const ParticleEffect::Particle& p : effect.particles()) {
     float life = p.lifetime > 0 ? p.age / p.lifetime : 1;
-    float size = p.size * (1 + (effect.endSizeFactor - 1) * life) * ppu;
+    float size = p.size * (1 + (effect.settings.endSizeFactor - 1) * life) * ppu;
     Vec2 centre = camera.WorldToScreen(p.position, screen);
     SpriteDraw draw;
-    draw.sprite = &effect.sprite;
+    draw.sprite = &effect.settings.sprite;
     draw.dest = {centre.x - size / 2, centre.y - size / 2, size, size};
     draw.rotation = p.rotation;
     draw.color = p.color;
@@ -107,7 +107,7 @@ void DrawWorld(Scene& scene, Vec2 screen, RenderTarget& target) {
   }
   for (ParticleEffect* effect : scene.Registry<ParticleEffect>()) {
     if (effect->gameObject().activeInHierarchy() && !effect->particles().empty()) {
-      state.items.push_back({effect->sortingOrder, sequence++, nullptr, nullptr, effect});
+      state.items.push_back({effect->settings.sortingOrder, sequence++, nullptr, nullptr, effect});
     }
   }
   std::sort(state.items.begin(), state.items.end(), [](const WorldItem& a, const WorldItem& b) {

@@ -16,6 +16,7 @@
 #include "engine/render/particle_effect.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/modal_panel.h"
 #include "engine/ui/scroll.h"
 #include "engine/ui/panel_animator.h"
 #include "game/app_lifecycle.h"
@@ -385,6 +386,24 @@ struct Builder {
     return *themed.texto;
   }
 
+  // A popup in `parent`: a dimmed backdrop that holds every press, and the named panel that
+  // slides in over it from `hiddenPosition`. `close` is what its close button and the back
+  // button do.
+  engine::PanelAnimator& Popup(GameObject& parent, const std::string& name, Vec2 size,
+                               Vec2 hiddenPosition, const std::function<void()>& close) {
+    GameObject& root = FullScreen(scene, parent, name + " Popup");
+    auto& modal = root.AddComponent<engine::ModalPanel>();
+    GameObject& backdrop = FullScreen(scene, root, name + " Backdrop");
+    modal.backdrop = &AddImage(backdrop, "", style.backdrop);
+    GameObject& panel = Widget(scene, root, name, kCenter, {0, 0}, size);
+    AddImage(panel, kPanelSprite, style.popup);
+    auto& animator = panel.AddComponent<engine::PanelAnimator>();
+    animator.hiddenPosition = hiddenPosition;
+    modal.panel = &animator;
+    modal.close = close;
+    return animator;
+  }
+
   void Canvas() {
     canvas = &scene.CreateObject("Canvas");
     canvas->AddComponent<engine::Canvas>();
@@ -408,7 +427,6 @@ struct Builder {
     Shop();
     ChallengeList();
     Tutorial();
-    Credits();
   }
 
   // The menus' overlay: a soft wash over the play field, a band of sprinkles and a frame.
@@ -567,6 +585,7 @@ struct Builder {
                Command(&GameManager::Policy));
     menu->backButton = &resume.gameObject();
     menu->backButton->SetActive(false);
+    Credits(screen);
   }
 
   // A switch button whose icon shows whether it is on or off.
@@ -585,11 +604,13 @@ struct Builder {
   void MoreGames() {
     GameObject& screen = Screen("More Games");
     menu->moreGamesScreen = &screen;
-    GameObject& card = Card(screen, "More Games Card", {572, 520});
+    GameObject& card = Card(screen, "More Games Card", {572, 620});
     Title(card, "more_games");
-    Text(card, "Text", kCenter, {0, 20}, {480, 160}, 30, "more_games_text");
-    MakeButton(scene, card, "Store Button", kBottom, {0, 80}, {300, 88}, "get_it", style,
+    Text(card, "Text", kCenter, {0, 60}, {480, 160}, 30, "more_games_text");
+    MakeButton(scene, card, "Store Button", kBottom, {0, 180}, {300, 88}, "get_it", style,
                Command(&GameManager::OpenPromotedGame));
+    MakeButton(scene, card, "Back Button", kBottom, {0, 70}, {240, 80}, "back", style,
+               Command(&GameManager::CerrarMoreGames), "ui/icon_back.svg");
   }
 
   // A tall card with a title and a way back to the menu.
@@ -664,15 +685,14 @@ struct Builder {
     list.itemHeight = 96;
     list.retosDB = &data.retos;
     list.cakeColorDB = &data.colors;
-    ChallengePanel(list);
+    ChallengePanel(screen, list);
   }
 
   // The detail panel of a challenge: goal, time, the colour of the cakes that count, play.
-  void ChallengePanel(RetosList& list) {
-    GameObject& panel = Widget(scene, *safe, "Challenge Details", kCenter, {0, 0}, {540, 600});
-    AddImage(panel, kPanelSprite, style.panel);
-    auto& animator = panel.AddComponent<engine::PanelAnimator>();
-    animator.hiddenPosition = {0, -1400};
+  void ChallengePanel(GameObject& screen, RetosList& list) {
+    auto cancel = [&list] { list.Cancelar(); };
+    engine::PanelAnimator& animator = Popup(screen, "Challenge Details", {540, 600}, {0, -1400}, cancel);
+    GameObject& panel = animator.gameObject();
     Title(panel, "challenge", 46);
     GameObject& exterior = Widget(scene, panel, "Challenge Cake Exterior", kCenter, {0, 100}, {200, 150});
     list.cakeExterior = &AddImage(exterior, data.playfield.cakeBasesExterior[0].path, Color::White());
@@ -684,32 +704,28 @@ struct Builder {
     MakeButton(scene, panel, "Play Challenge Button", kBottom, {-120, 80}, {220, 88}, "play", style,
                [&list] { list.JuagarReto(); }, "ui/icon_play.svg");
     MakeButton(scene, panel, "Cancel Challenge Button", kBottom, {120, 80}, {200, 88}, "close", style,
-               [&list] { list.Cancelar(); });
+               cancel);
     list.panel = &animator;
   }
 
   void Tutorial() {
-    GameObject& window = Widget(scene, *safe, "Tutorial Window", kCenter, {0, 0}, {560, 560});
-    AddImage(window, kPanelSprite, style.panel);
-    auto& animator = window.AddComponent<engine::PanelAnimator>();
-    animator.hiddenPosition = {0, 1400};
+    auto close = Command(&GameManager::CerrarTutorial);
+    engine::PanelAnimator& animator = Popup(*safe, "Tutorial Window", {560, 560}, {0, 1400}, close);
+    GameObject& window = animator.gameObject();
     Title(window, "tutorial_title", 44);
     Text(window, "Text", kCenter, {0, 30}, {500, 260}, 30, "tutorial_text");
-    MakeButton(scene, window, "Close Button", kBottom, {0, 80}, {240, 88}, "close", style,
-               Command(&GameManager::CerrarTutorial));
+    MakeButton(scene, window, "Close Button", kBottom, {0, 80}, {240, 88}, "close", style, close);
     window.SetActive(false);
     pending.tutorial = &animator;
   }
 
-  void Credits() {
-    GameObject& panel = Widget(scene, *safe, "Credits Panel", kCenter, {0, 0}, {560, 520});
-    AddImage(panel, kPanelSprite, style.panel);
-    auto& animator = panel.AddComponent<engine::PanelAnimator>();
-    animator.hiddenPosition = {0, -1400};
+  void Credits(GameObject& screen) {
+    auto close = Command(&GameManager::CreditOut);
+    engine::PanelAnimator& animator = Popup(screen, "Credits Panel", {560, 520}, {0, -1400}, close);
+    GameObject& panel = animator.gameObject();
     Title(panel, "credits", 48);
     Text(panel, "Text", kCenter, {0, 20}, {500, 240}, 26, "credits_text");
-    MakeButton(scene, panel, "Close Button", kBottom, {0, 70}, {240, 80}, "close", style,
-               Command(&GameManager::CreditOut));
+    MakeButton(scene, panel, "Close Button", kBottom, {0, 70}, {240, 80}, "close", style, close);
     menu->creditsPanel = &animator;
   }
 

@@ -33,6 +33,8 @@ struct Style {
   engine::Color text{0.35f, 0.16f, 0.25f, 1};
   engine::Color buttonText = engine::Color::White();
   engine::Color outline{0.55f, 0.11f, 0.28f, 1};
+  engine::Color popup{1, 1, 1, 1};                // popups hide what lies beneath them
+  engine::Color backdrop{0.22f, 0.07f, 0.14f, 0.55f};
 };
 
 // An object with a layout rectangle under `parent`.

@@ -5,6 +5,7 @@
 #include "cosmetics/fondos_manager.h"
 #include "cosmetics/theme_manager.h"
 #include "engine/core/scene.h"
+#include "engine/ui/modal_panel.h"
 #include "game/menu_manager.h"
 #include "playfield/controlador.h"
 #include "presentation/localization_manager.h"
@@ -97,6 +98,7 @@ void GameManager::Update() {
 
 void GameManager::BackButton() {
   if (!scene().input().GetButtonDown("Cancel")) return;
+  if (engine::CloseTopmostModal(scene())) return;
   switch (estadoJuego) {
     case estado::MENU:
       application().Quit();
@@ -113,8 +115,7 @@ void GameManager::BackButton() {
       MenuPrincipal();
       break;
     case estado::MOREGAMES:
-      SetEstado(estado::OPTION);
-      menuManager->ScreenChange(estado::OPTION);
+      CerrarMoreGames();
       break;
   }
 }

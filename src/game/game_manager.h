@@ -160,6 +160,7 @@ class GameManager : public engine::Behaviour {
   void EstablecerGoalYSpeed();
   void Direccion();
   engine::Routine Comenzar();
+  engine::Routine CuentaAtras();  // 3-2-1; a pause on the way gives the player the whole count again
   void NextLevel();
   void RemoteSettingsUpdated();
   bool ProbabilidadEspecial();
@@ -170,6 +171,9 @@ class GameManager : public engine::Behaviour {
   void GameOverReto();
   int ResolverResultado();  // the dispenser's grade, turned into experience; returns the grade
   void MainMenu();
+  // Stops everything a run has going: its routines, the dispenser, the taps, the pause, the
+  // tutorial and the count-down on screen. Leaving a run and setting one up both start here.
+  void DetenerPartida();
 
   // --- Scoring ---
   void FillCake(int cakePoints, bool especial, int colorCake);
@@ -199,6 +203,7 @@ class GameManager : public engine::Behaviour {
   void Pausa();
   void OptionMenu();
   void MoreGames();
+  void CerrarMoreGames();  // back to the screen the more-games screen replaced
   void AbrirTienda();
   void MenuRetos();
   void CerrarTutorial();
@@ -230,6 +235,8 @@ class GameManager : public engine::Behaviour {
  private:
   void BackButton();
   void CountDownRun();
+  bool EnPartida() const;  // a run is being played, paused or ended, and not yet left
+  void SalirDePausa();     // a run that ends while paused closes the pause screen first
   const Reto& RetoEnCurso() const;  // the catalogue entry at the current challenge's position
   void TraceRunEnd(const char* result, int grade, int creamLeft);  // grade < 0: none
   void FirstStart();
@@ -238,5 +245,6 @@ class GameManager : public engine::Behaviour {
 
   bool soundsMute = false;
   bool musicMute = false;
+  int pausas = 0;  // pauses so far; the count-down notices one on its way
 
 };

@@ -26,14 +26,10 @@ void GameManager::NivelSiguiente() {
 }
 
 void GameManager::MenuPrincipal() {
-  if (estadoJuego == estado::GAMEOVER || estadoJuego == estado::LEVELDONE ||
-      estadoJuego == estado::PAUSED) {
-    StopAllRoutines();
-    dispensador->Detener();
-    controlador->comenzar = false;
+  if (EnPartida()) {
+    DetenerPartida();
     dispensador->Reiniciar();
     activeCakes = 0;
-    pause = false;
     soundManager->PlaySound(SoundManager::kClick);
     retoActual = nullptr;
   } else {
@@ -43,19 +39,43 @@ void GameManager::MenuPrincipal() {
   MainMenu();
 }
 
+bool GameManager::EnPartida() const {
+  switch (estadoJuego) {
+    case estado::ARCADE:
+    case estado::PAUSED:
+    case estado::GAMEOVER:
+    case estado::LEVELDONE:
+      return true;
+    default:
+      return pause;  // the options or more-games screen opened from the pause screen
+  }
+}
+
 void GameManager::Pausa() {
+  // Only a run in play pauses: its end has already taken the controls away.
+  if (estadoJuego != estado::ARCADE && estadoJuego != estado::PAUSED) return;
   soundManager->PlaySound(SoundManager::kClick);
   if (pause) {
     pause = false;
     SetEstado(estado::ARCADE);
     menuManager->ScreenChange(estado::ARCADE);
     musicManager->audioSource->Play();
+    // The tutorial gives way to the pause screen and comes back with the run.
+    if (tutorialWindow->shown()) tutorialWindow->gameObject().SetActive(true);
   } else {
     pause = true;
+    ++pausas;
     SetEstado(estado::PAUSED);
     menuManager->ScreenChange(estado::PAUSED);
     musicManager->audioSource->Pause();
+    tutorialWindow->gameObject().SetActive(false);
   }
+}
+
+void GameManager::SalirDePausa() {
+  if (!pause) return;
+  pause = false;
+  menuManager->CerrarPausa();
 }
 
 namespace {
@@ -67,7 +87,13 @@ void SwitchTo(GameManager& gm, GameManager::estado e) {
 }  // namespace
 
 void GameManager::OptionMenu() { SwitchTo(*this, estado::OPTION); }
-void GameManager::MoreGames() { SwitchTo(*this, estado::MOREGAMES); }
+void GameManager::MoreGames() {
+  if (estadoJuego == estado::OPTION || estadoJuego == estado::PAUSED) SwitchTo(*this, estado::MOREGAMES);
+}
+
+void GameManager::CerrarMoreGames() {
+  if (estadoJuego == estado::MOREGAMES) SwitchTo(*this, pause ? estado::PAUSED : estado::OPTION);
+}
 void GameManager::AbrirTienda() { SwitchTo(*this, estado::THEMES); }
 void GameManager::MenuRetos() { SwitchTo(*this, estado::MENURETOS); }
 

@@ -72,9 +72,11 @@ void MenuManager::ScreenChange(GameManager::estado estadoJuego) {
       Hide(HUD);
       tituloOpciones->text = Localized("pause");
       Show(optionScreen);
+      Hide(moreGamesScreen);
       break;
     case estado::OPTION:
       botonMenuPrincipal->anchoredPosition = kMenuButtonOptions;
+      Hide(backButton);  // resume belongs to the pause screen only
       Hide(mainMenu);
       tituloOpciones->text = Localized("options");
       Show(optionScreen);
@@ -93,6 +95,13 @@ void MenuManager::ScreenChange(GameManager::estado estadoJuego) {
       Show(menuRetos);
       break;
   }
+}
+
+void MenuManager::CerrarPausa() {
+  creditsPanel->MoveOut();
+  for (engine::GameObject* s : {optionScreen, moreGamesScreen, backButton}) Hide(s);
+  ShowFader(false);
+  Show(HUD);
 }
 
 void MenuManager::ActualizarMainScorePanel() {

@@ -41,6 +41,8 @@ class MenuManager : public engine::Behaviour {
   void Init();  // start-up: the current state's screens and the version label
   void ScreenChange(GameManager::estado estadoJuego);
   void ActualizarMainScorePanel();
+  // The pause screen and whatever was opened from it give way to the playing screen.
+  void CerrarPausa();
 
  private:
   void ShowFader(bool visible);

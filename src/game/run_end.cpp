@@ -19,6 +19,7 @@ constexpr engine::Vec2 kMenuButtonChallengeMode{292, 174};
 }  // namespace
 
 engine::Routine GameManager::GameOver() {
+  SalirDePausa();
   if (goalRemain != 0) {
     dispensador->gameOverText->MoveIn();
     musicManager->StopMusic();

@@ -18,8 +18,7 @@
 #include "services/trace.h"
 
 void GameManager::IniciarPartida(bool modo, int retoID) {
-  gameOver = false;
-  parpadear = false;
+  DetenerPartida();
   CargarDatos();
   challengeMode = modo;
   ModoJuego();
@@ -28,6 +27,7 @@ void GameManager::IniciarPartida(bool modo, int retoID) {
     dispensador->IniciarRetoColor(retoActual->cakeColor);
     menuManager->nivel->text = ZeroPadded(retoActual->iD + 1, 2);
   } else {
+    dispensador->ColoresNormales();
     level = lastLevel;
     menuManager->nivel->text = ZeroPadded(level, 2);
   }
@@ -106,15 +106,38 @@ engine::Routine GameManager::Comenzar() {
   }
   engine::RichTextLabel* contador = menuManager->contador;
   contador->enabled = true;
-  for (int counter = 3; counter > 0; --counter) {
-    contador->text = std::to_string(counter);
-    co_await engine::Seconds(1);
-  }
+  co_await CuentaAtras();
   contador->text = LocalizationManager::instance()->GetLocalizedValue("go");
   dispensador->Iniciar();
   co_await engine::Seconds(1);
+  co_await engine::While([this] { return pause; });
   contador->enabled = false;
   controlador->comenzar = true;
+}
+
+engine::Routine GameManager::CuentaAtras() {
+  int counter = 3;
+  while (counter > 0) {
+    menuManager->contador->text = std::to_string(counter);
+    const int pausasAntes = pausas;
+    co_await engine::Seconds(1);
+    co_await engine::While([this] { return pause; });
+    counter = pausas == pausasAntes ? counter - 1 : 3;
+  }
+}
+
+void GameManager::DetenerPartida() {
+  StopAllRoutines();
+  dispensador->Detener();
+  controlador->comenzar = false;
+  pause = false;
+  gameOver = false;
+  levelDone = false;
+  parpadear = false;
+  timeCounterUI->Resetear();
+  menuManager->contador->enabled = false;
+  tutorialWindow->MoveOut();
+  tutorialWindow->gameObject().SetActive(false);
 }
 
 void GameManager::NextLevel() {

@@ -3,6 +3,7 @@
 #include "engine/core/scene.h"
 #include "game/game_manager.h"
 #include "playfield/dispensador.h"
+#include "playfield/object_pool.h"
 #include "presentation/goal_counter.h"
 #include "presentation/points.h"
 #include "presentation/score_counter.h"
@@ -58,7 +59,8 @@ void GameManager::SoltarCrema() {
 
 void GameManager::OnDropDisable() {
   if (!dispensador->comenzar) return;
-  if (goalRemain <= 0 || creamAmount <= 0) {
+  // Out of cream, the run still waits for the drops in the air: one may fill the last cake.
+  if (goalRemain <= 0 || (creamAmount <= 0 && !dispensador->creamPull->DropsFalling())) {
     dispensador->Detener();
     StartRoutine(GameOver());
   }

@@ -15,6 +15,11 @@ constexpr int kCreamReward = 5;
 constexpr int kBonusPerCream = 10;
 }  // namespace
 
+void Dispensador::Awake() {
+  colorInterior_ = interior->color;
+  colorExterior_ = exterior->color;
+}
+
 void Dispensador::Start() {
   levelDoneText->MoveOut();
   gameOverText->MoveOut();
@@ -28,6 +33,7 @@ void Dispensador::Reiniciar() {
   levelDoneText->MoveOut();
   gameOverText->MoveOut();
   particulasLevelDone->Stop();
+  bonusText->enabled = false;
   gauge->localScale = {1, 1};
   ReiniciarTiempo();
   creamPull->CleanCream();
@@ -40,6 +46,11 @@ void Dispensador::IniciarRetoColor(int col) {
   const CakeColor& scheme = colorsDB->GetColorScheme(col);
   interior->color = scheme.ColorCopas;
   exterior->color = scheme.colorCerezas;
+}
+
+void Dispensador::ColoresNormales() {
+  interior->color = colorInterior_;
+  exterior->color = colorExterior_;
 }
 
 void Dispensador::Iniciar() {

@@ -53,11 +53,13 @@ class Dispensador : public engine::Behaviour {
   bool challengeMode = false;
   int challengeColor = 0;
 
+  void Awake() override;
   void Start() override;
   void Update() override;
 
   void Reiniciar();                // resets the play field before a run and when leaving one
   void IniciarRetoColor(int col);  // tints the body in the challenge's colours
+  void ColoresNormales();          // the body's own colours again, for a level-mode run
   void Iniciar();                  // "go": the stock is computed and play starts
   void Detener();                  // play stops
   void SoltarCrema();              // one shot
@@ -77,4 +79,7 @@ class Dispensador : public engine::Behaviour {
   void RefrescarDeposito();
   void EfectoSumrCrema();
   void ShowGauge();
+
+  engine::Color colorInterior_;  // the designer's colours of the body
+  engine::Color colorExterior_;
 };

@@ -1,5 +1,7 @@
 #include "playfield/object_pool.h"
 
+#include <algorithm>
+
 #include "engine/core/scene.h"
 #include "game/game_manager.h"
 #include "playfield/cake.h"
@@ -18,6 +20,11 @@ engine::GameObject* PoolList::FirstFree() const {
     if (!item->activeInHierarchy()) return item;
   }
   return nullptr;
+}
+
+bool PoolList::AnyInUse() const {
+  return std::any_of(items_.begin(), items_.end(),
+                     [](const engine::GameObject* item) { return item->activeInHierarchy(); });
 }
 
 void PoolList::DeactivateAll() {

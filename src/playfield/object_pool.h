@@ -16,6 +16,7 @@ class PoolList {
  public:
   void Build(engine::Scene& scene, const PoolTemplate& itemTemplate, int count);
   engine::GameObject* FirstFree() const;  // null when every item is in use
+  bool AnyInUse() const;
   void DeactivateAll();                   // in list order, active or not
   const std::vector<engine::GameObject*>& items() const { return items_; }
 
@@ -51,4 +52,5 @@ class CreamPull : public engine::Behaviour {
   void IniciarCremas();
   void SoltarCrema();  // nothing when every drop is falling
   void CleanCream();
+  bool DropsFalling() const { return creamList.AnyInUse(); }
 };

@@ -2,6 +2,11 @@
 
 #include "presentation/localization_manager.h"
 
+void TextoLevelDone::Start() {
+  if (!judged_) texto->text = LocalizationManager::instance()->GetLocalizedValue(mensajes[0]);
+}
+
 void TextoLevelDone::CambiarMEnsaje(int i) {
+  judged_ = true;
   texto->text = LocalizationManager::instance()->GetLocalizedValue(mensajes.at(static_cast<std::size_t>(i)));
 }

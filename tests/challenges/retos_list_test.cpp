@@ -47,7 +47,7 @@ TEST(ChallengeList, ThePanelTellsGoalTimeAndColourAndStartsTheChallenge) {
   EXPECT_TRUE(list.todosLosCapCakes->enabled);
   EXPECT_FALSE(list.cakeExterior->enabled);
 
-  list.Cancelar();
+  h.Tap(h.Find("Cancel Challenge Button"));
   h.Tap(*Entries(h)[1]);
   const Reto& reto = h.data.retos.GetReto(1);
   EXPECT_FALSE(list.todosLosCapCakes->enabled);

@@ -26,6 +26,7 @@ class PanelAnimator : public Behaviour {
 
   bool shown() const { return target_ == Target::Shown; }
   bool moving() const { return progress_ != (target_ == Target::Shown ? 1.0f : 0.0f); }
+  float progress() const { return progress_; }  // 0 hidden, 1 shown
 
   void Awake() override;
   void Update() override;

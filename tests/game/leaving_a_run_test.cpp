@@ -1,0 +1,268 @@
+// Every way out of a run, and every way a run is interrupted, leaves a game whose next run counts
+// down, spawns cakes and takes taps.
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "game/menu_manager.h"
+#include "playfield/controlador.h"
+#include "playfield/dispensador.h"
+#include "playfield/object_pool.h"
+#include "support/game_harness.h"
+
+namespace {
+
+using estado = GameManager::estado;
+
+void LoseFocus(GameHarness& h) {
+  h.scene.application().focusLost.Raise();
+  h.Tick();
+}
+
+// A tap on the play field, clear of every widget.
+void TapTheBelt(GameHarness& h) {
+  h.scene.input().QueuePointerDown({202, 430});
+  h.Tick();
+}
+
+// The last unit of cream is in the air.
+void FireTheLastDrop(GameHarness& h) {
+  h.gm().dispensador->currenCreamAmount = 1;
+  TapTheBelt(h);
+  ASSERT_EQ(h.gm().creamAmount, 0);
+  ASSERT_TRUE(h.gm().dispensador->creamPull->DropsFalling());
+}
+
+int DropsInTheAir(GameHarness& h) {
+  int falling = 0;
+  for (const auto* drop : h.gm().dispensador->creamPull->creamList.items()) falling += drop->activeInHierarchy();
+  return falling;
+}
+
+bool OnScreen(GameHarness& h, const char* name) { return h.Visible(name); }
+
+// What every path must leave: one run, playing from a clean start.
+void ExpectAFreshRunStarts(GameHarness& h) {
+  GameManager& gm = h.gm();
+  ASSERT_EQ(gm.estadoJuego, estado::ARCADE);
+  EXPECT_FALSE(gm.pause);
+  for (const char* screen : {"Main Menu", "Options", "More Games", "Game Over", "Level Done", "Challenges"}) {
+    EXPECT_FALSE(OnScreen(h, screen)) << screen;
+  }
+  EXPECT_TRUE(OnScreen(h, "HUD"));
+  EXPECT_FALSE(gm.dispensador->bonusText->enabled);
+  EXPECT_FALSE(gm.dispensador->creamPull->DropsFalling());
+  if (gm.showTutorial) {
+    h.Advance(0.5f);
+    EXPECT_TRUE(gm.tutorialWindow->shown());
+    h.PressCancel();  // the back button closes the tutorial first
+    EXPECT_FALSE(gm.showTutorial);
+    EXPECT_EQ(gm.estadoJuego, estado::ARCADE);
+  }
+  h.Tick();
+  EXPECT_TRUE(h.menu().contador->enabled);
+  EXPECT_EQ(h.menu().contador->text, "3");
+  EXPECT_FALSE(h.game.controlador->comenzar);
+  h.Advance(4.1f);
+  EXPECT_TRUE(h.game.controlador->comenzar);
+  EXPECT_FALSE(h.menu().contador->enabled);
+  h.Advance(2.5f);
+  EXPECT_GT(gm.activeCakes, 0);
+  const int shots = gm.dispensador->shots;
+  TapTheBelt(h);
+  EXPECT_EQ(gm.dispensador->shots, shots + 1);
+}
+
+struct WayOut {
+  const char* name;
+  bool tutorial;                              // a first run, with the tutorial still to close
+  std::function<void(GameHarness&)> path;     // from the main menu into a run and out of it
+  const char* next;                           // the button that starts the next run
+};
+
+void Play(GameHarness& h) {
+  h.Click("Play Button");
+  h.Advance(0.5f);
+}
+
+void PlayPastCountDown(GameHarness& h) {
+  h.StartPlaying();
+  h.Advance(0.5f);
+}
+
+const WayOut kWaysOut[] = {
+    {"PauseThenMainMenu", false,
+     [](GameHarness& h) {
+       PlayPastCountDown(h);
+       h.Click("Pause Button");
+       h.Click("Main Menu Button");
+     },
+     "Play Button"},
+    {"PauseMoreGamesBackButtonThenMainMenu", false,
+     [](GameHarness& h) {
+       PlayPastCountDown(h);
+       h.Click("Pause Button");
+       h.Click("More Games Button");
+       h.Click("Back Button");
+       ASSERT_EQ(h.gm().estadoJuego, estado::PAUSED);
+       EXPECT_TRUE(OnScreen(h, "Resume Button"));
+       h.Click("Main Menu Button");
+     },
+     "Play Button"},
+    {"PauseCreditsEscapeEscapeEscapeResumesThenPauseAndMenu", false,
+     [](GameHarness& h) {
+       PlayPastCountDown(h);
+       h.PressCancel();  // pause
+       h.Click("Credits Button");
+       h.Advance(0.5f);
+       h.PressCancel();  // closes the credits, the run stays paused
+       ASSERT_EQ(h.gm().estadoJuego, estado::PAUSED);
+       EXPECT_FALSE(h.gm().menuManager->creditsPanel->shown());
+       h.Advance(0.5f);
+       h.PressCancel();  // resumes
+       ASSERT_EQ(h.gm().estadoJuego, estado::ARCADE);
+       h.PressCancel();
+       h.Click("Main Menu Button");
+     },
+     "Play Button"},
+    {"RunEndsWhilePaused", false,
+     [](GameHarness& h) {
+       PlayPastCountDown(h);
+       FireTheLastDrop(h);
+       LoseFocus(h);
+       ASSERT_EQ(h.gm().estadoJuego, estado::PAUSED);
+       h.Advance(3);  // the drop lands while paused and ends the run
+       EXPECT_EQ(h.gm().estadoJuego, estado::GAMEOVER);
+       EXPECT_FALSE(h.gm().pause);
+       EXPECT_FALSE(OnScreen(h, "Options"));
+       EXPECT_TRUE(OnScreen(h, "Game Over"));
+     },
+     "Restart Button"},
+    {"PauseButtonDuringTheGameOverWait", false,
+     [](GameHarness& h) {
+       PlayPastCountDown(h);
+       h.gm().tiempoRestante = 0.1f;
+       h.Tick();
+       h.Click("Pause Button");
+       EXPECT_EQ(h.gm().estadoJuego, estado::GAMEOVER);
+       h.Advance(1.1f);
+       EXPECT_TRUE(OnScreen(h, "Game Over"));
+     },
+     "Restart Button"},
+    {"PauseButtonDuringTheLevelDoneBonus", false,
+     [](GameHarness& h) {
+       PlayPastCountDown(h);
+       h.gm().goalRemain = 0;
+       h.gm().StartRoutine(h.gm().GameOver());
+       h.Advance(1);
+       h.Click("Pause Button");
+       EXPECT_EQ(h.gm().estadoJuego, estado::LEVELDONE);
+       h.Advance(8);
+       EXPECT_TRUE(OnScreen(h, "Level Done"));
+     },
+     "Next Level Button"},
+    {"FocusLostDuringTheCountDownThenMainMenu", false,
+     [](GameHarness& h) {
+       h.gm().showTutorial = false;
+       Play(h);
+       LoseFocus(h);
+       ASSERT_EQ(h.gm().estadoJuego, estado::PAUSED);
+       h.Advance(5);  // nothing runs on behind the pause screen
+       EXPECT_FALSE(h.game.controlador->comenzar);
+       EXPECT_FALSE(h.gm().dispensador->comenzar);
+       h.Click("Main Menu Button");
+     },
+     "Play Button"},
+    {"FocusLostDuringTheTutorialThenMainMenu", true,
+     [](GameHarness& h) {
+       Play(h);
+       LoseFocus(h);
+       ASSERT_EQ(h.gm().estadoJuego, estado::PAUSED);
+       EXPECT_FALSE(OnScreen(h, "Tutorial Window"));  // the pause screen is on top
+       h.Click("Main Menu Button");
+       EXPECT_FALSE(OnScreen(h, "Tutorial Window"));
+     },
+     "Play Button"},
+};
+
+class LeavingARun : public ::testing::TestWithParam<WayOut> {};
+
+TEST_P(LeavingARun, TheNextRunStartsClean) {
+  GameHarness h;
+  const WayOut& way = GetParam();
+  h.gm().showTutorial = way.tutorial;
+  way.path(h);
+  if (HasFatalFailure()) return;
+  h.Advance(0.5f);
+  h.Click(way.next);
+  ExpectAFreshRunStarts(h);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWay, LeavingARun, ::testing::ValuesIn(kWaysOut),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Interruptions the player comes back from: the same run goes on, with the count-down again.
+TEST(InterruptedRun, FocusLostDuringTheCountDownCountsAgainFromThreeOnResume) {
+  GameHarness h;
+  h.gm().showTutorial = false;
+  Play(h);
+  h.Advance(1);
+  ASSERT_EQ(h.menu().contador->text, "2");
+  LoseFocus(h);
+  EXPECT_FALSE(OnScreen(h, "HUD"));  // the count-down does not run on hidden
+  h.Advance(3);
+  h.Click("Resume Button");
+  EXPECT_EQ(h.menu().contador->text, "3");
+  h.Advance(2.9f);
+  EXPECT_FALSE(h.game.controlador->comenzar);
+  h.Advance(1.2f);
+  EXPECT_TRUE(h.game.controlador->comenzar);
+}
+
+TEST(InterruptedRun, TheTutorialComesBackAfterAPauseAndItsCloseStartsTheCountDown) {
+  GameHarness h;
+  Play(h);
+  LoseFocus(h);
+  h.Click("Resume Button");
+  EXPECT_TRUE(OnScreen(h, "Tutorial Window"));
+  h.Advance(0.5f);
+  h.Click("Close Button");
+  EXPECT_FALSE(h.gm().showTutorial);
+  EXPECT_EQ(h.menu().contador->text, "3");
+}
+
+TEST(InterruptedRun, PauseMoreGamesThenBackTwiceResumesTheRun) {
+  GameHarness h;
+  PlayPastCountDown(h);
+  h.Click("Pause Button");
+  h.Click("More Games Button");
+  ASSERT_EQ(h.gm().estadoJuego, estado::MOREGAMES);
+  h.PressCancel();
+  EXPECT_EQ(h.gm().estadoJuego, estado::PAUSED);
+  EXPECT_TRUE(OnScreen(h, "Options"));
+  EXPECT_FALSE(OnScreen(h, "More Games"));
+  h.PressCancel();
+  EXPECT_EQ(h.gm().estadoJuego, estado::ARCADE);
+  EXPECT_FALSE(h.gm().pause);
+  const int shots = h.gm().dispensador->shots;
+  TapTheBelt(h);
+  EXPECT_EQ(h.gm().dispensador->shots, shots + 1);
+}
+
+// A drop still falling when the cream runs out may fill the last cake: the run waits for it.
+TEST(RunEnd, OutOfCreamWaitsForTheDropsInTheAir) {
+  GameHarness h;
+  PlayPastCountDown(h);
+  h.gm().dispensador->currenCreamAmount = 2;
+  TapTheBelt(h);
+  h.Tick(10);
+  TapTheBelt(h);
+  ASSERT_EQ(h.gm().creamAmount, 0);
+  while (DropsInTheAir(h) == 2) h.Tick();  // the first one lands, the second is still falling
+  EXPECT_EQ(DropsInTheAir(h), 1);
+  EXPECT_EQ(h.gm().estadoJuego, estado::ARCADE);
+  h.Advance(3);
+  EXPECT_EQ(h.gm().estadoJuego, estado::GAMEOVER);
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Regenerates docs/screenshots/: every screen in English and Spanish, taken by the game itself
-# (--show goes to the screen, --screenshot writes its last frame). Usage: tools/screenshots.sh
+# Regenerates docs/screenshots/: every screen in English and Spanish, and the menu and play field
+# on other screen sizes, taken by the game itself (--show goes to the screen, --size sets the
+# screen, --screenshot writes its last frame). Usage: tools/screenshots.sh
 # [path/to/frostingline] (default: the debug build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,6 +15,15 @@ for lang in English Spanish; do
     data=$(mktemp -d)
     "$binary" --headless --show "$screen" --seed 4 --lang "$lang" --data-dir "$data" \
       --screenshot "$out/${screen}_${suffix}.png" 2>/dev/null
+    rm -rf "$data"
+  done
+done
+# The menu and the play field on other screen shapes: phones, a tall phone, a tablet, landscape.
+for size in 1080x1920 1080x2400 1536x2048 1280x720 1920x1080; do
+  for screen in menu playing; do
+    data=$(mktemp -d)
+    "$binary" --headless --size "$size" --show "$screen" --seed 4 --lang English --data-dir "$data" \
+      --screenshot "$out/${screen}_${size}.png" 2>/dev/null
     rm -rf "$data"
   done
 done

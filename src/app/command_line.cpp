@@ -14,6 +14,19 @@ bool ParseWhole(const std::string& text, long long min, long long& out) {
   return ec == std::errc() && ptr == end && out >= min;
 }
 
+// Larger than any display, small enough that a screenshot's pixels fit in memory.
+constexpr int kMaxScreenPixels = 8192;
+
+bool ParseSize(const std::string& text, ScreenSize& out) {
+  std::size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  long long w, h;
+  if (!ParseWhole(text.substr(0, x), 1, w) || !ParseWhole(text.substr(x + 1), 1, h)) return false;
+  if (w > kMaxScreenPixels || h > kMaxScreenPixels) return false;
+  out = {static_cast<int>(w), static_cast<int>(h)};
+  return true;
+}
+
 bool ParseSafeArea(const std::string& text, engine::Rect& out) {
   float v[4];
   std::size_t start = 0;
@@ -26,7 +39,9 @@ bool ParseSafeArea(const std::string& text, engine::Rect& out) {
     if (ec != std::errc() || ptr != end || part.empty()) return false;
     start = comma + 1;
   }
-  if (v[0] < 0 || v[1] < 0 || v[2] <= 0 || v[3] <= 0) return false;
+  // The negated tests refuse NaN too.
+  if (!(v[0] >= 0 && v[1] >= 0 && v[2] > 0 && v[3] > 0)) return false;
+  if (!(v[0] + v[2] <= kMaxScreenPixels && v[1] + v[3] <= kMaxScreenPixels)) return false;
   out = {v[0], v[1], v[2], v[3]};
   return true;
 }
@@ -36,7 +51,7 @@ bool ParseSafeArea(const std::string& text, engine::Rect& out) {
 const char* Usage() {
   return "usage: frostingline [--headless] [--frames N] [--seed N] [--data-dir DIR] [--lang NAME]\n"
          "                    [--autoplay] [--trace FILE] [--screenshot FILE] [--safe-area X,Y,W,H]\n"
-         "                    [--show SCREEN]\n"
+         "                    [--size WxH] [--show SCREEN]\n"
          "  --headless          no window and no sound; fixed 1/60 s steps, as fast as possible\n"
          "  --frames N          stop after N frames\n"
          "  --seed N            seed of the game's randomness (default: from the clock)\n"
@@ -46,6 +61,7 @@ const char* Usage() {
          "  --trace FILE        game events as JSON lines (- for stdout)\n"
          "  --screenshot FILE   write the last frame as a PNG\n"
          "  --safe-area X,Y,W,H simulate a device's safe area, in pixels from the top left\n"
+         "  --size WxH          window (or headless screen) size in pixels, e.g. 1280x720\n"
          "  --show SCREEN       go to one screen, let it settle and quit (with --screenshot): menu,\n"
          "                      tutorial, countdown, playing, pause, options, credits, more_games,\n"
          "                      shop, challenges, level_done, game_over\n"
@@ -76,6 +92,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       {"--trace", [&](const std::string& v) { o.tracePath = v; return !v.empty(); }},
       {"--screenshot", [&](const std::string& v) { o.screenshotPath = v; return !v.empty(); }},
       {"--show", [&](const std::string& v) { o.show = v; return ScreenTour::Knows(v); }},
+      {"--size",
+       [&](const std::string& v) {
+         ScreenSize size;
+         if (!ParseSize(v, size)) return false;
+         o.size = size;
+         return true;
+       }},
       {"--safe-area",
        [&](const std::string& v) {
          engine::Rect r;

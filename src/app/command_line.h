@@ -7,6 +7,11 @@
 
 #include "engine/core/math.h"
 
+struct ScreenSize {
+  int width;
+  int height;
+};
+
 struct Options {
   bool headless = false;
   long long frames = -1;  // -1: until the player quits
@@ -19,6 +24,7 @@ struct Options {
   std::string tracePath;  // "-" is stdout
   std::string screenshotPath;
   std::optional<engine::Rect> safeArea;
+  std::optional<ScreenSize> size;  // pixels; empty: the backend's default
   bool help = false;
 };
 

@@ -34,6 +34,10 @@ engine::BackendOptions BackendOptionsFrom(const Options& o) {
   b.dataDirOverride = o.dataDir;
   b.languageOverride = o.lang;
   b.safeAreaOverride = o.safeArea;
+  if (o.size) {
+    b.windowWidth = o.size->width;
+    b.windowHeight = o.size->height;
+  }
   return b;
 }
 

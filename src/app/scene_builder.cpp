@@ -212,8 +212,7 @@ struct Builder {
     camera.AddComponent<engine::Camera>();
     camera.AddComponent<ScaleCamera>();
 
-    GameObject& backdrop = scene.CreateObject("Backdrop");
-    AddSprite(backdrop, "playfield/backdrop.svg", {720, 1280}, Color::White(), -10);
+    Backdrop();
 
     GameObject& belt = scene.CreateObject("Belt");
     belt.transform().localPosition = {0, pf.beltY};
@@ -251,6 +250,22 @@ struct Builder {
     pending.cakePull = &cakePull;
     pending.cakeCollector = &cakeCollector;
     out.dispensador->cakePull = &cakePull;
+  }
+
+  // The kitchen wall behind the belt. On a screen wider than the design frame more of the wall,
+  // a shade darker, goes on beside it, in front of the belt's ends, so cakes come and go behind
+  // the wall.
+  void Backdrop() {
+    constexpr Vec2 kPixels{720, 1280};
+    constexpr int kBesideTiles = 2;  // each side: enough for a 21:9 landscape screen
+    GameObject& backdrop = scene.CreateObject("Backdrop");
+    AddSprite(backdrop, "playfield/backdrop.svg", kPixels, Color::White(), -10);
+    for (int i = -kBesideTiles; i <= kBesideTiles; ++i) {
+      if (i == 0) continue;
+      GameObject& tile = scene.CreateObject("Backdrop Beside", &backdrop);
+      tile.transform().localPosition = {static_cast<float>(i) * kPixels.x / 100, 0};
+      AddSprite(tile, "playfield/backdrop.svg", kPixels, {0.93f, 0.89f, 0.91f, 1}, 20);
+    }
   }
 
   engine::ParticleEffect& Particles(GameObject& object, const engine::ParticleEffect::Settings& look) {
@@ -433,8 +448,11 @@ struct Builder {
   void Overlay() {
     GameObject& object = FullScreen(scene, *canvas, "Fader");
     auto& fader = object.AddComponent<Fader>();
-    fader.fader = &AddImage(object, "", {0.99f, 0.93f, 0.95f, 0.86f});
+    GameObject& wash = FullScreen(scene, object, "Fader Wash");
+    wash.GetComponent<engine::RectTransform>()->coversWindow = true;
+    fader.fader = &AddImage(wash, "", {0.99f, 0.93f, 0.95f, 0.86f});
     GameObject& band = FullScreen(scene, object, "Fader Band");
+    band.GetComponent<engine::RectTransform>()->coversWindow = true;
     fader.fader2 = &AddImage(band, "backgrounds/background_1.svg", {1, 1, 1, 0.35f});
     GameObject& frame = FullScreen(scene, object, "Fader Frame");
     fader.marco = &AddImage(frame, "ui/frame.svg", {0.9f, 0.29f, 0.5f, 0.6f});
@@ -446,6 +464,7 @@ struct Builder {
     GameObject& screen = Screen("Main Menu");
     menu->mainMenu = &screen;
     GameObject& picture = FullScreen(scene, screen, "Menu Background");
+    picture.GetComponent<engine::RectTransform>()->coversWindow = true;
     auto& fondo = picture.AddComponent<Fondo>();
     fondo.fondo = &AddImage(picture, "", Color::White());
     fondo.fondo->raycastTarget = false;

@@ -1,7 +1,10 @@
 #include "presentation/safe_area.h"
 
+#include <algorithm>
+
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/ui/canvas.h"
 
 void SafeArea::Awake() {
   Panel = gameObject().GetComponent<engine::RectTransform>();
@@ -26,10 +29,24 @@ void SafeArea::Refresh() {
   ApplySafeArea(r);
 }
 
+namespace {
+
+// Where `pixel` lies along a span, from 0 at its start to 1 at its end, kept inside the span.
+float Fraction(float pixel, float start, float length) {
+  return std::clamp((pixel - start) / length, 0.0f, 1.0f);
+}
+
+}  // namespace
+
 void SafeArea::ApplySafeArea(engine::Rect r) {
   LastSafeArea = r;
   engine::Vec2 screen = application().screenSize;
   appliedFor_ = screen;
-  Panel->anchorMin = {r.x / screen.x, r.y / screen.y};
-  Panel->anchorMax = {(r.x + r.w) / screen.x, (r.y + r.h) / screen.y};
+  // Anchors count in the canvas frame, which is narrower than a wide screen: a notch beside the
+  // frame leaves the panel whole.
+  engine::Canvas* canvas = engine::Canvas::Of(*Panel);
+  float left = canvas ? canvas->Left(screen) : 0;
+  float width = screen.x - 2 * left;
+  Panel->anchorMin = {Fraction(r.x, left, width), Fraction(r.y, 0, screen.y)};
+  Panel->anchorMax = {Fraction(r.x + r.w, left, width), Fraction(r.y + r.h, 0, screen.y)};
 }

@@ -1,5 +1,6 @@
 #include "presentation/scale_camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -14,6 +15,7 @@ void ScaleCamera::Update() {
 void ScaleCamera::SizeByWidth() {
   engine::Vec2 screen = application().screenSize;
   sizedFor_ = screen;
-  float heightPixels = std::ceil(static_cast<float>(nativeWidth) / screen.x * screen.y);
+  float heightPixels = std::max(std::ceil(static_cast<float>(nativeWidth) / screen.x * screen.y),
+                                static_cast<float>(nativeHeight));
   camara->orthographicSize = heightPixels / pixelToUnits * 0.5f;
 }

@@ -1,5 +1,7 @@
-// Sizes the game camera so that the full design width is visible on any screen shape; the
-// visible height follows the screen. A resized window counts as a new screen.
+// Sizes the game camera so that the whole design frame is visible on any screen shape: on a
+// screen taller than the frame the full design width shows and the visible height follows the
+// screen; on a wider one (tablets, landscape) the full design height shows and the frame sits in
+// the middle. A resized window counts as a new screen.
 #pragma once
 
 #include "engine/core/behaviour.h"
@@ -9,6 +11,7 @@
 class ScaleCamera : public engine::Behaviour {
  public:
   int nativeWidth = 640;
+  int nativeHeight = 1138;  // the design width at 9:16, as the width fit rounds it
   float pixelToUnits = 100;
 
   void Awake() override;

@@ -11,7 +11,7 @@
 TEST(CommandLine, ReadsEveryOption) {
   ParseResult r = ParseCommandLine({"--headless", "--frames", "600", "--seed", "42", "--data-dir",
                                     "/tmp/x", "--lang", "Spanish", "--trace", "-", "--screenshot",
-                                    "out.png", "--safe-area", "0,44,405,640"});
+                                    "out.png", "--safe-area", "0,44,405,640", "--size", "1280x720"});
   ASSERT_TRUE(r.options) << r.error;
   const Options& o = *r.options;
   EXPECT_TRUE(o.headless);
@@ -24,6 +24,9 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(o.screenshotPath, "out.png");
   ASSERT_TRUE(o.safeArea);
   EXPECT_EQ(*o.safeArea, (engine::Rect{0, 44, 405, 640}));
+  ASSERT_TRUE(o.size);
+  EXPECT_EQ(o.size->width, 1280);
+  EXPECT_EQ(o.size->height, 720);
 }
 
 struct BadLine {
@@ -51,7 +54,16 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{{"--data-dir", ""}, "does not accept"},
                     BadLine{{"--safe-area", "0,0,405"}, "does not accept"},
                     BadLine{{"--safe-area", "0,0,-1,720"}, "does not accept"},
-                    BadLine{{"--safe-area", "a,b,c,d"}, "does not accept"}));
+                    BadLine{{"--safe-area", "a,b,c,d"}, "does not accept"},
+                    BadLine{{"--safe-area", "nan,nan,nan,nan"}, "does not accept"},
+                    BadLine{{"--safe-area", "0,0,inf,inf"}, "does not accept"},
+                    BadLine{{"--safe-area", "0,0,1e30,720"}, "does not accept"},
+                    BadLine{{"--size", "1280"}, "does not accept"},
+                    BadLine{{"--size", "0x720"}, "does not accept"},
+                    BadLine{{"--size", "1280x-720"}, "does not accept"},
+                    BadLine{{"--size", "12.5x720"}, "does not accept"},
+                    BadLine{{"--size", "1280x720x2"}, "does not accept"},
+                    BadLine{{"--size", "100000x720"}, "does not accept"}));
 
 namespace {
 struct ProgramRun {
@@ -91,6 +103,23 @@ TEST(Program, HeadlessRunTracesTheMenuStateAndWritesAScreenshot) {
   EXPECT_EQ(signature[1], 'P');
   EXPECT_EQ(signature[2], 'N');
   EXPECT_EQ(signature[3], 'G');
+}
+
+TEST(Program, SizeSetsTheHeadlessScreenAndAnUnsafeSafeAreaExitsWithTwo) {
+  std::string dir = testing::TempDir() + "program-size";
+  std::string png = dir + "/landscape.png";
+  ProgramRun run = RunProgram("--headless --frames 2 --size 1280x720 --data-dir " + dir + " --screenshot " + png);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  FILE* file = std::fopen(png.c_str(), "rb");
+  ASSERT_NE(file, nullptr);
+  unsigned char header[24] = {};
+  EXPECT_EQ(std::fread(header, 1, sizeof header, file), sizeof header);
+  std::fclose(file);
+  auto bigEndian = [&](int at) { return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3]; };
+  EXPECT_EQ(bigEndian(16), 1280) << "width in the PNG header";
+  EXPECT_EQ(bigEndian(20), 720) << "height in the PNG header";
+
+  EXPECT_EQ(RunProgram("--headless --frames 2 --safe-area nan,nan,nan,nan").exitCode, 2);
 }
 
 TEST(Program, BrokenDesignerDataStopsStartUpNamingTheFileAndPlace) {

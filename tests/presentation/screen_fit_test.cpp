@@ -1,14 +1,20 @@
-// The camera keeps the design width in view on any screen, and the safe-area panel follows the
-// device's safe rectangle; both refit when the screen is resized.
+// The camera and the canvas keep the whole design frame in view on any screen, and the
+// safe-area panel follows the device's safe rectangle; all refit when the screen is resized.
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/backend/headless/recording_render_target.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "playfield/cake.h"
+#include "playfield/object_pool.h"
 #include "presentation/safe_area.h"
 #include "presentation/scale_camera.h"
+#include "support/game_harness.h"
 #include "support/recorder.h"
 
 namespace {
@@ -50,10 +56,13 @@ struct CameraCase {
   float size;
 };
 
-TEST(CameraFit, ShowsTheDesignWidthOnEveryScreenShape) {
+// Tall screens show the design width and more height; wider ones the design height (1138
+// pixels, size 5.69) and more width.
+TEST(CameraFit, ShowsTheWholeDesignFrameOnEveryScreenShape) {
   for (const auto& [screen, size] : {CameraCase{{1080, 1920}, 5.69f}, CameraCase{{720, 1280}, 5.69f},
-                                     CameraCase{{1125, 2436}, 6.93f}, CameraCase{{640, 900}, 4.5f},
-                                     CameraCase{{1536, 2048}, 4.27f}, CameraCase{{2048, 1536}, 2.4f}}) {
+                                     CameraCase{{1125, 2436}, 6.93f}, CameraCase{{1080, 2400}, 7.115f},
+                                     CameraCase{{640, 900}, 5.69f}, CameraCase{{1536, 2048}, 5.69f},
+                                     CameraCase{{2048, 1536}, 5.69f}, CameraCase{{1280, 720}, 5.69f}}) {
     Screen s(screen);
     EXPECT_FLOAT_EQ(s.camera->orthographicSize, size) << screen.x << " x " << screen.y;
   }
@@ -89,10 +98,44 @@ TEST(SafeAreaFit, AnchorsThePanelToTheSafeRectangleCountedFromTheBottom) {
   }
 }
 
+struct WideSafeCase {
+  const char* name;
+  Rect safeFromTop;
+  Vec2 anchorMin;
+  Vec2 anchorMax;
+};
+
+// On a wide screen the anchors count in the centred frame the canvas lays out, not the screen.
+TEST(SafeAreaFit, AnchorsInTheCanvasFrameOnAWideScreen) {
+  const Vec2 screen{2340, 1080};
+  const float frameWidth = 640 * 1080 / 1138.0f;
+  const float left = (screen.x - frameWidth) / 2;
+  const WideSafeCase cases[]{
+      {"notch and home bar beside the frame", {132, 0, 2076, 1059}, {0, 21 / 1080.0f}, {1, 1}},
+      {"a cut into the frame", {left + 60, 0, 2340, 1080}, {60 / frameWidth, 0}, {1, 1}},
+  };
+  for (const WideSafeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Scene scene;
+    scene.application().screenSize = screen;
+    scene.application().safeArea = c.safeFromTop;
+    engine::GameObject& canvas = scene.CreateObject("canvas");
+    canvas.AddComponent<engine::Canvas>();
+    engine::GameObject& panelObject = scene.CreateObject("panel", &canvas);
+    auto& panel = panelObject.AddComponent<engine::RectTransform>();
+    panelObject.AddComponent<SafeArea>();
+    scene.Load();
+    EXPECT_NEAR(panel.anchorMin.x, c.anchorMin.x, 1e-5f);
+    EXPECT_NEAR(panel.anchorMin.y, c.anchorMin.y, 1e-5f);
+    EXPECT_NEAR(panel.anchorMax.x, c.anchorMax.x, 1e-5f);
+    EXPECT_NEAR(panel.anchorMax.y, c.anchorMax.y, 1e-5f);
+  }
+}
+
 TEST(ScreenResize, RefitsTheCameraAndTheSafeArea) {
   Screen s({1080, 2340}, {0, 54, 1080, 2202});
   s.Resize({2048, 1536}, {0, 0, 2048, 1536});
-  EXPECT_FLOAT_EQ(s.camera->orthographicSize, 2.4f);
+  EXPECT_FLOAT_EQ(s.camera->orthographicSize, 5.69f);
   EXPECT_EQ(s.panel->anchorMin, (Vec2{0, 0}));
   EXPECT_EQ(s.panel->anchorMax, (Vec2{1, 1}));
 
@@ -100,6 +143,160 @@ TEST(ScreenResize, RefitsTheCameraAndTheSafeArea) {
   EXPECT_FLOAT_EQ(s.camera->orthographicSize, 6.93f);
   EXPECT_FLOAT_EQ(s.panel->anchorMin.y, 102 / 2436.0f);
   EXPECT_FLOAT_EQ(s.panel->anchorMax.y, 2304 / 2436.0f);
+}
+
+// The whole game on a screen of the given size. The harness builds it on its own small screen;
+// the next frame refits it, as after a window resize.
+class GameOnScreen {
+ public:
+  explicit GameOnScreen(Vec2 size) { Resize(size); }
+
+  void Resize(Vec2 size) {
+    h.scene.application().screenSize = size;
+    h.scene.application().safeArea = {0, 0, size.x, size.y};
+    frame_.SetSize(size);
+    h.Tick();
+  }
+  Vec2 screen() { return h.scene.application().screenSize; }
+  // The design frame on screen: the canvas's, which the camera shares.
+  Rect Frame() {
+    float left = h.Find("Canvas").GetComponent<engine::Canvas>()->Left(screen());
+    return {left, 0, screen().x - 2 * left, screen().y};
+  }
+  Rect WidgetRect(const std::string& name) {
+    return engine::Canvas::ScreenRect(*h.Find(name).GetComponent<engine::RectTransform>(), screen());
+  }
+  const engine::RecordingRenderTarget& Draw() {
+    h.scene.Draw(frame_);
+    return frame_;
+  }
+  // Where the last frame drew the first sprite with this path (empty if it drew none).
+  Rect Drawn(const std::string& path) {
+    for (const auto& sprite : Draw().sprites()) {
+      if (sprite.path == path) return sprite.dest;
+    }
+    ADD_FAILURE() << "nothing drawn with " << path;
+    return {};
+  }
+
+  GameHarness h;
+
+ private:
+  engine::RecordingRenderTarget frame_;
+};
+
+// Within half a pixel of rounding.
+bool Inside(const Rect& outer, const Rect& r) {
+  constexpr float kSlack = 0.5f;
+  return r.x >= outer.x - kSlack && r.y >= outer.y - kSlack && r.x + r.w <= outer.x + outer.w + kSlack &&
+         r.y + r.h <= outer.y + outer.h + kSlack;
+}
+
+std::string Describe(const Rect& r) {
+  return "{" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.w) + ", " +
+         std::to_string(r.h) + "}";
+}
+
+void ExpectInside(const Rect& outer, const Rect& r, const std::string& what) {
+  EXPECT_TRUE(Inside(outer, r)) << what << " " << Describe(r) << " outside " << Describe(outer);
+}
+
+// Touching edges do not count as overlapping.
+void ExpectApart(const Rect& a, const Rect& b, const std::string& what) {
+  Rect shared = a.Intersection(b);
+  EXPECT_TRUE(shared.w < 0.5f || shared.h < 0.5f) << what << ": " << Describe(a) << " and " << Describe(b);
+}
+
+void ExpectMenuFits(GameOnScreen& g) {
+  SCOPED_TRACE("main menu");
+  Rect frame = g.Frame();
+  Rect window{0, 0, g.screen().x, g.screen().y};
+  const std::vector<std::string> buttons{"Play Button", "Challenges Button", "Shop Button", "Options Button",
+                                         "Leaderboard Button"};
+  for (const std::string& name : buttons) {
+    ExpectInside(frame, g.WidgetRect(name), name);
+    for (const char* above : {"Logo", "Score Card"}) ExpectApart(g.WidgetRect(above), g.WidgetRect(name), name);
+  }
+  ExpectInside(frame, g.WidgetRect("Logo"), "Logo");
+  // Nothing of the play field shows beside the menu.
+  for (const char* background : {"Menu Background", "Fader Wash"}) {
+    ExpectInside(g.WidgetRect(background), window, background);
+  }
+}
+
+void ExpectPlayfieldFits(GameOnScreen& g) {
+  SCOPED_TRACE("playing");
+  Rect frame = g.Frame();
+  Rect dispenser = g.Drawn("playfield/dispenser_exterior.svg");
+  Rect belt = g.Drawn("playfield/belt.svg");
+  ExpectInside(frame, dispenser, "dispenser");
+  EXPECT_TRUE(belt.x <= frame.x && belt.x + belt.w >= frame.x + frame.w) << "the belt spans the frame";
+  EXPECT_TRUE(belt.y >= 0 && belt.y + belt.h <= frame.h) << "belt " << Describe(belt);
+  std::vector<std::string> hud{"Score", "Time", "Stage Panel", "Stage Number", "Pause Button"};
+  if (g.h.Visible("Next Cake Panel")) hud.push_back("Next Cake Panel");
+  for (const std::string& name : hud) {
+    Rect r = g.WidgetRect(name);
+    ExpectInside(frame, r, name);
+    ExpectApart(r, dispenser, name + " and the dispenser");
+    ExpectApart(r, belt, name + " and the belt");
+  }
+}
+
+// A cake is drawn where the camera says it is: the drawn centre maps back to its world point.
+void ExpectCakesDrawnWhereTheyAre(GameOnScreen& g) {
+  engine::Camera& camera = *engine::Camera::Main(g.h.scene);
+  const engine::RecordingRenderTarget& drawn = g.Draw();
+  int checked = 0;
+  for (engine::GameObject* object : g.h.gm().cakePull->cakeList.items()) {
+    if (!object->activeInHierarchy()) continue;
+    const engine::SpriteRenderer& art = *object->GetComponent<Cake>()->cakeRendererExterior;
+    Vec2 world = art.transform().position();
+    bool found = false;
+    for (const auto& sprite : drawn.sprites()) {
+      Vec2 back = camera.ScreenToWorld(sprite.dest.Center(), g.screen());
+      found = found || (sprite.path == art.sprite.path && std::abs(back.x - world.x) < 0.01f &&
+                        std::abs(back.y - world.y) < 0.01f);
+    }
+    EXPECT_TRUE(found) << "cake at " << world.x << ", " << world.y;
+    ++checked;
+  }
+  EXPECT_GT(checked, 0) << "no cake on the belt to look at";
+}
+
+// A press where the pause button is drawn reaches it.
+void ExpectPauseAnswersWhereDrawn(GameOnScreen& g) {
+  Rect icon = g.Drawn("ui/icon_pause.svg");
+  g.h.scene.input().QueuePointerDown(icon.Center());
+  g.h.Tick();
+  EXPECT_EQ(g.h.gm().estadoJuego, GameManager::estado::PAUSED);
+}
+
+struct ShapeCase {
+  const char* name;
+  std::vector<Vec2> screens;  // the game starts on the first; later ones are resizes mid-run
+};
+
+TEST(GameOnEveryScreenShape, KeepsMenuPlayfieldAndHudInsideTheFrameWithoutOverlap) {
+  const ShapeCase cases[]{
+      {"phone", {{1080, 1920}}},
+      {"tall phone", {{1080, 2400}}},
+      {"notched tall phone", {{1125, 2436}}},
+      {"tablet", {{1536, 2048}}},
+      {"landscape", {{1280, 720}}},
+      {"landscape full HD", {{1920, 1080}}},
+      {"resized mid-run", {{1080, 1920}, {1920, 1080}, {1536, 2048}}},
+  };
+  for (const ShapeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameOnScreen g(c.screens.front());
+    ExpectMenuFits(g);
+    g.h.StartPlaying();
+    g.h.Advance(4);
+    for (std::size_t i = 1; i < c.screens.size(); ++i) g.Resize(c.screens[i]);
+    ExpectPlayfieldFits(g);
+    ExpectCakesDrawnWhereTheyAre(g);
+    ExpectPauseAnswersWhereDrawn(g);
+  }
 }
 
 }  // namespace

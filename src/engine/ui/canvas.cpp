@@ -36,26 +36,40 @@ Rect Canvas::CanvasRect(const RectTransform& widget, Vec2 screen) {
       break;
     }
   }
-  return widget.Layout(base);
+  Canvas* canvas = Of(widget);
+  return canvas ? canvas->LayoutOf(widget, base, screen) : widget.Layout(base);
 }
 
 Rect Canvas::ScreenRect(const RectTransform& widget, Vec2 screen) {
-  Canvas* canvas = Of(widget);
-  float scale = canvas ? canvas->Scale(screen) : 1.0f;
-  return ToScreen(CanvasRect(widget, screen), scale, screen);
+  Rect r = CanvasRect(widget, screen);
+  if (Canvas* canvas = Of(widget)) return canvas->ToScreen(r, screen);
+  return {r.x, screen.y - (r.y + r.h), r.w, r.h};
+}
+
+Rect Canvas::WindowCover(Vec2 screen) const {
+  float scale = Scale(screen);
+  Vec2 window{screen.x / scale, screen.y / scale};
+  float grow = std::max(window.x / referenceWidth, window.y / referenceHeight);
+  Vec2 size{referenceWidth * grow, referenceHeight * grow};
+  float left = -Left(screen) / scale;
+  return {left + (window.x - size.x) / 2, (window.y - size.y) / 2, size.x, size.y};
+}
+
+Rect Canvas::LayoutOf(const RectTransform& widget, const Rect& parent, Vec2 screen) const {
+  return widget.coversWindow ? WindowCover(screen) : widget.Layout(parent);
 }
 
 namespace ui {
 namespace {
 
-void Walk(GameObject& object, const Rect& parentCanvasRect, const Rect* clip, float scale,
+void Walk(GameObject& object, const Rect& parentCanvasRect, const Rect* clip, const Canvas& canvas,
           Vec2 screen, WidgetVisitor visit, void* context) {
   if (!object.activeInHierarchy()) return;
   auto* rect = object.GetComponent<RectTransform>();
   Rect canvasRect = parentCanvasRect;
-  if (rect && !object.GetComponent<Canvas>()) canvasRect = rect->Layout(parentCanvasRect);
-  Rect screenRect = Canvas::ToScreen(canvasRect, scale, screen);
-  visit(context, object, screenRect, clip, scale);
+  if (rect && !object.GetComponent<Canvas>()) canvasRect = canvas.LayoutOf(*rect, parentCanvasRect, screen);
+  Rect screenRect = canvas.ToScreen(canvasRect, screen);
+  visit(context, object, screenRect, clip, canvas.Scale(screen));
   // A scroll viewport shows its content only inside itself (and inside any viewport around it).
   Rect viewport;
   if (object.GetComponent<ScrollRect>()) {
@@ -63,7 +77,7 @@ void Walk(GameObject& object, const Rect& parentCanvasRect, const Rect* clip, fl
     clip = &viewport;
   }
   for (Transform* child : object.transform().children()) {
-    Walk(child->gameObject(), canvasRect, clip, scale, screen, visit, context);
+    Walk(child->gameObject(), canvasRect, clip, canvas, screen, visit, context);
   }
 }
 
@@ -81,7 +95,7 @@ void WalkWidgets(Scene& scene, Vec2 screen, WidgetVisitor visit, void* context) 
   for (Canvas* canvas : canvases) {
     GameObject& root = canvas->gameObject();
     if (root.transform().parent()) continue;  // nested canvases draw with their parent
-    Walk(root, canvas->Bounds(screen), nullptr, canvas->Scale(screen), screen, visit, context);
+    Walk(root, canvas->Bounds(screen), nullptr, *canvas, screen, visit, context);
   }
 }
 

@@ -16,6 +16,9 @@ class RectTransform : public Component {
   Vec2 pivot{0.5f, 0.5f};
   Vec2 anchoredPosition;
   Vec2 sizeDelta{100, 100};
+  // Ignores the parent and covers the whole window in the canvas's reference shape (see
+  // Canvas::WindowCover): for backgrounds, which must leave no gap beside the frame.
+  bool coversWindow = false;
 
   // This widget's rectangle for a given parent rectangle (both in canvas units, y up), scaled
   // about the pivot by the object's local scale.

@@ -76,15 +76,27 @@ TEST(RectTransform, PlaceAndStretchSetTheCommonCases) {
   ExpectRectNear(rect.Layout(parent), {15, 15, 610, 970});
 }
 
-// A top bar a sixth of the reference wide in height and a nested button, on three screens.
-TEST(Canvas, ScalesTheReferenceWidthToTheScreenWidth) {
-  for (Vec2 screen : {Vec2{405, 720}, Vec2{720, 1280}, Vec2{1080, 2400}}) {
+struct CanvasCase {
+  Vec2 screen;
+  float scale;  // screen pixels per canvas unit
+  float left;   // screen pixels beside the frame on each side
+};
+
+// A top bar a sixth of the reference wide in height and a nested button, on screens taller than
+// the reference frame (which fit its width) and wider ones (which fit its height, centred).
+TEST(Canvas, FitsTheReferenceFrameToTheScreen) {
+  const CanvasCase cases[]{{{405, 720}, 405 / 640.0f, 0},
+                           {{720, 1280}, 720 / 640.0f, 0},
+                           {{1080, 2400}, 1080 / 640.0f, 0},
+                           {{1536, 2048}, 2048 / 1138.0f, (1536 - 640 * 2048 / 1138.0f) / 2},
+                           {{1280, 720}, 720 / 1138.0f, (1280 - 640 * 720 / 1138.0f) / 2}};
+  for (const auto& [screen, s, left] : cases) {
     SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
     Scene scene;
     GameObject& root = scene.CreateObject("canvas");
     Canvas& canvas = root.AddComponent<Canvas>();
-    const float s = screen.x / 640;
     EXPECT_FLOAT_EQ(canvas.Scale(screen), s);
+    EXPECT_NEAR(canvas.Left(screen), left, 1e-3f);
     ExpectRectNear(canvas.Bounds(screen), {0, 0, 640, screen.y / s});
 
     RectTransform& bar = Widget(scene, &root);
@@ -92,21 +104,33 @@ TEST(Canvas, ScalesTheReferenceWidthToTheScreenWidth) {
     bar.anchorMax = {1, 1};
     bar.pivot = {0.5f, 1};
     bar.sizeDelta = {0, 100};
-    ExpectRectNear(Canvas::ScreenRect(bar, screen), {0, 0, screen.x, 100 * s});
+    ExpectRectNear(Canvas::ScreenRect(bar, screen), {left, 0, screen.x - 2 * left, 100 * s});
 
     RectTransform& panel = Widget(scene, &root);
     panel.Stretch(20);
     RectTransform& button = Widget(scene, &panel.gameObject());
     button.Place({0, 0}, {60, 35}, {100, 50});  // bottom left, 10 units in from the panel
     ExpectRectNear(Canvas::ScreenRect(button, screen),
-                   {30 * s, screen.y - 80 * s, 100 * s, 50 * s});
+                   {left + 30 * s, screen.y - 80 * s, 100 * s, 50 * s});
     EXPECT_EQ(Canvas::Of(button), &canvas);
 
     GameObject& group = scene.CreateObject("group", &root);  // no rectangle of its own
     RectTransform& centred = Widget(scene, &group);
     centred.Place({0.5f, 0.5f}, {0, 0}, {320, 320});
     ExpectRectNear(Canvas::ScreenRect(centred, screen),
-                   {screen.x / 4, screen.y / 2 - 160 * s, screen.x / 2, screen.x / 2});
+                   {screen.x / 2 - 160 * s, screen.y / 2 - 160 * s, 320 * s, 320 * s});
+
+    // A background covers the whole window in the frame's shape, centred on it.
+    RectTransform& background = Widget(scene, &panel.gameObject());
+    background.coversWindow = true;
+    Rect cover = Canvas::ScreenRect(background, screen);
+    EXPECT_LE(cover.x, 0.01f);
+    EXPECT_LE(cover.y, 0.01f);
+    EXPECT_GE(cover.x + cover.w, screen.x - 0.01f);
+    EXPECT_GE(cover.y + cover.h, screen.y - 0.01f);
+    EXPECT_NEAR(cover.w / cover.h, 640 / 1138.0f, 1e-4f);
+    EXPECT_NEAR(cover.Center().x, screen.x / 2, 0.01f);
+    EXPECT_NEAR(cover.Center().y, screen.y / 2, 0.01f);
 
     // Hit testing and drawing walk the trees; a widget's own query must agree with the walk.
     auto agrees = [&](GameObject& widget, const Rect& walked, const Rect*, float) {

@@ -13,7 +13,7 @@
 namespace engine {
 namespace {
 
-// On a 640 × 1000 screen canvas units are pixels (y flipped):
+// On a 640 × 1000 screen, with canvases of that shape, canvas units are pixels (y flipped):
 //   back   the whole screen                      front  {220, 400, 200, 200}, drawn above back
 //   icon   {295, 475, 50, 50}, a child of front  cover  the whole screen, not a raycast target
 //   popup  {200, 380, 240, 240} on a canvas sorted above the first, inactive unless a case says
@@ -21,10 +21,12 @@ struct Screen {
   Screen() {
     scene.application().screenSize = {640, 1000};
     GameObject& popupCanvas = scene.CreateObject("popup canvas");
-    popupCanvas.AddComponent<Canvas>().sortOrder = 1;
+    Canvas& popupFrame = popupCanvas.AddComponent<Canvas>();
+    popupFrame.sortOrder = 1;
+    popupFrame.referenceHeight = 1000;
     popupCanvas.SetActive(false);
     GameObject& canvas = scene.CreateObject("canvas");
-    canvas.AddComponent<Canvas>();
+    canvas.AddComponent<Canvas>().referenceHeight = 1000;
 
     back = &AddButton(canvas, "back");
     back->gameObject().GetComponent<RectTransform>()->Stretch();

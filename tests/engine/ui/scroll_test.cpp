@@ -20,7 +20,8 @@
 namespace engine {
 namespace {
 
-// On a 640 × 1000 screen canvas units are pixels (y flipped). In screen pixels:
+// On a 640 × 1000 screen, with a canvas of that shape, canvas units are pixels (y flipped). In
+// screen pixels:
 //   header    {120, 200, 400, 150}, a button just above the list, drawn before it
 //   viewport  {120, 350, 400, 300}, the list; entry i is 100 tall at y 350 + 100 i - offset
 //   bar       {530, 350, 20, 300}, the scrollbar, with a handle
@@ -29,7 +30,7 @@ struct ListScreen {
   explicit ListScreen(int entries = 10) {
     scene.application().screenSize = {640, 1000};
     GameObject& canvas = scene.CreateObject("canvas");
-    canvas.AddComponent<Canvas>();
+    canvas.AddComponent<Canvas>().referenceHeight = 1000;
     AddButton(canvas, "header").Place({0.5f, 1}, {0, -275}, {400, 150});
 
     GameObject& viewport = scene.CreateObject("viewport", &canvas);

@@ -409,6 +409,7 @@ struct Builder {
     GameObject& root = FullScreen(scene, parent, name + " Popup");
     auto& modal = root.AddComponent<engine::ModalPanel>();
     GameObject& backdrop = FullScreen(scene, root, name + " Backdrop");
+    backdrop.GetComponent<engine::RectTransform>()->coversWindow = true;
     modal.backdrop = &AddImage(backdrop, "", style.backdrop);
     GameObject& panel = Widget(scene, root, name, kCenter, {0, 0}, size);
     AddImage(panel, kPanelSprite, style.popup);

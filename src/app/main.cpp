@@ -106,9 +106,9 @@ int main(int argc, char** argv) {
   if (!options.show.empty()) {
     ScreenTour tour(game, data, options.show, seed ^ 0x5eed);
     int code = backend->Run(scene, [&tour](engine::Scene& s) { tour.BeforeFrame(s); });
-    if (!tour.failed()) return code;
+    if (tour.shown()) return code;
     std::fprintf(stderr, "frostingline: --show %s: the screen was not reached in %d frames\n",
-                 options.show.c_str(), ScreenTour::kGiveUpFrames);
+                 options.show.c_str(), tour.frames());
     return 1;
   }
   if (options.autoplay) {

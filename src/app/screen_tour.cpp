@@ -26,7 +26,7 @@ bool ScreenTour::Knows(const std::string& screen) {
 
 ScreenTour::ScreenTour(const GameScene& game, const DesignerData& data, std::string screen,
                        std::uint64_t seed, int giveUpFrames)
-    : game_(game), screen_(std::move(screen)), player_(game, data, seed, 1.0f), framesLeft_(giveUpFrames) {}
+    : game_(game), screen_(std::move(screen)), player_(game, data, seed, 1.0f), giveUpFrames_(giveUpFrames) {}
 
 bool ScreenTour::Reached() const {
   GameManager& gm = *game_.gameManager;
@@ -81,11 +81,11 @@ void ScreenTour::Step(engine::Scene& scene) {
 }
 
 void ScreenTour::BeforeFrame(engine::Scene& scene) {
-  if (framesLeft_-- == 0) {
-    failed_ = true;
+  if (frames_ == giveUpFrames_) {
     scene.application().Quit();
     return;
   }
+  ++frames_;
   if (settleFrames_ < 0) {
     if (Reached()) {
       settleFrames_ = kSettleFrames;
@@ -95,5 +95,8 @@ void ScreenTour::BeforeFrame(engine::Scene& scene) {
     return;
   }
   if (screen_ == "playing") player_.BeforeFrame(scene);  // the belt keeps moving meanwhile
-  if (--settleFrames_ == 0) scene.application().Quit();
+  if (--settleFrames_ == 0) {
+    shown_ = true;
+    scene.application().Quit();
+  }
 }

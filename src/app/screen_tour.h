@@ -24,8 +24,9 @@ class ScreenTour {
 
   // Quits once the screen has settled, or after `giveUpFrames` frames without reaching it.
   void BeforeFrame(engine::Scene& scene);
-  // True when the tour quit without reaching its screen.
-  bool failed() const { return failed_; }
+  // False until the screen has settled: after giving up, or when the run stopped first.
+  bool shown() const { return shown_; }
+  int frames() const { return frames_; }
 
  private:
   bool Reached() const;
@@ -36,6 +37,7 @@ class ScreenTour {
   Autoplay player_;
   int step_ = 0;
   int settleFrames_ = -1;  // counts down once the screen is up
-  int framesLeft_;
-  bool failed_ = false;
+  int giveUpFrames_;
+  int frames_ = 0;
+  bool shown_ = false;
 };

@@ -8,6 +8,8 @@
 #include <string>
 #include <sys/wait.h>
 
+#include "support/game_harness.h"
+
 TEST(CommandLine, ReadsEveryOption) {
   ParseResult r = ParseCommandLine({"--headless", "--frames", "600", "--seed", "42", "--data-dir",
                                     "/tmp/x", "--lang", "Spanish", "--trace", "-", "--screenshot",
@@ -101,4 +103,26 @@ TEST(Program, BrokenDesignerDataStopsStartUpNamingTheFileAndPlace) {
   ProgramRun run = RunProgram("--headless --frames 5", "FROSTING_ASSETS_DIR=" + assets);
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.output.find("data/game.json: line 3, column"), std::string::npos) << run.output;
+}
+
+TEST(Program, ShowEndsOnAProfileThatClosedTheTutorial) {
+  std::string dir = testing::TempDir() + "program-closed-tutorial";
+  std::filesystem::remove_all(dir);
+  {
+    GameHarness h({.seed = 1, .language = "English", .remoteConfig = "", .dataDir = dir});
+    h.gm().showTutorial = false;
+    h.gm().SaveData();
+  }
+  // --frames only keeps a broken build from hanging here; the tour ends well before.
+  ProgramRun run = RunProgram("--headless --show tutorial --frames 20000 --data-dir " + dir);
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Program, ShowCutShortByFramesExitsWithOne) {
+  std::string dir = testing::TempDir() + "program-show-cut-short";
+  ProgramRun run = RunProgram("--headless --show level_done --frames 30 --data-dir " + dir);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.output.find("--show level_done: the screen was not reached in 30 frames"), std::string::npos)
+      << run.output;
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "support/game_harness.h"
 
@@ -106,7 +107,7 @@ TEST(Program, BrokenDesignerDataStopsStartUpNamingTheFileAndPlace) {
 }
 
 TEST(Program, ShowEndsOnAProfileThatClosedTheTutorial) {
-  std::string dir = testing::TempDir() + "program-closed-tutorial";
+  std::string dir = testing::TempDir() + "program-closed-tutorial-" + std::to_string(getpid());
   std::filesystem::remove_all(dir);
   {
     GameHarness h({.seed = 1, .language = "English", .remoteConfig = "", .dataDir = dir});
@@ -120,9 +121,10 @@ TEST(Program, ShowEndsOnAProfileThatClosedTheTutorial) {
 }
 
 TEST(Program, ShowCutShortByFramesExitsWithOne) {
-  std::string dir = testing::TempDir() + "program-show-cut-short";
+  std::string dir = testing::TempDir() + "program-show-cut-short-" + std::to_string(getpid());
   ProgramRun run = RunProgram("--headless --show level_done --frames 30 --data-dir " + dir);
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.output.find("--show level_done: the screen was not reached in 30 frames"), std::string::npos)
       << run.output;
+  std::filesystem::remove_all(dir);
 }

@@ -1,6 +1,8 @@
 // Every screen, reached the way --show reaches it, drawn headless: what the player sees there.
 #include "app/screen_tour.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -69,7 +71,8 @@ class ClosedTutorial : public testing::Test {
   void SetUp() override {
     std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
     std::replace(name.begin(), name.end(), '/', '-');
-    dir = fs::temp_directory_path() / ("frostingline-tour-" + name);
+    // The process id too: test programs of other build trees may run at the same time.
+    dir = fs::temp_directory_path() / ("frostingline-tour-" + std::to_string(getpid()) + "-" + name);
     fs::remove_all(dir);
     GameHarness first(In());
     first.gm().showTutorial = false;

@@ -16,6 +16,20 @@ std::vector<engine::AudioClip> ReadClips(const engine::JsonReader& list, std::si
   return clips;
 }
 
+engine::Vec2 ReadPair(const engine::JsonReader& r) {
+  if (r.Size() != 2) r.Fail("expected two numbers");
+  return {r[0].Float(), r[1].Float()};
+}
+
+// [min, max] of a remote tuning value; the designer's starting value must lie in it.
+RemoteRange ReadRange(const engine::JsonReader& r, float startingValue) {
+  engine::Vec2 bounds = ReadPair(r);
+  if (bounds.x > bounds.y) r.Fail("the lower bound lies above the upper");
+  RemoteRange range{bounds.x, bounds.y};
+  if (!range.Contains(startingValue)) r.Fail("must hold the starting value");
+  return range;
+}
+
 void LoadGame(DesignerData& d, const std::string& dir) {
   engine::Json json;
   engine::JsonReader game = Open(dir + "/game.json", json);
@@ -25,17 +39,17 @@ void LoadGame(DesignerData& d, const std::string& dir) {
   d.remoteColliderSize = remote["remoteColliderSize"].Float();
   d.remoteFakeProbMax = remote["remoteFakeProbMax"].Int();
   d.remoteSpecialProbMax = remote["remoteSpecialProbMax"].Int();
+  engine::JsonReader ranges = remote["ranges"];
+  d.remoteRanges = {ReadRange(ranges["remoteSpeed"], d.remoteSpeed),
+                    ReadRange(ranges["remoteColliderSize"], d.remoteColliderSize),
+                    ReadRange(ranges["remoteFakeProbMax"], static_cast<float>(d.remoteFakeProbMax)),
+                    ReadRange(ranges["remoteSpecialProbMax"], static_cast<float>(d.remoteSpecialProbMax))};
   d.curvaTiempo = engine::Curve::FromJson(game["curvaTiempo"]);
   d.probabilidadDeContinuar = engine::Curve::FromJson(game["probabilidadDeContinuar"]);
   engine::JsonReader dispenser = game["dispensador"];
   d.cakesAmountCurve = engine::Curve::FromJson(dispenser["cakesAmountCurve"]);
   d.creamAmountCurve = engine::Curve::FromJson(dispenser["creamAmountCurve"]);
   d.curva = engine::Curve::FromJson(dispenser["curva"]);
-}
-
-engine::Vec2 ReadPair(const engine::JsonReader& r) {
-  if (r.Size() != 2) r.Fail("expected two numbers");
-  return {r[0].Float(), r[1].Float()};
 }
 
 std::vector<engine::Sprite> ReadSprites(const engine::JsonReader& list, engine::Vec2 pixels,

@@ -11,6 +11,7 @@
 #include "engine/data/curve.h"
 #include "engine/render/particle_effect.h"
 #include "engine/render/sprite.h"
+#include "game/remote_range.h"
 #include "playfield/cake_colors.h"
 
 struct DesignerData {
@@ -19,6 +20,7 @@ struct DesignerData {
   float remoteColliderSize = 0;
   int remoteFakeProbMax = 0;
   int remoteSpecialProbMax = 0;
+  RemoteRanges remoteRanges;
   engine::Curve curvaTiempo;
   engine::Curve probabilidadDeContinuar;
   engine::Curve cakesAmountCurve;

@@ -109,7 +109,11 @@ int main(int argc, char** argv) {
   GameScene game = BuildScene(scene, data, resources, settings);
   if (!options.show.empty()) {
     ScreenTour tour(game, data, options.show, seed ^ 0x5eed);
-    return backend->Run(scene, [&tour](engine::Scene& s) { tour.BeforeFrame(s); });
+    int code = backend->Run(scene, [&tour](engine::Scene& s) { tour.BeforeFrame(s); });
+    if (tour.shown()) return code;
+    std::fprintf(stderr, "frostingline: --show %s: the screen was not reached in %d frames\n",
+                 options.show.c_str(), tour.frames());
+    return 1;
   }
   if (options.autoplay) {
     Autoplay player(game, data, seed ^ 0x5eed);

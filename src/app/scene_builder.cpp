@@ -844,6 +844,7 @@ struct Builder {
     gm->remoteColliderSize = data.remoteColliderSize;
     gm->remoteFakeProbMAxima = data.remoteFakeProbMax;
     gm->remoteSpecialProbMaxim = data.remoteSpecialProbMax;
+    gm->remoteRanges = data.remoteRanges;
     out.gameManager = gm;
   }
 };

@@ -25,8 +25,8 @@ bool ScreenTour::Knows(const std::string& screen) {
 }
 
 ScreenTour::ScreenTour(const GameScene& game, const DesignerData& data, std::string screen,
-                       std::uint64_t seed)
-    : game_(game), screen_(std::move(screen)), player_(game, data, seed, 1.0f) {}
+                       std::uint64_t seed, int giveUpFrames)
+    : game_(game), screen_(std::move(screen)), player_(game, data, seed, 1.0f), giveUpFrames_(giveUpFrames) {}
 
 bool ScreenTour::Reached() const {
   GameManager& gm = *game_.gameManager;
@@ -51,7 +51,12 @@ void ScreenTour::Step(engine::Scene& scene) {
   const bool inRun = screen_ == "countdown" || screen_ == "playing" || screen_ == "pause" ||
                      screen_ == "level_done" || screen_ == "game_over";
   if (screen_ == "tutorial") {
-    if (gm.estadoJuego == estado::MENU) gm.Jugar();
+    if (gm.estadoJuego == estado::MENU) {
+      // A profile that has closed the tutorial still gets it pictured. Only the flag in memory
+      // is set: the tour quits before anything saves it.
+      gm.showTutorial = true;
+      gm.Jugar();
+    }
   } else if (inRun) {
     if (gm.estadoJuego == estado::MENU) {
       gm.Jugar();
@@ -76,6 +81,11 @@ void ScreenTour::Step(engine::Scene& scene) {
 }
 
 void ScreenTour::BeforeFrame(engine::Scene& scene) {
+  if (frames_ == giveUpFrames_) {
+    scene.application().Quit();
+    return;
+  }
+  ++frames_;
   if (settleFrames_ < 0) {
     if (Reached()) {
       settleFrames_ = kSettleFrames;
@@ -85,5 +95,8 @@ void ScreenTour::BeforeFrame(engine::Scene& scene) {
     return;
   }
   if (screen_ == "playing") player_.BeforeFrame(scene);  // the belt keeps moving meanwhile
-  if (--settleFrames_ == 0) scene.application().Quit();
+  if (--settleFrames_ == 0) {
+    shown_ = true;
+    scene.application().Quit();
+  }
 }

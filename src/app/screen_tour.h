@@ -16,9 +16,17 @@ class ScreenTour {
   static const std::vector<std::string>& Screens();
   static bool Knows(const std::string& screen);
 
-  ScreenTour(const GameScene& game, const DesignerData& data, std::string screen, std::uint64_t seed);
+  // Long enough for the built-in player to finish the longest level.
+  static constexpr int kGiveUpFrames = 60 * 180;
 
+  ScreenTour(const GameScene& game, const DesignerData& data, std::string screen, std::uint64_t seed,
+             int giveUpFrames = kGiveUpFrames);
+
+  // Quits once the screen has settled, or after `giveUpFrames` frames without reaching it.
   void BeforeFrame(engine::Scene& scene);
+  // False until the screen has settled: after giving up, or when the run stopped first.
+  bool shown() const { return shown_; }
+  int frames() const { return frames_; }
 
  private:
   bool Reached() const;
@@ -29,4 +37,7 @@ class ScreenTour {
   Autoplay player_;
   int step_ = 0;
   int settleFrames_ = -1;  // counts down once the screen is up
+  int giveUpFrames_;
+  int frames_ = 0;
+  bool shown_ = false;
 };

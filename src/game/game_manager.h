@@ -23,6 +23,7 @@
 #include "engine/ui/panel_animator.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/widgets.h"
+#include "game/remote_range.h"
 #include "persistence/save_file.h"
 #include "persistence/value_encryptor.h"
 
@@ -99,6 +100,7 @@ class GameManager : public engine::Behaviour {
   float remoteColliderSize = 0.79f;
   int remoteFakeProbMAxima = 100;
   int remoteSpecialProbMaxim = 101;
+  RemoteRanges remoteRanges;  // a remote value outside its range is ignored
 
   // --- Game state ---
   estado estadoJuego = estado::MENU;

@@ -1,7 +1,9 @@
 // Setting a run up: mode, level parameters, score, direction, the count-down; the next-level
 // start; remote tuning; the special-cake draw.
 #include <cmath>
+#include <sstream>
 
+#include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "game/game_manager.h"
 #include "game/menu_manager.h"
@@ -148,12 +150,38 @@ void GameManager::NextLevel() {
   IniciarPartida(false, 0);
 }
 
+namespace {
+
+std::string Shown(double value) {
+  std::ostringstream text;
+  text << value;
+  return text.str();
+}
+
+// Whatever a service delivers outside the designer's range (infinite, NaN, negative, huge) is
+// ignored as though it had no value for the key.
+template <typename T>
+T RemoteValue(const RemoteConfig& config, T (RemoteConfig::*get)(const std::string&, T) const,
+              const char* key, T defaultValue, const RemoteRange& range) {
+  T value = (config.*get)(key, defaultValue);
+  if (range.Contains(value)) return value;
+  engine::Log("remote-config", std::string(key) + " " + Shown(value) + " lies outside [" + Shown(range.min) +
+                                   ", " + Shown(range.max) + "]; keeping " + Shown(defaultValue));
+  return defaultValue;
+}
+
+}  // namespace
+
 void GameManager::RemoteSettingsUpdated() {
-  remoteSpeed = remoteConfig->GetFloat("remoteSpeed", 0);
-  remoteColliderSize = remoteConfig->GetFloat("remoteColliderSize", 0.79f);
-  remoteFakeProbMAxima = remoteConfig->GetInt("remoteFakeProbMax", 100);
-  remoteSpecialProbMaxim = remoteConfig->GetInt("remoteSpecialProbMax", 101);
-  showNext = remoteConfig->GetBool("showNext", true);
+  const RemoteConfig& config = *remoteConfig;
+  remoteSpeed = RemoteValue(config, &RemoteConfig::GetFloat, "remoteSpeed", 0.0f, remoteRanges.remoteSpeed);
+  remoteColliderSize =
+      RemoteValue(config, &RemoteConfig::GetFloat, "remoteColliderSize", 0.79f, remoteRanges.remoteColliderSize);
+  remoteFakeProbMAxima =
+      RemoteValue(config, &RemoteConfig::GetInt, "remoteFakeProbMax", 100, remoteRanges.remoteFakeProbMax);
+  remoteSpecialProbMaxim =
+      RemoteValue(config, &RemoteConfig::GetInt, "remoteSpecialProbMax", 101, remoteRanges.remoteSpecialProbMax);
+  showNext = config.GetBool("showNext", true);
 }
 
 bool GameManager::ProbabilidadEspecial() {

@@ -25,17 +25,31 @@ void FileRemoteConfig::Fetch() {
   updated.Raise();
 }
 
+namespace {
+
+// A value of another kind, or beyond what its type holds, is ignored as if it were absent.
+template <typename T>
+T Read(const engine::Json& values, const std::string& file, const std::string& key, T defaultValue,
+       T (engine::JsonReader::*read)() const) {
+  if (!values.contains(key)) return defaultValue;
+  try {
+    return (engine::JsonReader(values, file)[key].*read)();
+  } catch (const engine::DataError& e) {
+    engine::Log("remote-config", std::string(e.what()) + "; keeping the default");
+    return defaultValue;
+  }
+}
+
+}  // namespace
+
 float FileRemoteConfig::GetFloat(const std::string& key, float defaultValue) const {
-  auto it = values_.find(key);
-  return it != values_.end() && it->is_number() ? it->get<float>() : defaultValue;
+  return Read(values_, path, key, defaultValue, &engine::JsonReader::Float);
 }
 
 int FileRemoteConfig::GetInt(const std::string& key, int defaultValue) const {
-  auto it = values_.find(key);
-  return it != values_.end() && it->is_number_integer() ? it->get<int>() : defaultValue;
+  return Read(values_, path, key, defaultValue, &engine::JsonReader::Int);
 }
 
 bool FileRemoteConfig::GetBool(const std::string& key, bool defaultValue) const {
-  auto it = values_.find(key);
-  return it != values_.end() && it->is_boolean() ? it->get<bool>() : defaultValue;
+  return Read(values_, path, key, defaultValue, &engine::JsonReader::Bool);
 }

@@ -1,6 +1,8 @@
 // Remote tuning read from remote-config.json in the data directory, for testing tuning changes
 // without a server: {"remoteSpeed": 0.5, "showNext": true, ...}. Present and valid, it signals one
 // update in its first frame; absent, it never signals; broken, it logs why and never signals.
+// A value of the wrong kind, or beyond its type (a float past 3.4e38, an integer past 32 bits),
+// reads as absent, with a log line.
 #pragma once
 
 #include <string>

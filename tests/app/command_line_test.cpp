@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include "support/game_harness.h"
 
 TEST(CommandLine, ReadsEveryOption) {
   ParseResult r = ParseCommandLine({"--headless", "--frames", "600", "--seed", "42", "--data-dir",
@@ -130,4 +133,27 @@ TEST(Program, BrokenDesignerDataStopsStartUpNamingTheFileAndPlace) {
   ProgramRun run = RunProgram("--headless --frames 5", "FROSTING_ASSETS_DIR=" + assets);
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.output.find("data/game.json: line 3, column"), std::string::npos) << run.output;
+}
+
+TEST(Program, ShowEndsOnAProfileThatClosedTheTutorial) {
+  std::string dir = testing::TempDir() + "program-closed-tutorial-" + std::to_string(getpid());
+  std::filesystem::remove_all(dir);
+  {
+    GameHarness h({.seed = 1, .language = "English", .remoteConfig = "", .dataDir = dir});
+    h.gm().showTutorial = false;
+    h.gm().SaveData();
+  }
+  // --frames only keeps a broken build from hanging here; the tour ends well before.
+  ProgramRun run = RunProgram("--headless --show tutorial --frames 20000 --data-dir " + dir);
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Program, ShowCutShortByFramesExitsWithOne) {
+  std::string dir = testing::TempDir() + "program-show-cut-short-" + std::to_string(getpid());
+  ProgramRun run = RunProgram("--headless --show level_done --frames 30 --data-dir " + dir);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.output.find("--show level_done: the screen was not reached in 30 frames"), std::string::npos)
+      << run.output;
+  std::filesystem::remove_all(dir);
 }

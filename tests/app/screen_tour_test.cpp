@@ -1,12 +1,30 @@
 // Every screen, reached the way --show reaches it, drawn headless: what the player sees there.
 #include "app/screen_tour.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "engine/backend/headless/recording_render_target.h"
 #include "support/game_harness.h"
 
 namespace {
+
+namespace fs = std::filesystem;
+
+// Runs the tour as the program does, a frame after another; true when it reached its screen.
+// The loop stops a frame past the tour's own limit so that a tour that never quits fails here.
+bool RunTour(GameHarness& h, const std::string& screen, int giveUpFrames = ScreenTour::kGiveUpFrames) {
+  ScreenTour tour(h.game, h.data, screen, 4, giveUpFrames);
+  for (int frame = 0; frame <= giveUpFrames && !h.scene.application().quitRequested(); ++frame) {
+    tour.BeforeFrame(h.scene);
+    h.Tick();
+  }
+  return tour.shown();
+}
 
 struct ScreenCase {
   const char* screen;
@@ -19,12 +37,7 @@ class Screens : public testing::TestWithParam<ScreenCase> {};
 TEST_P(Screens, ShowWhatThePlayerNeedsThere) {
   const ScreenCase& c = GetParam();
   GameHarness h({.seed = 4, .language = c.language, .remoteConfig = "", .dataDir = {}});
-  ScreenTour tour(h.game, h.data, c.screen, 4);
-  for (int frame = 0; frame < 60 * 120 && !h.scene.application().quitRequested(); ++frame) {
-    tour.BeforeFrame(h.scene);
-    h.Tick();
-  }
-  ASSERT_TRUE(h.scene.application().quitRequested()) << c.screen << " was never reached";
+  ASSERT_TRUE(RunTour(h, c.screen)) << c.screen << " was never reached";
   engine::RecordingRenderTarget frame;
   h.scene.Draw(frame);
   for (const std::string& text : c.texts) {
@@ -51,5 +64,53 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenCase{"level_done", "Spanish", {"Nivel 0", "Siguiente", "Reintentar"}},
         ScreenCase{"game_over", "English", {"Game over", "Try again", "Total score"}}),
     [](const auto& info) { return std::string(info.param.screen) + "_" + info.param.language; });
+
+// A profile that has closed the tutorial once, as most players' profiles have.
+class ClosedTutorial : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    // The process id too: test programs of other build trees may run at the same time.
+    dir = fs::temp_directory_path() / ("frostingline-tour-" + std::to_string(getpid()) + "-" + name);
+    fs::remove_all(dir);
+    GameHarness first(In());
+    first.gm().showTutorial = false;
+    first.gm().SaveData();
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  GameHarness::Setup In() const { return {.seed = 4, .language = "English", .remoteConfig = "", .dataDir = dir}; }
+
+  fs::path dir;
+};
+
+class ClosedTutorialScreens : public ClosedTutorial, public testing::WithParamInterface<std::string> {};
+
+TEST_P(ClosedTutorialScreens, AreReached) {
+  GameHarness h(In());
+  ASSERT_FALSE(h.gm().showTutorial);
+  EXPECT_TRUE(RunTour(h, GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(All, ClosedTutorialScreens, testing::ValuesIn(ScreenTour::Screens()),
+                         [](const auto& info) { return info.param; });
+
+TEST_F(ClosedTutorial, TheTutorialIsPicturedAndTheProfileKeepsItClosed) {
+  {
+    GameHarness h(In());
+    ASSERT_TRUE(RunTour(h, "tutorial"));
+    engine::RecordingRenderTarget frame;
+    h.scene.Draw(frame);
+    EXPECT_TRUE(frame.DrewText("How to play"));
+  }
+  GameHarness again(In());
+  EXPECT_FALSE(again.gm().showTutorial);
+}
+
+TEST(ScreenTour, GivesUpOnAScreenNotReachedInTime) {
+  GameHarness h;
+  EXPECT_FALSE(RunTour(h, "level_done", 60 * 10));  // no level is won within ten seconds
+  EXPECT_TRUE(h.scene.application().quitRequested());
+}
 
 }  // namespace

@@ -1,8 +1,11 @@
 // Setting a run up in both modes, the belt direction, the count-down, next level, remote tuning
 // and the special-cake draw.
 #include <cmath>
+#include <limits>
 
 #include <gtest/gtest.h>
+
+#include "engine/core/log.h"
 
 #include "game/menu_manager.h"
 #include "playfield/cake_collector.h"
@@ -206,6 +209,143 @@ TEST(RemoteTuning, NoFileOrABrokenOneKeepsTheDesignerValues) {
     h.Tick(3);
     EXPECT_FLOAT_EQ(h.gm().remoteSpeed, 0.25f) << file;
     EXPECT_FALSE(h.gm().showNext) << file;
+  }
+}
+
+// Collects the remote tuning's log lines while it lives.
+class RemoteLog {
+ public:
+  RemoteLog() {
+    previous_ = engine::SetLogSink([this](std::string_view line) {
+      if (line.starts_with("[remote-config]")) lines.emplace_back(line);
+    });
+  }
+  ~RemoteLog() { engine::SetLogSink(previous_); }
+  std::vector<std::string> lines;
+
+ private:
+  engine::LogSink previous_;
+};
+
+struct RemoteValues {
+  float speed = 0;
+  float colliderSize = 0.79f;  // the defaults of the keys
+  int fakeProbMax = 100;
+  int specialProbMax = 101;
+};
+
+void ExpectValues(const GameManager& gm, const RemoteValues& expected) {
+  EXPECT_FLOAT_EQ(gm.remoteSpeed, expected.speed);
+  EXPECT_FLOAT_EQ(gm.remoteColliderSize, expected.colliderSize);
+  EXPECT_EQ(gm.remoteFakeProbMAxima, expected.fakeProbMax);
+  EXPECT_EQ(gm.remoteSpecialProbMaxim, expected.specialProbMax);
+}
+
+// Designer values unlike the defaults, so that a refused value is seen to bring the default back.
+void SetDesignerValues(GameManager& gm) {
+  gm.remoteSpeed = 0.25f;
+  gm.remoteColliderSize = 0.5f;
+  gm.remoteFakeProbMAxima = 300;
+  gm.remoteSpecialProbMaxim = 300;
+}
+
+TEST(RemoteTuning, HostileFileValuesAreIgnoredWithOneLineAndSaneOnesTaken) {
+  struct Case {
+    const char* file;
+    RemoteValues expected;
+    bool refused;
+  };
+  const Case cases[] = {
+      {R"({"remoteSpeed": 1e300})", {}, true},
+      {R"({"remoteSpeed": -1e300})", {}, true},
+      {R"({"remoteSpeed": 1e30})", {}, true},  // a float, but no belt speed
+      {R"({"remoteSpeed": -5})", {}, true},    // the belt would run backwards
+      {R"({"remoteSpeed": "0.5"})", {}, true},
+      {R"({"remoteSpeed": null})", {}, true},
+      {R"({"remoteSpeed": [0.5]})", {}, true},
+      {R"({"remoteColliderSize": 0})", {}, true},
+      {R"({"remoteColliderSize": -0.79})", {}, true},
+      {R"({"remoteColliderSize": 1e9})", {}, true},
+      {R"({"remoteColliderSize": false})", {}, true},
+      {R"({"remoteFakeProbMax": -100})", {}, true},
+      {R"({"remoteFakeProbMax": 0})", {}, true},
+      {R"({"remoteFakeProbMax": 4294967336})", {}, true},  // 2^32 + 40: squeezed, it reads 40
+      {R"({"remoteFakeProbMax": 9223372036854775807})", {}, true},
+      {R"({"remoteSpecialProbMax": 18446744073709551615})", {}, true},
+      {R"({"remoteSpecialProbMax": 2147483647})", {}, true},
+      {R"({"remoteSpecialProbMax": 150.5})", {}, true},
+      {R"({"remoteSpecialProbMax": {"value": 150}})", {}, true},
+      {R"({"remoteSpeed": 0.5, "remoteColliderSize": 0.6, "remoteFakeProbMax": 40, "remoteSpecialProbMax": 200})",
+       {0.5f, 0.6f, 40, 200}, false},
+      {R"({"remoteSpeed": -1, "remoteColliderSize": 1.6, "remoteFakeProbMax": 20, "remoteSpecialProbMax": 1000})",
+       {-1, 1.6f, 20, 1000}, false},  // the ends of the ranges
+      {R"({"remoteSpeed": 3, "remoteSpecialProbMax": 2e2})", {3, 0.79f, 100, 101}, true},  // 2e2 is no integer
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    GameHarness h({.seed = 1, .language = "English", .remoteConfig = c.file, .dataDir = {}});
+    SetDesignerValues(h.gm());
+    RemoteLog log;
+    h.Tick();
+    ExpectValues(h.gm(), c.expected);
+    EXPECT_EQ(log.lines.size(), c.refused ? 1u : 0u);
+  }
+}
+
+TEST(RemoteTuning, ABoolOfAnotherKindIsIgnored) {
+  GameHarness h({.seed = 1, .language = "English", .remoteConfig = R"({"showNext": 0})", .dataDir = {}});
+  RemoteLog log;
+  h.Tick();
+  EXPECT_TRUE(h.gm().showNext);
+  EXPECT_EQ(log.lines.size(), 1u);
+}
+
+TEST(RemoteTuning, ANumberBeyondADoubleLeavesTheWholeFileUnread) {
+  GameHarness h({.seed = 1, .language = "English", .remoteConfig = R"({"remoteSpeed": 1e400, "showNext": true})",
+                 .dataDir = {}});
+  SetDesignerValues(h.gm());
+  RemoteLog log;
+  h.Tick();
+  ExpectValues(h.gm(), {0.25f, 0.5f, 300, 300});
+  EXPECT_FALSE(h.gm().showNext);
+  EXPECT_EQ(log.lines.size(), 1u);
+}
+
+// A service that hands the same number to every key of a kind, whatever it is.
+class FixedRemoteConfig : public RemoteConfig {
+ public:
+  FixedRemoteConfig(float f, int i) : f_(f), i_(i) {}
+  float GetFloat(const std::string&, float) const override { return f_; }
+  int GetInt(const std::string&, int) const override { return i_; }
+  bool GetBool(const std::string&, bool) const override { return true; }
+
+ private:
+  float f_;
+  int i_;
+};
+
+TEST(RemoteTuning, TheGameChecksWhatAnyServiceDelivers) {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  struct Case {
+    float f;
+    int i;
+    RemoteValues expected;
+  };
+  const Case cases[] = {
+      {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<int>::min(), {}},
+      {kInf, std::numeric_limits<int>::max(), {}},
+      {-kInf, -1, {}},
+      {std::numeric_limits<float>::max(), 19, {}},
+      {0.6f, 150, {0.6f, 0.6f, 150, 150}},
+  };
+  GameHarness h;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.f);
+    FixedRemoteConfig service(c.f, c.i);
+    h.gm().remoteConfig = &service;
+    h.gm().RemoteSettingsUpdated();
+    h.gm().remoteConfig = nullptr;
+    ExpectValues(h.gm(), c.expected);
   }
 }
 

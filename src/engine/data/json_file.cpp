@@ -33,6 +33,11 @@ Json ParseJson(std::string_view text, const std::string& nameForErrors) {
     auto cut = what.find("syntax error");
     throw DataError(nameForErrors, LineAndColumn(text, at),
                     cut == std::string::npos ? what : what.substr(cut));
+  } catch (const Json::out_of_range& e) {
+    // A number beyond a double, such as 1e400; the parser gives no position for it.
+    std::string what = e.what();
+    auto cut = what.find("] ");
+    throw DataError(nameForErrors, "file", cut == std::string::npos ? what : what.substr(cut + 2));
   }
 }
 
@@ -76,6 +81,10 @@ float JsonReader::Float() const {
 
 int JsonReader::Int() const {
   if (!value_.is_number_integer()) Fail("expected a whole number");
+  // Unsigned first: one above the signed 64-bit range would wrap to a small number.
+  if (value_.is_number_unsigned() && value_.get<unsigned long long>() > std::numeric_limits<int>::max()) {
+    Fail("whole number out of range");
+  }
   auto v = value_.get<long long>();
   if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
     Fail("whole number out of range");

@@ -39,6 +39,11 @@ TEST(JsonFile, SyntaxErrorsGiveLineAndColumnOfTheBadCharacter) {
   }
 }
 
+TEST(JsonFile, ANumberBeyondADoubleIsADataError) {
+  EXPECT_EQ(ErrorOf([] { ParseJson(R"({"speed": 1e400})", "tuning.json"); }),
+            "tuning.json: file: number overflow parsing '1e400'");
+}
+
 TEST(JsonFile, LoadsAFileAndNamesItInErrors) {
   const std::filesystem::path dir = testing::TempDir();
   const std::string good = (dir / "json_file_test_good.json").string();
@@ -59,7 +64,8 @@ TEST(JsonFile, LoadsAFileAndNamesItInErrors) {
 TEST(JsonReader, MistypedOrMissingValuesNameTheirPath) {
   const Json json = ParseJson(R"({
     "ratio": 1.5, "count": 3, "name": "cake", "on": true, "list": [1, 2],
-    "nested": {"deep": {"value": "x"}}, "huge": 1e300, "wide": 10000000000
+    "nested": {"deep": {"value": "x"}}, "huge": 1e300, "wide": 10000000000,
+    "widest": 18446744073709551615, "belowInt": -2147483649
   })", "tuning.json");
   const JsonReader root(json, "tuning.json");
   struct Case {
@@ -82,6 +88,8 @@ TEST(JsonReader, MistypedOrMissingValuesNameTheirPath) {
       {"element mistype", [&] { root["list"][1].String(); }, "/list/1: expected a text"},
       {"too large for float", [&] { root["huge"].Float(); }, "/huge: number out of range"},
       {"too large for int", [&] { root["wide"].Int(); }, "/wide: whole number out of range"},
+      {"largest unsigned", [&] { root["widest"].Int(); }, "/widest: whole number out of range"},
+      {"below int", [&] { root["belowInt"].Int(); }, "/belowInt: whole number out of range"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

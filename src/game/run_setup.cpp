@@ -5,6 +5,7 @@
 #include "engine/core/scene.h"
 #include "game/game_manager.h"
 #include "game/menu_manager.h"
+#include "game/saturating.h"
 #include "playfield/cake_collector.h"
 #include "playfield/object_pool.h"
 #include "playfield/controlador.h"
@@ -118,7 +119,7 @@ engine::Routine GameManager::Comenzar() {
 }
 
 void GameManager::NextLevel() {
-  level += 1;
+  level = SaturatingAdd(level, 1);
   dispensador->Reiniciar();
   application().ReclaimMemory();
   SalvarDatos();

@@ -115,10 +115,10 @@ std::string UtcStamp(std::chrono::system_clock::time_point now) {
   return text;
 }
 
-// A previous file that cannot be moved only leaves an older PreviousPath behind; the save
-// itself goes ahead.
-void KeepAsPrevious(const std::filesystem::path& path) {
-  ::rename(path.c_str(), PreviousPath(path).c_str());
+// False when there was no file to keep or it could not be moved; that leaves an older
+// PreviousPath behind, and the save itself goes ahead.
+bool KeepAsPrevious(const std::filesystem::path& path) {
+  return ::rename(path.c_str(), PreviousPath(path).c_str()) == 0;
 }
 
 // `put(target)` moves or copies the file to a free damaged-file name, setting errno on failure.
@@ -262,9 +262,10 @@ Status Save(const std::filesystem::path& path, const SaveRecords& records) {
   Status status = WriteAll(fd, bytes.value(), temporary);
   if (status && ::fsync(fd) != 0) status = Error{SystemError("cannot flush", temporary)};
   if (::close(fd) != 0 && status) status = Error{SystemError("cannot close", temporary)};
-  if (status) KeepAsPrevious(path);
+  const bool kept = status && KeepAsPrevious(path);
   if (status && ::rename(temporary.c_str(), path.c_str()) != 0) {
     status = Error{SystemError("cannot rename " + temporary.string() + " to", path)};
+    if (kept) ::rename(PreviousPath(path).c_str(), path.c_str());  // the old file back in place
   }
   if (!status) {
     ::unlink(temporary.c_str());

@@ -341,6 +341,24 @@ TEST_F(UnusualSaves, StartUpReachesTheMenuWithWhatCanBeUsedAndARunCanBePlayed) {
   }
 }
 
+TEST_F(UnusualSaves, WhenNeitherFileCanBeReadBothAreKeptAsideAndTheGameStartsAfresh) {
+  const Bytes current{0x00, 0x01, 0x42};
+  const Bytes previous{0x00, 0x07};
+  WriteFile(dir / "data.bin", current);
+  WriteFile(dir / "data.bin.prev", previous);
+  GameHarness h(In());
+  h.Tick();
+  EXPECT_EQ(h.gm().estadoJuego, GameManager::estado::MENU);
+  EXPECT_EQ(h.gm().puntosTotales, 0);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"data.bin", "data.bin.damaged-*", "data.bin.prev",
+                                               "data.bin.prev.damaged-*"}));
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(".damaged-") == std::string::npos) continue;
+    EXPECT_EQ(ReadFile(entry.path()), name.starts_with("data.bin.prev.") ? previous : current) << name;
+  }
+}
+
 TEST(Experience, HundredPointsMakeALevel) {
   struct Case {
     float before, award, after;

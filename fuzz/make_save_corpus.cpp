@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,29 @@ int main(int argc, char** argv) {
   eleven.resize(eleven.size() - emptyList.size());
   Put(folder, "valid-version-1.04.bin", eleven);
 
+  // Values no build writes, which start-up must take all the same (an edited file, a list of
+  // backgrounds that has become shorter).
+  constexpr int kMax = std::numeric_limits<int>::max();
+  const struct {
+    const char* name;
+    void (*edit)(persistence::SaveRecords&, const persistence::ValueEncryptor&);
+  } unusual[] = {
+      {"valid-background-9.bin", [](auto& r, auto& e) { r.fondoGuardado = e.EncryptInt(9); }},
+      {"valid-background-minus-1.bin", [](auto& r, auto& e) { r.fondoGuardado = e.EncryptInt(-1); }},
+      {"valid-unknown-theme.bin", [](auto& r, auto& e) { r.temaGuardado = e.EncryptText("Licorice"); }},
+      {"valid-at-the-integer-limit.bin", [](auto& r, auto& e) {
+         r.puntosGuardados = r.nivelesGuardados = r.nivelExperiencia = e.EncryptInt(kMax);
+       }},
+      {"valid-negative-total-and-level.bin", [](auto& r, auto& e) {
+         r.puntosGuardados = r.nivelesGuardados = e.EncryptInt(-5);
+       }},
+  };
+  for (const auto& u : unusual) {
+    persistence::SaveRecords records = Records(encryptor, 12, 3);
+    u.edit(records, encryptor);
+    Put(folder, u.name, save_file::Encode(records).value());
+  }
+
   Put(folder, "damaged-empty.bin", {});
   Put(folder, "damaged-truncated-in-record-3.bin", Bytes(firstStart.begin(), firstStart.begin() + 140));
   Put(folder, "damaged-truncated-before-last-byte.bin", Bytes(firstStart.begin(), firstStart.end() - 1));
@@ -70,5 +94,10 @@ int main(int argc, char** argv) {
   Bytes huge = firstStart;
   huge[55 + 17 + 5] = 0xFF;  // record 2's string length now claims far more than the file holds
   Put(folder, "damaged-string-length.bin", huge);
+  Bytes list;
+  (void)persistence::nrbf::WriteStringList(list, Records(encryptor, 12, 0).retosSuperados);
+  Bytes badList = firstStart;
+  badList[firstStart.size() - list.size() + 17] = 0x06;  // record 12's class record turned into a string
+  Put(folder, "damaged-record-12.bin", badList);
   return 0;
 }

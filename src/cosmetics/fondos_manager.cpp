@@ -1,5 +1,8 @@
 #include "cosmetics/fondos_manager.h"
 
+#include <string>
+
+#include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "game/game_manager.h"
 #include "presentation/sound_manager.h"
@@ -11,8 +14,13 @@ FondosManager* FondosManager::Instance() {
   return scene ? cache.Get(*scene) : nullptr;
 }
 
+// A saved number the list no longer has (a shorter list after an update, an edited file) falls
+// back to the first background instead of stopping every start.
 void FondosManager::IniciarFondos() {
-  fondoActual = GameManager::instance()->GetCurrentFondoSaved();
+  const int saved = GameManager::instance()->GetCurrentFondoSaved();
+  const bool known = saved >= 0 && saved < ListaFondosSize();
+  if (!known) engine::Log("background", "no background number " + std::to_string(saved) + "; using 0");
+  fondoActual = known ? saved : 0;
   if (!RefresBackground.Empty()) RefresBackground.Raise();
 }
 

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -242,7 +243,8 @@ class GameManager : public engine::Behaviour {
   const Reto& RetoEnCurso() const;  // the catalogue entry at the current challenge's position
   void TraceRunEnd(const char* result, int grade, int creamLeft);  // grade < 0: none
   void FirstStart();
-  void SetDamagedFileAside(const std::string& reason);
+  std::optional<persistence::DecodedSave> ReadSave(const std::string& path);
+  void PutDamagedFileAside(const std::string& path, const std::string& reason, bool stillUsed);
   void TraceEvent(nlohmann::ordered_json fields);
 
   bool soundsMute = false;

@@ -1,14 +1,27 @@
 // The player's progress: the save file, the encrypted saved values and their working copies,
 // experience and the challenge flags.
+#include <algorithm>
 #include <chrono>
+#include <optional>
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "game/game_manager.h"
+#include "game/saturating.h"
 #include "persistence/install_key.h"
 #include "persistence/saved_values.h"
 #include "services/leader_board_manager.h"
 #include "services/trace.h"
+
+namespace {
+
+// The saved totals, levels and player level only ever grow from 0: a negative one can only come
+// from an edited file, and counts as 0.
+int SavedCount(const persistence::ValueEncryptor& encryptor, const std::string& encrypted) {
+  return std::max(0, encryptor.DecryptInt(encrypted).value());
+}
+
+}  // namespace
 
 std::string GameManager::SavePath() const { return application().persistentDataPath + fileName; }
 
@@ -16,39 +29,59 @@ void GameManager::TraceEvent(nlohmann::ordered_json fields) {
   if (trace) trace->Write(scene().time().frameCount, fields);
 }
 
+// The current file, else the one its last save replaced, else a first start. Flags missing from
+// the file read are grown back as false by start-up (ActualizarRetos).
 void GameManager::LoadData() {
-  persistence::save_file::Loaded file = persistence::save_file::Load(SavePath());
-  if (file.status == persistence::save_file::Loaded::Status::Missing) {
+  std::optional<persistence::DecodedSave> save = ReadSave(SavePath());
+  if (!save) {
+    const std::string previous = persistence::save_file::PreviousPath(SavePath()).string();
+    save = ReadSave(previous);
+    if (save) engine::Log("save", "using the previous save file " + previous);
+  }
+  if (!save) {
     FirstStart();
     return;
   }
-  if (file.status == persistence::save_file::Loaded::Status::Damaged) {
-    SetDamagedFileAside(file.reason);
-    return;
-  }
-  if (persistence::Status values = persistence::CheckValues(file.save.records, *encriptador); !values) {
-    SetDamagedFileAside(values.error());
-    return;
-  }
-  const persistence::SaveRecords& records = file.save.records;
+  const persistence::SaveRecords& records = save->records;
   guardado = records;
   version = records.version;
   SetSoundsMute(records.soundsMute);
   SetMusicMute(records.musicMute);
   showTutorial = records.showTutorial;
-  if (file.save.NeedsUpgrade()) {
+  if (save->NeedsUpgrade()) {
     InicializarRetos();
     version = persistence::kUpgradedVersion;
   }
 }
 
-// A file that cannot be used is kept for whoever wants to look at it; the game starts afresh.
-void GameManager::SetDamagedFileAside(const std::string& reason) {
-  auto aside = persistence::save_file::SetAside(SavePath(), std::chrono::system_clock::now());
+// Nothing when the file is missing or cannot be used; a file that is damaged, even only in part,
+// is kept aside for whoever wants to look at it.
+std::optional<persistence::DecodedSave> GameManager::ReadSave(const std::string& path) {
+  using Loaded = persistence::save_file::Loaded;
+  Loaded file = persistence::save_file::Load(path);
+  if (file.status == Loaded::Status::Missing) return std::nullopt;
+  if (file.status == Loaded::Status::Damaged) {
+    PutDamagedFileAside(path, file.reason, false);
+    return std::nullopt;
+  }
+  persistence::DecodedSave& save = file.save;
+  const std::string flags = persistence::ResetUnreadableFlags(save.records.retosSuperados, *encriptador);
+  if (persistence::Status values = persistence::CheckValues(save.records, *encriptador); !values) {
+    PutDamagedFileAside(path, values.error(), false);
+    return std::nullopt;
+  }
+  if (!flags.empty()) save.damage += (save.damage.empty() ? "" : "; ") + flags;
+  if (!save.damage.empty()) PutDamagedFileAside(path, save.damage, true);
+  return std::move(save);
+}
+
+void GameManager::PutDamagedFileAside(const std::string& path, const std::string& reason, bool stillUsed) {
+  const auto now = std::chrono::system_clock::now();
+  auto aside = stillUsed ? persistence::save_file::CopyAside(path, now) : persistence::save_file::SetAside(path, now);
   std::string where = aside ? aside.value().string() : "nowhere (" + aside.error() + ")";
-  engine::Log("save", "damaged save file (" + reason + "), moved to " + where + "; starting afresh");
-  TraceEvent({{"event", "save_damaged"}, {"reason", reason}, {"moved_to", where}});
-  FirstStart();
+  engine::Log("save", "damaged save file " + path + " (" + reason + "), " + (stillUsed ? "copied" : "moved") +
+                          " to " + where + (stillUsed ? "; keeping what could be read" : "; not used"));
+  TraceEvent({{"event", "save_damaged"}, {"reason", reason}, {"moved_to", where}, {"kept", stillUsed}});
 }
 
 void GameManager::FirstStart() {
@@ -72,9 +105,9 @@ void GameManager::SaveData() {
 }
 
 void GameManager::CargarDatos() {
-  puntosTotales = encriptador->DecryptInt(guardado.puntosGuardados).value();
-  lastLevel = encriptador->DecryptInt(guardado.nivelesGuardados).value();
-  nivel = encriptador->DecryptInt(guardado.nivelExperiencia).value();
+  puntosTotales = SavedCount(*encriptador, guardado.puntosGuardados);
+  lastLevel = SavedCount(*encriptador, guardado.nivelesGuardados);
+  nivel = SavedCount(*encriptador, guardado.nivelExperiencia);
   points = encriptador->DecryptFloat(guardado.puntosExperiencia).value();
 }
 
@@ -106,11 +139,9 @@ int GameManager::GetCurrentFondoSaved() const {
   return encriptador->DecryptInt(guardado.fondoGuardado).value();
 }
 
-int GameManager::GetPuntosTotales() const {
-  return encriptador->DecryptInt(guardado.puntosGuardados).value();
-}
+int GameManager::GetPuntosTotales() const { return SavedCount(*encriptador, guardado.puntosGuardados); }
 
-int GameManager::GetMaxLevel() const { return encriptador->DecryptInt(guardado.nivelesGuardados).value(); }
+int GameManager::GetMaxLevel() const { return SavedCount(*encriptador, guardado.nivelesGuardados); }
 
 void GameManager::SumarExperiencia(float puntosNuevos) {
   float total = points + puntosNuevos;
@@ -123,8 +154,8 @@ void GameManager::SumarExperiencia(float puntosNuevos) {
 }
 
 void GameManager::SubirNivel() {
-  int level = encriptador->DecryptInt(guardado.nivelExperiencia).value();
-  guardado.nivelExperiencia = encriptador->EncryptInt(level + 1);
+  int level = SavedCount(*encriptador, guardado.nivelExperiencia);
+  guardado.nivelExperiencia = encriptador->EncryptInt(SaturatingAdd(level, 1));
 }
 
 void GameManager::InicializarRetos() {

@@ -2,6 +2,7 @@
 #include "engine/core/scene.h"
 #include "game/game_manager.h"
 #include "game/menu_manager.h"
+#include "game/saturating.h"
 #include "playfield/controlador.h"
 #include "playfield/dispensador.h"
 #include "presentation/localization_manager.h"
@@ -49,7 +50,7 @@ engine::Routine GameManager::GameOver() {
   if (challengeMode) {
     MarcarRetoSuperado(retoActual->iD);
   } else {
-    lastLevel += 1;
+    lastLevel = SaturatingAdd(lastLevel, 1);
   }
   SetEstado(estado::LEVELDONE);
   musicManager->StopMusic();

@@ -7,6 +7,7 @@
 #include "engine/core/scene.h"
 #include "game/game_manager.h"
 #include "game/menu_manager.h"
+#include "game/saturating.h"
 #include "playfield/cake_collector.h"
 #include "playfield/object_pool.h"
 #include "playfield/controlador.h"
@@ -143,7 +144,7 @@ void GameManager::DetenerPartida() {
 }
 
 void GameManager::NextLevel() {
-  level += 1;
+  level = SaturatingAdd(level, 1);
   dispensador->Reiniciar();
   application().ReclaimMemory();
   SalvarDatos();

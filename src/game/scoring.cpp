@@ -2,6 +2,7 @@
 // run ends when a drop disappears with the goal met or the cream used up.
 #include "engine/core/scene.h"
 #include "game/game_manager.h"
+#include "game/saturating.h"
 #include "playfield/dispensador.h"
 #include "playfield/object_pool.h"
 #include "presentation/goal_counter.h"
@@ -48,7 +49,7 @@ bool GameManager::CheckCakeCorrect(int cakeColor) const {
 }
 
 void GameManager::SumarPuntos(int p) {
-  puntos += p;
+  puntos = SaturatingAdd(puntos, p);
   scoreCounter->ActualizarContador(puntos);
 }
 

@@ -115,6 +115,33 @@ std::string UtcStamp(std::chrono::system_clock::time_point now) {
   return text;
 }
 
+// False when there was no file to keep or it could not be moved; that leaves an older
+// PreviousPath behind, and the save itself goes ahead.
+bool KeepAsPrevious(const std::filesystem::path& path) {
+  return ::rename(path.c_str(), PreviousPath(path).c_str()) == 0;
+}
+
+// `put(target)` moves or copies the file to a free damaged-file name, setting errno on failure.
+template <class Put>
+Result<std::filesystem::path> PutAside(const std::filesystem::path& path,
+                                       std::chrono::system_clock::time_point now, const char* verb,
+                                       Put put) {
+  const std::string base = path.filename().string() + ".damaged-" + UtcStamp(now);
+  constexpr int kMaxTries = 100;
+  for (int n = 1; n <= kMaxTries; ++n) {
+    std::filesystem::path target = path;
+    target.replace_filename(n == 1 ? base : base + "-" + std::to_string(n));
+    std::error_code ec;
+    if (std::filesystem::symlink_status(target, ec).type() != std::filesystem::file_type::not_found) {
+      continue;  // taken: rename would replace it
+    }
+    if (!put(target)) return Error{SystemError(std::string("cannot ") + verb + " aside", path)};
+    return target;
+  }
+  return Error{std::string("cannot ") + verb + " aside " + path.string() + ": " +
+               std::to_string(kMaxTries) + " set-aside names are taken"};
+}
+
 }  // namespace
 
 Result<std::vector<std::uint8_t>> Encode(const SaveRecords& r) {
@@ -152,22 +179,35 @@ Result<DecodedSave> Decode(std::span<const std::uint8_t> bytes) {
   in.Read(&nrbf::Reader::ReadString, r.fondoGuardado);
   if (in.error()) return Error{*in.error()};
 
-  // Below 1.05 the file has no flag list; a save of such a version still writes one.
+  // Below 1.05 the file has no flag list; a save of such a version still writes one. From here
+  // on a fault costs the flags at most, never the numbers read above.
   save.recordCount = 11;
   if (!save.NeedsUpgrade() || !in.reader().AtEnd()) {
     nrbf::StringList flags;
     in.Read(&nrbf::Reader::ReadStringList, flags);
-    if (in.error()) return Error{*in.error()};
+    if (in.error()) {
+      save.damage = *in.error();
+      return save;  // the position after a failed stream is unknown: nothing further is read
+    }
     for (std::size_t i = 0; i < flags.size(); ++i) {
-      if (!flags[i]) return Error{RecordName(12) + ": flag " + std::to_string(i) + " is null"};
-      r.retosSuperados.push_back(std::move(*flags[i]));
+      if (!flags[i] && save.damage.empty()) {
+        save.damage = RecordName(12) + ": flag " + std::to_string(i) + " is null";
+      }
+      r.retosSuperados.push_back(std::move(flags[i]).value_or(""));
     }
     save.recordCount = 12;
   }
   if (!in.reader().AtEnd()) {
-    return Error{"byte " + std::to_string(in.reader().offset()) + ": bytes after the last record"};
+    if (!save.damage.empty()) save.damage += "; ";
+    save.damage += "byte " + std::to_string(in.reader().offset()) + ": bytes after the last record";
   }
   return save;
+}
+
+std::filesystem::path PreviousPath(const std::filesystem::path& path) {
+  std::filesystem::path previous = path;
+  previous += ".prev";
+  return previous;
 }
 
 Loaded Load(const std::filesystem::path& path) {
@@ -222,8 +262,10 @@ Status Save(const std::filesystem::path& path, const SaveRecords& records) {
   Status status = WriteAll(fd, bytes.value(), temporary);
   if (status && ::fsync(fd) != 0) status = Error{SystemError("cannot flush", temporary)};
   if (::close(fd) != 0 && status) status = Error{SystemError("cannot close", temporary)};
+  const bool kept = status && KeepAsPrevious(path);
   if (status && ::rename(temporary.c_str(), path.c_str()) != 0) {
     status = Error{SystemError("cannot rename " + temporary.string() + " to", path)};
+    if (kept) ::rename(PreviousPath(path).c_str(), path.c_str());  // the old file back in place
   }
   if (!status) {
     ::unlink(temporary.c_str());
@@ -235,22 +277,19 @@ Status Save(const std::filesystem::path& path, const SaveRecords& records) {
 
 Result<std::filesystem::path> SetAside(const std::filesystem::path& path,
                                        std::chrono::system_clock::time_point now) {
-  const std::string base = path.filename().string() + ".damaged-" + UtcStamp(now);
-  constexpr int kMaxTries = 100;
-  for (int n = 1; n <= kMaxTries; ++n) {
-    std::filesystem::path target = path;
-    target.replace_filename(n == 1 ? base : base + "-" + std::to_string(n));
+  return PutAside(path, now, "move", [&](const std::filesystem::path& target) {
+    return ::rename(path.c_str(), target.c_str()) == 0;
+  });
+}
+
+Result<std::filesystem::path> CopyAside(const std::filesystem::path& path,
+                                        std::chrono::system_clock::time_point now) {
+  return PutAside(path, now, "copy", [&](const std::filesystem::path& target) {
     std::error_code ec;
-    if (std::filesystem::symlink_status(target, ec).type() != std::filesystem::file_type::not_found) {
-      continue;  // taken: rename would replace it
-    }
-    if (::rename(path.c_str(), target.c_str()) != 0) {
-      return Error{SystemError("cannot move aside", path)};
-    }
-    return target;
-  }
-  return Error{"cannot move aside " + path.string() + ": " + std::to_string(kMaxTries) +
-               " set-aside names are taken"};
+    const bool copied = std::filesystem::copy_file(path, target, ec);
+    if (ec) errno = ec.value();
+    return copied;
+  });
 }
 
 }  // namespace persistence::save_file

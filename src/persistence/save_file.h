@@ -1,7 +1,7 @@
 // The save file "data.bin": twelve MS-NRBF streams back to back, one per record, rewritten whole
-// at every save (through a temporary file, so a failed write leaves the old file as it was) and
-// read once at start-up. The records hold the encrypted texts as they are; nothing here
-// encrypts or decrypts.
+// at every save (through a temporary file, so a failed write leaves the old file as it was, and
+// keeping the file it replaces as "data.bin.prev") and read once at start-up. The records hold
+// the encrypted texts as they are; nothing here encrypts or decrypts.
 #pragma once
 
 #include <chrono>
@@ -40,7 +40,10 @@ struct SaveRecords {
 
 struct DecodedSave {
   SaveRecords records;
-  int recordCount = 12;  // 11: the file ended after record 11 (retosSuperados is empty)
+  int recordCount = 12;  // 11: no flag list was read (retosSuperados is empty)
+  // Why something after record 11 was lost (a missing or damaged flag list, a null flag, bytes
+  // after the last record); empty for a whole file. Records 1 to 11 are sound either way.
+  std::string damage;
 
   // A file older than 1.05 is upgraded by the caller: a fresh flag list (one false per
   // challenge) replaces retosSuperados and version becomes kUpgradedVersion; the save that
@@ -53,29 +56,39 @@ namespace save_file {
 // Fails only on a text that is not valid UTF-8 (the file could not be read back).
 Result<std::vector<std::uint8_t>> Encode(const SaveRecords& records);
 
-// Records 1 to 11 always; record 12 from version 1.05 on, and read if present below it. Any
-// fault (a short file, a record of another type, a null flag, bytes after the last record) is
-// an error naming the record and the byte offset.
+// Records 1 to 11 always; record 12 from version 1.05 on, and read if present below it. A fault
+// in records 1 to 11 (a short file, a record of another type) is an error naming the record and
+// the byte offset. Past them a fault loses only what follows, named in `damage`: a missing or
+// unreadable flag list leaves retosSuperados empty, a null flag is read as an empty text, and
+// bytes after the last record are left unread.
 Result<DecodedSave> Decode(std::span<const std::uint8_t> bytes);
 
 struct Loaded {
   enum class Status { Missing, Loaded, Damaged };
   Status status = Status::Missing;
-  DecodedSave save;    // Loaded
+  DecodedSave save;    // Loaded, possibly with save.damage
   std::string reason;  // Damaged: why the file cannot be used (unreadable, too large, Decode's error)
 };
+
+// "<path>.prev": the file that the last save replaced.
+std::filesystem::path PreviousPath(const std::filesystem::path& path);
 
 // Reads and decodes the file at `path`.
 Loaded Load(const std::filesystem::path& path);
 
-// Writes `records` to "<path>.tmp", flushes it to the device and renames it over `path`. On any
-// failure the old file is left as it was, the temporary file is removed, and the error says why.
+// Writes `records` to "<path>.tmp", flushes it to the device, moves the file at `path` to
+// PreviousPath (replacing the one there) and renames the temporary file to `path`. On any failure
+// the old file is left as it was, the temporary file is removed, and the error says why.
 Status Save(const std::filesystem::path& path, const SaveRecords& records);
 
 // Moves a damaged file aside to "<name>.damaged-<UTC time, e.g. 20261224T001500Z>" in the same
 // folder (with "-2", "-3", ... when that name is taken) and returns the new path; never deletes.
 Result<std::filesystem::path> SetAside(const std::filesystem::path& path,
                                        std::chrono::system_clock::time_point now);
+
+// The same name, but the file is copied and stays in place: for a file still in use.
+Result<std::filesystem::path> CopyAside(const std::filesystem::path& path,
+                                        std::chrono::system_clock::time_point now);
 
 }  // namespace save_file
 }  // namespace persistence

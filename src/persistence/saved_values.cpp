@@ -43,4 +43,14 @@ Status CheckValues(const SaveRecords& r, const ValueEncryptor& e) {
   return {};
 }
 
+std::string ResetUnreadableFlags(std::vector<std::string>& flags, const ValueEncryptor& e) {
+  std::string replaced;
+  for (std::size_t i = 0; i < flags.size(); ++i) {
+    if (e.DecryptBool(flags[i])) continue;
+    flags[i] = e.EncryptBool(false);
+    replaced += (replaced.empty() ? "" : ", ") + std::to_string(i);
+  }
+  return replaced.empty() ? replaced : "retosSuperados[" + replaced + "] do not decrypt, started as false";
+}
+
 }  // namespace persistence

@@ -2,7 +2,9 @@
 // the progress) and the check that every one of them decrypts as its kind.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "persistence/result.h"
 #include "persistence/save_file.h"
@@ -20,5 +22,9 @@ void ResetProgress(SaveRecords& records, const ValueEncryptor& encryptor);
 // Decrypts every encrypted record as its kind; the first failure names the field. Loading reads
 // the texts only, so this is what tells a file of another key or with a damaged value up front.
 Status CheckValues(const SaveRecords& records, const ValueEncryptor& encryptor);
+
+// Replaces every flag that does not decrypt as a boolean by a fresh encrypted false, so that one
+// damaged flag costs only its own challenge. Names the flags replaced; empty when there were none.
+std::string ResetUnreadableFlags(std::vector<std::string>& flags, const ValueEncryptor& encryptor);
 
 }  // namespace persistence

@@ -2,9 +2,13 @@
 // damaged, and never lost to a failed write; experience and challenge flags.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
+#include "cosmetics/fondos_manager.h"
+#include "cosmetics/theme_manager.h"
 #include "game/menu_manager.h"
 #include "persistence/nrbf_writer.h"
 #include "persistence/save_file.h"
@@ -46,6 +50,17 @@ class Starts : public testing::Test {
   void TearDown() override { fs::remove_all(dir); }
   GameHarness::Setup In() const { return {.seed = 3, .language = "English", .remoteConfig = "", .dataDir = dir}; }
   fs::path File() const { return dir / "data.bin"; }
+  // The folder's file names, sorted, with the time stamp of set-aside copies left out.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+      std::string name = entry.path().filename().string();
+      if (auto stamp = name.find(".damaged-"); stamp != std::string::npos) name.replace(stamp + 9, std::string::npos, "*");
+      names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
   int Saves(const GameHarness& h, bool ok) const {
     int n = 0;
     for (const auto& line : h.TraceLines()) n += line["event"] == "save" && line["ok"] == ok;
@@ -187,9 +202,7 @@ TEST_F(Starts, AFileOfAnotherKeyIsSetAsideToo) {
   WriteFile(File(), persistence::save_file::Encode(foreign).value());
   GameHarness h(In());
   EXPECT_EQ(h.gm().GetCurrentTemaSaved(), "Basic");
-  int files = 0;
-  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir)) ++files;
-  EXPECT_EQ(files, 2);  // the new file and the one set aside
+  EXPECT_EQ(Names(), (std::vector<std::string>{"data.bin", "data.bin.damaged-*", "data.bin.prev"}));
 }
 
 TEST_F(Starts, AFailedWriteLeavesTheLastGoodFileAndTheGameGoesOn) {
@@ -205,6 +218,145 @@ TEST_F(Starts, AFailedWriteLeavesTheLastGoodFileAndTheGameGoesOn) {
   fs::remove_all(dir / "data.bin.tmp");
   h.gm().SaveData();
   EXPECT_EQ(h.gm().encriptador->DecryptInt(Decoded(File()).puntosGuardados).value(), 900);
+}
+
+// Saved values that no build writes (an edited file, a damaged one, a list that has shrunk): each
+// start reaches the main menu with what can be used, and a run scores, ends and leads on.
+class UnusualSaves : public Starts {
+ protected:
+  static constexpr int kMax = std::numeric_limits<int>::max();
+  struct Saved {
+    int total = 120, level = 3, fondo = 1;
+    const char* tema = "Mint";
+    float version = 1.06f;
+  };
+  enum class Layout { Whole, TrailingByte, BadFlag, BadFlagList, OnlyPrevious, UnreadableAndPrevious };
+
+  // A file as this build writes it, 12 flags with challenges 3 and 5 done, then damaged as told.
+  static Bytes File(const Saved& s, Layout layout) {
+    const persistence::ValueEncryptor e;
+    SaveRecords r;
+    r.version = s.version;
+    r.cimiento = "key";
+    persistence::ResetProgress(r, e);
+    r.puntosGuardados = e.EncryptInt(s.total);
+    r.nivelesGuardados = e.EncryptInt(s.level);
+    r.fondoGuardado = e.EncryptInt(s.fondo);
+    r.temaGuardado = e.EncryptText(s.tema);
+    for (int i = 0; i < 12; ++i) r.retosSuperados.push_back(e.EncryptBool(i == 3 || i == 5));
+    if (layout == Layout::BadFlag) r.retosSuperados[3] = "not a flag";
+    Bytes bytes = persistence::save_file::Encode(r).value();
+    Bytes list;
+    EXPECT_TRUE(persistence::nrbf::WriteStringList(list, r.retosSuperados).ok());
+    if (layout == Layout::BadFlagList) bytes[bytes.size() - list.size() + 17] = 0x06;  // a string record
+    if (layout == Layout::TrailingByte) bytes.push_back(0x00);
+    return bytes;
+  }
+
+  // A level run: a cake filled, the goal met, the bonus counted, up to the level-done screen.
+  static void PlayALevel(GameHarness& h) {
+    h.StartPlaying();
+    h.Advance(3);
+    GameManager& gm = h.gm();
+    gm.FillCake(20, false, 0);
+    gm.goalRemain = 0;
+    gm.OnDropDisable();
+    for (int frame = 0; frame < 60 * 30 && !h.Visible("Level Done"); ++frame) h.Tick();
+  }
+};
+
+TEST_F(UnusualSaves, StartUpReachesTheMenuWithWhatCanBeUsedAndARunCanBePlayed) {
+  using L = Layout;
+  const struct {
+    const char* name;
+    Saved saved;
+    Layout layout;
+    int total, level, fondo;
+    const char* tema;
+    bool done3, done5, setAside;
+    int levelAfter;
+  } cases[] = {
+      {"as written", {}, L::Whole, 120, 3, 1, "Mint", true, true, false, 4},
+      {"the last background", {.fondo = 3}, L::Whole, 120, 3, 3, "Mint", true, true, false, 4},
+      {"background -1", {.fondo = -1}, L::Whole, 120, 3, 0, "Mint", true, true, false, 4},
+      {"background 4 of 4", {.fondo = 4}, L::Whole, 120, 3, 0, "Mint", true, true, false, 4},
+      {"background 9 of 4", {.fondo = 9}, L::Whole, 120, 3, 0, "Mint", true, true, false, 4},
+      {"an unknown theme", {.tema = "Licorice"}, L::Whole, 120, 3, 1, "Basic", true, true, false, 4},
+      {"total and level at the limit", {.total = kMax, .level = kMax}, L::Whole, kMax, kMax, 1, "Mint", true, true,
+       false, kMax},
+      {"negative total and level", {.total = -50, .level = -7}, L::Whole, 0, 0, 1, "Mint", true, true, false, 1},
+      {"a byte after the last record", {}, L::TrailingByte, 120, 3, 1, "Mint", true, true, true, 4},
+      {"a flag that does not decrypt", {}, L::BadFlag, 120, 3, 1, "Mint", false, true, true, 4},
+      {"a damaged flag list", {}, L::BadFlagList, 120, 3, 1, "Mint", false, false, true, 4},
+      {"a damaged flag list below 1.05", {.version = 1.04f}, L::BadFlagList, 120, 3, 1, "Mint", false, false, true,
+       4},
+      {"no data.bin but a previous file", {}, L::OnlyPrevious, 120, 3, 1, "Mint", true, true, false, 4},
+      {"an unreadable data.bin and a previous file", {}, L::UnreadableAndPrevious, 120, 3, 1, "Mint", true, true,
+       true, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir);
+    const Bytes file = File(c.saved, c.layout);
+    const Bytes unreadable{0x00, 0x01, 0x42};
+    if (c.layout == L::OnlyPrevious || c.layout == L::UnreadableAndPrevious) {
+      WriteFile(dir / "data.bin.prev", file);
+      if (c.layout == L::UnreadableAndPrevious) WriteFile(dir / "data.bin", unreadable);
+    } else {
+      WriteFile(dir / "data.bin", file);
+    }
+
+    GameHarness h(In());
+    h.Tick();  // the menu's first frame: its widgets show the restored background and theme
+    ASSERT_EQ(h.data.fondos.size(), 4u);
+    GameManager& gm = h.gm();
+    EXPECT_EQ(gm.estadoJuego, GameManager::estado::MENU);
+    EXPECT_TRUE(h.Visible("Play Button"));
+    EXPECT_EQ(gm.puntosTotales, c.total);
+    EXPECT_EQ(gm.lastLevel, c.level);
+    EXPECT_EQ(h.menu().lastLevel->text, c.level < 10 ? "0" + std::to_string(c.level) : std::to_string(c.level));
+    EXPECT_EQ(FondosManager::Instance()->fondoActual, c.fondo);
+    EXPECT_EQ(h.Find("Menu Background").GetComponent<engine::Image>()->sprite.path,
+              h.data.fondos[static_cast<std::size_t>(c.fondo)].path);
+    EXPECT_EQ(ThemeManager::Instance()->temaActual.nombre, c.tema);
+    EXPECT_EQ(gm.RetoSuperado(3), c.done3);
+    EXPECT_EQ(gm.RetoSuperado(5), c.done5);
+    EXPECT_FALSE(gm.RetoSuperado(4));
+    const std::vector<std::string> withCopy{"data.bin", "data.bin.damaged-*", "data.bin.prev"};
+    const std::vector<std::string> without{"data.bin", "data.bin.prev"};
+    EXPECT_EQ(Names(), c.setAside ? withCopy : without);
+    for (const auto& entry : fs::directory_iterator(dir)) {
+      if (entry.path().string().find(".damaged-") == std::string::npos) continue;
+      EXPECT_EQ(ReadFile(entry.path()), c.layout == L::UnreadableAndPrevious ? unreadable : file);
+    }
+
+    PlayALevel(h);
+    EXPECT_TRUE(h.Visible("Level Done"));
+    EXPECT_GE(gm.puntos, c.total);
+    EXPECT_EQ(gm.GetPuntosTotales(), gm.puntos);
+    EXPECT_EQ(gm.GetMaxLevel(), c.levelAfter);
+    gm.NivelSiguiente();
+    EXPECT_EQ(gm.estadoJuego, GameManager::estado::ARCADE);
+    EXPECT_EQ(gm.level, c.levelAfter);
+  }
+}
+
+TEST_F(UnusualSaves, WhenNeitherFileCanBeReadBothAreKeptAsideAndTheGameStartsAfresh) {
+  const Bytes current{0x00, 0x01, 0x42};
+  const Bytes previous{0x00, 0x07};
+  WriteFile(dir / "data.bin", current);
+  WriteFile(dir / "data.bin.prev", previous);
+  GameHarness h(In());
+  h.Tick();
+  EXPECT_EQ(h.gm().estadoJuego, GameManager::estado::MENU);
+  EXPECT_EQ(h.gm().puntosTotales, 0);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"data.bin", "data.bin.damaged-*", "data.bin.prev",
+                                               "data.bin.prev.damaged-*"}));
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(".damaged-") == std::string::npos) continue;
+    EXPECT_EQ(ReadFile(entry.path()), name.starts_with("data.bin.prev.") ? previous : current) << name;
+  }
 }
 
 TEST(Experience, HundredPointsMakeALevel) {

@@ -1,5 +1,5 @@
-// Replays the fuzzer's seed corpus through the decoder: files named valid-* decode, files named
-// damaged-* fail with a reason, none crashes.
+// Replays the fuzzer's seed corpus through the decoder: files named valid-* decode whole, files
+// named damaged-* fail or lose a part, with a reason either way; none crashes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,11 +25,11 @@ TEST(SaveFileCorpus, EveryCorpusFileDecodesOrFailsAsNamed) {
     const std::vector<std::uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
     Result<DecodedSave> decoded = save_file::Decode(bytes);
     if (name.starts_with("valid-")) {
-      EXPECT_TRUE(decoded.ok()) << decoded.error();
+      ASSERT_TRUE(decoded.ok()) << decoded.error();
+      EXPECT_EQ(decoded->damage, "");
       ++valid;
     } else if (name.starts_with("damaged-")) {
-      EXPECT_FALSE(decoded.ok());
-      EXPECT_FALSE(decoded.error().empty());
+      EXPECT_FALSE(decoded ? decoded->damage.empty() : decoded.error().empty());
       ++damaged;
     }
   }

@@ -120,28 +120,16 @@ TEST(SaveFileCodec, AnOldVersionWithAFlagListStillReadsIt) {
   EXPECT_TRUE(read->NeedsUpgrade());
 }
 
-TEST(SaveFileCodec, RefusesDamagedFiles) {
+TEST(SaveFileCodec, RefusesFilesWhoseFirstElevenRecordsAreDamaged) {
   const SaveRecords records = FirstStart(2);
   const Bytes whole = save_file::Encode(records).value();
 
-  SaveRecords v105 = records;
-  v105.version = 1.05f;
   // Record 5 written as a string instead of a Boolean.
   Bytes swapped;
   nrbf::WriteSingle(swapped, records.version);
   for (const std::string* text : {&records.cimiento, &records.puntosGuardados, &records.nivelesGuardados})
     ASSERT_TRUE(nrbf::WriteString(swapped, *text).ok());
   ASSERT_TRUE(nrbf::WriteString(swapped, "false").ok());
-  // Records 1 to 11, then the list {"a", "b"} with its second string record made a null.
-  Bytes list;
-  ASSERT_TRUE(nrbf::WriteStringList(list, {"a", "b"}).ok());
-  ASSERT_EQ(Bytes(list.end() - 10, list.end()), test::Hex("06 04000000 01 62 0D 02 0B"));
-  list.erase(list.end() - 10, list.end() - 3);
-  list.insert(list.end() - 3, 0x0A);
-  const Bytes nullFlag = test::Cat({ElevenRecords(records), list});
-
-  Bytes trailing = whole;
-  trailing.push_back(0x00);
 
   const struct {
     const char* name;
@@ -150,10 +138,7 @@ TEST(SaveFileCodec, RefusesDamagedFiles) {
   } cases[] = {
       {"empty file", {}, "the file ends before record 1 (version)"},
       {"cut inside record 3", Bytes(whole.begin(), whole.begin() + 140), "record 3 (puntosGuardados): byte "},
-      {"version 1.05 without record 12", ElevenRecords(v105), "the file ends before record 12 (retosSuperados)"},
       {"record 5 of another type", swapped, "record 5 (soundsMute): byte "},
-      {"a null flag", nullFlag, "record 12 (retosSuperados): flag 1 is null"},
-      {"a byte after the last record", trailing, "bytes after the last record"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -161,6 +146,56 @@ TEST(SaveFileCodec, RefusesDamagedFiles) {
     ASSERT_FALSE(read.ok());
     EXPECT_NE(read.error().find(c.reason), std::string::npos) << read.error();
   }
+}
+
+TEST(SaveFileCodec, KeepsTheFirstElevenRecordsWhenOnlyWhatFollowsIsDamaged) {
+  const SaveRecords records = FirstStart(2);
+  const Bytes whole = save_file::Encode(records).value();
+  const Bytes eleven = ElevenRecords(records);
+
+  SaveRecords v105 = records;
+  v105.version = 1.05f;
+  SaveRecords v104 = records;
+  v104.version = 1.04f;
+  // Records 1 to 11, then the list {"a", "b"} with its second string record made a null.
+  Bytes list;
+  ASSERT_TRUE(nrbf::WriteStringList(list, {"a", "b"}).ok());
+  ASSERT_EQ(Bytes(list.end() - 10, list.end()), test::Hex("06 04000000 01 62 0D 02 0B"));
+  list.erase(list.end() - 10, list.end() - 3);
+  list.insert(list.end() - 3, 0x0A);
+  const Bytes nullFlag = test::Cat({eleven, list});
+  // Record 12's class record turned into a string record.
+  Bytes badList = whole;
+  badList[eleven.size() + 17] = 0x06;
+  Bytes badListOld = save_file::Encode(v104).value();
+  badListOld[eleven.size() + 17] = 0x06;
+  Bytes trailing = whole;
+  trailing.push_back(0x00);
+
+  const struct {
+    const char* name;
+    Bytes bytes;
+    std::vector<std::string> flags;
+    const char* damage;
+  } cases[] = {
+      {"version 1.05 without record 12", ElevenRecords(v105), {}, "the file ends before record 12 (retosSuperados)"},
+      {"a damaged record 12", badList, {}, "record 12 (retosSuperados): byte "},
+      {"a damaged record 12 below 1.05", badListOld, {}, "record 12 (retosSuperados): byte "},
+      {"a null flag", nullFlag, {"a", ""}, "record 12 (retosSuperados): flag 1 is null"},
+      {"a byte after the last record", trailing, records.retosSuperados, "bytes after the last record"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Result<DecodedSave> read = save_file::Decode(c.bytes);
+    ASSERT_TRUE(read.ok()) << read.error();
+    EXPECT_NE(read->damage.find(c.damage), std::string::npos) << read->damage;
+    EXPECT_EQ(read->records.cimiento, records.cimiento);
+    EXPECT_EQ(read->records.puntosGuardados, records.puntosGuardados);
+    EXPECT_EQ(read->records.fondoGuardado, records.fondoGuardado);
+    EXPECT_EQ(read->records.retosSuperados, c.flags);
+    EXPECT_EQ(read->recordCount, c.flags.empty() ? 11 : 12);
+  }
+  EXPECT_TRUE(save_file::Decode(whole)->damage.empty());
 }
 
 TEST(SaveFileCodec, EncodeRefusesATextTheReaderWouldRefuse) {
@@ -200,10 +235,11 @@ class SaveFileStore : public ::testing::Test {
   fs::path path_;
 };
 
-TEST_F(SaveFileStore, SavedRecordsLoadBackAndNothingElseStays) {
+TEST_F(SaveFileStore, SavedRecordsLoadBackAndTheReplacedFileIsKeptAsThePreviousOne) {
   EXPECT_EQ(save_file::Load(path_).status, save_file::Loaded::Status::Missing);
   const SaveRecords first = FirstStart(12);
   ASSERT_TRUE(save_file::Save(path_, first).ok());
+  EXPECT_EQ(Entries(), std::vector<fs::path>{"data.bin"});
   SaveRecords second = first;
   second.musicMute = true;
   ASSERT_TRUE(save_file::Save(path_, second).ok());  // replaces the first
@@ -211,7 +247,8 @@ TEST_F(SaveFileStore, SavedRecordsLoadBackAndNothingElseStays) {
   const save_file::Loaded loaded = save_file::Load(path_);
   ASSERT_EQ(loaded.status, save_file::Loaded::Status::Loaded) << loaded.reason;
   EXPECT_EQ(loaded.save.records, second);
-  EXPECT_EQ(Entries(), std::vector<fs::path>{"data.bin"});
+  EXPECT_EQ(save_file::Load(save_file::PreviousPath(path_)).save.records, first);
+  EXPECT_EQ(Entries(), (std::vector<fs::path>{"data.bin", "data.bin.prev"}));
 }
 
 TEST_F(SaveFileStore, AFailedWriteLeavesTheOldFileAsItWas) {
@@ -260,6 +297,14 @@ TEST_F(SaveFileStore, ADamagedFileIsReportedAndSetAsideNotDeleted) {
   EXPECT_EQ(Contents(second.value()), test::Hex("FF"));
 
   EXPECT_FALSE(save_file::SetAside(path_, when).ok());  // nothing left to move
+
+  // A file still in use is copied under the next free name and stays where it is.
+  Put(path_, test::Hex("EE"));
+  Result<fs::path> copy = save_file::CopyAside(path_, when);
+  ASSERT_TRUE(copy.ok()) << copy.error();
+  EXPECT_EQ(copy.value(), folder_ / "data.bin.damaged-20261224T001500Z-3");
+  EXPECT_EQ(Contents(copy.value()), test::Hex("EE"));
+  EXPECT_EQ(Contents(path_), test::Hex("EE"));
 }
 
 TEST_F(SaveFileStore, FilesThatCannotBeReadAreDamaged) {

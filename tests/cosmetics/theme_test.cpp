@@ -1,6 +1,8 @@
 // Colour themes: restored at start-up, chosen, saved, reported, and followed by every widget.
 #include "cosmetics/theme_manager.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,7 +23,7 @@ TEST(Themes, ANewPlayerStartsWithBasic) {
 }
 
 TEST(Themes, ChoosingOneRecoloursShownAndHiddenWidgetsAndSurvivesARestart) {
-  const fs::path dir = fs::temp_directory_path() / "frostingline-theme-restart";
+  const fs::path dir = fs::temp_directory_path() / ("frostingline-theme-restart-" + std::to_string(getpid()));
   fs::remove_all(dir);
   {
     GameHarness h({.seed = 1, .language = "English", .remoteConfig = "", .dataDir = dir});

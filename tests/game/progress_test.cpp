@@ -1,6 +1,7 @@
 // The player's progress across starts: the save file written, read, upgraded, set aside when
 // damaged, and never lost to a failed write; experience and challenge flags.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -44,7 +45,8 @@ class Starts : public testing::Test {
  protected:
   void SetUp() override {
     dir = fs::temp_directory_path() /
-          ("frostingline-starts-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("frostingline-starts-" + std::to_string(getpid()) + "-" +
+           std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
   }
   void TearDown() override { fs::remove_all(dir); }

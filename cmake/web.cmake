@@ -1,0 +1,25 @@
+# The WebAssembly build: emscripten's toolchain over the static libraries scripts/web-deps.sh
+# builds from Debian's sources into a cache folder outside the clone.
+execute_process(COMMAND ${CMAKE_SOURCE_DIR}/scripts/web-deps.sh --print
+                OUTPUT_VARIABLE web_deps OUTPUT_STRIP_TRAILING_WHITESPACE)
+set(FROSTING_WASM_DEPS "${web_deps}" CACHE PATH "The wasm libraries built by scripts/web-deps.sh")
+if(NOT EXISTS "${FROSTING_WASM_DEPS}/.complete")
+  message(FATAL_ERROR "No wasm libraries in '${FROSTING_WASM_DEPS}': run scripts/web-deps.sh")
+endif()
+list(APPEND CMAKE_FIND_ROOT_PATH "${FROSTING_WASM_DEPS}")
+list(APPEND CMAKE_PREFIX_PATH "${FROSTING_WASM_DEPS}")
+set(ENV{PKG_CONFIG_LIBDIR} "${FROSTING_WASM_DEPS}/lib/pkgconfig")
+set(ENV{PKG_CONFIG_PATH} "")
+# Static libraries: each one's own dependencies (freetype under SDL2_ttf) must be linked too.
+set(PKG_CONFIG_ARGN --static)
+set(OPENSSL_ROOT_DIR "${FROSTING_WASM_DEPS}")
+set(OPENSSL_USE_STATIC_LIBS ON)
+
+# libc++ 13 lacks a few C++20 pieces the code uses; these headers supply them.
+include_directories(BEFORE ${CMAKE_SOURCE_DIR}/src/engine/compat/web)
+# clang 14 finds the coroutine types in std::experimental and says so on every coroutine.
+add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
+# A function-pointer signature mismatch is only a linker warning, and `unreachable` at run time.
+# The response file carries SDL audio's JavaScript helpers: CMake would mangle their `$`.
+add_link_options(-fexceptions -sDISABLE_EXCEPTION_CATCHING=0 -sALLOW_MEMORY_GROWTH=1
+                 -Wl,--fatal-warnings "@${CMAKE_SOURCE_DIR}/cmake/web_link_flags.rsp")

@@ -23,3 +23,15 @@ add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
 # The response file carries SDL audio's JavaScript helpers: CMake would mangle their `$`.
 add_link_options(-fexceptions -sDISABLE_EXCEPTION_CATCHING=0 -sALLOW_MEMORY_GROWTH=1
                  -Wl,--fatal-warnings "@${CMAKE_SOURCE_DIR}/cmake/web_link_flags.rsp")
+
+# The game for the browser: the assets packed beside it (the page points the game at /assets),
+# written with the page of our own under site/, which any static web server can serve.
+function(frosting_web_page target)
+  set(site ${CMAKE_BINARY_DIR}/site)
+  target_link_options(${target} PRIVATE
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets" -sENVIRONMENT=web
+    -sEXPORTED_RUNTIME_METHODS=ENV)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site})
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/web ${site})
+endfunction()

@@ -95,6 +95,7 @@ cmake_lib() {  # configures, builds and installs the CMake project in $1 with th
   local src=$1 name
   name=$(basename "$1")
   shift
+  log "building $name"
   emcmake cmake -S "$src" -B "$work/build-$name" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
     -DBUILD_SHARED_LIBS=OFF "$@" >"$work/$name.log" 2>&1 || { tail -n 40 "$work/$name.log" >&2; return 1; }
@@ -133,6 +134,7 @@ build_gtest() {
 build_crypto() {
   local src
   src=$(echo "$work/src-openssl"/*)
+  log "building libcrypto of $(basename "$src")"
   (
     cd "$src" &&
       CC=emcc AR=emar RANLIB=emranlib ./Configure linux-generic32 no-asm no-threads no-shared \
@@ -186,8 +188,9 @@ write_pc SDL2_ttf libsdl2-ttf "sdl2 freetype2"
 write_pc SDL2_mixer libsdl2-mixer sdl2
 
 cd "$cache_root"
-rm -rf "$work"
 touch "$prefix/.complete"
 ln -sfn "$key" "$cache_root/current"
+# Builds of other versions or of an earlier script are not used again.
+find "$cache_root" -mindepth 1 -maxdepth 1 ! -name "$key" ! -name current -exec rm -rf {} +
 log "done"
 echo "$prefix"

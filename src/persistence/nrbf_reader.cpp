@@ -720,3 +720,8 @@ Result<StringList> Reader::ReadStringList() {
 }
 
 }  // namespace persistence::nrbf
+
+namespace persistence {
+template class Result<float>;
+template class Result<nrbf::StringList>;
+}  // namespace persistence

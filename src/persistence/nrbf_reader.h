@@ -49,3 +49,10 @@ class Reader {
 };
 
 }  // namespace persistence::nrbf
+
+namespace persistence {
+// Instantiated with the reader: clang 14 for wasm gives a pointer to a member function whose
+// return type is not yet instantiated the signature void(), which the wasm linker refuses.
+extern template class Result<float>;
+extern template class Result<nrbf::StringList>;
+}  // namespace persistence

@@ -15,6 +15,10 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 
+#ifdef __EMSCRIPTEN__
+#include "engine/backend/web/browser_loop.h"
+#endif
+
 namespace engine {
 namespace {
 
@@ -38,6 +42,10 @@ class SdlBackend : public Backend {
   void UpdateScreen(Scene& scene);
   void FollowSleepTimeout(const Application& app);
   void Pace(const Application& app, Uint64 frameStart) const;
+  // One frame: events, the caller's hook, Tick. False, without a Tick, once the game has asked
+  // to quit or the frame limit is reached.
+  bool Frame(Scene& scene, const std::function<void(Scene&)>& beforeFrame);
+  int Finish(Scene& scene);
 
   BackendOptions options_;
   bool sdlStarted_ = false;
@@ -48,6 +56,8 @@ class SdlBackend : public Backend {
   std::unique_ptr<backend::SdlAudioDevice> audio_;
   backend::InputGeometry geometry_;
   std::optional<bool> screenSaverOff_;  // nothing until the first frame sets it
+  long long frame_ = 0;
+  Uint64 frameStart_ = 0;  // of the last frame; 0 before the first
 };
 
 SdlBackend::~SdlBackend() {
@@ -163,26 +173,41 @@ void SdlBackend::Pace(const Application& app, Uint64 frameStart) const {
   if (remaining > 0.001) SDL_Delay(static_cast<Uint32>(remaining * 1000));
 }
 
-int SdlBackend::Run(Scene& scene, const std::function<void(Scene&)>& beforeFrame) {
-  scene.SetRenderTarget(target_.get());
-  if (audio_) scene.SetAudioDevice(audio_.get());
+bool SdlBackend::Frame(Scene& scene, const std::function<void(Scene&)>& beforeFrame) {
+  if (options_.frames >= 0 && frame_ >= options_.frames) return false;
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-  Uint64 previous = 0;
-  for (long long frame = 0; options_.frames < 0 || frame < options_.frames; ++frame) {
-    Uint64 now = SDL_GetPerformanceCounter();
-    float dt = previous ? std::min(static_cast<float>((now - previous) / frequency), kMaxStep)
-                        : kFirstStep;
-    previous = now;
-    PumpEvents(scene);
-    if (scene.application().quitRequested()) break;
-    FollowSleepTimeout(scene.application());
-    if (beforeFrame) beforeFrame(scene);
-    scene.Tick(dt);  // draws and presents through the attached target
-    Pace(scene.application(), now);
-  }
+  Uint64 now = SDL_GetPerformanceCounter();
+  float dt = frameStart_ ? std::min(static_cast<float>((now - frameStart_) / frequency), kMaxStep)
+                         : kFirstStep;
+  frameStart_ = now;
+  PumpEvents(scene);
+  if (scene.application().quitRequested()) return false;
+  FollowSleepTimeout(scene.application());
+  if (beforeFrame) beforeFrame(scene);
+  scene.Tick(dt);  // draws and presents through the attached target
+  ++frame_;
+  return true;
+}
+
+int SdlBackend::Finish(Scene& scene) {
   scene.SetRenderTarget(nullptr);
   scene.SetAudioDevice(nullptr);
   return backend::FinishRun(scene, options_);
+}
+
+int SdlBackend::Run(Scene& scene, const std::function<void(Scene&)>& beforeFrame) {
+  scene.SetRenderTarget(target_.get());
+  if (audio_) scene.SetAudioDevice(audio_.get());
+#ifdef __EMSCRIPTEN__
+  // The browser paces the frames and needs control back after each one; this does not return.
+  Scene* s = &scene;
+  backend::RunInBrowser([this, s, beforeFrame] { return Frame(*s, beforeFrame); },
+                        [this, s] { return Finish(*s); });
+  return 0;
+#else
+  while (Frame(scene, beforeFrame)) Pace(scene.application(), frameStart_);
+  return Finish(scene);
+#endif
 }
 
 }  // namespace

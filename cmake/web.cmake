@@ -1,0 +1,37 @@
+# The WebAssembly build: emscripten's toolchain over the static libraries scripts/web-deps.sh
+# builds from Debian's sources into a cache folder outside the clone.
+execute_process(COMMAND ${CMAKE_SOURCE_DIR}/scripts/web-deps.sh --print
+                OUTPUT_VARIABLE web_deps OUTPUT_STRIP_TRAILING_WHITESPACE)
+set(FROSTING_WASM_DEPS "${web_deps}" CACHE PATH "The wasm libraries built by scripts/web-deps.sh")
+if(NOT EXISTS "${FROSTING_WASM_DEPS}/.complete")
+  message(FATAL_ERROR "No wasm libraries in '${FROSTING_WASM_DEPS}': run scripts/web-deps.sh")
+endif()
+list(APPEND CMAKE_FIND_ROOT_PATH "${FROSTING_WASM_DEPS}")
+list(APPEND CMAKE_PREFIX_PATH "${FROSTING_WASM_DEPS}")
+set(ENV{PKG_CONFIG_LIBDIR} "${FROSTING_WASM_DEPS}/lib/pkgconfig")
+set(ENV{PKG_CONFIG_PATH} "")
+# Static libraries: each one's own dependencies (freetype under SDL2_ttf) must be linked too.
+set(PKG_CONFIG_ARGN --static)
+set(OPENSSL_ROOT_DIR "${FROSTING_WASM_DEPS}")
+set(OPENSSL_USE_STATIC_LIBS ON)
+
+# libc++ 13 lacks a few C++20 pieces the code uses; these headers supply them.
+include_directories(BEFORE ${CMAKE_SOURCE_DIR}/src/engine/compat/web)
+# clang 14 finds the coroutine types in std::experimental and says so on every coroutine.
+add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
+# A function-pointer signature mismatch is only a linker warning, and `unreachable` at run time.
+# The response file carries SDL audio's JavaScript helpers: CMake would mangle their `$`.
+add_link_options(-fexceptions -sDISABLE_EXCEPTION_CATCHING=0 -sALLOW_MEMORY_GROWTH=1
+                 -Wl,--fatal-warnings "@${CMAKE_SOURCE_DIR}/cmake/web_link_flags.rsp")
+
+# The game for the browser: the assets packed beside it (the page points the game at /assets),
+# written with the page of our own under site/, which any static web server can serve.
+function(frosting_web_page target)
+  set(site ${CMAKE_BINARY_DIR}/site)
+  target_link_options(${target} PRIVATE
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets" -sENVIRONMENT=web
+    -sEXPORTED_RUNTIME_METHODS=ENV)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site})
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/web ${site})
+endfunction()

@@ -133,10 +133,10 @@ TEST(Canvas, FitsTheReferenceFrameToTheScreen) {
     EXPECT_NEAR(cover.Center().y, screen.y / 2, 0.01f);
 
     // Hit testing and drawing walk the trees; a widget's own query must agree with the walk.
-    auto agrees = [&](GameObject& widget, const Rect& walked, const Rect*, float) {
+    auto agrees = [&, size = screen](GameObject& widget, const Rect& walked, const Rect*, float) {
       if (auto* rect = widget.GetComponent<RectTransform>()) {
         SCOPED_TRACE(widget.name);
-        ExpectRectNear(Canvas::ScreenRect(*rect, screen), walked);
+        ExpectRectNear(Canvas::ScreenRect(*rect, size), walked);
       }
     };
     ui::WalkWidgets(scene, screen, agrees);

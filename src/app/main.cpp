@@ -106,7 +106,13 @@ int main(int argc, char** argv) {
   TraceAnalytics analytics(traceOutput.trace.get(), [&scene] { return scene.time().frameCount; });
   SceneSettings settings{build_settings::kPrivacyUrl, build_settings::kPromotedGameUrl,
                          traceOutput.trace.get(), &analytics};
-  GameScene game = BuildScene(scene, data, resources, settings);
+  GameScene game;
+  try {
+    game = BuildScene(scene, data, resources, settings);
+  } catch (const engine::DataError& e) {
+    std::fprintf(stderr, "frostingline: broken designer data: %s\n", e.what());
+    return 1;
+  }
   if (!options.show.empty()) {
     ScreenTour tour(game, data, options.show, seed ^ 0x5eed);
     int code = backend->Run(scene, [&tour](engine::Scene& s) { tour.BeforeFrame(s); });

@@ -1,0 +1,85 @@
+// The playing screen: score, time, stage or challenge number, the next cake, points, pause and
+// the count-down.
+#include "app/scene_kit.h"
+#include "cosmetics/themed_widgets.h"
+#include "engine/render/animator.h"
+#include "game/game_manager.h"
+#include "game/menu_manager.h"
+#include "presentation/points.h"
+#include "presentation/score_counter.h"
+#include "presentation/time_counter_ui.h"
+
+using engine::Color;
+using engine::GameObject;
+using namespace scene_kit;
+using namespace ui_factory;
+
+namespace {
+
+constexpr std::string_view g = "hud";
+
+// A preview of the cake that comes next, in a frame. Until the first preview, a pale cake says
+// what the frame is for.
+GameObject& NextCakePanel(Assembly& a, GameObject& screen) {
+  GameObject& next = Widget(a.scene, screen, "Next Cake Panel", a.At(g, "nextCake"));
+  AddImage(next, "playfield/next_cake_frame.svg", a.style.panel).raycastTarget = false;
+  const DesignerData::Playfield& pf = a.data.playfield;
+  const Place& exterior = a.At(g, "nextCakeExterior");
+  GameObject& nextExterior = Widget(a.scene, next, "Next Cake Exterior", exterior);
+  a.refs.cakeExterior = &AddImage(nextExterior, pf.cakeBasesExterior[0].path, exterior.colour);
+  GameObject& nextCentre = Widget(a.scene, next, "Next Cake Centre", a.At(g, "nextCakeCentre"));
+  a.refs.cakeInterior = &AddImage(nextCentre, pf.cakeBasesCentro[0].path, Color::White());
+  a.refs.cakeExterior->raycastTarget = a.refs.cakeInterior->raycastTarget = false;
+  next.SetActive(false);
+  return next;
+}
+
+// The points of each fill, rising over the belt.
+Points& PointsEffect(Assembly& a, GameObject& screen) {
+  GameObject& pointsObject = Widget(a.scene, screen, "Points", a.At(g, "points"));
+  auto& points = pointsObject.AddComponent<Points>();
+  points.texto = &AddLabel(pointsObject, a.At(g, "points").font, a.style.button);
+  points.texto->outlineColor = Color::White();
+  points.texto->outlineWidth = 5;
+  points.texto->enabled = false;
+  points.anim = &pointsObject.AddComponent<engine::Animator>();
+  points.anim->clips.push_back({Points::mostrar, {{0, {0, 0}, {0.6f, 0.6f}, 1}, {0.12f, {0, 12}, {1.15f, 1.15f}, 1},
+                                                 {0.3f, {0, 24}, {1, 1}, 1}, {0.9f, {0, 70}, {1, 1}, 0}}});
+  return points;
+}
+
+}  // namespace
+
+void BuildHud(Assembly& a) {
+  HudUi& ui = a.out.ui.hud;
+  GameObject& screen = Screen(a, "HUD");
+  a.menu->HUD = ui.screen = &screen;
+  auto& score = screen.AddComponent<ScoreCounter>();
+  score.scoreText = &Text(a, screen, "Score", a.At(g, "score"));
+  score.scoreText->gameObject().AddComponent<ThemeText>();
+  auto& time = screen.AddComponent<TimeCounterUI>();
+  time.textoTiempo = &Text(a, screen, "Time", a.At(g, "time"));
+  a.refs.score = &score;
+  a.refs.time = &time;
+
+  GameObject& stage = Widget(a.scene, screen, "Stage Panel", a.At(g, "runPanel"));
+  Text(a, stage, "Stage Caption", a.At(g, "runCaption"), "stage");
+  GameObject& reto = Widget(a.scene, screen, "Challenge Panel", a.At(g, "runPanel"));
+  Text(a, reto, "Challenge Caption", a.At(g, "runCaption"), "challenge");
+  a.menu->nivel = &Text(a, screen, "Stage Number", a.At(g, "runNumber"));
+  a.menu->nivel->gameObject().AddComponent<ThemeText>();
+  ui.stagePanel = &stage;
+  ui.challengePanel = &reto;
+
+  ui.nextCakePanel = &NextCakePanel(a, screen);
+  a.refs.points = &PointsEffect(a, screen);
+
+  ui.pause = MakeButton(a.scene, screen, "Pause Button", a.At(g, "pause"), "", a.style,
+                        Command(&GameManager::Pausa), "ui/icon_pause.svg");
+  engine::RichTextLabel& counter = Text(a, screen, "Count-down", a.At(g, "countDown"));
+  counter.color = a.style.button;
+  counter.outlineColor = Color::White();
+  counter.outlineWidth = 8;
+  counter.enabled = false;
+  a.menu->contador = &counter;
+}

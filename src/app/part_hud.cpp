@@ -55,10 +55,10 @@ void BuildHud(Assembly& a) {
   GameObject& screen = Screen(a, "HUD");
   a.menu->HUD = ui.screen = &screen;
   auto& score = screen.AddComponent<ScoreCounter>();
-  score.scoreText = &Text(a, screen, "Score", a.At(g, "score"));
+  score.scoreText = ui.score = &Text(a, screen, "Score", a.At(g, "score"));
   score.scoreText->gameObject().AddComponent<ThemeText>();
   auto& time = screen.AddComponent<TimeCounterUI>();
-  time.textoTiempo = &Text(a, screen, "Time", a.At(g, "time"));
+  time.textoTiempo = ui.time = &Text(a, screen, "Time", a.At(g, "time"));
   a.refs.score = &score;
   a.refs.time = &time;
 
@@ -66,7 +66,7 @@ void BuildHud(Assembly& a) {
   Text(a, stage, "Stage Caption", a.At(g, "runCaption"), "stage");
   GameObject& reto = Widget(a.scene, screen, "Challenge Panel", a.At(g, "runPanel"));
   Text(a, reto, "Challenge Caption", a.At(g, "runCaption"), "challenge");
-  a.menu->nivel = &Text(a, screen, "Stage Number", a.At(g, "runNumber"));
+  a.menu->nivel = ui.runNumber = &Text(a, screen, "Stage Number", a.At(g, "runNumber"));
   a.menu->nivel->gameObject().AddComponent<ThemeText>();
   ui.stagePanel = &stage;
   ui.challengePanel = &reto;

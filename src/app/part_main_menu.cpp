@@ -20,9 +20,11 @@ void BuildMainMenu(Assembly& a) {
   fondo.fondo = ui.background = &AddImage(picture, "", engine::Color::White());
   fondo.fondo->raycastTarget = false;
   GameObject& logo = Widget(a.scene, screen, "Logo", a.At(g, "logo"));
-  AddImage(logo, "ui/logo.svg", engine::Color::White()).raycastTarget = false;
+  ui.logo = &AddImage(logo, "ui/logo.svg", engine::Color::White());
+  ui.logo->raycastTarget = false;
   GameObject& scores = Widget(a.scene, screen, "Score Card", a.At(g, "scoreCard"));
-  AddImage(scores, kPanelSprite, a.style.panel).raycastTarget = false;
+  ui.scoreCard = &AddImage(scores, kPanelSprite, a.style.panel);
+  ui.scoreCard->raycastTarget = false;
   Text(a, scores, "Total Score Caption", a.At(g, "totalScoreCaption"), "total_score");
   a.menu->puntosTotales = &Text(a, scores, "Total Score", a.At(g, "totalScore"));
   Text(a, scores, "Best Stage Caption", a.At(g, "bestStageCaption"), "best_stage");

@@ -35,6 +35,8 @@ struct ButtonHandle {
 struct MainMenuUi {
   engine::GameObject* screen = nullptr;
   engine::Image* background = nullptr;
+  engine::Image* logo = nullptr;
+  engine::Image* scoreCard = nullptr;
   ButtonHandle play, challenges, shop, options, leaderboard;
 };
 
@@ -43,6 +45,9 @@ struct HudUi {
   engine::GameObject* stagePanel = nullptr;
   engine::GameObject* challengePanel = nullptr;
   engine::GameObject* nextCakePanel = nullptr;
+  engine::RichTextLabel* score = nullptr;
+  engine::RichTextLabel* time = nullptr;
+  engine::RichTextLabel* runNumber = nullptr;
   ButtonHandle pause;
 };
 

@@ -96,7 +96,7 @@ class GameManager : public engine::Behaviour {
   std::string promotedGameUrl;
 
   // --- Designer tuning ---
-  float version = 1.06f;
+  float version = 0;  // the designer data's, until a save says otherwise
   engine::Curve curvaTiempo;              // time limit by level
   engine::Curve probabilidadDeContinuar;  // special-cake threshold by player level
   float remoteSpeed = 0;

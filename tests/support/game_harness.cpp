@@ -27,8 +27,6 @@ GameHarness::GameHarness(const Setup& setup)
   engine::Application& app = scene.application();
   app.persistentDataPath = dataDir.string();
   app.deviceLanguage = setup.language;
-  app.screenSize = {405, 720};
-  app.safeArea = {0, 0, 405, 720};
   scene.SetAudioDevice(&audio);
   SceneSettings settings{"https://privacy.test/", "https://store.test/", &trace, &analytics};
   game = BuildScene(scene, data, resources, settings);

@@ -39,6 +39,17 @@ engine::Color ReadRgba(const engine::JsonReader& r) {
   return c;
 }
 
+std::vector<engine::AnimationKey> ReadMotion(const engine::JsonReader& keys) {
+  if (keys.Size() == 0) keys.Fail("needs at least one key");
+  std::vector<engine::AnimationKey> motion;
+  for (std::size_t i = 0; i < keys.Size(); ++i) {
+    engine::JsonReader key = keys[i];
+    motion.push_back({key["time"].Float(), ReadPair(key["offset"]), ReadPair(key["scale"]), key["opacity"].Float()});
+    if (i > 0 && motion[i].time <= motion[i - 1].time) key["time"].Fail("times must rise");
+  }
+  return motion;
+}
+
 }  // namespace
 
 engine::Vec2 Place::Mark(std::string_view name) const {
@@ -52,6 +63,8 @@ Layout Layout::FromJson(const engine::JsonReader& file) {
   layout.file_ = file.file();
   engine::JsonReader palette = file["palette"];
   for (const auto& [name, value] : palette.json().items()) layout.palette_[name] = ReadRgba(palette[name]);
+  engine::JsonReader motions = file["motions"];
+  for (const auto& [name, keys] : motions.json().items()) layout.motions_[name] = ReadMotion(motions[name]);
   engine::JsonReader groups = file["places"];
   for (const auto& [group, widgets] : groups.json().items()) {
     engine::JsonReader entries = groups[group];
@@ -103,5 +116,11 @@ engine::Color Layout::Colour(std::string_view name) const {
   if (it == palette_.end()) {
     throw engine::DataError(file_, "/palette", "missing colour \"" + std::string(name) + "\"");
   }
+  return it->second;
+}
+
+const std::vector<engine::AnimationKey>& Layout::Motion(std::string_view name) const {
+  auto it = motions_.find(name);
+  if (it == motions_.end()) throw engine::DataError(file_, "/motions", "missing motion \"" + std::string(name) + "\"");
   return it->second;
 }

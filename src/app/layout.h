@@ -1,13 +1,15 @@
-// Where the widgets and world parts of each screen sit and the colours they are drawn in, read
-// from assets/data/layout.json. A place the assembly asks for and the file lacks is a DataError
-// naming the file and the JSON path, like any other fault of the designer data.
+// Where the widgets and world parts of each screen sit, the colours they are drawn in and how they
+// pop and float, read from assets/data/layout.json. A place the assembly asks for and the file
+// lacks is a DataError naming the file and the JSON path, like any other fault of the data.
 #pragma once
 
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/data/json_file.h"
+#include "engine/render/animator.h"
 #include "engine/render/color.h"
 #include "engine/core/math.h"
 
@@ -33,6 +35,8 @@ class Layout {
   // The entry `widget` of the group `group` ("mainMenu", "play").
   const Place& Of(std::string_view group, std::string_view widget) const;
   engine::Color Colour(std::string_view name) const;
+  // The keys of a one-shot animation ("points", "bonus"): rising times, at least one.
+  const std::vector<engine::AnimationKey>& Motion(std::string_view name) const;
 
  private:
   engine::Color ReadColour(const engine::JsonReader& r) const;
@@ -41,4 +45,5 @@ class Layout {
   std::string file_;
   std::map<std::string, Place, std::less<>> places_;  // "group/widget"
   std::map<std::string, engine::Color, std::less<>> palette_;
+  std::map<std::string, std::vector<engine::AnimationKey>, std::less<>> motions_;
 };

@@ -53,8 +53,7 @@ GameObject& MoreCreamEffect(Assembly& a, GameObject& dispenser) {
   GameObject& moreCream =
       SpriteObject(a, &dispenser, "More Cream Effect", a.At("dispenser", "moreCream"), "playfield/special_effect.svg", 9);
   auto& pop = moreCream.AddComponent<engine::Animator>();
-  pop.clips.push_back({"show", {{0, {0, 0}, {0.4f, 0.4f}, 1}, {0.2f, {0, 0.2f}, {1.1f, 1.1f}, 1},
-                                {0.6f, {0, 0.4f}, {1, 1}, 0}}});
+  pop.clips.push_back({"show", a.data.layout.Motion("moreCream")});
   moreCream.AddComponent<HideWhenDone>().animator = &pop;
   moreCream.SetActive(false);
   return moreCream;

@@ -43,8 +43,7 @@ Points& PointsEffect(Assembly& a, GameObject& screen) {
   points.texto->outlineWidth = 5;
   points.texto->enabled = false;
   points.anim = &pointsObject.AddComponent<engine::Animator>();
-  points.anim->clips.push_back({Points::mostrar, {{0, {0, 0}, {0.6f, 0.6f}, 1}, {0.12f, {0, 12}, {1.15f, 1.15f}, 1},
-                                                 {0.3f, {0, 24}, {1, 1}, 1}, {0.9f, {0, 70}, {1, 1}, 0}}});
+  points.anim->clips.push_back({Points::mostrar, a.data.layout.Motion("points")});
   return points;
 }
 

@@ -58,7 +58,6 @@ void BuildRunMessages(Assembly& a) {
   d.bonusText->outlineWidth = 5;
   d.bonusText->enabled = false;
   d.textoBonus = &bonus.AddComponent<engine::Animator>();
-  d.textoBonus->clips.push_back({"bonus", {{0, {0, 0}, {0.5f, 0.5f}, 1}, {0.15f, {0, 0}, {1.25f, 1.25f}, 1},
-                                           {0.35f, {0, 0}, {1, 1}, 1}}});
+  d.textoBonus->clips.push_back({"bonus", a.data.layout.Motion("bonus")});
   d.levelDoneText->onShown.push_back([&d] { d.ActivarParticulasLevelDone(); });
 }

@@ -98,6 +98,7 @@ TEST_F(BrokenData, EachFaultIsReportedWithItsFileAndPosition) {
       {"layout.json", R"("of": "brand")", R"("of": "brandy")",
        "layout.json: /places/overlay/frame/colour/of: no palette colour \"brandy\""},
       {"layout.json", R"("alpha": 0.6)", R"("alpha": 6)", "layout.json: /places/overlay/frame/colour/alpha: colour channels"},
+      {"layout.json", R"("time": 0.12,)", R"("time": 0,)", "layout.json: /motions/points/1/time: times must rise"},
       {"layout.json", R"("size": \[440, 275\])", R"("size": [440])", "layout.json: /places/mainMenu/logo/size: expected two numbers"},
   };
   for (const Case& c : cases) {

@@ -83,7 +83,7 @@ void BuildDispenser(Assembly& a) {
   gauge.transform().localPosition = a.At("dispenser", "gauge").at;
   SpriteObject(a, &gauge, "Gauge Fill", a.At("dispenser", "gaugeFill"), "playfield/gauge_fill.svg", 7);
   d.gauge = &gauge.transform();
-  a.refs.goal = &GoalDisplay(a, dispenser);
+  a.out.goalCounter = &GoalDisplay(a, dispenser);
 
   GameObject& bubbles = a.scene.CreateObject("Bubbles", &dispenser);
   bubbles.transform().localPosition = a.At("dispenser", "bubbles").at;

@@ -26,10 +26,10 @@ GameObject& NextCakePanel(Assembly& a, GameObject& screen) {
   const DesignerData::Playfield& pf = a.data.playfield;
   const Place& exterior = a.At(g, "nextCakeExterior");
   GameObject& nextExterior = Widget(a.scene, next, "Next Cake Exterior", exterior);
-  a.refs.cakeExterior = &AddImage(nextExterior, pf.cakeBasesExterior[0].path, exterior.colour);
+  a.out.ui.hud.nextCakeExterior = &AddImage(nextExterior, pf.cakeBasesExterior[0].path, exterior.colour);
   GameObject& nextCentre = Widget(a.scene, next, "Next Cake Centre", a.At(g, "nextCakeCentre"));
-  a.refs.cakeInterior = &AddImage(nextCentre, pf.cakeBasesCentro[0].path, Color::White());
-  a.refs.cakeExterior->raycastTarget = a.refs.cakeInterior->raycastTarget = false;
+  a.out.ui.hud.nextCakeCentre = &AddImage(nextCentre, pf.cakeBasesCentro[0].path, Color::White());
+  a.out.ui.hud.nextCakeExterior->raycastTarget = a.out.ui.hud.nextCakeCentre->raycastTarget = false;
   next.SetActive(false);
   return next;
 }
@@ -58,8 +58,8 @@ void BuildHud(Assembly& a) {
   score.scoreText->gameObject().AddComponent<ThemeText>();
   auto& time = screen.AddComponent<TimeCounterUI>();
   time.textoTiempo = ui.time = &Text(a, screen, "Time", a.At(g, "time"));
-  a.refs.score = &score;
-  a.refs.time = &time;
+  ui.scoreCounter = &score;
+  ui.timeCounter = &time;
 
   GameObject& stage = Widget(a.scene, screen, "Stage Panel", a.At(g, "runPanel"));
   Text(a, stage, "Stage Caption", a.At(g, "runCaption"), "stage");
@@ -71,7 +71,7 @@ void BuildHud(Assembly& a) {
   ui.challengePanel = &reto;
 
   ui.nextCakePanel = &NextCakePanel(a, screen);
-  a.refs.points = &PointsEffect(a, screen);
+  ui.points = &PointsEffect(a, screen);
 
   ui.pause = MakeButton(a.scene, screen, "Pause Button", a.At(g, "pause"), "", a.style,
                         Command(&GameManager::Pausa), "ui/icon_pause.svg");

@@ -29,8 +29,8 @@ void Audio(Assembly& a) {
   music.audioSource->volume = 0.85f;
   a.menu->musicManager = &music;
   a.out.dispensador->soundManager = &sound;
-  a.refs.sound = &sound;
-  a.refs.music = &music;
+  a.out.soundManager = &sound;
+  a.out.musicManager = &music;
 }
 
 }  // namespace
@@ -40,14 +40,14 @@ void BuildManagers(Assembly& a) {
   auto& themeManager = a.scene.CreateObject("Theme Manager").AddComponent<ThemeManager>();
   themeManager.temasDB = &a.data.themes;
   themeManager.coloresDB = &a.data.colors;
-  themeManager.soundManager = a.refs.sound;
+  themeManager.soundManager = a.out.soundManager;
   themeManager.analytics = a.settings.analytics;
   auto& fondos = a.scene.CreateObject("Backgrounds").AddComponent<FondosManager>();
   fondos.listaFondos = a.data.fondos;
-  fondos.soundManager = a.refs.sound;
+  fondos.soundManager = a.out.soundManager;
   fondos.analytics = a.settings.analytics;
-  a.refs.leaderboard = &a.scene.CreateObject("Leaderboard").AddComponent<LeaderBoardManager>();
-  a.refs.leaderboard->LeaderBoardButton = a.out.ui.mainMenu.leaderboard.button;
+  a.out.leaderBoardManager = &a.scene.CreateObject("Leaderboard").AddComponent<LeaderBoardManager>();
+  a.out.leaderBoardManager->LeaderBoardButton = a.out.ui.mainMenu.leaderboard.button;
   GameObject& remote = a.scene.CreateObject("Remote Config");
   a.out.remoteConfig = &remote.AddComponent<FileRemoteConfig>();
   a.out.remoteConfig->path = a.scene.application().persistentDataPath + "/remote-config.json";

@@ -116,8 +116,8 @@ void BuildPlayfield(Assembly& a) {
   collector.transform().localPosition = {CakeCollector::kExitX, pf.cakeY};
   collector.tag = "CakeCollector";
   collector.AddComponent<engine::BoxCollider2D>().size = a.At("playfield", "cakeCollector").size;
-  a.refs.cakeCollector = &collector.AddComponent<CakeCollector>();
-  a.refs.cakePull = &cakePull;
+  a.out.cakeCollector = &collector.AddComponent<CakeCollector>();
+  a.out.cakePull = &cakePull;
 
   BuildDispenser(a);
   a.out.dispensador->cakePull = &cakePull;

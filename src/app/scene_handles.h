@@ -20,6 +20,15 @@ class ThemeButton;
 class ThemeList;
 class BackGroundList;
 class RetosList;
+class CakePull;
+class CakeCollector;
+class GoalCounter;
+class ScoreCounter;
+class TimeCounterUI;
+class Points;
+class SoundManager;
+class MusicManager;
+class LeaderBoardManager;
 
 // A button with the parts a test or a player checks: its icon and caption may be absent.
 struct ButtonHandle {
@@ -45,6 +54,11 @@ struct HudUi {
   engine::GameObject* stagePanel = nullptr;
   engine::GameObject* challengePanel = nullptr;
   engine::GameObject* nextCakePanel = nullptr;
+  engine::Image* nextCakeExterior = nullptr;
+  engine::Image* nextCakeCentre = nullptr;
+  ScoreCounter* scoreCounter = nullptr;
+  TimeCounterUI* timeCounter = nullptr;
+  Points* points = nullptr;
   engine::RichTextLabel* score = nullptr;
   engine::RichTextLabel* time = nullptr;
   engine::RichTextLabel* runNumber = nullptr;
@@ -115,7 +129,13 @@ struct GameScene {
   Dispensador* dispensador = nullptr;
   Controlador* controlador = nullptr;
   FileRemoteConfig* remoteConfig = nullptr;
+  CakePull* cakePull = nullptr;
+  CakeCollector* cakeCollector = nullptr;
   CreamPull* creamPull = nullptr;
+  GoalCounter* goalCounter = nullptr;
   engine::ParticleEffect* splash = nullptr;
+  SoundManager* soundManager = nullptr;
+  MusicManager* musicManager = nullptr;
+  LeaderBoardManager* leaderBoardManager = nullptr;
   GameUi ui;
 };

@@ -1,6 +1,6 @@
-// The units the scene is assembled from, one per world part or screen, and what they share. The
-// wiring step (scene_builder.cpp) calls them in creation order and hands the controller, built
-// last, what they left in `Assembly::refs`.
+// The units the scene is assembled from, one per world part or screen, and what they share. Each
+// leaves its typed handles in `Assembly::out`; the wiring step (scene_builder.cpp) calls them in
+// creation order and hands the controller, built last, what they left there.
 #pragma once
 
 #include <functional>
@@ -9,31 +9,6 @@
 #include "app/designer_data.h"
 #include "app/scene_builder.h"
 #include "app/ui_factory.h"
-
-class CakePull;
-class CakeCollector;
-class GoalCounter;
-class ScoreCounter;
-class TimeCounterUI;
-class Points;
-class SoundManager;
-class MusicManager;
-class LeaderBoardManager;
-
-// References the controller needs from parts built before it.
-struct ControllerRefs {
-  CakePull* cakePull = nullptr;
-  CakeCollector* cakeCollector = nullptr;
-  GoalCounter* goal = nullptr;
-  ScoreCounter* score = nullptr;
-  TimeCounterUI* time = nullptr;
-  engine::Image* cakeInterior = nullptr;
-  engine::Image* cakeExterior = nullptr;
-  Points* points = nullptr;
-  SoundManager* sound = nullptr;
-  MusicManager* music = nullptr;
-  LeaderBoardManager* leaderboard = nullptr;
-};
 
 struct Assembly {
   Assembly(engine::Scene& s, DesignerData& d, const engine::TextResources& r, const SceneSettings& st)
@@ -45,7 +20,6 @@ struct Assembly {
   const SceneSettings& settings;
   ui_factory::Style style;
   GameScene out;
-  ControllerRefs refs;
   MenuManager* menu = nullptr;
   engine::GameObject* canvas = nullptr;
   engine::GameObject* safe = nullptr;  // everything but the overlay keeps inside the safe area

@@ -79,6 +79,7 @@ Layout Layout::FromJson(const engine::JsonReader& file) {
         else if (member == "at") place.at = ReadPair(field);
         else if (member == "size") place.size = ReadPair(field);
         else if (member == "font") place.font = field.Float();
+        else if (member == "outline") place.outline = field.Float();
         else if (member == "colour") place.colour = layout.ReadColour(field);
         else place.marks[member] = ReadPair(field);
       }

@@ -18,6 +18,7 @@ struct Place {
   engine::Vec2 at;                  // offset from the anchor (UI units) or local position (world units)
   engine::Vec2 size;                // rectangle (UI units) or sprite pixels
   float font = 0;                   // text size, for labels
+  float outline = 0;                // width of a label's outline
   engine::Color colour = engine::Color::White();
 
   // A further position the widget moves to at run time or slides in from.

@@ -22,7 +22,7 @@ GameObject& ChallengeEntry(engine::Scene& s, GameObject& parent, const Layout& l
   GameObject& number = Widget(s, entry, "Challenge Number", numberPlace);
   item.nivel = &AddLabel(number, numberPlace.font, Color::White());
   item.nivel->outlineColor = style.outline;
-  item.nivel->outlineWidth = 2;
+  item.nivel->outlineWidth = numberPlace.outline;
   const Place& difficultyPlace = layout.Of(g, "entryDifficulty");
   GameObject& difficulty = Widget(s, entry, "Challenge Difficulty", difficultyPlace);
   item.dificultad = &AddLabel(difficulty, difficultyPlace.font, Color::White());

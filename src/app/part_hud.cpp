@@ -36,11 +36,12 @@ GameObject& NextCakePanel(Assembly& a, GameObject& screen) {
 
 // The points of each fill, rising over the belt.
 Points& PointsEffect(Assembly& a, GameObject& screen) {
-  GameObject& pointsObject = Widget(a.scene, screen, "Points", a.At(g, "points"));
+  const Place& place = a.At(g, "points");
+  GameObject& pointsObject = Widget(a.scene, screen, "Points", place);
   auto& points = pointsObject.AddComponent<Points>();
-  points.texto = &AddLabel(pointsObject, a.At(g, "points").font, a.style.button);
+  points.texto = &AddLabel(pointsObject, place.font, a.style.button);
   points.texto->outlineColor = Color::White();
-  points.texto->outlineWidth = 5;
+  points.texto->outlineWidth = place.outline;
   points.texto->enabled = false;
   points.anim = &pointsObject.AddComponent<engine::Animator>();
   points.anim->clips.push_back({Points::mostrar, a.data.layout.Motion("points")});
@@ -75,10 +76,11 @@ void BuildHud(Assembly& a) {
 
   ui.pause = MakeButton(a.scene, screen, "Pause Button", a.At(g, "pause"), "", a.style,
                         Command(&GameManager::Pausa), "ui/icon_pause.svg");
-  engine::RichTextLabel& counter = Text(a, screen, "Count-down", a.At(g, "countDown"));
+  const Place& countDown = a.At(g, "countDown");
+  engine::RichTextLabel& counter = Text(a, screen, "Count-down", countDown);
   counter.color = a.style.button;
   counter.outlineColor = Color::White();
-  counter.outlineWidth = 8;
+  counter.outlineWidth = countDown.outline;
   counter.enabled = false;
   a.menu->contador = &counter;
 }

@@ -55,7 +55,7 @@ void BuildRunMessages(Assembly& a) {
   GameObject& bonus = Widget(a.scene, *a.safe, "Bonus", place);
   d.bonusText = &AddLabel(bonus, place.font, a.style.button);
   d.bonusText->outlineColor = Color::White();
-  d.bonusText->outlineWidth = 5;
+  d.bonusText->outlineWidth = place.outline;
   d.bonusText->enabled = false;
   d.textoBonus = &bonus.AddComponent<engine::Animator>();
   d.textoBonus->clips.push_back({"bonus", a.data.layout.Motion("bonus")});

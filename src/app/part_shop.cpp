@@ -26,7 +26,7 @@ GameObject& ThemeEntry(engine::Scene& s, GameObject& parent, const Layout& layou
   const Place& namePlace = layout.Of(g, "themeName");
   GameObject& name = Widget(s, entry, "Theme Name", namePlace);
   select.nombre = &AddLabel(name, namePlace.font, Color::White());
-  select.nombre->outlineWidth = 2.5f;
+  select.nombre->outlineWidth = namePlace.outline;
   engine::Image** swatches[] = {&select.Background1,         &select.Background2, &select.tituloLetraInterior,
                                 &select.tituloLetraBorde,    &select.letraInterior, &select.letraBorde,
                                 &select.fondoBoton,          &select.bordeBotton};

@@ -69,14 +69,15 @@ GameObject& Card(Assembly& a, GameObject& parent, const std::string& name, const
 }
 
 engine::RichTextLabel& Title(Assembly& a, GameObject& card, const std::string& key, float fontSize) {
-  GameObject& ribbon = Widget(a.scene, card, "Title", a.At("kit", "title"));
+  const Place& place = a.At("kit", "title");
+  GameObject& ribbon = Widget(a.scene, card, "Title", place);
   auto& themed = ribbon.AddComponent<ThemeTitulo>();
   themed.fondoBoton = &AddImage(ribbon, kButtonSprite, a.style.button);
   GameObject& rim = FullScreen(a.scene, ribbon, "Title rim");
   themed.bordeBotton = &AddImage(rim, kButtonRimSprite, a.style.outline);
   GameObject& text = FullScreen(a.scene, ribbon, "Title text");
   themed.texto = &AddLabel(text, fontSize, engine::Color::White(), key);
-  themed.texto->outlineWidth = 3;
+  themed.texto->outlineWidth = place.outline;
   for (engine::Image* image : {themed.fondoBoton, themed.bordeBotton}) image->raycastTarget = false;
   return *themed.texto;
 }

@@ -27,7 +27,7 @@ engine::RichTextLabel& Text(Assembly& a, engine::GameObject& parent, const std::
                             const std::string& key = "");
 // A screen: fills the safe area, built hidden.
 engine::GameObject& Screen(Assembly& a, const std::string& name);
-// A themed panel in the middle of `parent`.
+// A themed panel under `parent`, at its place.
 engine::GameObject& Card(Assembly& a, engine::GameObject& parent, const std::string& name, const Place& place);
 // A card's title on a ribbon in the theme's button colours.
 engine::RichTextLabel& Title(Assembly& a, engine::GameObject& card, const std::string& key, float fontSize);

@@ -44,7 +44,8 @@ std::vector<engine::AnimationKey> ReadMotion(const engine::JsonReader& keys) {
   std::vector<engine::AnimationKey> motion;
   for (std::size_t i = 0; i < keys.Size(); ++i) {
     engine::JsonReader key = keys[i];
-    motion.push_back({key["time"].Float(), ReadPair(key["offset"]), ReadPair(key["scale"]), key["opacity"].Float()});
+    motion.push_back({key["time"].Float(), ReadPair(key["offset"]), ReadPair(key["scale"]),
+                      key["opacity"].Float()});
     if (i > 0 && motion[i].time <= motion[i - 1].time) key["time"].Fail("times must rise");
   }
   return motion;
@@ -54,7 +55,8 @@ std::vector<engine::AnimationKey> ReadMotion(const engine::JsonReader& keys) {
 
 engine::Vec2 Place::Mark(std::string_view name) const {
   auto it = marks.find(name);
-  if (it == marks.end()) throw engine::DataError(file, where, "missing member \"" + std::string(name) + "\"");
+  if (it == marks.end())
+    throw engine::DataError(file, where, "missing member \"" + std::string(name) + "\"");
   return it->second;
 }
 
@@ -62,9 +64,11 @@ Layout Layout::FromJson(const engine::JsonReader& file) {
   Layout layout;
   layout.file_ = file.file();
   engine::JsonReader palette = file["palette"];
-  for (const auto& [name, value] : palette.json().items()) layout.palette_[name] = ReadRgba(palette[name]);
+  for (const auto& [name, value] : palette.json().items())
+    layout.palette_[name] = ReadRgba(palette[name]);
   engine::JsonReader motions = file["motions"];
-  for (const auto& [name, keys] : motions.json().items()) layout.motions_[name] = ReadMotion(motions[name]);
+  for (const auto& [name, keys] : motions.json().items())
+    layout.motions_[name] = ReadMotion(motions[name]);
   engine::JsonReader groups = file["places"];
   for (const auto& [group, widgets] : groups.json().items()) {
     engine::JsonReader entries = groups[group];
@@ -122,6 +126,7 @@ engine::Color Layout::Colour(std::string_view name) const {
 
 const std::vector<engine::AnimationKey>& Layout::Motion(std::string_view name) const {
   auto it = motions_.find(name);
-  if (it == motions_.end()) throw engine::DataError(file_, "/motions", "missing motion \"" + std::string(name) + "\"");
+  if (it == motions_.end())
+    throw engine::DataError(file_, "/motions", "missing motion \"" + std::string(name) + "\"");
   return it->second;
 }

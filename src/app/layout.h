@@ -8,17 +8,17 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/math.h"
 #include "engine/data/json_file.h"
 #include "engine/render/animator.h"
 #include "engine/render/color.h"
-#include "engine/core/math.h"
 
 struct Place {
   engine::Vec2 anchor{0.5f, 0.5f};  // of the parent rectangle, 0 to 1 from the bottom left
-  engine::Vec2 at;                  // offset from the anchor (UI units) or local position (world units)
-  engine::Vec2 size;                // rectangle (UI units) or sprite pixels
-  float font = 0;                   // text size, for labels
-  float outline = 0;                // width of a label's outline
+  engine::Vec2 at;    // offset from the anchor (UI units) or local position (world units)
+  engine::Vec2 size;  // rectangle (UI units) or sprite pixels
+  float font = 0;     // text size, for labels
+  float outline = 0;  // width of a label's outline
   engine::Color colour = engine::Color::White();
 
   // A further position the widget moves to at run time or slides in from.

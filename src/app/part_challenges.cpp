@@ -13,7 +13,8 @@ namespace {
 constexpr std::string_view g = "challenges";
 
 // A challenge entry: its number, its difficulty and a check once completed.
-GameObject& ChallengeEntry(engine::Scene& s, GameObject& parent, const Layout& layout, const Style& style) {
+GameObject& ChallengeEntry(engine::Scene& s, GameObject& parent, const Layout& layout,
+                           const Style& style) {
   GameObject& entry = Widget(s, parent, "Challenge Entry", layout.Of(g, "entry"));
   AddImage(entry, kButtonSprite, style.button);
   auto& item = entry.AddComponent<RetoButton>();
@@ -48,9 +49,11 @@ void ChallengePanel(Assembly& a, GameObject& screen, RetosList& list) {
   list.todosLosCapCakes = &Text(a, panel, "All Cakes", a.At(g, "allCakes"), "all_cakes");
   list.rellena = &Text(a, panel, "Goal Line", a.At(g, "goalLine"));
   list.enTiempo = &Text(a, panel, "Time Line", a.At(g, "timeLine"));
-  ui.play = MakeButton(a.scene, panel, "Play Challenge Button", a.At(g, "play"), "play", a.style,
-                       [&list] { list.JuagarReto(); }, "ui/icon_play.svg");
-  ui.cancel = MakeButton(a.scene, panel, "Cancel Challenge Button", a.At(g, "cancel"), "close", a.style, cancel);
+  ui.play = MakeButton(
+      a.scene, panel, "Play Challenge Button", a.At(g, "play"), "play", a.style,
+      [&list] { list.JuagarReto(); }, "ui/icon_play.svg");
+  ui.cancel = MakeButton(a.scene, panel, "Cancel Challenge Button", a.At(g, "cancel"), "close",
+                         a.style, cancel);
   list.panel = ui.details = &animator;
 }
 
@@ -63,7 +66,8 @@ void BuildChallenges(Assembly& a) {
   GameObject& card = *parts.card;
   auto& list = ScrollingList<RetosList>(a, card, "Challenge List", a.At(g, "list"));
   const Layout& layout = a.data.layout;
-  list.itemTemplate = [&layout, style = a.style](engine::Scene& s, GameObject* parent) -> GameObject& {
+  list.itemTemplate = [&layout, style = a.style](engine::Scene& s,
+                                                 GameObject* parent) -> GameObject& {
     return ChallengeEntry(s, *parent, layout, style);
   };
   list.itemHeight = a.At(g, "entry").Mark("step").y;

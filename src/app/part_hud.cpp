@@ -26,7 +26,8 @@ GameObject& NextCakePanel(Assembly& a, GameObject& screen) {
   const DesignerData::Playfield& pf = a.data.playfield;
   const Place& exterior = a.At(g, "nextCakeExterior");
   GameObject& nextExterior = Widget(a.scene, next, "Next Cake Exterior", exterior);
-  a.out.ui.hud.nextCakeExterior = &AddImage(nextExterior, pf.cakeBasesExterior[0].path, exterior.colour);
+  a.out.ui.hud.nextCakeExterior =
+      &AddImage(nextExterior, pf.cakeBasesExterior[0].path, exterior.colour);
   GameObject& nextCentre = Widget(a.scene, next, "Next Cake Centre", a.At(g, "nextCakeCentre"));
   a.out.ui.hud.nextCakeCentre = &AddImage(nextCentre, pf.cakeBasesCentro[0].path, Color::White());
   a.out.ui.hud.nextCakeExterior->raycastTarget = a.out.ui.hud.nextCakeCentre->raycastTarget = false;

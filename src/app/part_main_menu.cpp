@@ -31,14 +31,16 @@ void BuildMainMenu(Assembly& a) {
   a.menu->lastLevel = &Text(a, scores, "Best Stage", a.At(g, "bestStage"));
   ui.play = MakeButton(a.scene, screen, "Play Button", a.At(g, "play"), "play", a.style,
                        Command(&GameManager::Jugar), "ui/icon_play.svg");
-  ui.challenges = MakeButton(a.scene, screen, "Challenges Button", a.At(g, "challenges"), "challenges", a.style,
-                             Command(&GameManager::MenuRetos), "ui/icon_challenges.svg");
+  ui.challenges =
+      MakeButton(a.scene, screen, "Challenges Button", a.At(g, "challenges"), "challenges", a.style,
+                 Command(&GameManager::MenuRetos), "ui/icon_challenges.svg");
   ui.shop = MakeButton(a.scene, screen, "Shop Button", a.At(g, "shop"), "shop", a.style,
                        Command(&GameManager::AbrirTienda), "ui/icon_shop.svg");
   ui.options = MakeButton(a.scene, screen, "Options Button", a.At(g, "options"), "", a.style,
                           Command(&GameManager::OptionMenu), "ui/icon_options.svg");
-  ui.leaderboard = MakeButton(a.scene, screen, "Leaderboard Button", a.At(g, "leaderboard"), "", a.style,
-                              [] { GameManager::instance()->leaderBoardManager->OnShowLeaderBoard(); },
-                              "ui/icon_leaderboard.svg");
+  ui.leaderboard = MakeButton(
+      a.scene, screen, "Leaderboard Button", a.At(g, "leaderboard"), "", a.style,
+      [] { GameManager::instance()->leaderBoardManager->OnShowLeaderBoard(); },
+      "ui/icon_leaderboard.svg");
   a.menu->version = &Text(a, screen, "Version", a.At(g, "version"));
 }

@@ -20,7 +20,8 @@ void Audio(Assembly& a) {
   GameObject& audio = a.scene.CreateObject("Sound Manager");
   auto& sound = audio.AddComponent<SoundManager>();
   sound.soundClips = a.data.soundClips;
-  for (int i = 0; i < a.data.voices; ++i) sound.audioSources.push_back(&audio.AddComponent<engine::AudioSource>());
+  for (int i = 0; i < a.data.voices; ++i)
+    sound.audioSources.push_back(&audio.AddComponent<engine::AudioSource>());
   GameObject& musicObject = a.scene.CreateObject("Music Manager");
   auto& music = musicObject.AddComponent<MusicManager>();
   music.canciones = a.data.canciones;
@@ -46,7 +47,8 @@ void BuildManagers(Assembly& a) {
   fondos.listaFondos = a.data.fondos;
   fondos.soundManager = a.out.soundManager;
   fondos.analytics = a.settings.analytics;
-  a.out.leaderBoardManager = &a.scene.CreateObject("Leaderboard").AddComponent<LeaderBoardManager>();
+  a.out.leaderBoardManager =
+      &a.scene.CreateObject("Leaderboard").AddComponent<LeaderBoardManager>();
   a.out.leaderBoardManager->LeaderBoardButton = a.out.ui.mainMenu.leaderboard.button;
   GameObject& remote = a.scene.CreateObject("Remote Config");
   a.out.remoteConfig = &remote.AddComponent<FileRemoteConfig>();

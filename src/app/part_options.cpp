@@ -18,7 +18,8 @@ constexpr std::string_view g = "options";
 ButtonHandle Switch(Assembly& a, GameObject& parent, const std::string& name, const Place& place,
                     const std::string& key, const std::string& onIcon, const std::string& offIcon,
                     std::function<bool()> isOff, std::function<void()> toggle) {
-  ButtonHandle button = MakeButton(a.scene, parent, name, place, key, a.style, std::move(toggle), onIcon);
+  ButtonHandle button =
+      MakeButton(a.scene, parent, name, place, key, a.style, std::move(toggle), onIcon);
   auto& icon = button.object().AddComponent<SwitchIcon>();
   icon.image = button.icon;
   icon.on = icon.image->sprite;
@@ -36,16 +37,18 @@ void BuildOptions(Assembly& a) {
   a.menu->tituloOpciones = parts.title;
   GameObject& card = *parts.card;
   ui.card = card.GetComponent<ThemePanel>();
-  ui.sound = Switch(a, card, "Sound Switch", a.At(g, "sound"), "sound", "ui/icon_sound_on.svg",
-                    "ui/icon_sound_off.svg", [] { return GameManager::instance()->SoundsMute(); },
-                    [] { GameManager::instance()->SetSoundsMute(!GameManager::instance()->SoundsMute()); });
-  ui.music = Switch(a, card, "Music Switch", a.At(g, "music"), "music", "ui/icon_music_on.svg",
-                    "ui/icon_music_off.svg", [] { return GameManager::instance()->MusicMute(); },
-                    [] { GameManager::instance()->SetMusicMute(!GameManager::instance()->MusicMute()); });
+  ui.sound = Switch(
+      a, card, "Sound Switch", a.At(g, "sound"), "sound", "ui/icon_sound_on.svg",
+      "ui/icon_sound_off.svg", [] { return GameManager::instance()->SoundsMute(); },
+      [] { GameManager::instance()->SetSoundsMute(!GameManager::instance()->SoundsMute()); });
+  ui.music = Switch(
+      a, card, "Music Switch", a.At(g, "music"), "music", "ui/icon_music_on.svg",
+      "ui/icon_music_off.svg", [] { return GameManager::instance()->MusicMute(); },
+      [] { GameManager::instance()->SetMusicMute(!GameManager::instance()->MusicMute()); });
   ui.credits = MakeButton(a.scene, card, "Credits Button", a.At(g, "credits"), "credits", a.style,
                           Command(&GameManager::CreditsIn));
-  ui.moreGames = MakeButton(a.scene, card, "More Games Button", a.At(g, "moreGames"), "more_games", a.style,
-                            Command(&GameManager::MoreGames));
+  ui.moreGames = MakeButton(a.scene, card, "More Games Button", a.At(g, "moreGames"), "more_games",
+                            a.style, Command(&GameManager::MoreGames));
   // The main-menu button moves along its row: beside Resume while paused.
   const Place& toMenu = a.At(g, "mainMenu");
   ui.mainMenu = MakeButton(a.scene, card, "Main Menu Button", toMenu, "main_menu", a.style,
@@ -70,7 +73,8 @@ void BuildCredits(Assembly& a, GameObject& screen) {
   GameObject& panel = animator.gameObject();
   Title(a, panel, "credits", place.font);
   Text(a, panel, "Text", a.At("credits", "text"), "credits_text");
-  ui.creditsClose = MakeButton(a.scene, panel, "Close Button", a.At("credits", "close"), "close", a.style, close);
+  ui.creditsClose =
+      MakeButton(a.scene, panel, "Close Button", a.At("credits", "close"), "close", a.style, close);
   a.menu->creditsPanel = ui.creditsPanel = &animator;
 }
 

@@ -15,8 +15,8 @@ namespace {
 
 constexpr std::string_view g = "runMessages";
 
-engine::Image& CoverImage(Assembly& a, GameObject& parent, const std::string& name, const std::string& sprite,
-                          const Place& place, bool coversWindow) {
+engine::Image& CoverImage(Assembly& a, GameObject& parent, const std::string& name,
+                          const std::string& sprite, const Place& place, bool coversWindow) {
   GameObject& object = FullScreen(a.scene, parent, name);
   object.GetComponent<engine::RectTransform>()->coversWindow = coversWindow;
   engine::Image& image = AddImage(object, sprite, place.colour);
@@ -42,8 +42,10 @@ void BuildOverlay(Assembly& a) {
   GameObject& object = FullScreen(a.scene, *a.canvas, "Fader");
   auto& fader = object.AddComponent<Fader>();
   fader.fader = &CoverImage(a, object, "Fader Wash", "", a.At("overlay", "wash"), true);
-  fader.fader2 = &CoverImage(a, object, "Fader Band", "backgrounds/background_1.svg", a.At("overlay", "band"), true);
-  fader.marco = &CoverImage(a, object, "Fader Frame", "ui/frame.svg", a.At("overlay", "frame"), false);
+  fader.fader2 = &CoverImage(a, object, "Fader Band", "backgrounds/background_1.svg",
+                             a.At("overlay", "band"), true);
+  fader.marco =
+      &CoverImage(a, object, "Fader Frame", "ui/frame.svg", a.At("overlay", "frame"), false);
   a.menu->fader = &fader;
 }
 

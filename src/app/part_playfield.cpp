@@ -33,11 +33,14 @@ GameObject& CakeTemplate(engine::Scene& s, const DesignerData& d) {
   GameObject& centre = s.CreateObject("Cake Centre", &root);
   GameObject& cup = s.CreateObject("Cake Topping", &root);
   GameObject& cross = s.CreateObject("Cake Cross", &root);
-  for (GameObject* part : {&effect, &exterior, &centre, &cross}) part->transform().localPosition = {0, halfHeight};
+  for (GameObject* part : {&effect, &exterior, &centre, &cross})
+    part->transform().localPosition = {0, halfHeight};
   cup.transform().localPosition = {0, 2 * halfHeight};
   auto& cake = root.AddComponent<Cake>();
-  cake.cakeRendererExterior = &AddSprite(exterior, "", pf.cakeBasesExterior[0].pixelSize, Color::White(), 10);
-  cake.cakeRendererCentro = &AddSprite(centre, "", pf.cakeBasesCentro[0].pixelSize, Color::White(), 11);
+  cake.cakeRendererExterior =
+      &AddSprite(exterior, "", pf.cakeBasesExterior[0].pixelSize, Color::White(), 10);
+  cake.cakeRendererCentro =
+      &AddSprite(centre, "", pf.cakeBasesCentro[0].pixelSize, Color::White(), 11);
   cake.cupRenderer = &AddSprite(cup, "", pf.cakeCups[0].pixelSize, Color::White(), 12);
   const Place& mark = d.layout.Of("cake", "cross");
   cake.equis = &AddSprite(cross, "playfield/cross.svg", mark.size, mark.colour, 13);
@@ -81,7 +84,8 @@ void Belt(Assembly& a) {
   constexpr int kWheels = 4;  // evenly spaced about the belt's middle, "at" apart
   for (int i = 0; i < kWheels; ++i) {
     GameObject& wheel = a.scene.CreateObject("Belt Wheel", &belt);
-    wheel.transform().localPosition = {(static_cast<float>(i) - (kWheels - 1) / 2.0f) * wheelLook.at.x, 0};
+    wheel.transform().localPosition = {
+        (static_cast<float>(i) - (kWheels - 1) / 2.0f) * wheelLook.at.x, 0};
     AddSprite(wheel, "playfield/belt_wheel.svg", wheelLook.size, wheelLook.colour, 1);
     rueda.ruedas.push_back(&wheel);
   }
@@ -100,7 +104,8 @@ void BuildPlayfield(Assembly& a) {
   GameObject& creamCollector = a.scene.CreateObject("Cream Collector");
   creamCollector.tag = "CreamCollector";
   creamCollector.transform().localPosition = {0, pf.creamCollectorY};
-  creamCollector.AddComponent<engine::BoxCollider2D>().size = a.At("playfield", "creamCollector").size;
+  creamCollector.AddComponent<engine::BoxCollider2D>().size =
+      a.At("playfield", "creamCollector").size;
   GameObject& splashObject = a.scene.CreateObject("Splash", &creamCollector);
   a.out.splash = &Particles(splashObject, pf.splash);
   creamCollector.AddComponent<CreamCollector>().particulas = a.out.splash;
@@ -110,7 +115,9 @@ void BuildPlayfield(Assembly& a) {
   auto& cakePull = pool.AddComponent<CakePull>();
   cakePull.cakeAmount = pf.cakeAmount;
   const DesignerData& data = a.data;
-  cakePull.cakeTemplate = [&data](engine::Scene& s, GameObject*) -> GameObject& { return CakeTemplate(s, data); };
+  cakePull.cakeTemplate = [&data](engine::Scene& s, GameObject*) -> GameObject& {
+    return CakeTemplate(s, data);
+  };
 
   GameObject& collector = a.scene.CreateObject("Cake Collector");
   collector.transform().localPosition = {CakeCollector::kExitX, pf.cakeY};

@@ -23,10 +23,10 @@ void BuildLevelDone(Assembly& a) {
   Text(a, card, "Score Caption", a.At(g, "scoreCaption"), "score");
   a.menu->puntosConseguidos = &Text(a, card, "Score", a.At(g, "score"));
   // The main-menu button sits left of next-level in a level run and alone in a challenge run.
-  ui.mainMenu = MakeButton(a.scene, card, "Main Menu Button", a.At(g, "mainMenu"), "main_menu", a.style,
-                           Command(&GameManager::MenuPrincipal));
-  ui.nextLevel = MakeButton(a.scene, card, "Next Level Button", a.At(g, "nextLevel"), "next_level", a.style,
-                            Command(&GameManager::NivelSiguiente));
+  ui.mainMenu = MakeButton(a.scene, card, "Main Menu Button", a.At(g, "mainMenu"), "main_menu",
+                           a.style, Command(&GameManager::MenuPrincipal));
+  ui.nextLevel = MakeButton(a.scene, card, "Next Level Button", a.At(g, "nextLevel"), "next_level",
+                            a.style, Command(&GameManager::NivelSiguiente));
   a.menu->nextLevelButton = &ui.nextLevel.object();
   ui.restart = MakeButton(a.scene, card, "Restart Button", a.At(g, "restart"), "restart", a.style,
                           Command(&GameManager::Reiniciar), "ui/icon_restart.svg");
@@ -45,6 +45,6 @@ void BuildGameOver(Assembly& a) {
   a.menu->GameOverMaxStage = &Text(a, card, "Stage", a.At(g, "stage"));
   ui.restart = MakeButton(a.scene, card, "Restart Button", a.At(g, "restart"), "restart", a.style,
                           Command(&GameManager::Reiniciar), "ui/icon_restart.svg");
-  ui.mainMenu = MakeButton(a.scene, card, "Main Menu Button", a.At(g, "mainMenu"), "main_menu", a.style,
-                           Command(&GameManager::MenuPrincipal));
+  ui.mainMenu = MakeButton(a.scene, card, "Main Menu Button", a.At(g, "mainMenu"), "main_menu",
+                           a.style, Command(&GameManager::MenuPrincipal));
 }

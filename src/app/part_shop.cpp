@@ -15,7 +15,8 @@ namespace {
 constexpr std::string_view g = "shop";
 
 // A theme entry: its name on a button in its own colours and a swatch of each of its colours.
-GameObject& ThemeEntry(engine::Scene& s, GameObject& parent, const Layout& layout, const Style& style) {
+GameObject& ThemeEntry(engine::Scene& s, GameObject& parent, const Layout& layout,
+                       const Style& style) {
   GameObject& entry = Widget(s, parent, "Theme Entry", layout.Of(g, "themeEntry"));
   auto& select = entry.AddComponent<SelectThemeButton>();
   select.fondoBotonUI = &AddImage(entry, kButtonSprite, style.button);
@@ -27,8 +28,9 @@ GameObject& ThemeEntry(engine::Scene& s, GameObject& parent, const Layout& layou
   GameObject& name = Widget(s, entry, "Theme Name", namePlace);
   select.nombre = &AddLabel(name, namePlace.font, Color::White());
   select.nombre->outlineWidth = namePlace.outline;
-  engine::Image** swatches[] = {&select.Background1,         &select.Background2, &select.tituloLetraInterior,
-                                &select.tituloLetraBorde,    &select.letraInterior, &select.letraBorde,
+  engine::Image** swatches[] = {&select.Background1,         &select.Background2,
+                                &select.tituloLetraInterior, &select.tituloLetraBorde,
+                                &select.letraInterior,       &select.letraBorde,
                                 &select.fondoBoton,          &select.bordeBotton};
   Place swatchPlace = layout.Of(g, "swatch");
   const float firstX = swatchPlace.at.x;
@@ -42,7 +44,8 @@ GameObject& ThemeEntry(engine::Scene& s, GameObject& parent, const Layout& layou
 }
 
 // A background entry: the picture in a frame.
-GameObject& BackgroundEntry(engine::Scene& s, GameObject& parent, const Layout& layout, const Style& style) {
+GameObject& BackgroundEntry(engine::Scene& s, GameObject& parent, const Layout& layout,
+                            const Style& style) {
   GameObject& entry = Widget(s, parent, "Background Entry", layout.Of(g, "backgroundEntry"));
   AddImage(entry, kPanelSprite, style.panel);
   auto& item = entry.AddComponent<FondoListItem>();
@@ -63,16 +66,18 @@ void BuildShop(Assembly& a) {
   auto& shopUi = card.AddComponent<::ShopUI>();
   ui.themesTab = MakeButton(a.scene, card, "Themes Tab", a.At(g, "themesTab"), "themes", a.style,
                             [&shopUi] { shopUi.OpenThemeList(); });
-  ui.backgroundsTab = MakeButton(a.scene, card, "Backgrounds Tab", a.At(g, "backgroundsTab"), "backgrounds",
-                                 a.style, [&shopUi] { shopUi.OpenFondoList(); });
+  ui.backgroundsTab = MakeButton(a.scene, card, "Backgrounds Tab", a.At(g, "backgroundsTab"),
+                                 "backgrounds", a.style, [&shopUi] { shopUi.OpenFondoList(); });
   const Layout& layout = a.data.layout;
   auto& themes = ScrollingList<ThemeList>(a, card, "Theme List", a.At(g, "list"));
-  themes.itemTemplate = [&layout, style = a.style](engine::Scene& s, GameObject* parent) -> GameObject& {
+  themes.itemTemplate = [&layout, style = a.style](engine::Scene& s,
+                                                   GameObject* parent) -> GameObject& {
     return ThemeEntry(s, *parent, layout, style);
   };
   themes.itemHeight = a.At(g, "themeEntry").Mark("step").y;
   auto& backgrounds = ScrollingList<BackGroundList>(a, card, "Background List", a.At(g, "list"));
-  backgrounds.itemTemplate = [&layout, style = a.style](engine::Scene& s, GameObject* parent) -> GameObject& {
+  backgrounds.itemTemplate = [&layout, style = a.style](engine::Scene& s,
+                                                        GameObject* parent) -> GameObject& {
     return BackgroundEntry(s, *parent, layout, style);
   };
   backgrounds.itemHeight = a.At(g, "backgroundEntry").Mark("step").y;

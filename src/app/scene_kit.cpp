@@ -24,8 +24,8 @@ engine::SpriteRenderer& AddSprite(GameObject& object, const std::string& path, e
   return r;
 }
 
-GameObject& SpriteObject(Assembly& a, GameObject* parent, const std::string& name, const Place& place,
-                         const std::string& sprite, int order) {
+GameObject& SpriteObject(Assembly& a, GameObject* parent, const std::string& name,
+                         const Place& place, const std::string& sprite, int order) {
   GameObject& object = a.scene.CreateObject(name, parent);
   object.transform().localPosition = place.at;
   AddSprite(object, sprite, place.size, place.colour, order);
@@ -40,14 +40,15 @@ GameObject& PooledRoot(engine::Scene& s, const std::string& tag) {
   return root;
 }
 
-engine::ParticleEffect& Particles(GameObject& object, const engine::ParticleEffect::Settings& look) {
+engine::ParticleEffect& Particles(GameObject& object,
+                                  const engine::ParticleEffect::Settings& look) {
   auto& effect = object.AddComponent<engine::ParticleEffect>();
   effect.settings = look;
   return effect;
 }
 
-engine::RichTextLabel& Text(Assembly& a, GameObject& parent, const std::string& name, const Place& place,
-                            const std::string& key) {
+engine::RichTextLabel& Text(Assembly& a, GameObject& parent, const std::string& name,
+                            const Place& place, const std::string& key) {
   GameObject& object = Widget(a.scene, parent, name, place);
   return AddLabel(object, place.font, a.style.text, key);
 }
@@ -68,7 +69,8 @@ GameObject& Card(Assembly& a, GameObject& parent, const std::string& name, const
   return card;
 }
 
-engine::RichTextLabel& Title(Assembly& a, GameObject& card, const std::string& key, float fontSize) {
+engine::RichTextLabel& Title(Assembly& a, GameObject& card, const std::string& key,
+                             float fontSize) {
   const Place& place = a.At("kit", "title");
   GameObject& ribbon = Widget(a.scene, card, "Title", place);
   auto& themed = ribbon.AddComponent<ThemeTitulo>();
@@ -82,7 +84,8 @@ engine::RichTextLabel& Title(Assembly& a, GameObject& card, const std::string& k
   return *themed.texto;
 }
 
-CardScreen CardScreenOf(Assembly& a, const std::string& name, std::string_view group, const std::string& titleKey) {
+CardScreen CardScreenOf(Assembly& a, const std::string& name, std::string_view group,
+                        const std::string& titleKey) {
   const Place& place = a.At(group, "card");
   CardScreen parts;
   parts.screen = &Screen(a, name);
@@ -91,15 +94,16 @@ CardScreen CardScreenOf(Assembly& a, const std::string& name, std::string_view g
   return parts;
 }
 
-CardScreen ListScreen(Assembly& a, const std::string& name, const std::string& titleKey, ButtonHandle& back) {
+CardScreen ListScreen(Assembly& a, const std::string& name, const std::string& titleKey,
+                      ButtonHandle& back) {
   CardScreen parts = CardScreenOf(a, name, "listScreen", titleKey);
-  back = MakeButton(a.scene, *parts.card, "Back Button", a.At("listScreen", "back"), "back", a.style,
-                    Command(&GameManager::MenuPrincipal), "ui/icon_back.svg");
+  back = MakeButton(a.scene, *parts.card, "Back Button", a.At("listScreen", "back"), "back",
+                    a.style, Command(&GameManager::MenuPrincipal), "ui/icon_back.svg");
   return parts;
 }
 
-engine::PanelAnimator& Popup(Assembly& a, GameObject& parent, const std::string& name, const Place& place,
-                             const std::function<void()>& close) {
+engine::PanelAnimator& Popup(Assembly& a, GameObject& parent, const std::string& name,
+                             const Place& place, const std::function<void()>& close) {
   GameObject& root = FullScreen(a.scene, parent, name + " Popup");
   auto& modal = root.AddComponent<engine::ModalPanel>();
   GameObject& backdrop = FullScreen(a.scene, root, name + " Backdrop");
@@ -114,7 +118,8 @@ engine::PanelAnimator& Popup(Assembly& a, GameObject& parent, const std::string&
   return animator;
 }
 
-ScrollParts ScrollingViewport(Assembly& a, GameObject& parent, const std::string& name, const Place& place) {
+ScrollParts ScrollingViewport(Assembly& a, GameObject& parent, const std::string& name,
+                              const Place& place) {
   GameObject& viewport = Widget(a.scene, parent, name, place);
   AddImage(viewport, "", engine::Color::Clear());
   GameObject& content = a.scene.CreateObject(name + " Content", &viewport);

@@ -11,7 +11,8 @@
 #include "app/ui_factory.h"
 
 struct Assembly {
-  Assembly(engine::Scene& s, DesignerData& d, const engine::TextResources& r, const SceneSettings& st)
+  Assembly(engine::Scene& s, DesignerData& d, const engine::TextResources& r,
+           const SceneSettings& st)
       : scene(s), data(d), resources(r), settings(st), style(d.layout) {}
 
   engine::Scene& scene;

@@ -68,8 +68,6 @@ void CheckStartUp(std::span<const std::uint8_t> bytes) {
   engine::Scene scene(1);
   engine::Application& app = scene.application();
   app.persistentDataPath = assets.folder.string();
-  app.screenSize = {405, 720};
-  app.safeArea = {0, 0, 405, 720};
   GameScene game = BuildScene(scene, data, assets.resources, SceneSettings{});
   for (int frame = 0; frame < 3; ++frame) scene.Tick(1.0f / 60);
   if (game.gameManager->estadoJuego != GameManager::estado::MENU) std::abort();

@@ -19,40 +19,35 @@ constexpr float kAimTolerance = 0.22f;  // units either side of the nozzle
 Autoplay::Autoplay(const GameScene& game, const DesignerData& data, std::uint64_t seed, float skill)
     : game_(game), data_(data), random_(seed), skill_(skill) {}
 
-bool Autoplay::PressIfVisible(engine::Scene& scene, const std::string& objectName) {
-  for (const auto& object : scene.objects()) {
-    if (object->name != objectName || !object->activeInHierarchy()) continue;
-    auto* rect = object->GetComponent<engine::RectTransform>();
-    auto* button = object->GetComponent<engine::Button>();
-    if (!rect || !button || !button->interactable) continue;
-    engine::Rect r = engine::Canvas::ScreenRect(*rect, scene.application().screenSize);
-    scene.input().QueuePointerDown(r.Center());
-    readyAt_ = scene.time().time + kReactionSeconds;
-    return true;
-  }
-  return false;
+bool Autoplay::PressIfVisible(engine::Scene& scene, const ButtonHandle& button) {
+  if (!button.object().activeInHierarchy() || !button.button->interactable) return false;
+  engine::Rect r = engine::Canvas::ScreenRect(button.rect(), scene.application().screenSize);
+  scene.input().QueuePointerDown(r.Center());
+  readyAt_ = scene.time().time + kReactionSeconds;
+  return true;
 }
 
 void Autoplay::BeforeFrame(engine::Scene& scene) {
   if (scene.time().time < readyAt_) return;
   GameManager& gm = *game_.gameManager;
   using estado = GameManager::estado;
+  const GameUi& ui = game_.ui;
   switch (gm.estadoJuego) {
     case estado::MENU:
-      PressIfVisible(scene, "Play Button");
+      PressIfVisible(scene, ui.mainMenu.play);
       break;
     case estado::ARCADE:
       if (gm.showTutorial) {
-        if (!gm.tutorialWindow->moving()) PressIfVisible(scene, "Close Button");
+        if (!gm.tutorialWindow->moving()) PressIfVisible(scene, ui.tutorial.close);
       } else if (game_.controlador->comenzar) {
         PlayTheBelt(scene);
       }
       break;
     case estado::LEVELDONE:
-      if (!PressIfVisible(scene, "Next Level Button")) PressIfVisible(scene, "Restart Button");
+      if (!PressIfVisible(scene, ui.levelDone.nextLevel)) PressIfVisible(scene, ui.levelDone.restart);
       break;
     case estado::GAMEOVER:
-      PressIfVisible(scene, "Restart Button");
+      PressIfVisible(scene, ui.gameOver.restart);
       break;
     default:
       break;

@@ -2,8 +2,6 @@
 // worth filling will be under the nozzle as the drop arrives. It aims well but not perfectly.
 #pragma once
 
-#include <string>
-
 #include "app/scene_builder.h"
 #include "engine/core/random.h"
 
@@ -16,7 +14,7 @@ class Autoplay {
   void BeforeFrame(engine::Scene& scene);
 
  private:
-  bool PressIfVisible(engine::Scene& scene, const std::string& objectName);
+  bool PressIfVisible(engine::Scene& scene, const ButtonHandle& button);
   void PlayTheBelt(engine::Scene& scene);
 
   GameScene game_;

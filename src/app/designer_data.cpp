@@ -113,6 +113,7 @@ DesignerData DesignerData::Load(const std::string& assetsDir) {
   d.retos = RetosDataBase::FromJson(Open(dir + "/challenges.json", json),
                                     static_cast<int>(d.colors.listaColores.size()));
   d.themes = ThemeDataBase::FromJson(Open(dir + "/themes.json", json));
+  d.layout = Layout::FromJson(Open(dir + "/layout.json", json));
   engine::JsonReader backgrounds = Open(dir + "/backgrounds.json", json);
   d.fondos = ReadSprites(backgrounds["listaFondos"], ReadPair(backgrounds["pixelSize"]), 1);
   return d;

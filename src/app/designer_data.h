@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/layout.h"
 #include "challenges/reto.h"
 #include "cosmetics/theme.h"
 #include "engine/audio/audio_clip.h"
@@ -51,6 +52,8 @@ struct DesignerData {
   int voices = 0;
   std::vector<engine::AudioClip> soundClips;
   std::vector<engine::AudioClip> canciones;
+
+  Layout layout;
 
   // Reads assets/data/*.json under `assetsDir`.
   static DesignerData Load(const std::string& assetsDir);

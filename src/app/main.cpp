@@ -15,6 +15,7 @@
 #include "build_settings.h"
 #include "engine/backend/backend.h"
 #include "engine/core/scene.h"
+#include "engine/ui/canvas.h"
 #include "services/trace.h"
 #include "services/trace_analytics.h"
 
@@ -57,6 +58,14 @@ bool OpenTrace(const std::string& path, TraceOutput& out) {
   if (!out.file) return false;
   out.trace = std::make_unique<Trace>(out.file);
   return true;
+}
+
+// Where a button is on screen, in pixels from the top left, so that a tool outside the game can
+// press it without knowing the layout.
+void TraceWidget(Trace* trace, const char* name, const ButtonHandle& button, engine::Vec2 screen) {
+  if (!trace) return;
+  engine::Rect r = engine::Canvas::ScreenRect(button.rect(), screen);
+  trace->Write(0, {{"event", "widget"}, {"widget", name}, {"rect", {r.x, r.y, r.w, r.h}}});
 }
 
 }  // namespace
@@ -106,7 +115,14 @@ int main(int argc, char** argv) {
   TraceAnalytics analytics(traceOutput.trace.get(), [&scene] { return scene.time().frameCount; });
   SceneSettings settings{build_settings::kPrivacyUrl, build_settings::kPromotedGameUrl,
                          traceOutput.trace.get(), &analytics};
-  GameScene game = BuildScene(scene, data, resources, settings);
+  GameScene game;
+  try {
+    game = BuildScene(scene, data, resources, settings);
+  } catch (const engine::DataError& e) {
+    std::fprintf(stderr, "frostingline: broken designer data: %s\n", e.what());
+    return 1;
+  }
+  TraceWidget(traceOutput.trace.get(), "play", game.ui.mainMenu.play, scene.application().screenSize);
   if (!options.show.empty()) {
     ScreenTour tour(game, data, options.show, seed ^ 0x5eed);
     int code = backend->Run(scene, [&tour](engine::Scene& s) { tour.BeforeFrame(s); });

@@ -31,17 +31,17 @@ ScreenTour::ScreenTour(const GameScene& game, const DesignerData& data, std::str
 bool ScreenTour::Reached() const {
   GameManager& gm = *game_.gameManager;
   if (screen_ == "menu") return step_ > 0;
-  if (screen_ == "tutorial") return gm.tutorialWindow->shown() && !gm.tutorialWindow->moving();
+  if (screen_ == "tutorial") return game_.ui.tutorial.window->shown() && !game_.ui.tutorial.window->moving();
   if (screen_ == "countdown") return game_.menuManager->contador->enabled && game_.menuManager->contador->text == "2";
   if (screen_ == "playing") return game_.controlador->comenzar && gm.goalRemain <= 2;
   if (screen_ == "pause") return gm.estadoJuego == estado::PAUSED;
   if (screen_ == "options") return gm.estadoJuego == estado::OPTION;
-  if (screen_ == "credits") return game_.menuManager->creditsPanel->shown();
+  if (screen_ == "credits") return game_.ui.options.creditsPanel->shown();
   if (screen_ == "more_games") return gm.estadoJuego == estado::MOREGAMES;
   if (screen_ == "shop") return gm.estadoJuego == estado::THEMES;
   if (screen_ == "challenges") return gm.estadoJuego == estado::MENURETOS;
-  if (screen_ == "level_done") return game_.menuManager->levelDoneScreen->activeInHierarchy();
-  if (screen_ == "game_over") return game_.menuManager->gameOverScreen->activeInHierarchy();
+  if (screen_ == "level_done") return game_.ui.levelDone.screen->activeInHierarchy();
+  if (screen_ == "game_over") return game_.ui.gameOver.screen->activeInHierarchy();
   return true;
 }
 
@@ -61,7 +61,7 @@ void ScreenTour::Step(engine::Scene& scene) {
     if (gm.estadoJuego == estado::MENU) {
       gm.Jugar();
     } else if (gm.showTutorial) {
-      if (!gm.tutorialWindow->moving()) gm.CerrarTutorial();
+      if (!game_.ui.tutorial.window->moving()) gm.CerrarTutorial();
     } else if (screen_ == "pause" && game_.controlador->comenzar) {
       gm.Pausa();
     } else if (screen_ == "playing" || screen_ == "level_done") {
@@ -71,7 +71,7 @@ void ScreenTour::Step(engine::Scene& scene) {
   } else if (screen_ == "options" || screen_ == "more_games" || screen_ == "credits") {
     if (gm.estadoJuego == estado::MENU) gm.OptionMenu();
     else if (screen_ == "more_games" && gm.estadoJuego == estado::OPTION) gm.MoreGames();
-    else if (screen_ == "credits" && !game_.menuManager->creditsPanel->shown()) gm.CreditsIn();
+    else if (screen_ == "credits" && !game_.ui.options.creditsPanel->shown()) gm.CreditsIn();
   } else if (screen_ == "shop") {
     gm.AbrirTienda();
   } else if (screen_ == "challenges") {

@@ -5,10 +5,19 @@
 
 namespace ui_factory {
 
+Style::Style(const Layout& layout)
+    : panel(layout.Colour("panel")),
+      button(layout.Colour("brand")),
+      text(layout.Colour("text")),
+      buttonText(layout.Colour("buttonText")),
+      outline(layout.Colour("outline")),
+      popup(layout.Colour("popup")),
+      backdrop(layout.Colour("backdrop")) {}
+
 engine::GameObject& Widget(engine::Scene& scene, engine::GameObject& parent, const std::string& name,
-                           engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size) {
+                           const Place& place) {
   engine::GameObject& object = scene.CreateObject(name, &parent);
-  object.AddComponent<engine::RectTransform>().Place(anchor, position, size);
+  object.AddComponent<engine::RectTransform>().Place(place.anchor, place.at, place.size);
   return object;
 }
 
@@ -34,25 +43,29 @@ engine::RichTextLabel& AddLabel(engine::GameObject& widget, float fontSize, engi
   return label;
 }
 
-engine::Button& MakeButton(engine::Scene& scene, engine::GameObject& parent, const std::string& name,
-                           engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size,
-                           const std::string& captionKey, const Style& style,
-                           std::function<void()> action, const std::string& icon) {
-  engine::GameObject& object = Widget(scene, parent, name, anchor, position, size);
+ButtonHandle MakeButton(engine::Scene& scene, engine::GameObject& parent, const std::string& name,
+                        const Place& place, const std::string& captionKey, const Style& style,
+                        std::function<void()> action, const std::string& icon) {
+  engine::GameObject& object = Widget(scene, parent, name, place);
+  const engine::Vec2 size = place.size;
   const bool pill = size.x > size.y * 1.3f;
   auto& themed = object.AddComponent<ThemeButton>();
   themed.fondoBoton = &AddImage(object, pill ? kButtonSprite : kRoundButtonSprite, style.button);
   engine::GameObject& rim = FullScreen(scene, object, name + " rim");
   themed.bordeBotton = &AddImage(rim, pill ? kButtonRimSprite : kRoundRimSprite, style.outline);
   themed.bordeBotton->raycastTarget = false;
-  auto& button = object.AddComponent<engine::Button>();
-  button.AddListener(std::move(action));
+  ButtonHandle handle;
+  handle.themed = &themed;
+  handle.button = &object.AddComponent<engine::Button>();
+  handle.button->AddListener(std::move(action));
   const float iconSize = size.y * 0.58f;
   const bool withCaption = !captionKey.empty();
   if (!icon.empty()) {
-    engine::Vec2 at = withCaption ? engine::Vec2{-size.x / 2 + size.y * 0.55f, 2} : engine::Vec2{0, 2};
-    engine::GameObject& image = Widget(scene, object, name + " icon", kCenter, at, {iconSize, iconSize});
-    themed.icono = &AddImage(image, icon, style.buttonText);
+    Place iconPlace;
+    iconPlace.at = withCaption ? engine::Vec2{-size.x / 2 + size.y * 0.55f, 2} : engine::Vec2{0, 2};
+    iconPlace.size = {iconSize, iconSize};
+    engine::GameObject& image = Widget(scene, object, name + " icon", iconPlace);
+    themed.icono = handle.icon = &AddImage(image, icon, style.buttonText);
     themed.icono->raycastTarget = false;
     themed.bordeIcono = &image.AddComponent<engine::Outline>();
   }
@@ -63,18 +76,11 @@ engine::Button& MakeButton(engine::Scene& scene, engine::GameObject& parent, con
       rect->anchoredPosition = {iconSize * 0.45f, 0};
       rect->sizeDelta = {-iconSize * 0.9f, 0};
     }
-    auto& label = AddLabel(caption, size.y * 0.42f, style.buttonText, captionKey);
-    label.outlineColor = style.outline;
-    label.outlineWidth = 2;
+    handle.caption = &AddLabel(caption, size.y * 0.42f, style.buttonText, captionKey);
+    handle.caption->outlineColor = style.outline;
+    handle.caption->outlineWidth = 2;
   }
-  return button;
-}
-
-engine::Image* IconOf(engine::Button& button) {
-  for (engine::Transform* child : button.transform().children()) {
-    if (child->gameObject().name.ends_with(" icon")) return child->gameObject().GetComponent<engine::Image>();
-  }
-  return nullptr;
+  return handle;
 }
 
 }  // namespace ui_factory

@@ -86,6 +86,8 @@ class GameManager : public engine::Behaviour {
   engine::GameObject* retoPanel = nullptr;
   const RetosDataBase* retosDB = nullptr;
   engine::RectTransform* botonMenuPrincipal = nullptr;  // main-menu button of the level-done screen
+  engine::Vec2 menuButtonLevelMode;                     // beside next-level after a level run
+  engine::Vec2 menuButtonChallengeMode;                 // alone in the middle after a challenge run
   RemoteConfig* remoteConfig = nullptr;
   Trace* trace = nullptr;  // optional: game events as JSON lines
 
@@ -94,7 +96,7 @@ class GameManager : public engine::Behaviour {
   std::string promotedGameUrl;
 
   // --- Designer tuning ---
-  float version = 1.06f;
+  float version = 0;  // the designer data's, until a save says otherwise
   engine::Curve curvaTiempo;              // time limit by level
   engine::Curve probabilidadDeContinuar;  // special-cake threshold by player level
   float remoteSpeed = 0;

@@ -8,10 +8,6 @@
 #include "presentation/music_manager.h"
 
 namespace {
-// The options screen's main-menu button: beside the resume button while paused, alone otherwise.
-constexpr engine::Vec2 kMenuButtonPaused{137, -446};
-constexpr engine::Vec2 kMenuButtonOptions{286, -446};
-
 const std::string& Localized(const char* key) {
   return LocalizationManager::instance()->GetLocalizedValue(key);
 }
@@ -67,7 +63,7 @@ void MenuManager::ScreenChange(GameManager::estado estadoJuego) {
       break;
     case estado::PAUSED:
       ShowFader(true);
-      botonMenuPrincipal->anchoredPosition = kMenuButtonPaused;
+      botonMenuPrincipal->anchoredPosition = menuButtonPaused;
       Show(backButton);
       Hide(HUD);
       tituloOpciones->text = Localized("pause");
@@ -75,7 +71,7 @@ void MenuManager::ScreenChange(GameManager::estado estadoJuego) {
       Hide(moreGamesScreen);
       break;
     case estado::OPTION:
-      botonMenuPrincipal->anchoredPosition = kMenuButtonOptions;
+      botonMenuPrincipal->anchoredPosition = menuButtonOptions;
       Hide(backButton);  // resume belongs to the pause screen only
       Hide(mainMenu);
       tituloOpciones->text = Localized("options");

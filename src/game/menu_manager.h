@@ -35,6 +35,8 @@ class MenuManager : public engine::Behaviour {
   engine::TextLabel* version = nullptr;
   engine::RichTextLabel* tituloOpciones = nullptr;
   engine::RectTransform* botonMenuPrincipal = nullptr;  // main-menu button of the options screen
+  engine::Vec2 menuButtonOptions;                       // where it sits on the options screen
+  engine::Vec2 menuButtonPaused;                        // and beside Resume while paused
   engine::GameObject* backButton = nullptr;
   engine::PanelAnimator* creditsPanel = nullptr;
 

@@ -12,13 +12,6 @@
 #include "presentation/time_counter_ui.h"
 #include "services/trace.h"
 
-namespace {
-// Where the level-done screen's main-menu button sits: beside the next-level button in level
-// mode, alone in the middle in challenge mode.
-constexpr engine::Vec2 kMenuButtonLevelMode{122, 174};
-constexpr engine::Vec2 kMenuButtonChallengeMode{292, 174};
-}  // namespace
-
 engine::Routine GameManager::GameOver() {
   SalirDePausa();
   if (goalRemain != 0) {
@@ -63,7 +56,7 @@ engine::Routine GameManager::GameOver() {
   menuManager->nivelCompletado->text =
       title + " " + std::to_string(challengeMode ? retoActual->iD + 1 : level);
   botonMenuPrincipal->anchoredPosition =
-      challengeMode ? kMenuButtonChallengeMode : kMenuButtonLevelMode;
+      challengeMode ? menuButtonChallengeMode : menuButtonLevelMode;
   TraceRunEnd("level_done", grade, creamLeft);
   co_await engine::Until([this] { return levelDone; });
   menuManager->ScreenChange(estadoJuego);

@@ -98,6 +98,8 @@ TEST(Program, HeadlessRunTracesTheMenuStateAndWritesAScreenshot) {
   ProgramRun run = RunProgram("--headless --frames 30 --trace - --data-dir " + dir + " --screenshot " + png);
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find(R"({"frame":0,"event":"state","state":"MENU"})"), std::string::npos);
+  // Where the play button is, for a tool that presses it from outside.
+  EXPECT_NE(run.output.find(R"("event":"widget","widget":"play","rect":[94.9)"), std::string::npos) << run.output;
   FILE* file = std::fopen(png.c_str(), "rb");
   ASSERT_NE(file, nullptr);
   unsigned char signature[8] = {};
@@ -126,13 +128,23 @@ TEST(Program, SizeSetsTheHeadlessScreenAndAnUnsafeSafeAreaExitsWithTwo) {
 }
 
 TEST(Program, BrokenDesignerDataStopsStartUpNamingTheFileAndPlace) {
-  std::string assets = testing::TempDir() + "broken-assets";
-  std::string copy = "rm -rf " + assets + " && cp -r " FROSTING_ASSETS_DIR " " + assets +
-                     " && printf '{\\n  \"version\": 1.06,\\n  oops\\n}' > " + assets + "/data/game.json";
-  ASSERT_EQ(std::system(copy.c_str()), 0);
-  ProgramRun run = RunProgram("--headless --frames 5", "FROSTING_ASSETS_DIR=" + assets);
-  EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.output.find("data/game.json: line 3, column"), std::string::npos) << run.output;
+  struct Case {
+    std::string damage;  // a shell command run in the copy's data folder
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"printf '{\\n  \"version\": 1.06,\\n  oops\\n}' > game.json", "data/game.json: line 3, column"},
+      {"sed -i '/\"play\": {\"at\": \\[0, 20\\]/d' layout.json", "data/layout.json: /places/mainMenu/play: missing entry"},
+  };
+  for (const Case& c : cases) {
+    std::string assets = testing::TempDir() + "broken-assets";
+    std::string copy = "rm -rf " + assets + " && cp -r " FROSTING_ASSETS_DIR " " + assets + " && cd " + assets +
+                       "/data && " + c.damage;
+    ASSERT_EQ(std::system(copy.c_str()), 0) << c.damage;
+    ProgramRun run = RunProgram("--headless --frames 5", "FROSTING_ASSETS_DIR=" + assets);
+    EXPECT_EQ(run.exitCode, 1) << c.damage;
+    EXPECT_NE(run.output.find(c.expected), std::string::npos) << run.output;
+  }
 }
 
 TEST(Program, ShowEndsOnAProfileThatClosedTheTutorial) {

@@ -1,5 +1,6 @@
 // The designer data files: every one is checked at start-up, and a fault names file and place.
 #include "app/designer_data.h"
+#include "app/scene_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,15 @@ TEST_F(BrokenData, EachFaultIsReportedWithItsFileAndPosition) {
       {"cake_colors.json", R"("#f7a8c4")", R"("pink")", "cake_colors.json: /listaColores/0/ColorCopas: expected a colour"},
       {"themes.json", R"("Basic")", R"("Plain")", "themes.json: /listaTemas: the catalogue needs a theme named \"Basic\""},
       {"audio.json", R"("voices": 4)", R"("voices": 0)", "audio.json: /voices: needs at least one voice"},
+      {"layout.json", R"("anchor": "top", "at": \[0, -160\])", R"("anchor": "up", "at": [0, -160])",
+       "layout.json: /places/mainMenu/logo/anchor: not an anchor name"},
+      {"layout.json", R"("brand": \[0.9, 0.29, 0.5, 1\])", R"("brand": [0.9, 0.29, 0.5])",
+       "layout.json: /palette/brand: expected four numbers"},
+      {"layout.json", R"("of": "brand")", R"("of": "brandy")",
+       "layout.json: /places/overlay/frame/colour/of: no palette colour \"brandy\""},
+      {"layout.json", R"("alpha": 0.6)", R"("alpha": 6)", "layout.json: /places/overlay/frame/colour/alpha: colour channels"},
+      {"layout.json", R"("time": 0.12,)", R"("time": 0,)", "layout.json: /motions/points/1/time: times must rise"},
+      {"layout.json", R"("size": \[440, 275\])", R"("size": [440])", "layout.json: /places/mainMenu/logo/size: expected two numbers"},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -102,4 +112,31 @@ TEST_F(BrokenData, EachFaultIsReportedWithItsFileAndPosition) {
 TEST_F(BrokenData, AMissingFileIsNamed) {
   fs::remove(dir / "data" / "themes.json");
   EXPECT_NE(LoadError().find("themes.json: file: cannot open"), std::string::npos);
+}
+
+// The layout is read whole at start-up; what the assembly asks of it is checked as it builds.
+TEST_F(BrokenData, APlaceTheAssemblyNeedsIsNamedWhenMissing) {
+  struct Case {
+    const char* pattern;
+    const char* replacement;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {R"("play": \{[^}]*\},)", "", "layout.json: /places/mainMenu/play: missing entry"},
+      {R"(, "pausedAt": \[137, -446\])", "", "layout.json: /places/options/mainMenu: missing member \"pausedAt\""},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Edit("layout.json", c.pattern, c.replacement);
+    DesignerData data = DesignerData::Load(dir.string());
+    engine::Scene scene(1);
+    engine::TextResources resources(FROSTING_ASSETS_DIR);
+    std::string error;
+    try {
+      BuildScene(scene, data, resources, {});
+    } catch (const engine::DataError& e) {
+      error = e.what();
+    }
+    EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+  }
 }

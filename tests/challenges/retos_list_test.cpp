@@ -7,15 +7,9 @@
 
 namespace {
 
-std::vector<engine::GameObject*> Entries(GameHarness& h) {
-  std::vector<engine::GameObject*> live;
-  for (auto* child : h.Find("Challenge List Content").transform().children()) {
-    if (!child->gameObject().destroyed()) live.push_back(&child->gameObject());
-  }
-  return live;
-}
+std::vector<engine::GameObject*> Entries(GameHarness& h) { return h.Entries(h.ui().challenges.list->listRoot); }
 
-RetosList& List(GameHarness& h) { return *h.Find("Challenge List").GetComponent<RetosList>(); }
+RetosList& List(GameHarness& h) { return *h.ui().challenges.list; }
 
 TEST(ChallengeList, OneEntryPerChallengeEveryTimeWithChecksForTheCompletedOnes) {
   GameHarness h;
@@ -47,7 +41,7 @@ TEST(ChallengeList, ThePanelTellsGoalTimeAndColourAndStartsTheChallenge) {
   EXPECT_TRUE(list.todosLosCapCakes->enabled);
   EXPECT_FALSE(list.cakeExterior->enabled);
 
-  h.Tap(h.Find("Cancel Challenge Button"));
+  h.Tap(h.ui().challenges.cancel);
   h.Tap(*Entries(h)[1]);
   const Reto& reto = h.data.retos.GetReto(1);
   EXPECT_FALSE(list.todosLosCapCakes->enabled);

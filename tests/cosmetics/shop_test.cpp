@@ -11,13 +11,8 @@
 
 namespace {
 
-std::vector<engine::GameObject*> Entries(GameHarness& h, const std::string& list) {
-  std::vector<engine::GameObject*> live;
-  for (auto* child : h.Find(list + " Content").transform().children()) {
-    if (!child->gameObject().destroyed()) live.push_back(&child->gameObject());
-  }
-  return live;
-}
+std::vector<engine::GameObject*> Themes(GameHarness& h) { return h.Entries(h.ui().shop.themes->listRoot); }
+std::vector<engine::GameObject*> Backgrounds(GameHarness& h) { return h.Entries(h.ui().shop.backgrounds->listRoot); }
 
 int Count(GameHarness& h, const std::string& event, const std::string& name = "") {
   int n = 0;
@@ -29,16 +24,16 @@ TEST(Shop, OpensOnTheThemesInCatalogueOrderAndRebuildsWithoutDuplicates) {
   GameHarness h;
   h.gm().AbrirTienda();
   h.Tick(2);
-  auto themes = Entries(h, "Theme List");
+  auto themes = Themes(h);
   ASSERT_EQ(themes.size(), h.data.themes.listaTemas.size());
   EXPECT_EQ(themes[1]->GetComponent<SelectThemeButton>()->nombre->text, "Mint");
 
-  h.Tap(h.Find("Backgrounds Tab"));
-  EXPECT_FALSE(h.Visible("Theme List"));
-  EXPECT_EQ(Entries(h, "Background List").size(), h.data.fondos.size());
-  h.Tap(h.Find("Themes Tab"));
+  h.Tap(h.ui().shop.backgroundsTab);
+  EXPECT_FALSE(h.Visible(h.ui().shop.themes));
+  EXPECT_EQ(Backgrounds(h).size(), h.data.fondos.size());
+  h.Tap(h.ui().shop.themesTab);
   h.Tick();
-  EXPECT_EQ(Entries(h, "Theme List").size(), h.data.themes.listaTemas.size());
+  EXPECT_EQ(Themes(h).size(), h.data.themes.listaTemas.size());
 }
 
 TEST(Shop, ATapOnAThemeAppliesItOnceAndEntriesKeepTheirOwnColours) {
@@ -53,7 +48,7 @@ TEST(Shop, ATapOnAThemeAppliesItOnceAndEntriesKeepTheirOwnColours) {
   h.Tick(2);
   std::size_t clicks = h.SoundPlays(SoundManager::kClick);
   int saves = Count(h, "save");
-  auto entries = Entries(h, "Theme List");
+  auto entries = Themes(h);
   h.Tap(*entries[2]);  // "Lemon"
   EXPECT_EQ(ThemeManager::Instance()->temaActual.nombre, "Lemon");
   EXPECT_EQ(h.SoundPlays(SoundManager::kClick), clicks + 1);
@@ -68,14 +63,14 @@ TEST(Shop, ABackgroundIsStoredBeforeTheFileIsWritten) {
   h.Tick();  // the menu's background widget starts
   h.gm().AbrirTienda();
   h.Tick(2);
-  h.Tap(h.Find("Backgrounds Tab"));
-  h.Tap(*Entries(h, "Background List")[1]);  // the second picture, in view without scrolling
+  h.Tap(h.ui().shop.backgroundsTab);
+  h.Tap(*Backgrounds(h)[1]);  // the second picture, in view without scrolling
   EXPECT_EQ(FondosManager::Instance()->fondoActual, 1);
   EXPECT_EQ(Count(h, "analytics", "Fondo"), 1);
   auto saved = persistence::save_file::Load(h.dataDir / "data.bin");
   ASSERT_EQ(saved.status, persistence::save_file::Loaded::Status::Loaded);
   EXPECT_EQ(h.gm().encriptador->DecryptInt(saved.save.records.fondoGuardado).value(), 1);
-  EXPECT_EQ(h.Find("Menu Background").GetComponent<engine::Image>()->sprite.path, h.data.fondos[1].path);
+  EXPECT_EQ(h.ui().mainMenu.background->sprite.path, h.data.fondos[1].path);
 }
 
 }  // namespace

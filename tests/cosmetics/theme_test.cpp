@@ -31,13 +31,13 @@ TEST(Themes, ChoosingOneRecoloursShownAndHiddenWidgetsAndSurvivesARestart) {
     h.gm().OptionMenu();
     h.Tick();  // so do the options screen's
     h.gm().MenuPrincipal();
-    auto* options = h.Find("Options Card").GetComponent<ThemePanel>();
-    ASSERT_FALSE(h.Visible("Options Card"));
+    auto* options = h.ui().options.card;
+    ASSERT_FALSE(h.Visible(h.ui().options.card));
 
     ThemeManager::Instance()->CargarTema(1);  // "Mint", from the shop
     const Theme& mint = ThemeNamed(h, "Mint");
     EXPECT_EQ(options->fondo->color, mint.Background1);  // hidden, recoloured all the same
-    auto* play = h.Find("Play Button").GetComponent<ThemeButton>();
+    auto* play = h.ui().mainMenu.play.themed;
     EXPECT_EQ(play->fondoBoton->color, mint.fondoBoton);
     EXPECT_EQ(play->icono->color, mint.tituloLetraInterior);
     EXPECT_EQ(h.SoundPlays(SoundManager::kClick), 3u);  // two menu commands and the choice
@@ -59,7 +59,7 @@ TEST(Themes, WidgetsStartedLaterTakeTheThemeOfTheirFirstFrame) {
   ThemeManager::Instance()->CargarTema(3);  // the last choice wins
   h.gm().OptionMenu();
   h.Tick();
-  auto* options = h.Find("Options Card").GetComponent<ThemePanel>();
+  auto* options = h.ui().options.card;
   EXPECT_EQ(options->borde->color, ThemeNamed(h, "Blueberry").fondoBoton);
 }
 

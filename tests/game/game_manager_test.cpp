@@ -21,8 +21,8 @@ TEST(GameManagerStartUp, EndsOnTheMainMenuWithTheNewSaveShown) {
   EXPECT_EQ(h.menu().puntosTotales->text, "0000");
   EXPECT_EQ(h.menu().lastLevel->text, "00");
   EXPECT_EQ(h.menu().version->text, "1.06");
-  EXPECT_TRUE(h.Visible("Main Menu"));
-  EXPECT_FALSE(h.Visible("HUD"));
+  EXPECT_TRUE(h.Visible(h.ui().mainMenu.screen));
+  EXPECT_FALSE(h.Visible(h.ui().hud.screen));
   EXPECT_TRUE(h.gm().musicManager->audioSource->clip == h.data.canciones[0]);
   EXPECT_TRUE(h.gm().musicManager->audioSource->isPlaying());
   EXPECT_EQ(h.gm().lengua, "English");
@@ -36,7 +36,7 @@ TEST(GameManagerStartUp, SpanishDeviceLoadsTheSpanishTable) {
   GameHarness h({.language = "Spanish", .remoteConfig = "", .dataDir = {}});
   EXPECT_EQ(h.gm().lengua, "Spanish");
   h.Tick();  // localized labels fill themselves before their first frame
-  EXPECT_EQ(h.Find("Play Button caption").GetComponent<engine::TextLabel>()->text, "Jugar");
+  EXPECT_EQ(h.ui().mainMenu.play.caption->text, "Jugar");
 }
 
 TEST(GameManagerInstance, LooksTheSceneUpAgainAfterTheControllerIsGone) {
@@ -77,8 +77,12 @@ void Reach(GameHarness& h, estado state) {
 struct BackCase {
   estado from;
   estado to;
-  const char* visibleAfter;
+  engine::GameObject* (*visibleAfter)(const GameUi&);
 };
+
+engine::GameObject* OptionsScreen(const GameUi& ui) { return ui.options.screen; }
+engine::GameObject* HudScreen(const GameUi& ui) { return ui.hud.screen; }
+engine::GameObject* MainMenuScreen(const GameUi& ui) { return ui.mainMenu.screen; }
 
 class BackButton : public testing::TestWithParam<BackCase> {};
 
@@ -87,20 +91,20 @@ TEST_P(BackButton, ActsOnTheCurrentState) {
   Reach(h, GetParam().from);
   h.PressCancel();
   EXPECT_EQ(h.gm().estadoJuego, GetParam().to);
-  EXPECT_TRUE(h.Visible(GetParam().visibleAfter));
+  EXPECT_TRUE(h.Visible(GetParam().visibleAfter(h.ui())));
   EXPECT_FALSE(h.scene.application().quitRequested());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     States, BackButton,
-    testing::Values(BackCase{estado::ARCADE, estado::PAUSED, "Options"},
-                    BackCase{estado::PAUSED, estado::ARCADE, "HUD"},
-                    BackCase{estado::GAMEOVER, estado::MENU, "Main Menu"},
-                    BackCase{estado::LEVELDONE, estado::MENU, "Main Menu"},
-                    BackCase{estado::OPTION, estado::MENU, "Main Menu"},
-                    BackCase{estado::THEMES, estado::MENU, "Main Menu"},
-                    BackCase{estado::MENURETOS, estado::MENU, "Main Menu"},
-                    BackCase{estado::MOREGAMES, estado::OPTION, "Options"}));
+    testing::Values(BackCase{estado::ARCADE, estado::PAUSED, OptionsScreen},
+                    BackCase{estado::PAUSED, estado::ARCADE, HudScreen},
+                    BackCase{estado::GAMEOVER, estado::MENU, MainMenuScreen},
+                    BackCase{estado::LEVELDONE, estado::MENU, MainMenuScreen},
+                    BackCase{estado::OPTION, estado::MENU, MainMenuScreen},
+                    BackCase{estado::THEMES, estado::MENU, MainMenuScreen},
+                    BackCase{estado::MENURETOS, estado::MENU, MainMenuScreen},
+                    BackCase{estado::MOREGAMES, estado::OPTION, OptionsScreen}));
 
 TEST(BackButtonInMenu, QuitsTheApplication) {
   GameHarness h;
@@ -112,8 +116,8 @@ TEST(BackButtonInMenu, FromMoreGamesReturnsToOptionsNotTheMenu) {
   GameHarness h;
   Reach(h, estado::MOREGAMES);
   h.PressCancel();
-  EXPECT_FALSE(h.Visible("More Games"));
-  EXPECT_FALSE(h.Visible("Main Menu"));
+  EXPECT_FALSE(h.Visible(h.ui().moreGames.screen));
+  EXPECT_FALSE(h.Visible(h.ui().mainMenu.screen));
 }
 
 TEST(RunCountDown, BackInTheLastFramePausesBeforeTheTimeIsUp) {
@@ -197,10 +201,10 @@ TEST(RunCountDown, TimeIsUpOnceOnTheFirstFrameBelowAFifthOfASecond) {
 
   float frozen = h.gm().tiempoRestante;
   h.Advance(0.9f);
-  EXPECT_FALSE(h.Visible("Game Over"));  // the screen waits a second
+  EXPECT_FALSE(h.Visible(h.ui().gameOver.screen));  // the screen waits a second
   EXPECT_FLOAT_EQ(h.gm().tiempoRestante, frozen);  // no longer counted
   h.Advance(0.2f);
-  EXPECT_TRUE(h.Visible("Game Over"));
+  EXPECT_TRUE(h.Visible(h.ui().gameOver.screen));
 
   int gameOvers = 0;
   for (const auto& line : h.TraceLines()) gameOvers += line.value("state", "") == "GAMEOVER";

@@ -39,17 +39,17 @@ int DropsInTheAir(GameHarness& h) {
   return falling;
 }
 
-bool OnScreen(GameHarness& h, const char* name) { return h.Visible(name); }
-
 // What every path must leave: one run, playing from a clean start.
 void ExpectAFreshRunStarts(GameHarness& h) {
   GameManager& gm = h.gm();
   ASSERT_EQ(gm.estadoJuego, estado::ARCADE);
   EXPECT_FALSE(gm.pause);
-  for (const char* screen : {"Main Menu", "Options", "More Games", "Game Over", "Level Done", "Challenges"}) {
-    EXPECT_FALSE(OnScreen(h, screen)) << screen;
+  const GameUi& ui = h.ui();
+  for (const engine::GameObject* screen : {ui.mainMenu.screen, ui.options.screen, ui.moreGames.screen,
+                                           ui.gameOver.screen, ui.levelDone.screen, ui.challenges.screen}) {
+    EXPECT_FALSE(h.Visible(screen)) << screen->name;
   }
-  EXPECT_TRUE(OnScreen(h, "HUD"));
+  EXPECT_TRUE(h.Visible(ui.hud.screen));
   EXPECT_FALSE(gm.dispensador->bonusText->enabled);
   EXPECT_FALSE(gm.dispensador->creamPull->DropsFalling());
   if (gm.showTutorial) {
@@ -77,11 +77,15 @@ struct WayOut {
   const char* name;
   bool tutorial;                              // a first run, with the tutorial still to close
   std::function<void(GameHarness&)> path;     // from the main menu into a run and out of it
-  const char* next;                           // the button that starts the next run
+  const ButtonHandle& (*next)(const GameUi&);  // the button that starts the next run
 };
 
+const ButtonHandle& PlayButton(const GameUi& ui) { return ui.mainMenu.play; }
+const ButtonHandle& RestartAfterGameOver(const GameUi& ui) { return ui.gameOver.restart; }
+const ButtonHandle& NextLevel(const GameUi& ui) { return ui.levelDone.nextLevel; }
+
 void Play(GameHarness& h) {
-  h.Click("Play Button");
+  h.Click(h.ui().mainMenu.play);
   h.Advance(0.5f);
 }
 
@@ -94,26 +98,26 @@ const WayOut kWaysOut[] = {
     {"PauseThenMainMenu", false,
      [](GameHarness& h) {
        PlayPastCountDown(h);
-       h.Click("Pause Button");
-       h.Click("Main Menu Button");
+       h.Click(h.ui().hud.pause);
+       h.Click(h.ui().options.mainMenu);
      },
-     "Play Button"},
+     PlayButton},
     {"PauseMoreGamesBackButtonThenMainMenu", false,
      [](GameHarness& h) {
        PlayPastCountDown(h);
-       h.Click("Pause Button");
-       h.Click("More Games Button");
-       h.Click("Back Button");
+       h.Click(h.ui().hud.pause);
+       h.Click(h.ui().options.moreGames);
+       h.Click(h.ui().moreGames.back);
        ASSERT_EQ(h.gm().estadoJuego, estado::PAUSED);
-       EXPECT_TRUE(OnScreen(h, "Resume Button"));
-       h.Click("Main Menu Button");
+       EXPECT_TRUE(h.Visible(h.ui().options.resume));
+       h.Click(h.ui().options.mainMenu);
      },
-     "Play Button"},
+     PlayButton},
     {"PauseCreditsEscapeEscapeEscapeResumesThenPauseAndMenu", false,
      [](GameHarness& h) {
        PlayPastCountDown(h);
        h.PressCancel();  // pause
-       h.Click("Credits Button");
+       h.Click(h.ui().options.credits);
        h.Advance(0.5f);
        h.PressCancel();  // closes the credits, the run stays paused
        ASSERT_EQ(h.gm().estadoJuego, estado::PAUSED);
@@ -122,9 +126,9 @@ const WayOut kWaysOut[] = {
        h.PressCancel();  // resumes
        ASSERT_EQ(h.gm().estadoJuego, estado::ARCADE);
        h.PressCancel();
-       h.Click("Main Menu Button");
+       h.Click(h.ui().options.mainMenu);
      },
-     "Play Button"},
+     PlayButton},
     {"RunEndsWhilePaused", false,
      [](GameHarness& h) {
        PlayPastCountDown(h);
@@ -134,33 +138,33 @@ const WayOut kWaysOut[] = {
        h.Advance(3);  // the drop lands while paused and ends the run
        EXPECT_EQ(h.gm().estadoJuego, estado::GAMEOVER);
        EXPECT_FALSE(h.gm().pause);
-       EXPECT_FALSE(OnScreen(h, "Options"));
-       EXPECT_TRUE(OnScreen(h, "Game Over"));
+       EXPECT_FALSE(h.Visible(h.ui().options.screen));
+       EXPECT_TRUE(h.Visible(h.ui().gameOver.screen));
      },
-     "Restart Button"},
+     RestartAfterGameOver},
     {"PauseButtonDuringTheGameOverWait", false,
      [](GameHarness& h) {
        PlayPastCountDown(h);
        h.gm().tiempoRestante = 0.1f;
        h.Tick();
-       h.Click("Pause Button");
+       h.Click(h.ui().hud.pause);
        EXPECT_EQ(h.gm().estadoJuego, estado::GAMEOVER);
        h.Advance(1.1f);
-       EXPECT_TRUE(OnScreen(h, "Game Over"));
+       EXPECT_TRUE(h.Visible(h.ui().gameOver.screen));
      },
-     "Restart Button"},
+     RestartAfterGameOver},
     {"PauseButtonDuringTheLevelDoneBonus", false,
      [](GameHarness& h) {
        PlayPastCountDown(h);
        h.gm().goalRemain = 0;
        h.gm().StartRoutine(h.gm().GameOver());
        h.Advance(1);
-       h.Click("Pause Button");
+       h.Click(h.ui().hud.pause);
        EXPECT_EQ(h.gm().estadoJuego, estado::LEVELDONE);
        h.Advance(8);
-       EXPECT_TRUE(OnScreen(h, "Level Done"));
+       EXPECT_TRUE(h.Visible(h.ui().levelDone.screen));
      },
-     "Next Level Button"},
+     NextLevel},
     {"FocusLostDuringTheCountDownThenMainMenu", false,
      [](GameHarness& h) {
        h.gm().showTutorial = false;
@@ -170,19 +174,19 @@ const WayOut kWaysOut[] = {
        h.Advance(5);  // nothing runs on behind the pause screen
        EXPECT_FALSE(h.game.controlador->comenzar);
        EXPECT_FALSE(h.gm().dispensador->comenzar);
-       h.Click("Main Menu Button");
+       h.Click(h.ui().options.mainMenu);
      },
-     "Play Button"},
+     PlayButton},
     {"FocusLostDuringTheTutorialThenMainMenu", true,
      [](GameHarness& h) {
        Play(h);
        LoseFocus(h);
        ASSERT_EQ(h.gm().estadoJuego, estado::PAUSED);
-       EXPECT_FALSE(OnScreen(h, "Tutorial Window"));  // the pause screen is on top
-       h.Click("Main Menu Button");
-       EXPECT_FALSE(OnScreen(h, "Tutorial Window"));
+       EXPECT_FALSE(h.Visible(h.ui().tutorial.window));  // the pause screen is on top
+       h.Click(h.ui().options.mainMenu);
+       EXPECT_FALSE(h.Visible(h.ui().tutorial.window));
      },
-     "Play Button"},
+     PlayButton},
 };
 
 class LeavingARun : public ::testing::TestWithParam<WayOut> {};
@@ -194,7 +198,7 @@ TEST_P(LeavingARun, TheNextRunStartsClean) {
   way.path(h);
   if (HasFatalFailure()) return;
   h.Advance(0.5f);
-  h.Click(way.next);
+  h.Click(way.next(h.ui()));
   ExpectAFreshRunStarts(h);
 }
 
@@ -209,9 +213,9 @@ TEST(InterruptedRun, FocusLostDuringTheCountDownCountsAgainFromThreeOnResume) {
   h.Advance(1);
   ASSERT_EQ(h.menu().contador->text, "2");
   LoseFocus(h);
-  EXPECT_FALSE(OnScreen(h, "HUD"));  // the count-down does not run on hidden
+  EXPECT_FALSE(h.Visible(h.ui().hud.screen));  // the count-down does not run on hidden
   h.Advance(3);
-  h.Click("Resume Button");
+  h.Click(h.ui().options.resume);
   EXPECT_EQ(h.menu().contador->text, "3");
   h.Advance(2.9f);
   EXPECT_FALSE(h.game.controlador->comenzar);
@@ -223,10 +227,10 @@ TEST(InterruptedRun, TheTutorialComesBackAfterAPauseAndItsCloseStartsTheCountDow
   GameHarness h;
   Play(h);
   LoseFocus(h);
-  h.Click("Resume Button");
-  EXPECT_TRUE(OnScreen(h, "Tutorial Window"));
+  h.Click(h.ui().options.resume);
+  EXPECT_TRUE(h.Visible(h.ui().tutorial.window));
   h.Advance(0.5f);
-  h.Click("Close Button");
+  h.Click(h.ui().tutorial.close);
   EXPECT_FALSE(h.gm().showTutorial);
   EXPECT_EQ(h.menu().contador->text, "3");
 }
@@ -234,13 +238,13 @@ TEST(InterruptedRun, TheTutorialComesBackAfterAPauseAndItsCloseStartsTheCountDow
 TEST(InterruptedRun, PauseMoreGamesThenBackTwiceResumesTheRun) {
   GameHarness h;
   PlayPastCountDown(h);
-  h.Click("Pause Button");
-  h.Click("More Games Button");
+  h.Click(h.ui().hud.pause);
+  h.Click(h.ui().options.moreGames);
   ASSERT_EQ(h.gm().estadoJuego, estado::MOREGAMES);
   h.PressCancel();
   EXPECT_EQ(h.gm().estadoJuego, estado::PAUSED);
-  EXPECT_TRUE(OnScreen(h, "Options"));
-  EXPECT_FALSE(OnScreen(h, "More Games"));
+  EXPECT_TRUE(h.Visible(h.ui().options.screen));
+  EXPECT_FALSE(h.Visible(h.ui().moreGames.screen));
   h.PressCancel();
   EXPECT_EQ(h.gm().estadoJuego, estado::ARCADE);
   EXPECT_FALSE(h.gm().pause);

@@ -13,21 +13,20 @@ namespace {
 using estado = GameManager::estado;
 
 engine::GameObject& FirstChallengeEntry(GameHarness& h) {
-  for (auto* child : h.Find("Challenge List Content").transform().children()) {
-    if (!child->gameObject().destroyed()) return child->gameObject();
-  }
-  throw std::runtime_error("the challenge list is empty");
+  auto entries = h.Entries(h.ui().challenges.list->listRoot);
+  if (entries.empty()) throw std::runtime_error("the challenge list is empty");
+  return *entries.front();
 }
 
 engine::PanelAnimator& ChallengeDetails(GameHarness& h) {
-  return *h.Find("Challenge List").GetComponent<RetosList>()->panel;
+  return *h.ui().challenges.details;
 }
 
 struct PopupCase {
   const char* name;
   void (*open)(GameHarness&);
   engine::PanelAnimator& (*panel)(GameHarness&);
-  const char* buttonBeneath;  // reachable when the popup is closed
+  const ButtonHandle& (*buttonBeneath)(const GameUi&);  // reachable when the popup is closed
   estado state;               // where the popup was opened, and stays after it closes
 };
 
@@ -36,25 +35,26 @@ const PopupCase kPopups[] = {
      [](GameHarness& h) {
        h.Tick();  // the first frame lays the screens out
        h.gm().OptionMenu();
-       h.Click("Credits Button");
+       h.Click(h.ui().options.credits);
      },
      [](GameHarness& h) -> engine::PanelAnimator& { return *h.gm().menuManager->creditsPanel; },
-     "Main Menu Button", estado::OPTION},
+     [](const GameUi& ui) -> const ButtonHandle& { return ui.options.mainMenu; }, estado::OPTION},
     {"CreditsFromPause",
      [](GameHarness& h) {
        h.StartPlaying();
        h.PressCancel();
-       h.Click("Credits Button");
+       h.Click(h.ui().options.credits);
      },
      [](GameHarness& h) -> engine::PanelAnimator& { return *h.gm().menuManager->creditsPanel; },
-     "Resume Button", estado::PAUSED},
+     [](const GameUi& ui) -> const ButtonHandle& { return ui.options.resume; }, estado::PAUSED},
     {"ChallengeDetails",
      [](GameHarness& h) {
        h.gm().MenuRetos();
        h.Tick(2);
        h.Tap(FirstChallengeEntry(h));
      },
-     ChallengeDetails, "Back Button", estado::MENURETOS},
+     ChallengeDetails, [](const GameUi& ui) -> const ButtonHandle& { return ui.challenges.back; },
+     estado::MENURETOS},
 };
 
 class Popups : public ::testing::TestWithParam<PopupCase> {};
@@ -66,7 +66,7 @@ TEST_P(Popups, HoldEveryPressBeneathAndCloseFirstOnBack) {
   h.Advance(0.5f);
   ASSERT_TRUE(popup.panel(h).shown());
 
-  h.Click(popup.buttonBeneath);
+  h.Click(popup.buttonBeneath(h.ui()));
   EXPECT_EQ(h.gm().estadoJuego, popup.state);
   EXPECT_TRUE(popup.panel(h).shown());
 
@@ -91,27 +91,27 @@ TEST(ChallengeDetailsPanel, BelongsToTheChallengeScreenAndLeavesWithIt) {
   h.gm().MenuPrincipal();  // e.g. the back button of a phone that skips the popup
   h.Tick();
   EXPECT_FALSE(ChallengeDetails(h).gameObject().activeInHierarchy());
-  h.Click("Play Button");
+  h.Click(h.ui().mainMenu.play);
   EXPECT_EQ(h.gm().estadoJuego, estado::ARCADE);
 }
 
 TEST(MoreGamesScreen, ItsBackButtonReturnsToTheOptionsWithoutTheResumeButton) {
   GameHarness h;
   h.gm().OptionMenu();
-  h.Click("More Games Button");
+  h.Click(h.ui().options.moreGames);
   ASSERT_EQ(h.gm().estadoJuego, estado::MOREGAMES);
-  h.Click("Back Button");
+  h.Click(h.ui().moreGames.back);
   EXPECT_EQ(h.gm().estadoJuego, estado::OPTION);
-  EXPECT_TRUE(h.Visible("Options"));
-  EXPECT_FALSE(h.Visible("More Games"));
-  EXPECT_FALSE(h.Visible("Resume Button"));
+  EXPECT_TRUE(h.Visible(h.ui().options.screen));
+  EXPECT_FALSE(h.Visible(h.ui().moreGames.screen));
+  EXPECT_FALSE(h.Visible(h.ui().options.resume));
 }
 
 TEST(MoreGamesScreen, OpensOnlyFromTheOptionsOrPauseScreen) {
   GameHarness h;
   h.gm().MoreGames();
   EXPECT_EQ(h.gm().estadoJuego, estado::MENU);
-  EXPECT_FALSE(h.Visible("More Games"));
+  EXPECT_FALSE(h.Visible(h.ui().moreGames.screen));
 }
 
 TEST(NextRun, ANormalStageAfterAChallengeHasTheDispenserInItsOwnColours) {

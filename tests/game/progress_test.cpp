@@ -263,7 +263,7 @@ class UnusualSaves : public Starts {
     gm.FillCake(20, false, 0);
     gm.goalRemain = 0;
     gm.OnDropDisable();
-    for (int frame = 0; frame < 60 * 30 && !h.Visible("Level Done"); ++frame) h.Tick();
+    for (int frame = 0; frame < 60 * 30 && !h.Visible(h.ui().levelDone.screen); ++frame) h.Tick();
   }
 };
 
@@ -313,12 +313,12 @@ TEST_F(UnusualSaves, StartUpReachesTheMenuWithWhatCanBeUsedAndARunCanBePlayed) {
     ASSERT_EQ(h.data.fondos.size(), 4u);
     GameManager& gm = h.gm();
     EXPECT_EQ(gm.estadoJuego, GameManager::estado::MENU);
-    EXPECT_TRUE(h.Visible("Play Button"));
+    EXPECT_TRUE(h.Visible(h.ui().mainMenu.play));
     EXPECT_EQ(gm.puntosTotales, c.total);
     EXPECT_EQ(gm.lastLevel, c.level);
     EXPECT_EQ(h.menu().lastLevel->text, c.level < 10 ? "0" + std::to_string(c.level) : std::to_string(c.level));
     EXPECT_EQ(FondosManager::Instance()->fondoActual, c.fondo);
-    EXPECT_EQ(h.Find("Menu Background").GetComponent<engine::Image>()->sprite.path,
+    EXPECT_EQ(h.ui().mainMenu.background->sprite.path,
               h.data.fondos[static_cast<std::size_t>(c.fondo)].path);
     EXPECT_EQ(ThemeManager::Instance()->temaActual.nombre, c.tema);
     EXPECT_EQ(gm.RetoSuperado(3), c.done3);
@@ -333,7 +333,7 @@ TEST_F(UnusualSaves, StartUpReachesTheMenuWithWhatCanBeUsedAndARunCanBePlayed) {
     }
 
     PlayALevel(h);
-    EXPECT_TRUE(h.Visible("Level Done"));
+    EXPECT_TRUE(h.Visible(h.ui().levelDone.screen));
     EXPECT_GE(gm.puntos, c.total);
     EXPECT_EQ(gm.GetPuntosTotales(), gm.puntos);
     EXPECT_EQ(gm.GetMaxLevel(), c.levelAfter);

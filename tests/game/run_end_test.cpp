@@ -37,9 +37,9 @@ TEST(RunEnd, TimeUpIsAGameOverShownOneSecondLater) {
   EXPECT_EQ(gm.activeCakes, 0);
   EXPECT_FLOAT_EQ(gm.points, 5);
   h.Advance(0.95f);
-  EXPECT_FALSE(h.Visible("Game Over"));
+  EXPECT_FALSE(h.Visible(h.ui().gameOver.screen));
   h.Advance(0.1f);
-  EXPECT_TRUE(h.Visible("Game Over"));
+  EXPECT_TRUE(h.Visible(h.ui().gameOver.screen));
   EXPECT_FALSE(gm.dispensador->gameOverText->shown());
   EXPECT_EQ(h.menu().GameOverPTotales->text, "0");
   EXPECT_EQ(h.menu().GameOverMaxStage->text, "3");
@@ -62,13 +62,13 @@ TEST(RunEnd, GoalMetWithSevenCreamLeftShowsTheLevelDoneScreenAfterFourPointSeven
   EXPECT_EQ(gm.puntos, score + 70);
   EXPECT_FLOAT_EQ(gm.points, 20);
   h.Advance(4.65f);
-  EXPECT_FALSE(h.Visible("Level Done"));
+  EXPECT_FALSE(h.Visible(h.ui().levelDone.screen));
   h.Advance(0.1f);
-  EXPECT_TRUE(h.Visible("Level Done"));
+  EXPECT_TRUE(h.Visible(h.ui().levelDone.screen));
   EXPECT_EQ(h.menu().nivelCompletado->text, "Stage 4");
   EXPECT_EQ(h.menu().puntosConseguidos->text, std::to_string(score + 70));
   EXPECT_EQ(gm.botonMenuPrincipal->anchoredPosition, (engine::Vec2{122, 174}));
-  EXPECT_TRUE(h.Visible("Next Level Button"));
+  EXPECT_TRUE(h.Visible(h.ui().levelDone.nextLevel));
   EXPECT_EQ(gm.GetMaxLevel(), 5);
   EXPECT_EQ(gm.GetPuntosTotales(), score + 70);
 }
@@ -86,7 +86,7 @@ TEST(RunEnd, AChallengeDoneMarksItOnceAndOffersNoNextLevel) {
     EXPECT_TRUE(gm.RetoSuperado(1));
     EXPECT_EQ(h.menu().nivelCompletado->text, "Challenge 2");
     EXPECT_EQ(gm.botonMenuPrincipal->anchoredPosition, (engine::Vec2{292, 174}));
-    EXPECT_FALSE(h.Visible("Next Level Button"));
+    EXPECT_FALSE(h.Visible(h.ui().levelDone.nextLevel));
   }
   EXPECT_FALSE(gm.RetoSuperado(0));
 }
@@ -102,7 +102,7 @@ TEST(RunEnd, LeavingDuringTheBonusSavesNeitherScoreNorLevel) {
   gm.MenuPrincipal();
   h.Advance(6);
   EXPECT_EQ(gm.estadoJuego, estado::MENU);
-  EXPECT_FALSE(h.Visible("Level Done"));
+  EXPECT_FALSE(h.Visible(h.ui().levelDone.screen));
   EXPECT_EQ(gm.lastLevel, 3);     // advanced in memory...
   EXPECT_EQ(gm.GetMaxLevel(), 2);  // ...not in the save
   gm.IniciarPartida(false, 0);

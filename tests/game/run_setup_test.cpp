@@ -40,9 +40,9 @@ TEST(RunSetup, LevelModeReadsTheCurvesAtTheSavedLevel) {
   EXPECT_EQ(gm.scoreCounter->scoreText->text, "01234");
   EXPECT_EQ(h.menu().nivel->text, "25");
   EXPECT_EQ(h.scene.application().reclaimRequests(), reclaims + 1);
-  EXPECT_TRUE(h.Visible("Stage Panel"));
-  EXPECT_FALSE(h.Visible("Challenge Panel"));
-  EXPECT_TRUE(h.Visible("HUD"));
+  EXPECT_TRUE(h.Visible(h.ui().hud.stagePanel));
+  EXPECT_FALSE(h.Visible(h.ui().hud.challengePanel));
+  EXPECT_TRUE(h.Visible(h.ui().hud.screen));
 
   nlohmann::json start = h.TraceLines().back();
   EXPECT_EQ(start["event"], "run_start");
@@ -75,8 +75,8 @@ TEST(RunSetup, ChallengeModeTakesTheRecordWithoutTheRemoteOffset) {
   EXPECT_FLOAT_EQ(gm.cakeSpeed, reto.cakeSpeed);
   EXPECT_EQ(h.menu().nivel->text, "03");
   EXPECT_EQ(gm.dispensador->interior->color, h.data.colors.GetColorScheme(reto.cakeColor).ColorCopas);
-  EXPECT_TRUE(h.Visible("Challenge Panel"));
-  EXPECT_FALSE(h.Visible("Stage Panel"));
+  EXPECT_TRUE(h.Visible(h.ui().hud.challengePanel));
+  EXPECT_FALSE(h.Visible(h.ui().hud.stagePanel));
   EXPECT_EQ(h.TraceLines().back()["mode"], "challenge");
 }
 
@@ -130,7 +130,7 @@ TEST(Direction, ARestartedLevelKeepsItAndAChallengeDrawsBothWays) {
 TEST(CountDown, ShowsThreeTwoOneGoThenAcceptsTapsAtFourSeconds) {
   GameHarness h;
   h.gm().showTutorial = false;
-  h.Click("Play Button");
+  h.Click(h.ui().mainMenu.play);
   engine::RichTextLabel* label = h.menu().contador;
   std::int64_t start = h.scene.time().frameCount;
   EXPECT_TRUE(label->enabled);
@@ -155,14 +155,14 @@ TEST(CountDown, ShowsThreeTwoOneGoThenAcceptsTapsAtFourSeconds) {
 TEST(CountDown, WaitsForTheTutorialToBeClosed) {
   GameHarness h;
   ASSERT_TRUE(h.gm().showTutorial);  // a new player
-  h.Click("Play Button");
-  EXPECT_TRUE(h.Visible("Tutorial Window"));
+  h.Click(h.ui().mainMenu.play);
+  EXPECT_TRUE(h.Visible(h.ui().tutorial.window));
   h.Advance(10);
   EXPECT_FALSE(h.menu().contador->enabled);
   EXPECT_FALSE(h.game.controlador->comenzar);
 
   h.Advance(0.5f);  // let the window slide in before pressing its button
-  h.Click("Close Button");
+  h.Click(h.ui().tutorial.close);
   EXPECT_FALSE(h.gm().showTutorial);
   h.Advance(3.95f);
   EXPECT_FALSE(h.game.controlador->comenzar);

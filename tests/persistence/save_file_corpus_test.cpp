@@ -15,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(SaveFileCorpus, EveryCorpusFileDecodesOrFailsAsNamed) {
-  const fs::path corpus = fs::path(FROSTING_TEST_DATA_DIR).parent_path().parent_path() / "fuzz/corpus/save_file";
+  const fs::path corpus = FROSTING_SAVE_CORPUS_DIR;
   int valid = 0;
   int damaged = 0;
   for (const auto& entry : fs::directory_iterator(corpus)) {

@@ -122,7 +122,7 @@ class CakeContacts : public testing::Test {
     gm().dispensador->comenzar = true;
     gm().dispensador->SoltarCrema();
     gm().dispensador->comenzar = false;
-    const auto& drops = h.Find("Cream Pool").GetComponent<CreamPull>()->creamList.items();
+    const auto& drops = h.game.creamPull->creamList.items();
     for (int frame = 0; frame < 120 && drops[0]->activeSelf(); ++frame) h.Tick(1, 1.0f / 30);
     ASSERT_FALSE(drops[0]->activeSelf());
   }
@@ -171,7 +171,7 @@ TEST_F(CakeContacts, AMissLandsInTheCreamCollectorWithASplash) {
   Drop();
   EXPECT_EQ(gm().puntos, score);
   EXPECT_EQ(h.SoundPlays(SoundManager::kMiss), 1);
-  EXPECT_TRUE(h.Find("Splash").GetComponent<engine::ParticleEffect>()->isPlaying());
+  EXPECT_TRUE(h.game.splash->isPlaying());
 }
 
 TEST_F(CakeContacts, CakesStandStillWhilePausedAndLeaveAtTheCollector) {

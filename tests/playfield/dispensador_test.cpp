@@ -64,7 +64,7 @@ TEST(Dispenser, AShotWithAnEmptyStockStillReleasesAndCounts) {
   EXPECT_EQ(d.shots, 2);
   EXPECT_FLOAT_EQ(d.gauge->localScale.y, 0);
   int falling = 0;
-  for (auto* drop : h.Find("Cream Pool").GetComponent<CreamPull>()->creamList.items()) falling += drop->activeSelf();
+  for (auto* drop : h.game.creamPull->creamList.items()) falling += drop->activeSelf();
   EXPECT_EQ(falling, 2);
 }
 
@@ -93,7 +93,7 @@ TEST(Dispenser, GradeOfATwelveCakeLevel) {
     d.cakesAmount = 12;
     d.shots = c.shots;
     EXPECT_EQ(d.Result(), c.grade) << c.shots;
-    EXPECT_TRUE(c.messages.contains(h.Find("Praise").GetComponent<engine::TextLabel>()->text)) << c.shots;
+    EXPECT_TRUE(c.messages.contains(h.ui().levelDone.praise->text)) << c.shots;
   }
 }
 

@@ -46,7 +46,7 @@ TEST(CreamPool, TakingBackFallingDropsReportsEachAndTheRunEndsOnce) {
   GameManager& gm = h.gm();
   gm.SoltarCrema();
   gm.SoltarCrema();
-  auto* pool = h.Find("Cream Pool").GetComponent<CreamPull>();
+  auto* pool = h.game.creamPull;
   int falling = 0;
   for (auto* drop : pool->creamList.items()) falling += drop->activeSelf();
   EXPECT_EQ(falling, 2);

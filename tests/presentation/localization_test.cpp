@@ -213,7 +213,7 @@ TEST(LocalizedLabel, EveryDeviceLanguageButSpanishShowsTheEnglishTable) {
     GameHarness h({.seed = 1, .language = language, .remoteConfig = "", .dataDir = {}});
     h.Tick();
     EXPECT_EQ(h.gm().lengua, "English");
-    EXPECT_EQ(h.Find("Play Button caption").GetComponent<engine::TextLabel>()->text, "Play");
+    EXPECT_EQ(h.ui().mainMenu.play.caption->text, "Play");
   }
 }
 

@@ -10,8 +10,10 @@
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "game/menu_manager.h"
 #include "playfield/cake.h"
 #include "playfield/object_pool.h"
+#include "presentation/fader.h"
 #include "presentation/safe_area.h"
 #include "presentation/scale_camera.h"
 #include "support/game_harness.h"
@@ -160,11 +162,11 @@ class GameOnScreen {
   Vec2 screen() { return h.scene.application().screenSize; }
   // The design frame on screen: the canvas's, which the camera shares.
   Rect Frame() {
-    float left = h.Find("Canvas").GetComponent<engine::Canvas>()->Left(screen());
+    float left = h.ui().canvas->Left(screen());
     return {left, 0, screen().x - 2 * left, screen().y};
   }
-  Rect WidgetRect(const std::string& name) {
-    return engine::Canvas::ScreenRect(*h.Find(name).GetComponent<engine::RectTransform>(), screen());
+  Rect WidgetRect(const engine::Component* widget) {
+    return engine::Canvas::ScreenRect(*widget->gameObject().GetComponent<engine::RectTransform>(), screen());
   }
   const engine::RecordingRenderTarget& Draw() {
     h.scene.Draw(frame_);
@@ -207,21 +209,31 @@ void ExpectApart(const Rect& a, const Rect& b, const std::string& what) {
   EXPECT_TRUE(shared.w < 0.5f || shared.h < 0.5f) << what << ": " << Describe(a) << " and " << Describe(b);
 }
 
+struct Named {
+  std::string name;
+  const engine::Component* widget;
+};
+
 void ExpectMenuFits(GameOnScreen& g) {
   SCOPED_TRACE("main menu");
   Rect frame = g.Frame();
   Rect window{0, 0, g.screen().x, g.screen().y};
-  const std::vector<std::string> buttons{"Play Button", "Challenges Button", "Shop Button", "Options Button",
-                                         "Leaderboard Button"};
-  for (const std::string& name : buttons) {
-    ExpectInside(frame, g.WidgetRect(name), name);
-    for (const char* above : {"Logo", "Score Card"}) ExpectApart(g.WidgetRect(above), g.WidgetRect(name), name);
+  const MainMenuUi& menu = g.h.ui().mainMenu;
+  const Named buttons[] = {{"play", menu.play.button},
+                           {"challenges", menu.challenges.button},
+                           {"shop", menu.shop.button},
+                           {"options", menu.options.button},
+                           {"leaderboard", menu.leaderboard.button}};
+  for (const auto& [name, button] : buttons) {
+    ExpectInside(frame, g.WidgetRect(button), name);
+    for (const engine::Component* above : {menu.logo, menu.scoreCard}) {
+      ExpectApart(g.WidgetRect(above), g.WidgetRect(button), name);
+    }
   }
-  ExpectInside(frame, g.WidgetRect("Logo"), "Logo");
+  ExpectInside(frame, g.WidgetRect(menu.logo), "logo");
   // Nothing of the play field shows beside the menu.
-  for (const char* background : {"Menu Background", "Fader Wash"}) {
-    ExpectInside(g.WidgetRect(background), window, background);
-  }
+  const Named backgrounds[] = {{"menu background", menu.background}, {"fader wash", g.h.menu().fader->fader}};
+  for (const auto& [name, background] : backgrounds) ExpectInside(g.WidgetRect(background), window, name);
 }
 
 void ExpectPlayfieldFits(GameOnScreen& g) {
@@ -232,10 +244,15 @@ void ExpectPlayfieldFits(GameOnScreen& g) {
   ExpectInside(frame, dispenser, "dispenser");
   EXPECT_TRUE(belt.x <= frame.x && belt.x + belt.w >= frame.x + frame.w) << "the belt spans the frame";
   EXPECT_TRUE(belt.y >= 0 && belt.y + belt.h <= frame.h) << "belt " << Describe(belt);
-  std::vector<std::string> hud{"Score", "Time", "Stage Panel", "Stage Number", "Pause Button"};
-  if (g.h.Visible("Next Cake Panel")) hud.push_back("Next Cake Panel");
-  for (const std::string& name : hud) {
-    Rect r = g.WidgetRect(name);
+  const HudUi& ui = g.h.ui().hud;
+  std::vector<Named> hud{{"score", ui.score},
+                         {"time", ui.time},
+                         {"stage panel", ui.stagePanel->GetComponent<engine::RectTransform>()},
+                         {"stage number", ui.runNumber},
+                         {"pause", ui.pause.button}};
+  if (g.h.Visible(ui.nextCakePanel)) hud.push_back({"next cake", ui.nextCakePanel->GetComponent<engine::RectTransform>()});
+  for (const auto& [name, widget] : hud) {
+    Rect r = g.WidgetRect(widget);
     ExpectInside(frame, r, name);
     ExpectApart(r, dispenser, name + " and the dispenser");
     ExpectApart(r, belt, name + " and the belt");

@@ -27,8 +27,6 @@ GameHarness::GameHarness(const Setup& setup)
   engine::Application& app = scene.application();
   app.persistentDataPath = dataDir.string();
   app.deviceLanguage = setup.language;
-  app.screenSize = {405, 720};
-  app.safeArea = {0, 0, 405, 720};
   scene.SetAudioDevice(&audio);
   SceneSettings settings{"https://privacy.test/", "https://store.test/", &trace, &analytics};
   game = BuildScene(scene, data, resources, settings);
@@ -53,22 +51,8 @@ void GameHarness::PressCancel() {
   Tick();
 }
 
-engine::GameObject& GameHarness::Find(const std::string& objectName) {
-  for (const auto& object : scene.objects()) {
-    if (object->name == objectName && object->activeInHierarchy()) return *object;
-  }
-  for (const auto& object : scene.objects()) {
-    if (object->name == objectName) return *object;
-  }
-  throw std::runtime_error("no object named " + objectName);
-}
-
-bool GameHarness::Visible(const std::string& objectName) { return Find(objectName).activeInHierarchy(); }
-
-void GameHarness::Click(const std::string& objectName) {
-  auto* rect = Find(objectName).GetComponent<engine::RectTransform>();
-  if (!rect) throw std::runtime_error(objectName + " is not a widget");
-  engine::Rect screen = engine::Canvas::ScreenRect(*rect, scene.application().screenSize);
+void GameHarness::Click(const ButtonHandle& button) {
+  engine::Rect screen = engine::Canvas::ScreenRect(button.rect(), scene.application().screenSize);
   scene.input().QueuePointerDown(screen.Center());
   Tick();
 }
@@ -82,9 +66,17 @@ void GameHarness::Tap(engine::GameObject& widget) {
   Tick();
 }
 
+std::vector<engine::GameObject*> GameHarness::Entries(const engine::RectTransform* listRoot) {
+  std::vector<engine::GameObject*> live;
+  for (auto* child : listRoot->transform().children()) {
+    if (!child->gameObject().destroyed()) live.push_back(&child->gameObject());
+  }
+  return live;
+}
+
 void GameHarness::StartPlaying() {
   gm().showTutorial = false;
-  Click("Play Button");
+  Click(ui().mainMenu.play);
   while (!game.controlador->comenzar) Tick();
 }
 

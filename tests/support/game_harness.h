@@ -37,17 +37,22 @@ class GameHarness {
 
   GameManager& gm() { return *game.gameManager; }
   MenuManager& menu() { return *game.menuManager; }
+  const GameUi& ui() const { return game.ui; }
 
   void Tick(int frames = 1, float dt = kFrame);
   // Runs frames until `seconds` of game time have passed.
   void Advance(float seconds);
   void PressCancel();
-  // A real press at the centre of the named widget, then one frame.
-  void Click(const std::string& objectName);
+  // A real press at the centre of the button, then one frame.
+  void Click(const ButtonHandle& button);
   // A press and a release on a widget, a frame each: what a button in a scrolling list needs.
   void Tap(engine::GameObject& widget);
-  engine::GameObject& Find(const std::string& objectName);
-  bool Visible(const std::string& objectName);
+  void Tap(const ButtonHandle& button) { Tap(button.object()); }
+  // The entries of a scrolling list that are not on their way out.
+  static std::vector<engine::GameObject*> Entries(const engine::RectTransform* listRoot);
+  static bool Visible(const engine::GameObject* object) { return object->activeInHierarchy(); }
+  static bool Visible(const engine::Component* part) { return Visible(&part->gameObject()); }
+  static bool Visible(const ButtonHandle& button) { return Visible(&button.object()); }
 
   // Starts a level run from the menu and skips the tutorial and the count-down.
   void StartPlaying();

@@ -18,13 +18,23 @@ for _ in $(seq 100); do
 done
 [ -n "$window" ] || { echo "no game window appeared"; exit 1; }
 sleep 1
-# The play button's centre in the default 405 x 720 window.
-xdotool mousemove --window "$window" 202 347 click 1
+# The play button's centre, from the rectangle the game reports for it.
+read -r x y < <(python3 -c '
+import json, sys
+for line in open(sys.argv[1]):
+    event = json.loads(line)
+    if event.get("event") == "widget" and event.get("widget") == "play":
+        x, y, w, h = event["rect"]
+        print(int(x + w / 2), int(y + h / 2))
+        break
+' "$dir/trace.jsonl")
+[ -n "${x:-}" ] || { echo "the trace reports no play button"; cat "$dir/trace.jsonl"; exit 1; }
+xdotool mousemove --window "$window" "$x" "$y" click 1
 wait "$game"
 game=""
 
 grep -q '"event":"run_start","mode":"level"' "$dir/trace.jsonl" || { echo "the press started no run"; cat "$dir/trace.jsonl"; exit 1; }
-read -r r g b < <(python3 "$here/png_pixel.py" "$dir/after.png" 202 360)
+read -r r g b < <(python3 "$here/png_pixel.py" "$dir/after.png" "$x" "$y")
 if [ "$r" -lt 235 ] || [ "$g" -lt 235 ] || [ "$b" -lt 235 ]; then
   echo "expected the white tutorial window at the centre, found $r $g $b"
   exit 1

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/math.h"
+#include "engine/platform/application.h"
 
 namespace engine {
 
@@ -17,8 +18,8 @@ class Scene;
 struct BackendOptions {
   std::string assetsDir;             // root of sprites/, fonts/, audio/
   std::string windowTitle = "Frosting Line";
-  int windowWidth = 405;
-  int windowHeight = 720;
+  int windowWidth = static_cast<int>(kDesignScreen.x);
+  int windowHeight = static_cast<int>(kDesignScreen.y);
   long long frames = -1;             // stop after this many frames; -1 runs until quit
   std::string screenshotPath;        // write the last frame as a PNG here (empty: none)
   std::string dataDirOverride;       // persistent data directory instead of the per-user one

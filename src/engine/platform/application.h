@@ -10,6 +10,9 @@
 
 namespace engine {
 
+// The default window and headless screen, in pixels: a phone held upright.
+inline constexpr Vec2 kDesignScreen{405, 720};
+
 class Application {
  public:
   // Requests.
@@ -32,8 +35,8 @@ class Application {
   std::string persistentDataPath;
   std::string deviceLanguage = "English";  // English name of the device language, e.g. "Spanish"
   std::string deviceUniqueIdentifier;
-  Vec2 screenSize{405, 720};  // pixels
-  Rect safeArea{0, 0, 405, 720};  // pixels, y down from the top left
+  Vec2 screenSize = kDesignScreen;                          // pixels
+  Rect safeArea{0, 0, kDesignScreen.x, kDesignScreen.y};  // pixels, y down from the top left
 
   // Raised by the backend on the game thread. A phone may end the app at any moment once it is
   // in the background.

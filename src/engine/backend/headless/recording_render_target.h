@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/platform/application.h"
 #include "engine/render/render_target.h"
 
 namespace engine {
@@ -31,7 +32,7 @@ class RecordingRenderTarget : public RenderTarget {
     std::optional<Rect> clip;
   };
 
-  explicit RecordingRenderTarget(Vec2 size = {405, 720}) : size_(size) {}
+  explicit RecordingRenderTarget(Vec2 size = kDesignScreen) : size_(size) {}
 
   Vec2 Size() const override { return size_; }
   void Begin(Color clear) override {

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include "engine/core/math.h"
+#include "engine/platform/application.h"
 #include "engine/platform/input.h"
 
 namespace engine::backend {
@@ -12,7 +13,7 @@ namespace engine::backend {
 enum class EventEffect { None, Quit, Resized, FocusLost, EnteredBackground };
 
 struct InputGeometry {
-  Vec2 screen{405, 720};      // renderer pixels; fingers report 0..1 of this
+  Vec2 screen = kDesignScreen;  // renderer pixels; fingers report 0..1 of this
   Vec2 windowToPixels{1, 1};  // mouse coordinates are window points, not pixels on high-dpi
 };
 

@@ -1,0 +1,118 @@
+// The cream dispenser over the belt: body, nozzle, gauge, goal display, effects and the pool
+// of drops it lets fall.
+#include "app/scene_kit.h"
+#include "cosmetics/themed_widgets.h"
+#include "engine/physics/box_collider2d.h"
+#include "engine/render/animator.h"
+#include "playfield/cream.h"
+#include "playfield/dispensador.h"
+#include "playfield/object_pool.h"
+#include "presentation/goal_counter.h"
+
+using engine::GameObject;
+using namespace scene_kit;
+
+namespace {
+
+// Hides a one-shot effect again once its animation has played.
+class HideWhenDone : public engine::Behaviour {
+ public:
+  engine::Animator* animator = nullptr;
+  void OnEnable() override { animator->SetTrigger("show"); }
+  void Update() override {
+    if (!animator->playing()) gameObject().SetActive(false);
+  }
+};
+
+GameObject& DropTemplate(engine::Scene& s, const DesignerData& d) {
+  const DesignerData::Playfield& pf = d.playfield;
+  GameObject& root = PooledRoot(s, "Drop");
+  root.AddComponent<engine::BoxCollider2D>().size = pf.dropCollider;
+  AddSprite(root, "playfield/cream_drop.svg", pf.dropPixels,
+            d.layout.Of("dispenser", "drop").colour, 14);
+  root.AddComponent<Cream>().velocidad = pf.dropSpeed;
+  return root;
+}
+
+GoalCounter& GoalDisplay(Assembly& a, GameObject& dispenser) {
+  const Place& place = a.At("dispenser", "goalDisplay");
+  GameObject& display =
+      SpriteObject(a, &dispenser, "Goal Display", place, "playfield/goal_display.svg", 7);
+  const Place& text = a.At("dispenser", "goalText");
+  auto& goalLabel = display.AddComponent<engine::TextLabel>();
+  goalLabel.fontSize = text.font;
+  goalLabel.color = text.colour;
+  goalLabel.worldSize = text.size;
+  goalLabel.sortingOrder = 8;
+  auto& goal = display.AddComponent<GoalCounter>();
+  goal.texto = &goalLabel;
+  display.AddComponent<ThemeTextMachine>();
+  return goal;
+}
+
+// The pop over the gauge when a special cake adds cream.
+GameObject& MoreCreamEffect(Assembly& a, GameObject& dispenser) {
+  GameObject& moreCream =
+      SpriteObject(a, &dispenser, "More Cream Effect", a.At("dispenser", "moreCream"),
+                   "playfield/special_effect.svg", 9);
+  auto& pop = moreCream.AddComponent<engine::Animator>();
+  pop.clips.push_back({"show", a.data.layout.Motion("moreCream")});
+  moreCream.AddComponent<HideWhenDone>().animator = &pop;
+  moreCream.SetActive(false);
+  return moreCream;
+}
+
+}  // namespace
+
+void BuildDispenser(Assembly& a) {
+  const DesignerData::Playfield& pf = a.data.playfield;
+  GameObject& dispenser = a.scene.CreateObject("Dispenser");
+  dispenser.transform().localPosition = {0, pf.dispenserY};
+  auto& d = dispenser.AddComponent<Dispensador>();
+  const std::string sprites = "playfield/dispenser_";
+  d.exterior = SpriteObject(a, &dispenser, "Dispenser Exterior", a.At("dispenser", "exterior"),
+                            sprites + "exterior.svg", 4)
+                   .GetComponent<engine::SpriteRenderer>();
+  d.interior = SpriteObject(a, &dispenser, "Dispenser Interior", a.At("dispenser", "interior"),
+                            sprites + "interior.svg", 5)
+                   .GetComponent<engine::SpriteRenderer>();
+  Place nozzlePlace = a.At("dispenser", "nozzle");
+  nozzlePlace.at.y += pf.nozzleY - pf.dispenserY;  // the art stands above the tip
+  SpriteObject(a, &dispenser, "Nozzle", nozzlePlace, sprites + "nozzle.svg", 6);
+  GameObject& nozzleTip = a.scene.CreateObject("Nozzle Tip", &dispenser);
+  nozzleTip.transform().localPosition = {0, pf.nozzleY - pf.dispenserY};
+
+  SpriteObject(a, &dispenser, "Gauge Back", a.At("dispenser", "gaugeBack"),
+               "playfield/gauge_back.svg", 6);
+  // The fill grows from its bottom edge: its pivot object sits at the gauge's foot.
+  GameObject& gauge = a.scene.CreateObject("Gauge", &dispenser);
+  gauge.transform().localPosition = a.At("dispenser", "gauge").at;
+  SpriteObject(a, &gauge, "Gauge Fill", a.At("dispenser", "gaugeFill"),
+               "playfield/gauge_fill.svg", 7);
+  d.gauge = &gauge.transform();
+  a.out.goalCounter = &GoalDisplay(a, dispenser);
+
+  GameObject& bubbles = a.scene.CreateObject("Bubbles", &dispenser);
+  bubbles.transform().localPosition = a.At("dispenser", "bubbles").at;
+  d.burbuas = &Particles(bubbles, pf.bubbles);
+  d.particulasLevelDone =
+      &Particles(a.scene.CreateObject("Celebration", &dispenser), pf.celebration);
+  d.efectoMasCrema = &MoreCreamEffect(a, dispenser);
+
+  GameObject& creamPool = a.scene.CreateObject("Cream Pool", &dispenser);
+  auto& creamPull = creamPool.AddComponent<CreamPull>();
+  creamPull.creamAmount = pf.creamAmount;
+  creamPull.posicionInicialCrema = &nozzleTip.transform();
+  const DesignerData& data = a.data;
+  creamPull.creamTemplate = [&data](engine::Scene& s, GameObject*) -> GameObject& {
+    return DropTemplate(s, data);
+  };
+  a.out.creamPull = &creamPull;
+
+  d.colorsDB = &a.data.colors;
+  d.creamPull = &creamPull;
+  d.cakesAmountCurve = a.data.cakesAmountCurve;
+  d.creamAmountCurve = a.data.creamAmountCurve;
+  d.curva = a.data.curva;
+  a.out.dispensador = &d;
+}

@@ -1,0 +1,87 @@
+// The playing screen: score, time, stage or challenge number, the next cake, points, pause and
+// the count-down.
+#include "app/scene_kit.h"
+#include "cosmetics/themed_widgets.h"
+#include "engine/render/animator.h"
+#include "game/game_manager.h"
+#include "game/menu_manager.h"
+#include "presentation/points.h"
+#include "presentation/score_counter.h"
+#include "presentation/time_counter_ui.h"
+
+using engine::Color;
+using engine::GameObject;
+using namespace scene_kit;
+using namespace ui_factory;
+
+namespace {
+
+constexpr std::string_view g = "hud";
+
+// A preview of the cake that comes next, in a frame. Until the first preview, a pale cake says
+// what the frame is for.
+GameObject& NextCakePanel(Assembly& a, GameObject& screen) {
+  GameObject& next = Widget(a.scene, screen, "Next Cake Panel", a.At(g, "nextCake"));
+  AddImage(next, "playfield/next_cake_frame.svg", a.style.panel).raycastTarget = false;
+  const DesignerData::Playfield& pf = a.data.playfield;
+  const Place& exterior = a.At(g, "nextCakeExterior");
+  GameObject& nextExterior = Widget(a.scene, next, "Next Cake Exterior", exterior);
+  a.out.ui.hud.nextCakeExterior =
+      &AddImage(nextExterior, pf.cakeBasesExterior[0].path, exterior.colour);
+  GameObject& nextCentre = Widget(a.scene, next, "Next Cake Centre", a.At(g, "nextCakeCentre"));
+  a.out.ui.hud.nextCakeCentre = &AddImage(nextCentre, pf.cakeBasesCentro[0].path, Color::White());
+  a.out.ui.hud.nextCakeExterior->raycastTarget = a.out.ui.hud.nextCakeCentre->raycastTarget = false;
+  next.SetActive(false);
+  return next;
+}
+
+// The points of each fill, rising over the belt.
+Points& PointsEffect(Assembly& a, GameObject& screen) {
+  const Place& place = a.At(g, "points");
+  GameObject& pointsObject = Widget(a.scene, screen, "Points", place);
+  auto& points = pointsObject.AddComponent<Points>();
+  points.texto = &AddLabel(pointsObject, place.font, a.style.button);
+  points.texto->outlineColor = Color::White();
+  points.texto->outlineWidth = place.outline;
+  points.texto->enabled = false;
+  points.anim = &pointsObject.AddComponent<engine::Animator>();
+  points.anim->clips.push_back({Points::mostrar, a.data.layout.Motion("points")});
+  return points;
+}
+
+}  // namespace
+
+void BuildHud(Assembly& a) {
+  HudUi& ui = a.out.ui.hud;
+  GameObject& screen = Screen(a, "HUD");
+  a.menu->HUD = ui.screen = &screen;
+  auto& score = screen.AddComponent<ScoreCounter>();
+  score.scoreText = ui.score = &Text(a, screen, "Score", a.At(g, "score"));
+  score.scoreText->gameObject().AddComponent<ThemeText>();
+  auto& time = screen.AddComponent<TimeCounterUI>();
+  time.textoTiempo = ui.time = &Text(a, screen, "Time", a.At(g, "time"));
+  ui.scoreCounter = &score;
+  ui.timeCounter = &time;
+
+  GameObject& stage = Widget(a.scene, screen, "Stage Panel", a.At(g, "runPanel"));
+  Text(a, stage, "Stage Caption", a.At(g, "runCaption"), "stage");
+  GameObject& reto = Widget(a.scene, screen, "Challenge Panel", a.At(g, "runPanel"));
+  Text(a, reto, "Challenge Caption", a.At(g, "runCaption"), "challenge");
+  a.menu->nivel = ui.runNumber = &Text(a, screen, "Stage Number", a.At(g, "runNumber"));
+  a.menu->nivel->gameObject().AddComponent<ThemeText>();
+  ui.stagePanel = &stage;
+  ui.challengePanel = &reto;
+
+  ui.nextCakePanel = &NextCakePanel(a, screen);
+  ui.points = &PointsEffect(a, screen);
+
+  ui.pause = MakeButton(a.scene, screen, "Pause Button", a.At(g, "pause"), "", a.style,
+                        Command(&GameManager::Pausa), "ui/icon_pause.svg");
+  const Place& countDown = a.At(g, "countDown");
+  engine::RichTextLabel& counter = Text(a, screen, "Count-down", countDown);
+  counter.color = a.style.button;
+  counter.outlineColor = Color::White();
+  counter.outlineWidth = countDown.outline;
+  counter.enabled = false;
+  a.menu->contador = &counter;
+}

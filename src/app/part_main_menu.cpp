@@ -1,0 +1,46 @@
+// The main menu: background picture, logo, score card, the ways into the game and the version.
+#include "app/scene_kit.h"
+#include "cosmetics/fondo.h"
+#include "game/game_manager.h"
+#include "game/menu_manager.h"
+#include "services/leader_board_manager.h"
+
+using engine::GameObject;
+using namespace scene_kit;
+using namespace ui_factory;
+
+void BuildMainMenu(Assembly& a) {
+  constexpr std::string_view g = "mainMenu";
+  MainMenuUi& ui = a.out.ui.mainMenu;
+  GameObject& screen = Screen(a, "Main Menu");
+  a.menu->mainMenu = ui.screen = &screen;
+  GameObject& picture = FullScreen(a.scene, screen, "Menu Background");
+  picture.GetComponent<engine::RectTransform>()->coversWindow = true;
+  auto& fondo = picture.AddComponent<Fondo>();
+  fondo.fondo = ui.background = &AddImage(picture, "", engine::Color::White());
+  fondo.fondo->raycastTarget = false;
+  GameObject& logo = Widget(a.scene, screen, "Logo", a.At(g, "logo"));
+  ui.logo = &AddImage(logo, "ui/logo.svg", engine::Color::White());
+  ui.logo->raycastTarget = false;
+  GameObject& scores = Widget(a.scene, screen, "Score Card", a.At(g, "scoreCard"));
+  ui.scoreCard = &AddImage(scores, kPanelSprite, a.style.panel);
+  ui.scoreCard->raycastTarget = false;
+  Text(a, scores, "Total Score Caption", a.At(g, "totalScoreCaption"), "total_score");
+  a.menu->puntosTotales = &Text(a, scores, "Total Score", a.At(g, "totalScore"));
+  Text(a, scores, "Best Stage Caption", a.At(g, "bestStageCaption"), "best_stage");
+  a.menu->lastLevel = &Text(a, scores, "Best Stage", a.At(g, "bestStage"));
+  ui.play = MakeButton(a.scene, screen, "Play Button", a.At(g, "play"), "play", a.style,
+                       Command(&GameManager::Jugar), "ui/icon_play.svg");
+  ui.challenges =
+      MakeButton(a.scene, screen, "Challenges Button", a.At(g, "challenges"), "challenges", a.style,
+                 Command(&GameManager::MenuRetos), "ui/icon_challenges.svg");
+  ui.shop = MakeButton(a.scene, screen, "Shop Button", a.At(g, "shop"), "shop", a.style,
+                       Command(&GameManager::AbrirTienda), "ui/icon_shop.svg");
+  ui.options = MakeButton(a.scene, screen, "Options Button", a.At(g, "options"), "", a.style,
+                          Command(&GameManager::OptionMenu), "ui/icon_options.svg");
+  ui.leaderboard = MakeButton(
+      a.scene, screen, "Leaderboard Button", a.At(g, "leaderboard"), "", a.style,
+      [] { GameManager::instance()->leaderBoardManager->OnShowLeaderBoard(); },
+      "ui/icon_leaderboard.svg");
+  a.menu->version = &Text(a, screen, "Version", a.At(g, "version"));
+}

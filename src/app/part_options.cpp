@@ -1,0 +1,92 @@
+// The options screen (also the pause screen), with the credits popup, and the more-games screen
+// opened from it.
+#include "app/scene_kit.h"
+#include "cosmetics/themed_widgets.h"
+#include "game/game_manager.h"
+#include "game/menu_manager.h"
+#include "presentation/switch_icon.h"
+
+using engine::GameObject;
+using namespace scene_kit;
+using namespace ui_factory;
+
+namespace {
+
+constexpr std::string_view g = "options";
+
+// A switch button whose icon shows whether it is on or off.
+ButtonHandle Switch(Assembly& a, GameObject& parent, const std::string& name, const Place& place,
+                    const std::string& key, const std::string& onIcon, const std::string& offIcon,
+                    std::function<bool()> isOff, std::function<void()> toggle) {
+  ButtonHandle button =
+      MakeButton(a.scene, parent, name, place, key, a.style, std::move(toggle), onIcon);
+  auto& icon = button.object().AddComponent<SwitchIcon>();
+  icon.image = button.icon;
+  icon.on = icon.image->sprite;
+  icon.off = {offIcon, icon.on.pixelSize};
+  icon.isOff = std::move(isOff);
+  return button;
+}
+
+}  // namespace
+
+void BuildOptions(Assembly& a) {
+  OptionsUi& ui = a.out.ui.options;
+  CardScreen parts = CardScreenOf(a, "Options", g, "");
+  a.menu->optionScreen = ui.screen = parts.screen;
+  a.menu->tituloOpciones = parts.title;
+  GameObject& card = *parts.card;
+  ui.card = card.GetComponent<ThemePanel>();
+  ui.sound = Switch(
+      a, card, "Sound Switch", a.At(g, "sound"), "sound", "ui/icon_sound_on.svg",
+      "ui/icon_sound_off.svg", [] { return GameManager::instance()->SoundsMute(); },
+      [] { GameManager::instance()->SetSoundsMute(!GameManager::instance()->SoundsMute()); });
+  ui.music = Switch(
+      a, card, "Music Switch", a.At(g, "music"), "music", "ui/icon_music_on.svg",
+      "ui/icon_music_off.svg", [] { return GameManager::instance()->MusicMute(); },
+      [] { GameManager::instance()->SetMusicMute(!GameManager::instance()->MusicMute()); });
+  ui.credits = MakeButton(a.scene, card, "Credits Button", a.At(g, "credits"), "credits", a.style,
+                          Command(&GameManager::CreditsIn));
+  ui.moreGames = MakeButton(a.scene, card, "More Games Button", a.At(g, "moreGames"), "more_games",
+                            a.style, Command(&GameManager::MoreGames));
+  // The main-menu button moves along its row: beside Resume while paused.
+  const Place& toMenu = a.At(g, "mainMenu");
+  ui.mainMenu = MakeButton(a.scene, card, "Main Menu Button", toMenu, "main_menu", a.style,
+                           Command(&GameManager::MenuPrincipal));
+  a.menu->botonMenuPrincipal = &ui.mainMenu.rect();
+  a.menu->menuButtonOptions = toMenu.at;
+  a.menu->menuButtonPaused = toMenu.Mark("pausedAt");
+  ui.resume = MakeButton(a.scene, card, "Resume Button", a.At(g, "resume"), "resume", a.style,
+                         Command(&GameManager::Pausa));
+  ui.privacy = MakeButton(a.scene, card, "Privacy Button", a.At(g, "privacy"), "privacy", a.style,
+                          Command(&GameManager::Policy));
+  a.menu->backButton = &ui.resume.object();
+  a.menu->backButton->SetActive(false);
+  BuildCredits(a, *parts.screen);
+}
+
+void BuildCredits(Assembly& a, GameObject& screen) {
+  OptionsUi& ui = a.out.ui.options;
+  auto close = Command(&GameManager::CreditOut);
+  const Place& place = a.At("credits", "panel");
+  engine::PanelAnimator& animator = Popup(a, screen, "Credits Panel", place, close);
+  GameObject& panel = animator.gameObject();
+  Title(a, panel, "credits", place.font);
+  Text(a, panel, "Text", a.At("credits", "text"), "credits_text");
+  ui.creditsClose =
+      MakeButton(a.scene, panel, "Close Button", a.At("credits", "close"), "close", a.style, close);
+  a.menu->creditsPanel = ui.creditsPanel = &animator;
+}
+
+void BuildMoreGames(Assembly& a) {
+  constexpr std::string_view more = "moreGames";
+  MoreGamesUi& ui = a.out.ui.moreGames;
+  CardScreen parts = CardScreenOf(a, "More Games", more, "more_games");
+  a.menu->moreGamesScreen = ui.screen = parts.screen;
+  GameObject& card = *parts.card;
+  Text(a, card, "Text", a.At(more, "text"), "more_games_text");
+  ui.store = MakeButton(a.scene, card, "Store Button", a.At(more, "store"), "get_it", a.style,
+                        Command(&GameManager::OpenPromotedGame));
+  ui.back = MakeButton(a.scene, card, "Back Button", a.At(more, "back"), "back", a.style,
+                       Command(&GameManager::CerrarMoreGames), "ui/icon_back.svg");
+}

@@ -1,0 +1,65 @@
+// What lies over the play field outside the screens: the menus' wash, band and frame, and the
+// messages of a run (level done, game over, bonus).
+#include "app/scene_kit.h"
+#include "engine/render/animator.h"
+#include "game/menu_manager.h"
+#include "playfield/dispensador.h"
+#include "presentation/fader.h"
+
+using engine::Color;
+using engine::GameObject;
+using namespace scene_kit;
+using namespace ui_factory;
+
+namespace {
+
+constexpr std::string_view g = "runMessages";
+
+engine::Image& CoverImage(Assembly& a, GameObject& parent, const std::string& name,
+                          const std::string& sprite, const Place& place, bool coversWindow) {
+  GameObject& object = FullScreen(a.scene, parent, name);
+  object.GetComponent<engine::RectTransform>()->coversWindow = coversWindow;
+  engine::Image& image = AddImage(object, sprite, place.colour);
+  image.raycastTarget = false;
+  return image;
+}
+
+engine::PanelAnimator& MessagePanel(Assembly& a, const std::string& name, const std::string& key) {
+  const Place& place = a.At(g, "panel");
+  GameObject& panel = Widget(a.scene, *a.safe, name, place);
+  AddImage(panel, kPanelSprite, a.style.panel).raycastTarget = false;
+  Text(a, panel, "Text", a.At(g, "text"), key);
+  auto& animator = panel.AddComponent<engine::PanelAnimator>();
+  animator.shownPosition = place.at;
+  animator.hiddenPosition = place.Mark("hiddenAt");
+  return animator;
+}
+
+}  // namespace
+
+// A soft wash over the play field, a band of sprinkles and a frame.
+void BuildOverlay(Assembly& a) {
+  GameObject& object = FullScreen(a.scene, *a.canvas, "Fader");
+  auto& fader = object.AddComponent<Fader>();
+  fader.fader = &CoverImage(a, object, "Fader Wash", "", a.At("overlay", "wash"), true);
+  fader.fader2 = &CoverImage(a, object, "Fader Band", "backgrounds/background_1.svg",
+                             a.At("overlay", "band"), true);
+  fader.marco =
+      &CoverImage(a, object, "Fader Frame", "ui/frame.svg", a.At("overlay", "frame"), false);
+  a.menu->fader = &fader;
+}
+
+void BuildRunMessages(Assembly& a) {
+  Dispensador& d = *a.out.dispensador;
+  d.levelDoneText = &MessagePanel(a, "Level Done Message", "level_done");
+  d.gameOverText = &MessagePanel(a, "Game Over Message", "game_over");
+  const Place& place = a.At(g, "bonus");
+  GameObject& bonus = Widget(a.scene, *a.safe, "Bonus", place);
+  d.bonusText = &AddLabel(bonus, place.font, a.style.button);
+  d.bonusText->outlineColor = Color::White();
+  d.bonusText->outlineWidth = place.outline;
+  d.bonusText->enabled = false;
+  d.textoBonus = &bonus.AddComponent<engine::Animator>();
+  d.textoBonus->clips.push_back({"bonus", a.data.layout.Motion("bonus")});
+  d.levelDoneText->onShown.push_back([&d] { d.ActivarParticulasLevelDone(); });
+}

@@ -1,0 +1,141 @@
+// Typed references to what the assembly built, for the program, the built-in player, the screen
+// tour and the tests: nobody looks a widget up by its name.
+#pragma once
+
+#include "engine/core/game_object.h"
+#include "engine/render/particle_effect.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/panel_animator.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/widgets.h"
+
+class GameManager;
+class MenuManager;
+class Dispensador;
+class Controlador;
+class FileRemoteConfig;
+class CreamPull;
+class ThemePanel;
+class ThemeButton;
+class ThemeList;
+class BackGroundList;
+class RetosList;
+class CakePull;
+class CakeCollector;
+class GoalCounter;
+class ScoreCounter;
+class TimeCounterUI;
+class Points;
+class SoundManager;
+class MusicManager;
+class LeaderBoardManager;
+
+// A button with the parts a test or a player checks: its icon and caption may be absent.
+struct ButtonHandle {
+  engine::Button* button = nullptr;
+  engine::Image* icon = nullptr;
+  engine::RichTextLabel* caption = nullptr;
+  ThemeButton* themed = nullptr;
+
+  engine::GameObject& object() const { return button->gameObject(); }
+  engine::RectTransform& rect() const { return *object().GetComponent<engine::RectTransform>(); }
+};
+
+struct MainMenuUi {
+  engine::GameObject* screen = nullptr;
+  engine::Image* background = nullptr;
+  engine::Image* logo = nullptr;
+  engine::Image* scoreCard = nullptr;
+  ButtonHandle play, challenges, shop, options, leaderboard;
+};
+
+struct HudUi {
+  engine::GameObject* screen = nullptr;
+  engine::GameObject* stagePanel = nullptr;
+  engine::GameObject* challengePanel = nullptr;
+  engine::GameObject* nextCakePanel = nullptr;
+  engine::Image* nextCakeExterior = nullptr;
+  engine::Image* nextCakeCentre = nullptr;
+  ScoreCounter* scoreCounter = nullptr;
+  TimeCounterUI* timeCounter = nullptr;
+  Points* points = nullptr;
+  engine::RichTextLabel* score = nullptr;
+  engine::RichTextLabel* time = nullptr;
+  engine::RichTextLabel* runNumber = nullptr;
+  ButtonHandle pause;
+};
+
+struct LevelDoneUi {
+  engine::GameObject* screen = nullptr;
+  engine::TextLabel* praise = nullptr;
+  ButtonHandle mainMenu, nextLevel, restart;
+};
+
+struct GameOverUi {
+  engine::GameObject* screen = nullptr;
+  ButtonHandle restart, mainMenu;
+};
+
+struct OptionsUi {
+  engine::GameObject* screen = nullptr;
+  ThemePanel* card = nullptr;
+  ButtonHandle sound, music, credits, moreGames, mainMenu, resume, privacy;
+  engine::PanelAnimator* creditsPanel = nullptr;
+  ButtonHandle creditsClose;
+};
+
+struct MoreGamesUi {
+  engine::GameObject* screen = nullptr;
+  ButtonHandle store, back;
+};
+
+struct ShopScreenUi {
+  engine::GameObject* screen = nullptr;
+  ButtonHandle themesTab, backgroundsTab, back;
+  ThemeList* themes = nullptr;
+  BackGroundList* backgrounds = nullptr;
+};
+
+struct ChallengesUi {
+  engine::GameObject* screen = nullptr;
+  RetosList* list = nullptr;
+  ButtonHandle back;
+  engine::PanelAnimator* details = nullptr;
+  ButtonHandle play, cancel;
+};
+
+struct TutorialUi {
+  engine::PanelAnimator* window = nullptr;
+  ButtonHandle close;
+};
+
+struct GameUi {
+  engine::Canvas* canvas = nullptr;
+  MainMenuUi mainMenu;
+  HudUi hud;
+  LevelDoneUi levelDone;
+  GameOverUi gameOver;
+  OptionsUi options;
+  MoreGamesUi moreGames;
+  ShopScreenUi shop;
+  ChallengesUi challenges;
+  TutorialUi tutorial;
+};
+
+// What the program and the tests reach into after assembly.
+struct GameScene {
+  GameManager* gameManager = nullptr;
+  MenuManager* menuManager = nullptr;
+  Dispensador* dispensador = nullptr;
+  Controlador* controlador = nullptr;
+  FileRemoteConfig* remoteConfig = nullptr;
+  CakePull* cakePull = nullptr;
+  CakeCollector* cakeCollector = nullptr;
+  CreamPull* creamPull = nullptr;
+  GoalCounter* goalCounter = nullptr;
+  engine::ParticleEffect* splash = nullptr;
+  SoundManager* soundManager = nullptr;
+  MusicManager* musicManager = nullptr;
+  LeaderBoardManager* leaderBoardManager = nullptr;
+  GameUi ui;
+};

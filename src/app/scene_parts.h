@@ -1,0 +1,56 @@
+// The units the scene is assembled from, one per world part or screen, and what they share. Each
+// leaves its typed handles in `Assembly::out`; the wiring step (scene_builder.cpp) calls them in
+// creation order and hands the controller, built last, what they left there.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "app/designer_data.h"
+#include "app/scene_builder.h"
+#include "app/ui_factory.h"
+
+struct Assembly {
+  Assembly(engine::Scene& s, DesignerData& d, const engine::TextResources& r,
+           const SceneSettings& st)
+      : scene(s), data(d), resources(r), settings(st), style(d.layout) {}
+
+  engine::Scene& scene;
+  DesignerData& data;
+  const engine::TextResources& resources;
+  const SceneSettings& settings;
+  ui_factory::Style style;
+  GameScene out;
+  MenuManager* menu = nullptr;
+  engine::GameObject* canvas = nullptr;
+  engine::GameObject* safe = nullptr;  // everything but the overlay keeps inside the safe area
+
+  const Place& At(std::string_view group, std::string_view widget) const {
+    return data.layout.Of(group, widget);
+  }
+};
+
+// World parts.
+void BuildPlayfield(Assembly& a);
+void BuildDispenser(Assembly& a);
+
+// Screens and popups, under the canvas.
+void BuildOverlay(Assembly& a);
+void BuildRunMessages(Assembly& a);
+void BuildMainMenu(Assembly& a);
+void BuildHud(Assembly& a);
+void BuildLevelDone(Assembly& a);
+void BuildGameOver(Assembly& a);
+void BuildOptions(Assembly& a);
+void BuildCredits(Assembly& a, engine::GameObject& screen);
+void BuildMoreGames(Assembly& a);
+void BuildShop(Assembly& a);
+void BuildChallenges(Assembly& a);
+void BuildTutorial(Assembly& a);
+
+// The behaviours without a place of their own: sound, music, themes, services.
+void BuildManagers(Assembly& a);
+
+// Buttons call the controller through its accessor, as the scene's bindings do: the controller
+// is created last, after every button.
+std::function<void()> Command(void (GameManager::*command)());

@@ -10,6 +10,7 @@
 #include "engine/ui/widget_walk.h"
 #include "playfield/dispensador.h"
 #include "support/game_harness.h"
+#include "support/param_name.h"
 
 namespace {
 
@@ -71,6 +72,6 @@ INSTANTIATE_TEST_SUITE_P(
                                   h.PressCancel();
                                   h.Tick(60);  // the panel has settled
                                 }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    support::ParamName());
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/scene.h"
+#include "support/param_name.h"
 
 namespace engine {
 namespace {
@@ -62,7 +63,7 @@ TEST_P(TransformChainTest, WorldValuesComposeThroughEveryParent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Chains, TransformChainTest, ::testing::ValuesIn(kChains),
-                         [](const auto& info) { return info.param.name; });
+                         support::ParamName());
 
 }  // namespace
 }  // namespace engine

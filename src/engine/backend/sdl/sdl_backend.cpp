@@ -170,7 +170,7 @@ int SdlBackend::Run(Scene& scene, const std::function<void(Scene&)>& beforeFrame
   Uint64 previous = 0;
   for (long long frame = 0; options_.frames < 0 || frame < options_.frames; ++frame) {
     Uint64 now = SDL_GetPerformanceCounter();
-    float dt = previous ? std::min(static_cast<float>((now - previous) / frequency), kMaxStep)
+    float dt = previous ? std::min(static_cast<float>(static_cast<double>(now - previous) / frequency), kMaxStep)
                         : kFirstStep;
     previous = now;
     PumpEvents(scene);

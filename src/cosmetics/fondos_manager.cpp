@@ -8,11 +8,7 @@
 #include "presentation/sound_manager.h"
 #include "services/analytics.h"
 
-FondosManager* FondosManager::Instance() {
-  static engine::SceneCache<FondosManager> cache;
-  engine::Scene* scene = engine::Scene::Current();
-  return scene ? cache.Get(*scene) : nullptr;
-}
+FondosManager* FondosManager::Instance() { return engine::OneInCurrentScene<FondosManager>(); }
 
 // A saved number the list no longer has (a shorter list after an update, an edited file) falls
 // back to the first background instead of stopping every start.

@@ -8,11 +8,7 @@
 #include "presentation/sound_manager.h"
 #include "services/analytics.h"
 
-ThemeManager* ThemeManager::Instance() {
-  static engine::SceneCache<ThemeManager> cache;
-  engine::Scene* scene = engine::Scene::Current();
-  return scene ? cache.Get(*scene) : nullptr;
-}
+ThemeManager* ThemeManager::Instance() { return engine::OneInCurrentScene<ThemeManager>(); }
 
 // A saved name the catalogue no longer has (a theme removed in an update) falls back to the
 // theme every catalogue has, instead of stopping the game.

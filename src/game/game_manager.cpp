@@ -17,11 +17,7 @@
 #include "services/remote_config.h"
 #include "services/trace.h"
 
-GameManager* GameManager::instance() {
-  static engine::SceneCache<GameManager> cache;
-  engine::Scene* scene = engine::Scene::Current();
-  return scene ? cache.Get(*scene) : nullptr;
-}
+GameManager* GameManager::instance() { return engine::OneInCurrentScene<GameManager>(); }
 
 const char* GameManager::Name(estado e) {
   switch (e) {

@@ -54,6 +54,9 @@ class Scene {
   // The first behaviour of type T whose object is active and not being destroyed, in scene order.
   template <class T>
   T* FindFirst() const;
+  // The same, kept by this scene and looked up again only after it is gone.
+  template <class T>
+  T* One();
 
   Time& time() { return time_; }
   const Time& time() const { return time_; }
@@ -180,5 +183,17 @@ class SceneCache {
   T* object_ = nullptr;
   std::uint64_t objectId_ = 0;
 };
+
+template <class T>
+T* Scene::One() {
+  return Service<SceneCache<T>>().Get(*this);
+}
+
+// The one T of the current scene, for the accessors the game calls without a scene at hand.
+template <class T>
+T* OneInCurrentScene() {
+  Scene* scene = Scene::Current();
+  return scene ? scene->One<T>() : nullptr;
+}
 
 }  // namespace engine

@@ -796,6 +796,7 @@ struct Builder {
     themeManager.coloresDB = &data.colors;
     themeManager.soundManager = &sound;
     themeManager.analytics = settings.analytics;
+    pending.time->themeColour = &themeManager.temaActual.fondoBoton;
     auto& fondos = scene.CreateObject("Backgrounds").AddComponent<FondosManager>();
     fondos.listaFondos = data.fondos;
     fondos.soundManager = &sound;

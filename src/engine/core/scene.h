@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/routine_scheduler.h"
@@ -16,7 +17,6 @@
 
 namespace engine {
 
-class Behaviour;
 class RenderTarget;
 class AudioDevice;
 
@@ -52,6 +52,7 @@ class Scene {
   void Tick(float dt);
 
   // The first behaviour of type T whose object is active and not being destroyed, in scene order.
+  // T may be an interface a behaviour implements.
   template <class T>
   T* FindFirst() const;
   // The same, kept by this scene and looked up again only after it is gone.
@@ -140,7 +141,7 @@ template <class T>
 T* Scene::FindFirst() const {
   for (Behaviour* b : behaviours_) {
     auto* t = dynamic_cast<T*>(b);
-    if (t && t->gameObject().activeInHierarchy() && !t->gameObject().destroyed()) return t;
+    if (t && b->gameObject().activeInHierarchy() && !b->gameObject().destroyed()) return t;
   }
   return nullptr;
 }
@@ -173,7 +174,7 @@ class SceneCache {
   T* Get(Scene& scene) {
     if (!object_ || !scene.IsAlive(objectId_)) {
       object_ = scene.FindFirst<T>();
-      objectId_ = object_ ? object_->gameObject().id() : 0;
+      objectId_ = object_ ? dynamic_cast<const Behaviour&>(*object_).gameObject().id() : 0;
     }
     return object_;
   }

@@ -17,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "challenges/challenge_runs.h"
 #include "challenges/reto.h"
+#include "cosmetics/saved_looks.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/event.h"
 #include "engine/core/game_object.h"
@@ -47,7 +49,7 @@ class Points;
 class RemoteConfig;
 class Trace;
 
-class GameManager : public PlayfieldRun {
+class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns {
  public:
   enum class estado : std::int32_t {
     MENU = 0,
@@ -146,7 +148,7 @@ class GameManager : public PlayfieldRun {
   void SetEstado(estado e);
 
   // --- Run setup ---
-  void IniciarPartida(bool modo, int retoID);
+  void IniciarPartida(bool modo, int retoID) override;
   void ModoJuego();
   void IniciarPuntos();
   void EstablecerTiempo();
@@ -207,14 +209,14 @@ class GameManager : public PlayfieldRun {
 
   // --- Saved progress ---
   void LoadData();
-  void SaveData();
+  void SaveData() override;
   void CargarDatos();
   void SalvarDatos();  // the total rises to the run's score if higher, then the file is written
   void BorrarDatos();
-  void SetCurrentTemaToSave(const std::string& temaName);
-  std::string GetCurrentTemaSaved() const;
-  void SetCurrentFondoToSave(int ID);
-  int GetCurrentFondoSaved() const;
+  void SetCurrentTemaToSave(const std::string& temaName) override;
+  std::string GetCurrentTemaSaved() const override;
+  void SetCurrentFondoToSave(int ID) override;
+  int GetCurrentFondoSaved() const override;
   int GetPuntosTotales() const;
   int GetMaxLevel() const;
   std::string SavePath() const;
@@ -222,7 +224,7 @@ class GameManager : public PlayfieldRun {
   // --- Challenge progress ---
   void InicializarRetos();  // one false flag per challenge
   void ActualizarRetos();   // grows the flags to the catalogue, saving if they grew
-  bool RetoSuperado(int retoId) const;
+  bool RetoSuperado(int retoId) const override;
   void MarcarRetoSuperado(int retoID);  // the flag becomes true, once
 
  private:

@@ -4,8 +4,8 @@
 #include <atomic>
 
 #include "engine/core/behaviour.h"
+#include "engine/frame/scene_renderer.h"
 #include "engine/physics/physics2d.h"
-#include "engine/render/scene_renderer.h"
 #include "engine/ui/event_system.h"
 
 namespace engine {

@@ -4,9 +4,6 @@
 #include <atomic>
 
 #include "engine/core/behaviour.h"
-#include "engine/frame/scene_renderer.h"
-#include "engine/physics/physics2d.h"
-#include "engine/ui/event_system.h"
 
 namespace engine {
 namespace {
@@ -122,21 +119,6 @@ void Scene::Destroy(GameObject& object) {
 
 bool Scene::IsAlive(std::uint64_t objectId) const { return byId_.contains(objectId); }
 
-void Scene::Tick(float dt) {
-  time_.deltaTime = dt;
-  time_.time += dt;
-  ++time_.frameCount;
-
-  input_.BeginFrame();
-  ui::DispatchPointer(*this);
-  RunPendingStarts();
-  RunUpdates();
-  routines_.ResumeReady();
-  physics::Step(*this, dt);
-  DestroyPending();
-  if (renderTarget_) Draw(*renderTarget_);
-}
-
 void Scene::RunPendingStarts() {
   // Behaviours awakened during this step start next frame (their object was made this frame).
   const std::size_t count = unstarted_.size();
@@ -195,7 +177,5 @@ void Scene::DestroyNow(GameObject& object) {
   byId_.erase(object.id());
   std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) { return o.get() == &object; });
 }
-
-void Scene::Draw(RenderTarget& target) { render::DrawScene(*this, target); }
 
 }  // namespace engine

@@ -42,7 +42,7 @@ class Scene {
   void Destroy(GameObject& object);
   bool IsAlive(std::uint64_t objectId) const;
 
-  // One frame, in this order:
+  // One frame (run by engine/frame, above the systems it calls), in this order:
   //   1. input snapshot, then the pointer on the UI: button presses, list drags and the wheel
   //      (a press acts before any Update sees it)
   //   2. pending Start()s            3. Update()s in scene order

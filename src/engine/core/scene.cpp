@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/check.h"
 
 namespace engine {
 namespace {
@@ -133,6 +134,8 @@ void Scene::RunPendingStarts() {
 }
 
 void Scene::RunUpdates() {
+  ENGINE_CHECK(walkingBehaviours_ == 0,
+               "a frame runs inside no Update: Tick the scene from the backend's loop only");
   ++walkingBehaviours_;
   // Objects created during the walk are appended and first update next frame, after Start.
   const std::size_t count = behaviours_.size();
@@ -163,6 +166,9 @@ void Scene::DestroyPending() {
 }
 
 void Scene::DestroyNow(GameObject& object) {
+  ENGINE_CHECK(walkingBehaviours_ == 0,
+               "no object goes while the behaviours are walked: Scene::Destroy waits for the end "
+               "of the frame");
   for (auto& c : object.components_) {
     c->OnDetach();
     auto* b = dynamic_cast<Behaviour*>(c.get());

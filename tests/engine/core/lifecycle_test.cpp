@@ -158,5 +158,14 @@ TEST_F(LifecycleTest, ActivationDuringUpdateStartsBeforeTheFirstUpdate) {
   EXPECT_EQ(Frame(), (Lines{"b.Start", "a.Update", "b.Update"}));
 }
 
+#ifndef NDEBUG
+TEST_F(LifecycleTest, AFrameRunFromInsideAnUpdateStopsTheProgram) {
+  Recorder& a = Add("a");
+  a.onUpdate = [&](Recorder&) { scene_.Tick(support::kFrame); };
+  scene_.Load();
+  EXPECT_DEATH(Frame(), "Tick the scene from the backend's loop only");
+}
+#endif
+
 }  // namespace
 }  // namespace engine

@@ -26,7 +26,8 @@ void Cake::Awake() {
   ReserveFor(cakeRendererExterior, {&cakeBasesExterior, &fakeCakeExterior});
   ReserveFor(cupRenderer, {&cakeCups});
   cakes = {tipoCake(10, {1, 1}), tipoCake(15, {0.75f, 0.75f}), tipoCake(20, {0.5f, 0.5f})};
-  PlayfieldRun::Of(scene())->OnLevelEnd.Add([this] { DestruirCake(); });
+  levelEnd_ =
+      engine::Subscription(PlayfieldRun::Of(scene())->OnLevelEnd, [this] { DestruirCake(); });
 }
 
 void Cake::OnEnable() {

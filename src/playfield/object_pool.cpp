@@ -6,7 +6,7 @@
 #include "playfield/cake.h"
 #include "playfield/playfield_run.h"
 
-void PoolList::Build(engine::Scene& scene, const PoolTemplate& itemTemplate, int count) {
+void PoolList::Build(engine::Scene& scene, const engine::Prefab& itemTemplate, int count) {
   items_.clear();
   for (int i = 0; i < count; ++i) {
     engine::GameObject& item = scene.Instantiate(itemTemplate);

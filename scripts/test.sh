@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test: the debug build, then the same tests
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is missing, checks the includes against the layers, builds and runs every test:
+# the debug build, then the same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 jobs=$(nproc)
+
+python3 tools/check_layers.py
 
 cmake --preset debug >/dev/null
 cmake --build --preset debug -j "$jobs"

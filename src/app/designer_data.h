@@ -7,13 +7,13 @@
 
 #include "app/layout.h"
 #include "challenges/reto.h"
+#include "cosmetics/cake_colors.h"
 #include "cosmetics/theme.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/data/curve.h"
 #include "engine/render/particle_effect.h"
 #include "engine/render/sprite.h"
 #include "game/remote_range.h"
-#include "playfield/cake_colors.h"
 
 struct DesignerData {
   float version = 0;

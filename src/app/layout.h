@@ -10,7 +10,7 @@
 
 #include "engine/core/math.h"
 #include "engine/data/json_file.h"
-#include "engine/render/animator.h"
+#include "engine/ui/animator.h"
 #include "engine/render/color.h"
 
 struct Place {

@@ -3,7 +3,7 @@
 #include "app/scene_kit.h"
 #include "cosmetics/themed_widgets.h"
 #include "engine/physics/box_collider2d.h"
-#include "engine/render/animator.h"
+#include "engine/ui/animator.h"
 #include "playfield/cream.h"
 #include "playfield/dispensador.h"
 #include "playfield/object_pool.h"

@@ -2,7 +2,7 @@
 // the count-down.
 #include "app/scene_kit.h"
 #include "cosmetics/themed_widgets.h"
-#include "engine/render/animator.h"
+#include "engine/ui/animator.h"
 #include "game/game_manager.h"
 #include "game/menu_manager.h"
 #include "presentation/points.h"

@@ -43,6 +43,7 @@ void BuildManagers(Assembly& a) {
   themeManager.coloresDB = &a.data.colors;
   themeManager.soundManager = a.out.soundManager;
   themeManager.analytics = a.settings.analytics;
+  a.out.ui.hud.timeCounter->themeColour = &themeManager.temaActual.fondoBoton;  // after its blink
   auto& fondos = a.scene.CreateObject("Backgrounds").AddComponent<FondosManager>();
   fondos.listaFondos = a.data.fondos;
   fondos.soundManager = a.out.soundManager;

@@ -1,7 +1,7 @@
 // What lies over the play field outside the screens: the menus' wash, band and frame, and the
 // messages of a run (level done, game over, bonus).
 #include "app/scene_kit.h"
-#include "engine/render/animator.h"
+#include "engine/ui/animator.h"
 #include "game/menu_manager.h"
 #include "playfield/dispensador.h"
 #include "presentation/fader.h"

@@ -2,8 +2,8 @@
 
 #include <charconv>
 
+#include "challenges/challenge_runs.h"
 #include "engine/core/scene.h"
-#include "game/game_manager.h"
 #include "presentation/localization_manager.h"
 
 namespace {
@@ -30,7 +30,7 @@ void RetosList::Populate() {
     button->iD = k;
     button->nivel->text = std::to_string(k + 1);
     button->dificultad->text = LocalizationManager::instance()->GetLocalizedValue(retosDB->GetReto(k).dificultad);
-    button->checker->enabled = GameManager::instance()->RetoSuperado(k);
+    button->checker->enabled = scene().One<ChallengeRuns>()->RetoSuperado(k);
   });
 }
 
@@ -54,7 +54,7 @@ void RetosList::Cancelar() { panel->MoveOut(); }
 
 void RetosList::JuagarReto() {
   panel->MoveOut();
-  GameManager::instance()->IniciarPartida(true, retoID);
+  scene().One<ChallengeRuns>()->IniciarPartida(true, retoID);
 }
 
 void RetoButton::AbrirPanel() {

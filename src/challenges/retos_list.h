@@ -4,10 +4,10 @@
 #pragma once
 
 #include "challenges/reto.h"
+#include "cosmetics/cake_colors.h"
 #include "cosmetics/shop.h"
 #include "engine/ui/panel_animator.h"
 #include "engine/ui/widgets.h"
-#include "playfield/cake_colors.h"
 
 class RetosList : public ScrolledList {
  public:

@@ -4,12 +4,8 @@
 
 void Fondo::Start() {
   Refresh();
-  token_ = FondosManager::Instance()->RefresBackground.Add([this] { Refresh(); });
-}
-
-void Fondo::OnDestroy() {
-  if (token_ == 0) return;
-  if (FondosManager* manager = FondosManager::Instance()) manager->RefresBackground.Remove(token_);
+  backgroundChanged_ =
+      engine::Subscription(FondosManager::Instance()->RefresBackground, [this] { Refresh(); });
 }
 
 void Fondo::Refresh() { fondo->sprite = FondosManager::Instance()->GetCurrentSprite(); }

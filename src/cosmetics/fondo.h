@@ -10,9 +10,8 @@ class Fondo : public engine::Behaviour {
   engine::Image* fondo = nullptr;
 
   void Start() override;
-  void OnDestroy() override;
   void Refresh();
 
  private:
-  engine::Event::Token token_ = 0;
+  engine::Subscription backgroundChanged_;
 };

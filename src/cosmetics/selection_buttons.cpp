@@ -1,9 +1,10 @@
 #include "cosmetics/selection_buttons.h"
 
 #include "cosmetics/fondos_manager.h"
+#include "cosmetics/saved_looks.h"
 #include "cosmetics/theme_manager.h"
 #include "cosmetics/themed_widgets.h"
-#include "game/game_manager.h"
+#include "engine/core/scene.h"
 
 void SelectThemeButton::Configure(int id) {
   iD = id;
@@ -41,6 +42,6 @@ void FondoListItem::Configure(int iD) {
 }
 
 void FondoListItem::SeleccionarFondo() {
-  GameManager::instance()->SetCurrentFondoToSave(ID);
+  scene().One<SavedLooks>()->SetCurrentFondoToSave(ID);
   FondosManager::Instance()->SeleccionarFondo(ID);
 }

@@ -6,15 +6,13 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
+#include "engine/core/prefab.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll.h"
 
-// Builds one fresh entry under `parent`.
-using ListTemplate = std::function<engine::GameObject&(engine::Scene&, engine::GameObject* parent)>;
-
 class Shop : public engine::Behaviour {
  public:
-  ListTemplate itemTemplate;
+  engine::Prefab itemTemplate;  // one fresh entry under its parent
   engine::RectTransform* listRoot = nullptr;
   float itemHeight = 110;  // the entries are stacked from the top, this tall and this far apart
   float spacing = 14;

@@ -2,17 +2,13 @@
 
 #include <cstdio>
 
+#include "cosmetics/saved_looks.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "game/game_manager.h"
 #include "presentation/sound_manager.h"
 #include "services/analytics.h"
 
-ThemeManager* ThemeManager::Instance() {
-  static engine::SceneCache<ThemeManager> cache;
-  engine::Scene* scene = engine::Scene::Current();
-  return scene ? cache.Get(*scene) : nullptr;
-}
+ThemeManager* ThemeManager::Instance() { return engine::OneInCurrentScene<ThemeManager>(); }
 
 // A saved name the catalogue no longer has (a theme removed in an update) falls back to the
 // theme every catalogue has, instead of stopping the game.
@@ -24,7 +20,7 @@ static const Theme& KnownTheme(const ThemeDataBase& db, const std::string& name)
 
 void ThemeManager::Iniciar() {
   temasDB->Load();
-  temaActual = KnownTheme(*temasDB, GameManager::instance()->GetCurrentTemaSaved());
+  temaActual = KnownTheme(*temasDB, scene().One<SavedLooks>()->GetCurrentTemaSaved());
   if (isInicialized && !RefrescarBotones.Empty()) RefrescarBotones.Raise();
   isInicialized = true;
 }
@@ -33,13 +29,13 @@ void ThemeManager::CargarTema(int temaID) {
   soundManager->PlaySound(SoundManager::kClick);
   if (analytics) analytics->CustomEvent("Tema", {{"ID", temaID}});
   temaActual = temasDB->GetTema(temaID);
-  GameManager::instance()->SetCurrentTemaToSave(temaActual.nombre);
+  scene().One<SavedLooks>()->SetCurrentTemaToSave(temaActual.nombre);
   if (!RefrescarBotones.Empty()) RefrescarBotones.Raise();
 }
 
 void ThemeManager::CargarTema(const std::string& tema) {
   soundManager->PlaySound(SoundManager::kClick);
-  GameManager::instance()->SetCurrentTemaToSave(tema);
+  scene().One<SavedLooks>()->SetCurrentTemaToSave(tema);
   if (analytics) analytics->CustomEvent("Tema", {{"Nombre", tema}});
   temaActual = KnownTheme(*temasDB, tema);
   if (isInicialized && !RefrescarBotones.Empty()) RefrescarBotones.Raise();

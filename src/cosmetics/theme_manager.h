@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "cosmetics/cake_colors.h"
 #include "cosmetics/theme.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/event.h"
-#include "playfield/cake_colors.h"
 
 class Analytics;
 class SoundManager;

@@ -36,12 +36,8 @@ const Theme& ThemeBase::Current() { return ThemeManager::Instance()->temaActual;
 
 void ThemeBase::Start() {
   Refresh();
-  token_ = ThemeManager::Instance()->RefrescarBotones.Add([this] { Refresh(); });
-}
-
-void ThemeBase::OnDestroy() {
-  if (token_ == 0) return;
-  if (ThemeManager* manager = ThemeManager::Instance()) manager->RefrescarBotones.Remove(token_);
+  themeChanged_ =
+      engine::Subscription(ThemeManager::Instance()->RefrescarBotones, [this] { Refresh(); });
 }
 
 void ThemeBackGroundColor::Refresh() {

@@ -10,15 +10,14 @@ struct Theme;
 
 class ThemeBase : public engine::Behaviour {
  public:
-  void Start() override;      // colours itself, then follows every theme change
-  void OnDestroy() override;  // stops following
+  void Start() override;  // colours itself, then follows every theme change until it goes
   virtual void Refresh() = 0;
 
  protected:
   static const Theme& Current();
 
  private:
-  engine::Event::Token token_ = 0;
+  engine::Subscription themeChanged_;
 };
 
 class ThemeBackGroundColor : public ThemeBase {

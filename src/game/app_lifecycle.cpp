@@ -4,13 +4,8 @@
 #include "game/game_manager.h"
 
 void AppLifecycle::Awake() {
-  focusToken_ = application().focusLost.Add([this] { OnFocusLost(); });
-  backgroundToken_ = application().enteredBackground.Add([this] { OnBackground(); });
-}
-
-void AppLifecycle::OnDestroy() {
-  application().focusLost.Remove(focusToken_);
-  application().enteredBackground.Remove(backgroundToken_);
+  focusLost_ = engine::Subscription(application().focusLost, [this] { OnFocusLost(); });
+  background_ = engine::Subscription(application().enteredBackground, [this] { OnBackground(); });
 }
 
 void AppLifecycle::OnFocusLost() {

@@ -8,12 +8,11 @@
 class AppLifecycle : public engine::Behaviour {
  public:
   void Awake() override;
-  void OnDestroy() override;
 
   void OnFocusLost();
   void OnBackground();
 
  private:
-  engine::Event::Token focusToken_ = 0;
-  engine::Event::Token backgroundToken_ = 0;
+  engine::Subscription focusLost_;
+  engine::Subscription background_;
 };

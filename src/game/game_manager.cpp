@@ -4,6 +4,7 @@
 
 #include "cosmetics/fondos_manager.h"
 #include "cosmetics/theme_manager.h"
+#include "engine/core/check.h"
 #include "engine/core/scene.h"
 #include "engine/ui/modal_panel.h"
 #include "game/menu_manager.h"
@@ -17,11 +18,7 @@
 #include "services/remote_config.h"
 #include "services/trace.h"
 
-GameManager* GameManager::instance() {
-  static engine::SceneCache<GameManager> cache;
-  engine::Scene* scene = engine::Scene::Current();
-  return scene ? cache.Get(*scene) : nullptr;
-}
+GameManager* GameManager::instance() { return engine::OneInCurrentScene<GameManager>(); }
 
 const char* GameManager::Name(estado e) {
   switch (e) {
@@ -41,6 +38,11 @@ const char* GameManager::Name(estado e) {
 GameManager::GameManager() = default;
 
 void GameManager::Awake() {
+  ENGINE_CHECK(menuManager && dispensador && scoreCounter && controlador && goalCounter &&
+                   soundManager && musicManager && leaderBoardManager && cakePull && cakeCollector &&
+                   timeCounterUI && pointsEffect && showNextPanel && cakeInterior && cakeExterior &&
+                   stagePanel && retoPanel && retosDB && botonMenuPrincipal,
+               "the scene assembly sets the controller's scene references before the scene loads");
   application().SetTargetFrameRate(-1);
   application().SetSleepTimeout(-1);
   if (remoteConfig) remoteConfig->updated.Add([this] { RemoteSettingsUpdated(); });

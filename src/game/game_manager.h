@@ -1,6 +1,7 @@
 // The game controller: the game state, the numbers of the run being played, the player's saved
 // progress, and the commands the screens' buttons call. One lives in the scene; every other
-// behaviour reaches it through instance().
+// behaviour reaches it through instance(). The part the play field reads and reports to (the
+// pause, level, speed and direction, the cakes on the belt, the run-end event) is PlayfieldRun's.
 //
 // Its operations are grouped by the source file that defines them:
 //   game_manager.cpp  start-up, per-frame work (back button, run count-down), switches, state
@@ -16,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "challenges/challenge_runs.h"
 #include "challenges/reto.h"
+#include "cosmetics/saved_looks.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/event.h"
 #include "engine/core/game_object.h"
@@ -27,6 +30,7 @@
 #include "game/remote_range.h"
 #include "persistence/save_file.h"
 #include "persistence/value_encryptor.h"
+#include "playfield/playfield_run.h"
 
 #include <nlohmann/json.hpp>
 
@@ -45,7 +49,7 @@ class Points;
 class RemoteConfig;
 class Trace;
 
-class GameManager : public engine::Behaviour {
+class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns {
  public:
   enum class estado : std::int32_t {
     MENU = 0,
@@ -71,7 +75,6 @@ class GameManager : public engine::Behaviour {
   ScoreCounter* scoreCounter = nullptr;
   Controlador* controlador = nullptr;
   GoalCounter* goalCounter = nullptr;
-  SoundManager* soundManager = nullptr;
   MusicManager* musicManager = nullptr;
   LeaderBoardManager* leaderBoardManager = nullptr;
   engine::PanelAnimator* tutorialWindow = nullptr;
@@ -100,32 +103,23 @@ class GameManager : public engine::Behaviour {
   engine::Curve curvaTiempo;              // time limit by level
   engine::Curve probabilidadDeContinuar;  // special-cake threshold by player level
   float remoteSpeed = 0;
-  float remoteColliderSize = 0.79f;
-  int remoteFakeProbMAxima = 100;
   int remoteSpecialProbMaxim = 101;
   RemoteRanges remoteRanges;  // a remote value outside its range is ignored
 
   // --- Game state ---
   estado estadoJuego = estado::MENU;
-  bool pause = false;
-  bool challengeMode = false;
   const Reto* retoActual = nullptr;
   bool showTutorial = true;
-  bool levelDone = false;
   bool gameOver = false;
   bool parpadear = false;
   bool showNext = false;
 
   // --- Numbers of the run ---
-  int level = 1;
   int goalRemain = 10;
-  float cakeSpeed = 2;
-  float direccion = 1;
   float dirArry[2] = {-1, +1};
   float tiempoRestante = 0;
   int puntos = 0;
   int creamAmount = 1;
-  int activeCakes = 0;
 
   // --- Saved progress and settings ---
   int puntosTotales = 0;
@@ -139,8 +133,6 @@ class GameManager : public engine::Behaviour {
   persistence::SaveRecords guardado;
   persistence::ValueEncryptor* encriptador = nullptr;  // on the controller's own object
   std::string fileName = "/data.bin";
-
-  engine::Event OnLevelEnd;  // raised once at every run end; every cake leaves the belt
 
   // Sound and music switches: true means silent, at start-up, here, on the options screen and in
   // the save file alike.
@@ -158,7 +150,7 @@ class GameManager : public engine::Behaviour {
   void SetEstado(estado e);
 
   // --- Run setup ---
-  void IniciarPartida(bool modo, int retoID);
+  void IniciarPartida(bool modo, int retoID) override;
   void ModoJuego();
   void IniciarPuntos();
   void EstablecerTiempo();
@@ -168,7 +160,7 @@ class GameManager : public engine::Behaviour {
   engine::Routine CuentaAtras();  // 3-2-1; a pause on the way gives the player the whole count again
   void NextLevel();
   void RemoteSettingsUpdated();
-  bool ProbabilidadEspecial();
+  bool ProbabilidadEspecial() override;
 
   // --- Run end ---
   engine::Routine GameOver();
@@ -181,20 +173,20 @@ class GameManager : public engine::Behaviour {
   void DetenerPartida();
 
   // --- Scoring ---
-  void FillCake(int cakePoints, bool especial, int colorCake);
+  void FillCake(int cakePoints, bool especial, int colorCake) override;
   void FillPoints(int p, bool bonus);
-  void FakeCake();
-  bool CheckCakeCorrect(int cakeColor) const;
-  void SoltarCrema();
-  void OnDropDisable();
+  void FakeCake() override;
+  bool CheckCakeCorrect(int cakeColor) const override;
+  void SoltarCrema() override;
+  void OnDropDisable() override;
   void NextCake(const engine::Sprite& interior, engine::Color colorInterior,
-                const engine::Sprite& exterior, engine::Color colorExterior);
-  void SumarPuntos(int points);
-  void SetCreamAmount(int cantidad) { creamAmount = cantidad; }
-  int GetCakeAmount() const { return retoActual->goalCount; }
-  int GetCreamAmount() const { return retoActual->goalCount + 5; }
-  int GetRetoColor() const { return retoActual->cakeColor; }
-  float GetRetoNivel() const { return retoActual->nivel; }
+                const engine::Sprite& exterior, engine::Color colorExterior) override;
+  void SumarPuntos(int points) override;
+  void SetCreamAmount(int cantidad) override { creamAmount = cantidad; }
+  int GetCakeAmount() const override { return retoActual->goalCount; }
+  int GetCreamAmount() const override { return retoActual->goalCount + 5; }
+  int GetRetoColor() const override { return retoActual->cakeColor; }
+  float GetRetoNivel() const override { return retoActual->nivel; }
 
   // --- Experience ---
   void SumarExperiencia(float puntosNuevos);
@@ -219,14 +211,14 @@ class GameManager : public engine::Behaviour {
 
   // --- Saved progress ---
   void LoadData();
-  void SaveData();
+  void SaveData() override;
   void CargarDatos();
   void SalvarDatos();  // the total rises to the run's score if higher, then the file is written
   void BorrarDatos();
-  void SetCurrentTemaToSave(const std::string& temaName);
-  std::string GetCurrentTemaSaved() const;
-  void SetCurrentFondoToSave(int ID);
-  int GetCurrentFondoSaved() const;
+  void SetCurrentTemaToSave(const std::string& temaName) override;
+  std::string GetCurrentTemaSaved() const override;
+  void SetCurrentFondoToSave(int ID) override;
+  int GetCurrentFondoSaved() const override;
   int GetPuntosTotales() const;
   int GetMaxLevel() const;
   std::string SavePath() const;
@@ -234,7 +226,7 @@ class GameManager : public engine::Behaviour {
   // --- Challenge progress ---
   void InicializarRetos();  // one false flag per challenge
   void ActualizarRetos();   // grows the flags to the catalogue, saving if they grew
-  bool RetoSuperado(int retoId) const;
+  bool RetoSuperado(int retoId) const override;
   void MarcarRetoSuperado(int retoID);  // the flag becomes true, once
 
  private:

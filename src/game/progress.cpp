@@ -154,8 +154,8 @@ void GameManager::SumarExperiencia(float puntosNuevos) {
 }
 
 void GameManager::SubirNivel() {
-  int level = SavedCount(*encriptador, guardado.nivelExperiencia);
-  guardado.nivelExperiencia = encriptador->EncryptInt(SaturatingAdd(level, 1));
+  int reached = SavedCount(*encriptador, guardado.nivelExperiencia);
+  guardado.nivelExperiencia = encriptador->EncryptInt(SaturatingAdd(reached, 1));
 }
 
 void GameManager::InicializarRetos() {

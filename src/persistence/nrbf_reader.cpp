@@ -177,7 +177,7 @@ std::uint8_t StreamParser::U8(const char* what) {
 std::int32_t StreamParser::I32(const char* what) {
   Need(4, what);
   std::uint32_t bits = 0;
-  for (int i = 0; i < 4; ++i) bits |= std::uint32_t{bytes_[pos_ + i]} << (8 * i);
+  for (std::size_t i = 0; i < 4; ++i) bits |= std::uint32_t{bytes_[pos_ + i]} << (8 * i);
   pos_ += 4;
   return static_cast<std::int32_t>(bits);
 }

@@ -6,7 +6,7 @@
 
 #include "cosmetics/theme_manager.h"
 #include "engine/core/scene.h"
-#include "game/game_manager.h"
+#include "playfield/playfield_run.h"
 
 namespace {
 // Room in a renderer's sprite path for every sprite it may take, so a ride allocates nothing.
@@ -26,11 +26,12 @@ void Cake::Awake() {
   ReserveFor(cakeRendererExterior, {&cakeBasesExterior, &fakeCakeExterior});
   ReserveFor(cupRenderer, {&cakeCups});
   cakes = {tipoCake(10, {1, 1}), tipoCake(15, {0.75f, 0.75f}), tipoCake(20, {0.5f, 0.5f})};
-  GameManager::instance()->OnLevelEnd.Add([this] { DestruirCake(); });
+  levelEnd_ =
+      engine::Subscription(PlayfieldRun::Of(scene())->OnLevelEnd, [this] { DestruirCake(); });
 }
 
 void Cake::OnEnable() {
-  GameManager* gm = GameManager::instance();
+  PlayfieldRun* gm = PlayfieldRun::Of(scene());
   engine::Random& random = scene().random();
   fakeCake = false;
   velocidad = gm->cakeSpeed;
@@ -72,13 +73,13 @@ void Cake::OnEnable() {
 }
 
 void Cake::NivelCake() {
-  int level = GameManager::instance()->level;
+  int level = PlayfieldRun::Of(scene())->level;
   int types = level < 5 ? 1 : level < 15 ? 2 : 3;
   puntos = cakes[static_cast<std::size_t>(scene().random().RangeExclusive(0, types))]._puntos;
 }
 
 void Cake::Update() {
-  GameManager* gm = GameManager::instance();
+  PlayfieldRun* gm = PlayfieldRun::Of(scene());
   rg->velocity = gm->pause ? engine::Vec2{0, 0} : engine::Vec2{velocidad * direccion, 0};
 }
 
@@ -87,7 +88,7 @@ void Cake::OnDisable() {
   cupRenderer->enabled = false;
   especial = false;
   full = false;
-  if (GameManager* gm = GameManager::instance()) gm->activeCakes -= 1;
+  if (PlayfieldRun* gm = PlayfieldRun::Of(scene())) gm->activeCakes -= 1;
   if (efecto->activeSelf()) efecto->SetActive(false);
 }
 
@@ -97,7 +98,7 @@ void Cake::OnTriggerEnter2D(engine::BoxCollider2D& other) {
 
 void Cake::CakeTocado() {
   if (full) return;
-  GameManager* gm = GameManager::instance();
+  PlayfieldRun* gm = PlayfieldRun::Of(scene());
   if (fakeCake || (gm->challengeMode && !gm->CheckCakeCorrect(cakeColor))) {
     FakeCake();
   } else {
@@ -107,13 +108,13 @@ void Cake::CakeTocado() {
 
 void Cake::LlenarCake() {
   cupRenderer->enabled = true;
-  GameManager::instance()->FillCake(puntos, especial, cakeColor);
+  PlayfieldRun::Of(scene())->FillCake(puntos, especial, cakeColor);
   full = true;
 }
 
 void Cake::FakeCake() {
   equis->enabled = true;
-  GameManager::instance()->FakeCake();
+  PlayfieldRun::Of(scene())->FakeCake();
 }
 
 void Cake::DestruirCake() { gameObject().SetActive(false); }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/event.h"
 #include "engine/data/curve.h"
 #include "engine/physics/box_collider2d.h"
 #include "engine/physics/rigidbody2d.h"
@@ -61,4 +62,5 @@ class Cake : public engine::Behaviour {
   engine::Rigidbody2D* rg = nullptr;
   engine::BoxCollider2D* col = nullptr;
   std::vector<tipoCake> cakes;
+  engine::Subscription levelEnd_;  // every cake leaves the belt when a run ends
 };

@@ -1,8 +1,8 @@
 #include "playfield/cake_collector.h"
 
-#include "game/game_manager.h"
+#include "playfield/playfield_run.h"
 
 void CakeCollector::Cambiar() {
   engine::Vec2 p = transform().position();
-  transform().SetPosition({GameManager::instance()->direccion * kExitX, p.y});
+  transform().SetPosition({PlayfieldRun::Of(scene())->direccion * kExitX, p.y});
 }

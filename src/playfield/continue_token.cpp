@@ -2,12 +2,12 @@
 
 #include "engine/core/game_object.h"
 #include "engine/physics/box_collider2d.h"
-#include "game/game_manager.h"
+#include "playfield/playfield_run.h"
 
 void Continue::Awake() { rg = gameObject().GetComponent<engine::Rigidbody2D>(); }
 
 void Continue::OnEnable() {
-  GameManager* gm = GameManager::instance();
+  PlayfieldRun* gm = PlayfieldRun::Of(scene());
   velocidad = gm->cakeSpeed;
   rg->velocity = {velocidad, 0};
   gm->activeCakes += 1;
@@ -17,7 +17,7 @@ void Continue::OnEnable() {
 void Continue::OnDisable() {
   rg->velocity = {0, 0};
   full = false;
-  GameManager::instance()->activeCakes -= 1;
+  PlayfieldRun::Of(scene())->activeCakes -= 1;
 }
 
 void Continue::OnTriggerEnter2D(engine::BoxCollider2D& other) {

@@ -1,12 +1,12 @@
 #include "playfield/controlador.h"
 
 #include "engine/core/scene.h"
-#include "game/game_manager.h"
+#include "playfield/playfield_run.h"
 
 void Controlador::Update() {
   const engine::Input& input = scene().input();
   if (comenzar && input.GetMouseButtonDown() && !input.IsPointerOverWidget() &&
-      !GameManager::instance()->pause) {
-    GameManager::instance()->SoltarCrema();
+      !PlayfieldRun::Of(scene())->pause) {
+    PlayfieldRun::Of(scene())->SoltarCrema();
   }
 }

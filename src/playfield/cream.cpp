@@ -2,8 +2,8 @@
 
 #include "engine/core/scene.h"
 #include "engine/physics/box_collider2d.h"
-#include "game/game_manager.h"
 #include "playfield/cake.h"
+#include "playfield/playfield_run.h"
 #include "presentation/sound_manager.h"
 
 void Cream::Awake() { rg = gameObject().GetComponent<engine::Rigidbody2D>(); }
@@ -15,20 +15,20 @@ void Cream::OnEnable() {
 }
 
 float Cream::DropSize() {
-  int level = GameManager::instance()->level;
+  int level = PlayfieldRun::Of(scene())->level;
   if (level <= 9) return 1;
   return scene().random().Value(level <= 14 ? 0.75f : 0.5f, 1.0f);
 }
 
 void Cream::OnDisable() {
   rg->velocity = {0, 0};
-  GameManager::instance()->OnDropDisable();
+  PlayfieldRun::Of(scene())->OnDropDisable();
 }
 
 void Cream::OnTriggerEnter2D(engine::BoxCollider2D& other) {
   const std::string& tag = other.gameObject().tag;
   if (tag == "CreamCollector") {
-    GameManager::instance()->soundManager->PlaySound(SoundManager::kMiss);
+    PlayfieldRun::Of(scene())->soundManager->PlaySound(SoundManager::kMiss);
     gameObject().SetActive(false);
   } else if (tag == "Cake") {
     other.gameObject().GetComponent<Cake>()->CakeTocado();

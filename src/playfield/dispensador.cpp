@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/core/scene.h"
-#include "game/game_manager.h"
 #include "playfield/object_pool.h"
+#include "playfield/playfield_run.h"
 #include "presentation/sound_manager.h"
 #include "presentation/texto_level_done.h"
 
@@ -26,7 +26,7 @@ void Dispensador::Start() {
 }
 
 void Dispensador::Update() {
-  if (comenzar && !GameManager::instance()->pause) SoltarCakes();
+  if (comenzar && !PlayfieldRun::Of(scene())->pause) SoltarCakes();
 }
 
 void Dispensador::Reiniciar() {
@@ -56,7 +56,7 @@ void Dispensador::ColoresNormales() {
 void Dispensador::Iniciar() {
   particulasLevelDone->Stop();
   bonusText->enabled = false;
-  GameManager* gm = GameManager::instance();
+  PlayfieldRun* gm = PlayfieldRun::Of(scene());
   int stock;
   if (gm->challengeMode) {
     cakesAmount = gm->GetCakeAmount();
@@ -82,7 +82,7 @@ void Dispensador::ReiniciarTiempo() {
 }
 
 float Dispensador::TiempoDesove() {
-  int level = GameManager::instance()->level;
+  int level = PlayfieldRun::Of(scene())->level;
   engine::Random& random = scene().random();
   if (level <= 4) return random.Value(1.0f, 2.0f);
   if (level <= 14) return random.Value(0.7f, 1.5f);
@@ -91,7 +91,7 @@ float Dispensador::TiempoDesove() {
 
 int Dispensador::RandomCakeColor() {
   engine::Random& random = scene().random();
-  if (challengeMode && random.Value(0, 1) <= GameManager::instance()->GetRetoNivel()) {
+  if (challengeMode && random.Value(0, 1) <= PlayfieldRun::Of(scene())->GetRetoNivel()) {
     return challengeColor;
   }
   return random.RangeInclusive(0, kCakeColours - 1);
@@ -115,7 +115,7 @@ void Dispensador::SoltarCrema() {
   if (burbuas->isPlaying()) burbuas->Stop();
   creamPull->SoltarCrema();
   currenCreamAmount -= 1;
-  GameManager::instance()->SetCreamAmount(currenCreamAmount);
+  PlayfieldRun::Of(scene())->SetCreamAmount(currenCreamAmount);
   currenCreamAmount = std::clamp(currenCreamAmount, 0, creamAmount);
   shots += 1;
   ShowGauge();
@@ -125,7 +125,7 @@ void Dispensador::SoltarCrema() {
 
 void Dispensador::SumarCrema() {
   currenCreamAmount += kCreamReward;
-  GameManager::instance()->SetCreamAmount(currenCreamAmount);
+  PlayfieldRun::Of(scene())->SetCreamAmount(currenCreamAmount);
   RefrescarDeposito();
 }
 
@@ -143,7 +143,7 @@ void Dispensador::EfectoSumrCrema() {
 engine::Routine Dispensador::ResumirCrema() {
   bonusPoints = currenCreamAmount * kBonusPerCream;
   bonusText->enabled = true;
-  GameManager::instance()->SumarPuntos(bonusPoints);
+  PlayfieldRun::Of(scene())->SumarPuntos(bonusPoints);
   bonusText->text = std::to_string(bonusPoints).insert(0, 1, '+');
   textoBonus->SetTrigger("bonus");
   co_await engine::Seconds(2);
@@ -156,7 +156,7 @@ engine::Routine Dispensador::ResumirCrema() {
   co_await engine::Seconds(1);
   levelDoneText->MoveOut();
   co_await engine::Seconds(1);
-  GameManager::instance()->levelDone = true;
+  PlayfieldRun::Of(scene())->levelDone = true;
 }
 
 int Dispensador::Result() {

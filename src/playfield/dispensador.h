@@ -3,14 +3,14 @@
 // finished level and turns the cream left over into bonus points.
 #pragma once
 
+#include "cosmetics/cake_colors.h"
 #include "engine/core/behaviour.h"
 #include "engine/data/curve.h"
-#include "engine/render/animator.h"
 #include "engine/render/particle_effect.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/animator.h"
 #include "engine/ui/panel_animator.h"
 #include "engine/ui/widgets.h"
-#include "playfield/cake_colors.h"
 
 class CakePull;
 class CreamPull;

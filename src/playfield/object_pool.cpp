@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/core/scene.h"
-#include "game/game_manager.h"
 #include "playfield/cake.h"
+#include "playfield/playfield_run.h"
 
-void PoolList::Build(engine::Scene& scene, const PoolTemplate& itemTemplate, int count) {
+void PoolList::Build(engine::Scene& scene, const engine::Prefab& itemTemplate, int count) {
   items_.clear();
   for (int i = 0; i < count; ++i) {
     engine::GameObject& item = scene.Instantiate(itemTemplate);
@@ -45,7 +45,7 @@ void CakePull::CleanCakes() { cakeList.DeactivateAll(); }
 
 void CakePull::Cambiar() {
   engine::Vec2 p = transform().position();
-  transform().SetPosition({GameManager::instance()->direccion * -kEntryX, p.y});
+  transform().SetPosition({PlayfieldRun::Of(scene())->direccion * -kEntryX, p.y});
 }
 
 void CreamPull::IniciarCremas() { creamList.Build(scene(), creamTemplate, creamAmount); }

@@ -2,19 +2,17 @@
 // (the lowest free index first) and taken back by deactivation only.
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
-
-// Builds a fresh, inactive item; the pool calls it `count` times before its first frame.
-using PoolTemplate = std::function<engine::GameObject&(engine::Scene&, engine::GameObject* parent)>;
+#include "engine/core/prefab.h"
 
 // The list and hand-out rules the two pools share.
 class PoolList {
  public:
-  void Build(engine::Scene& scene, const PoolTemplate& itemTemplate, int count);
+  // Makes `count` fresh, inactive items from the prefab, before the pool's first frame.
+  void Build(engine::Scene& scene, const engine::Prefab& itemTemplate, int count);
   engine::GameObject* FirstFree() const;  // null when every item is in use
   bool AnyInUse() const;
   void DeactivateAll();                   // in list order, active or not
@@ -29,7 +27,7 @@ class CakePull : public engine::Behaviour {
  public:
   static constexpr float kEntryX = 4.7f;
 
-  PoolTemplate cakeTemplate;
+  engine::Prefab cakeTemplate;
   int cakeAmount = 0;
   PoolList cakeList;
 
@@ -43,7 +41,7 @@ class CakePull : public engine::Behaviour {
 // The cream pool; drops start at the nozzle.
 class CreamPull : public engine::Behaviour {
  public:
-  PoolTemplate creamTemplate;
+  engine::Prefab creamTemplate;
   int creamAmount = 0;
   engine::Transform* posicionInicialCrema = nullptr;
   PoolList creamList;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/core/behaviour.h"
-#include "engine/render/animator.h"
+#include "engine/ui/animator.h"
 #include "engine/ui/widgets.h"
 
 class Points : public engine::Behaviour {

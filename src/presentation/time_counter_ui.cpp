@@ -1,13 +1,11 @@
 #include "presentation/time_counter_ui.h"
 
-#include "cosmetics/theme_manager.h"
 #include "presentation/number_format.h"
 
 void TimeCounterUI::ActualizarTiempo(float tiempo) { textoTiempo->text = RoundedZeroPadded(tiempo, 3); }
 
 void TimeCounterUI::SetThemeColour() {
-  // Read afresh each time, so a theme chosen in the shop shows from the next change on.
-  textoTiempo->color = ThemeManager::Instance()->temaActual.fondoBoton;
+  if (themeColour) textoTiempo->color = *themeColour;
 }
 
 engine::Routine TimeCounterUI::Parpadear() {

@@ -7,6 +7,9 @@
 class TimeCounterUI : public engine::Behaviour {
  public:
   engine::RichTextLabel* textoTiempo = nullptr;
+  // The chosen theme's button colour, read afresh at each change so a theme chosen in the shop
+  // shows from the next change on.
+  const engine::Color* themeColour = nullptr;
   bool cambiar = false;  // the blink goes on while this is set
 
   void ActualizarTiempo(float tiempo);  // "000": whole seconds, rounded

@@ -24,8 +24,9 @@ TEST(DesignerData, LevelsGetHarderOverTheFirstThirty) {
   // Per second of time limit, the cakes to fill rise and the belt speeds up, level by level.
   float lastDemand = 0, lastSpeed = 0;
   for (int level = 1; level <= 30; ++level) {
-    float demand = d.cakesAmountCurve.Evaluate(level) / d.curvaTiempo.Evaluate(level);
-    float speed = d.curva.Evaluate(level * 0.1f);
+    float demand = d.cakesAmountCurve.Evaluate(static_cast<float>(level)) /
+                   d.curvaTiempo.Evaluate(static_cast<float>(level));
+    float speed = d.curva.Evaluate(static_cast<float>(level) * 0.1f);
     EXPECT_GE(demand, lastDemand) << level;
     EXPECT_GT(speed, lastSpeed) << level;
     lastDemand = demand;

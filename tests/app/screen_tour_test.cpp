@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenCase{"level_done", "English", {"Stage 0", "Next stage", "Try again", "Menu"}},
         ScreenCase{"level_done", "Spanish", {"Nivel 0", "Siguiente", "Reintentar"}},
         ScreenCase{"game_over", "English", {"Game over", "Try again", "Total score"}}),
-    [](const auto& info) { return std::string(info.param.screen) + "_" + info.param.language; });
+    [](const auto& row) { return std::string(row.param.screen) + "_" + row.param.language; });
 
 // A profile that has closed the tutorial once, as most players' profiles have.
 class ClosedTutorial : public testing::Test {
@@ -93,7 +93,7 @@ TEST_P(ClosedTutorialScreens, AreReached) {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, ClosedTutorialScreens, testing::ValuesIn(ScreenTour::Screens()),
-                         [](const auto& info) { return info.param; });
+                         [](const auto& row) { return row.param; });
 
 TEST_F(ClosedTutorial, TheTutorialIsPicturedAndTheProfileKeepsItClosed) {
   {

@@ -9,6 +9,7 @@
 #include "presentation/sound_manager.h"
 #include "presentation/time_counter_ui.h"
 #include "support/game_harness.h"
+#include "support/param_name.h"
 
 using estado = GameManager::estado;
 
@@ -171,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BlinkCase{"between_ten_and_eleven_at_once", 10.5f, GameHarness::kFrame, true},
                     BlinkCase{"eleven_not_yet", 11.5f, GameHarness::kFrame, false},
                     BlinkCase{"a_frame_that_jumps_over_ten_skips_it", 11.05f, 1.2f, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    support::ParamName());
 
 TEST(Blink, TurnsTheTimeRedAndBackEveryHalfSecondAndAFrame) {
   GameHarness h;

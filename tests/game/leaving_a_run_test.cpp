@@ -9,6 +9,7 @@
 #include "playfield/dispensador.h"
 #include "playfield/object_pool.h"
 #include "support/game_harness.h"
+#include "support/param_name.h"
 
 namespace {
 
@@ -203,7 +204,7 @@ TEST_P(LeavingARun, TheNextRunStartsClean) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWay, LeavingARun, ::testing::ValuesIn(kWaysOut),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         support::ParamName());
 
 // Interruptions the player comes back from: the same run goes on, with the count-down again.
 TEST(InterruptedRun, FocusLostDuringTheCountDownCountsAgainFromThreeOnResume) {

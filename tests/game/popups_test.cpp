@@ -7,6 +7,7 @@
 #include "playfield/dispensador.h"
 #include "presentation/texto_level_done.h"
 #include "support/game_harness.h"
+#include "support/param_name.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ TEST_P(Popups, HoldEveryPressBeneathAndCloseFirstOnBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, Popups, ::testing::ValuesIn(kPopups),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         support::ParamName());
 
 TEST(ChallengeDetailsPanel, BelongsToTheChallengeScreenAndLeavesWithIt) {
   GameHarness h;

@@ -167,7 +167,7 @@ TEST_F(Starts, FewerFlagsThanChallengesGrowAndMoreAreKept) {
     const std::size_t catalogue = h.data.retos.listaDeRetos.size();
     ASSERT_EQ(catalogue, 12u);
     SaveRecords now = Decoded(File());
-    EXPECT_EQ(now.retosSuperados.size(), std::max<std::size_t>(catalogue, flags)) << flags;
+    EXPECT_EQ(now.retosSuperados.size(), std::max(catalogue, static_cast<std::size_t>(flags))) << flags;
     EXPECT_TRUE(h.gm().RetoSuperado(3)) << flags;  // old flags keep their values
     EXPECT_FALSE(h.gm().RetoSuperado(11)) << flags;
     fs::remove_all(dir);

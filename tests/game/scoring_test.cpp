@@ -7,6 +7,7 @@
 #include "presentation/points.h"
 #include "presentation/score_counter.h"
 #include "support/game_harness.h"
+#include "support/param_name.h"
 
 namespace {
 struct ScoringCase {
@@ -57,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ScoringCase{"challenge_other_colour", true, false, false, false, 10, 0, 0, 0},
                     ScoringCase{"challenge_other_colour_special", true, false, false, true, 50, 0, 0, 5},
                     ScoringCase{"time_goal_keeps_the_goal", true, true, true, true, 50, 50, 0, 5}),
-    [](const auto& info) { return std::string(info.param.name); });
+    support::ParamName());
 
 TEST(Scoring, FakeCakesCostTenEachTimeAndTheTotalMayGoNegative) {
   GameHarness h;

@@ -15,6 +15,7 @@
 #include "presentation/music_manager.h"
 #include "presentation/sound_manager.h"
 #include "support/game_harness.h"
+#include "support/param_name.h"
 
 namespace {
 
@@ -257,6 +258,6 @@ INSTANTIATE_TEST_SUITE_P(
                        ASSERT_FALSE(MusicVoice(h).playing) << "a run's end stops the music";
                      },
                      1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    support::ParamName());
 
 }  // namespace

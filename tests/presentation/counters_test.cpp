@@ -29,6 +29,7 @@ struct Counters {
     engine::GameObject& hud = scene.CreateObject("hud");
     time = &hud.AddComponent<TimeCounterUI>();
     time->textoTiempo = &hud.AddComponent<engine::RichTextLabel>();
+    time->themeColour = &theme->temaActual.fondoBoton;
     engine::GameObject& scoreObject = scene.CreateObject("score");
     score = &scoreObject.AddComponent<ScoreCounter>();
     score->scoreText = &scoreObject.AddComponent<engine::RichTextLabel>();

@@ -10,6 +10,7 @@
 #include "presentation/fader.h"
 #include "presentation/localization_manager.h"
 #include "support/game_harness.h"
+#include "support/param_name.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                       h.gm().MenuPrincipal();
                     },
                     estado::MENU, {"mainMenu"}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    support::ParamName());
 
 TEST(ScreensByStateInSpanish, TheOptionsTitleIsLocalized) {
   GameHarness h({.seed = 1, .language = "Spanish", .remoteConfig = "", .dataDir = {}});

@@ -1,6 +1,7 @@
 #include "engine/core/event.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
@@ -27,6 +28,20 @@ void Event::Raise() {
     callback();
   }
   if (--raising_ == 0) std::erase_if(entries_, [](const Entry& e) { return e.removed; });
+}
+
+Subscription& Subscription::operator=(Subscription&& other) noexcept {
+  if (this == &other) return *this;
+  Reset();
+  event_ = std::move(other.event_);
+  token_ = std::exchange(other.token_, 0);
+  return *this;
+}
+
+void Subscription::Reset() {
+  if (std::shared_ptr<Event*> event = event_.lock()) (*event)->Remove(token_);
+  event_.reset();
+  token_ = 0;
 }
 
 bool Event::Empty() const { return Count() == 0; }

@@ -1,8 +1,10 @@
-// A list of parameterless callbacks raised in registration order.
+// A list of parameterless callbacks raised in registration order, and the subscription that
+// takes a callback out again when its owner goes.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -10,6 +12,11 @@ namespace engine {
 class Event {
  public:
   using Token = std::uint64_t;
+
+  Event() = default;
+  // Subscriptions know their event by address.
+  Event(const Event&) = delete;
+  Event& operator=(const Event&) = delete;
 
   // add / remove pair: keep the token to take the callback out again.
   Token Add(std::function<void()> callback);
@@ -28,9 +35,30 @@ class Event {
     std::function<void()> callback;
     bool removed = false;
   };
+  friend class Subscription;
   std::vector<Entry> entries_;
   Token nextToken_ = 1;
   int raising_ = 0;
+  std::shared_ptr<Event*> self_ = std::make_shared<Event*>(this);  // outlived only by weak refs
+};
+
+// One callback on an event, taken out when the subscription is reset, replaced or destroyed:
+// kept as a member of the object the callback captures, it never outlives that object. An
+// event that goes first leaves it empty.
+class Subscription {
+ public:
+  Subscription() = default;
+  Subscription(Event& event, std::function<void()> callback)
+      : event_(event.self_), token_(event.Add(std::move(callback))) {}
+  Subscription(Subscription&& other) noexcept { *this = std::move(other); }
+  Subscription& operator=(Subscription&& other) noexcept;
+  ~Subscription() { Reset(); }
+
+  void Reset();
+
+ private:
+  std::weak_ptr<Event*> event_;
+  Event::Token token_ = 0;
 };
 
 }  // namespace engine

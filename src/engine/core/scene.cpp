@@ -4,9 +4,7 @@
 #include <atomic>
 
 #include "engine/core/behaviour.h"
-#include "engine/physics/physics2d.h"
-#include "engine/render/scene_renderer.h"
-#include "engine/ui/event_system.h"
+#include "engine/core/check.h"
 
 namespace engine {
 namespace {
@@ -122,21 +120,6 @@ void Scene::Destroy(GameObject& object) {
 
 bool Scene::IsAlive(std::uint64_t objectId) const { return byId_.contains(objectId); }
 
-void Scene::Tick(float dt) {
-  time_.deltaTime = dt;
-  time_.time += dt;
-  ++time_.frameCount;
-
-  input_.BeginFrame();
-  ui::DispatchPointer(*this);
-  RunPendingStarts();
-  RunUpdates();
-  routines_.ResumeReady();
-  physics::Step(*this, dt);
-  DestroyPending();
-  if (renderTarget_) Draw(*renderTarget_);
-}
-
 void Scene::RunPendingStarts() {
   // Behaviours awakened during this step start next frame (their object was made this frame).
   const std::size_t count = unstarted_.size();
@@ -151,6 +134,8 @@ void Scene::RunPendingStarts() {
 }
 
 void Scene::RunUpdates() {
+  ENGINE_CHECK(walkingBehaviours_ == 0,
+               "a frame runs inside no Update: Tick the scene from the backend's loop only");
   ++walkingBehaviours_;
   // Objects created during the walk are appended and first update next frame, after Start.
   const std::size_t count = behaviours_.size();
@@ -181,6 +166,9 @@ void Scene::DestroyPending() {
 }
 
 void Scene::DestroyNow(GameObject& object) {
+  ENGINE_CHECK(walkingBehaviours_ == 0,
+               "no object goes while the behaviours are walked: Scene::Destroy waits for the end "
+               "of the frame");
   for (auto& c : object.components_) {
     c->OnDetach();
     auto* b = dynamic_cast<Behaviour*>(c.get());
@@ -195,7 +183,5 @@ void Scene::DestroyNow(GameObject& object) {
   byId_.erase(object.id());
   std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) { return o.get() == &object; });
 }
-
-void Scene::Draw(RenderTarget& target) { render::DrawScene(*this, target); }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/routine_scheduler.h"
@@ -16,7 +17,6 @@
 
 namespace engine {
 
-class Behaviour;
 class RenderTarget;
 class AudioDevice;
 
@@ -42,7 +42,7 @@ class Scene {
   void Destroy(GameObject& object);
   bool IsAlive(std::uint64_t objectId) const;
 
-  // One frame, in this order:
+  // One frame (run by engine/frame, above the systems it calls), in this order:
   //   1. input snapshot, then the pointer on the UI: button presses, list drags and the wheel
   //      (a press acts before any Update sees it)
   //   2. pending Start()s            3. Update()s in scene order
@@ -52,8 +52,12 @@ class Scene {
   void Tick(float dt);
 
   // The first behaviour of type T whose object is active and not being destroyed, in scene order.
+  // T may be an interface a behaviour implements.
   template <class T>
   T* FindFirst() const;
+  // The same, kept by this scene and looked up again only after it is gone.
+  template <class T>
+  T* One();
 
   Time& time() { return time_; }
   const Time& time() const { return time_; }
@@ -137,7 +141,7 @@ template <class T>
 T* Scene::FindFirst() const {
   for (Behaviour* b : behaviours_) {
     auto* t = dynamic_cast<T*>(b);
-    if (t && t->gameObject().activeInHierarchy() && !t->gameObject().destroyed()) return t;
+    if (t && b->gameObject().activeInHierarchy() && !b->gameObject().destroyed()) return t;
   }
   return nullptr;
 }
@@ -170,7 +174,7 @@ class SceneCache {
   T* Get(Scene& scene) {
     if (!object_ || !scene.IsAlive(objectId_)) {
       object_ = scene.FindFirst<T>();
-      objectId_ = object_ ? object_->gameObject().id() : 0;
+      objectId_ = object_ ? dynamic_cast<const Behaviour&>(*object_).gameObject().id() : 0;
     }
     return object_;
   }
@@ -180,5 +184,17 @@ class SceneCache {
   T* object_ = nullptr;
   std::uint64_t objectId_ = 0;
 };
+
+template <class T>
+T* Scene::One() {
+  return Service<SceneCache<T>>().Get(*this);
+}
+
+// The one T of the current scene, for the accessors the game calls without a scene at hand.
+template <class T>
+T* OneInCurrentScene() {
+  Scene* scene = Scene::Current();
+  return scene ? scene->One<T>() : nullptr;
+}
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/ui/modal_panel.h"
 
+#include "engine/core/check.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/ui/panel_animator.h"
@@ -15,6 +16,7 @@ bool ModalPanel::open() const {
 }
 
 void ModalPanel::Awake() {
+  ENGINE_CHECK(panel && backdrop, "the scene assembly gives a modal panel its panel and backdrop");
   backdropAlpha_ = backdrop->color.a;
   backdrop->enabled = false;
 }

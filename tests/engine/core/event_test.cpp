@@ -1,4 +1,5 @@
-// Event: registration order, removal by token, and changes made by callbacks during a raise.
+// Event: registration order, removal by token, and changes made by callbacks during a raise;
+// Subscription: a callback that leaves with its owner.
 #include "engine/core/event.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +92,35 @@ TEST(Event, AdditionDuringARaiseWaitsForTheNextRaise) {
   calls.clear();
   event.Raise();
   EXPECT_EQ(calls, "a" + std::string(32, 'n'));
+}
+
+TEST(Subscription, TakesItsCallbackOutWhenItGoesAndPassesItOnWhenMoved) {
+  Event event;
+  std::string calls;
+  {
+    Subscription first(event, [&] { calls += 'a'; });
+    Subscription kept;
+    kept = std::move(first);
+    event.Raise();
+    EXPECT_EQ(calls, "a") << "moved, not doubled";
+    first.Reset();  // the moved-from one holds nothing
+    event.Raise();
+    EXPECT_EQ(calls, "aa");
+
+    kept = Subscription(event, [&] { calls += 'b'; });  // replacing takes the old one out
+    event.Raise();
+    EXPECT_EQ(calls, "aab");
+  }
+  EXPECT_TRUE(event.Empty());
+}
+
+TEST(Subscription, OutlivingItsEventIsHarmless) {
+  Subscription subscription;
+  {
+    Event event;
+    subscription = Subscription(event, [] {});
+  }
+  subscription.Reset();  // no event left to take it out of
 }
 
 }  // namespace

@@ -142,5 +142,30 @@ TEST_F(LifecycleTest, DeactivationDuringUpdateSkipsLaterUpdatesThatFrame) {
   EXPECT_EQ(Frame(), (Lines{"a.Update", "b.Update"}));
 }
 
+TEST_F(LifecycleTest, ActivationDuringUpdateStartsBeforeTheFirstUpdate) {
+  Recorder& a = Add("a");
+  Recorder& b = Add("b");
+  b.gameObject().SetActive(false);
+  a.onUpdate = [&](Recorder&) {
+    if (scene_.time().frameCount == 2) b.gameObject().SetActive(true);
+  };
+  scene_.Load();
+  Frame();
+  log_.Take();
+
+  // b comes later in the walk that woke it, but its Start is not due until the next frame.
+  EXPECT_EQ(Frame(), (Lines{"a.Update", "b.OnEnable"}));
+  EXPECT_EQ(Frame(), (Lines{"b.Start", "a.Update", "b.Update"}));
+}
+
+#ifndef NDEBUG
+TEST_F(LifecycleTest, AFrameRunFromInsideAnUpdateStopsTheProgram) {
+  Recorder& a = Add("a");
+  a.onUpdate = [&](Recorder&) { scene_.Tick(support::kFrame); };
+  scene_.Load();
+  EXPECT_DEATH(Frame(), "Tick the scene from the backend's loop only");
+}
+#endif
+
 }  // namespace
 }  // namespace engine

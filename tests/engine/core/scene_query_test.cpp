@@ -11,6 +11,12 @@ namespace {
 class Manager : public Behaviour {};
 class SpecialManager : public Manager {};
 class Unrelated : public Behaviour {};
+// An interface a behaviour implements, as a lower layer declares for a higher one.
+class Service {
+ public:
+  virtual ~Service() = default;
+};
+class ServingManager : public Manager, public Service {};
 
 class SceneQueryTest : public ::testing::Test {
  protected:
@@ -64,6 +70,19 @@ TEST_F(SceneQueryTest, CacheLooksUpAgainOnlyAfterDestruction) {
   };
   GameObject& late = scene_.Instantiate(prefab);
   EXPECT_EQ(cache.Get(scene_), late.GetComponent<Manager>());
+}
+
+TEST_F(SceneQueryTest, AnInterfaceIsFoundThroughTheBehaviourImplementingIt) {
+  Manager& plain = Add<Manager>("plain");
+  ServingManager& serving = Add<ServingManager>("serving");
+  scene_.Load();
+
+  EXPECT_EQ(scene_.FindFirst<Manager>(), &plain);
+  EXPECT_EQ(scene_.One<Service>(), static_cast<Service*>(&serving));
+
+  scene_.Destroy(serving.gameObject());
+  scene_.Tick(support::kFrame);
+  EXPECT_EQ(scene_.One<Service>(), nullptr) << "the scene's cache noticed it is gone";
 }
 
 // The cache keys on the object id, so an object allocated where a destroyed one was is no match.

@@ -97,7 +97,7 @@ struct ListScreen {
     scene.Tick(support::kFrame);
   }
   float offset() const { return content->anchoredPosition.y; }
-  GameObject& Entry(int i) const { return content->transform().children()[i]->gameObject(); }
+  GameObject& Entry(int i) const { return content->transform().children()[static_cast<std::size_t>(i)]->gameObject(); }
 
   Scene scene;
   RecordingRenderTarget frame{{640, 1000}};

@@ -28,8 +28,8 @@ std::string Trim(std::string text) {
 
 std::uint64_t Fnv1a(std::string_view bytes, std::uint64_t seed) {
   std::uint64_t hash = 14695981039346656037ull ^ seed;
-  for (unsigned char c : bytes) {
-    hash ^= c;
+  for (char c : bytes) {
+    hash ^= static_cast<unsigned char>(c);
     hash *= 1099511628211ull;
   }
   return hash;

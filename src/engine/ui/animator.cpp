@@ -1,4 +1,4 @@
-#include "engine/render/animator.h"
+#include "engine/ui/animator.h"
 
 #include "engine/core/scene.h"
 #include "engine/ui/rect_transform.h"

@@ -1,4 +1,4 @@
-#include "playfield/cake_colors.h"
+#include "cosmetics/cake_colors.h"
 
 #include "cosmetics/theme.h"
 

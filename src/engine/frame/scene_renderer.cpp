@@ -1,4 +1,4 @@
-#include "engine/render/scene_renderer.h"
+#include "engine/frame/scene_renderer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -19,6 +19,8 @@ set(OPENSSL_USE_STATIC_LIBS ON)
 include_directories(BEFORE ${CMAKE_SOURCE_DIR}/src/engine/compat/web)
 # clang 14 finds the coroutine types in std::experimental and says so on every coroutine.
 add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
+# The compat headers wrap libc++'s own with #include_next, which -Wpedantic calls an extension.
+add_compile_options(-Wno-gnu-include-next)
 # A function-pointer signature mismatch is only a linker warning, and `unreachable` at run time.
 # The response file carries SDL audio's JavaScript helpers: CMake would mangle their `$`.
 add_link_options(-fexceptions -sDISABLE_EXCEPTION_CATCHING=0 -sALLOW_MEMORY_GROWTH=1

@@ -9,6 +9,7 @@
 #include "playfield/dispensador.h"
 #include "presentation/music_manager.h"
 #include "presentation/sound_manager.h"
+#include "presentation/time_counter_ui.h"
 #include "services/file_remote_config.h"
 #include "services/leader_board_manager.h"
 

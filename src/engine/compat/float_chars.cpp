@@ -43,13 +43,14 @@ Decimal ShortestDecimal(float value) {
 std::string Fixed(const Decimal& d, float value) {
   const int count = static_cast<int>(d.digits.size());
   std::string text = d.negative ? "-" : "";
-  if (d.exponent < 0) return text + "0." + std::string(-d.exponent - 1, '0') + d.digits;
+  if (d.exponent < 0) return text + "0." + std::string(static_cast<std::size_t>(-d.exponent - 1), '0') + d.digits;
   if (d.exponent >= count - 1) {
     char whole[48];
     std::snprintf(whole, sizeof whole, "%.0f", static_cast<double>(value));
     return whole;
   }
-  return text + d.digits.substr(0, d.exponent + 1) + "." + d.digits.substr(d.exponent + 1);
+  const auto point = static_cast<std::size_t>(d.exponent + 1);
+  return text + d.digits.substr(0, point) + "." + d.digits.substr(point);
 }
 
 std::string Scientific(const Decimal& d) {
@@ -93,7 +94,7 @@ std::from_chars_result FloatFromChars(const char* first, const char* last, float
   std::string text(first, last);
   // from_chars reads the 0 of "0x1p3" and stops; strtof would read it as hexadecimal.
   if (last - p > 1 && p[0] == '0' && std::tolower(static_cast<unsigned char>(p[1])) == 'x') {
-    text.resize(p + 1 - first);
+    text.resize(static_cast<std::size_t>(p + 1 - first));
   }
   char* end = nullptr;
   errno = 0;

@@ -13,8 +13,11 @@ constexpr std::size_t kMaxBlocks = 1024;
 constexpr std::size_t kMaxFonts = 32;
 constexpr int kMaxFontPx = 1024;
 
+// The golden-ratio constant of the size_t in use (32 bits in the browser).
+constexpr std::size_t kGolden = static_cast<std::size_t>(0x9e3779b97f4a7c15ull);
+
 std::size_t Mix(std::size_t seed, std::size_t value) {
-  return seed ^ (value + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2));
+  return seed ^ (value + kGolden + (seed << 6) + (seed >> 2));
 }
 
 struct Segment {

@@ -39,14 +39,19 @@ function(frosting_web_page target)
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
     DEPENDS ${asset_files} ${CMAKE_SOURCE_DIR}/cmake/web_assets.cmake
     COMMENT "Assets for the browser, songs in Ogg Vorbis")
-  add_custom_target(${target}_assets DEPENDS ${stamp})
-  add_dependencies(${target} ${target}_assets)
+  # The page is copied whenever it changes, also when the program is not linked again.
+  file(GLOB_RECURSE page_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
+  set(page_stamp ${CMAKE_BINARY_DIR}/page.stamp)
+  add_custom_command(OUTPUT ${page_stamp}
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/web ${site}
+    COMMAND ${CMAKE_COMMAND} -E touch ${page_stamp}
+    DEPENDS ${page_files})
+  add_custom_target(${target}_web_files DEPENDS ${stamp} ${page_stamp})
+  add_dependencies(${target} ${target}_web_files)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${stamp})
   # IDBFS keeps the save folder in the browser's IndexedDB; the page mounts and syncs it.
   target_link_options(${target} PRIVATE
     "SHELL:--preload-file ${assets}@/assets" -sENVIRONMENT=web -lidbfs.js
     -sEXPORTED_RUNTIME_METHODS=ENV,FS,IDBFS,addRunDependency,removeRunDependency)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site})
-  add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/web ${site})
 endfunction()

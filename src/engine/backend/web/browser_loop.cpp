@@ -10,9 +10,10 @@ namespace {
 // On the heap: the stack of the caller that started the loop is given back to the page.
 BrowserLoop* running = nullptr;
 
+// The loop is not cancelled: that would end the program a second time once the page's loop
+// notices, while an ended program is never called again.
 void Step(void*) {
   if (running->frame()) return;
-  emscripten_cancel_main_loop();
   const int code = running->finish();
   delete running;
   running = nullptr;

@@ -28,7 +28,7 @@ test('the game in a phone browser', { timeout: 240_000 }, async (t) => {
   });
 
   let installKey;
-  await t.test('a touch on Play starts a run; a hidden page pauses it and stores a save', async () => {
+  await t.test('the first touch, on Play, starts a run with sound in full screen; hiding pauses and stores it', async () => {
     const game = await openGame(browser, server.url, kTrace);
     await game.waitForTrace((e) => e.event === 'state' && e.state === 'MENU');
     if (screenshots) await game.page.screenshot({ path: path.join(screenshots, 'web_menu_en.png') });
@@ -43,6 +43,7 @@ test('the game in a phone browser', { timeout: 240_000 }, async (t) => {
     await game.waitForTrace((e) => e.event === 'state' && e.state === 'ARCADE');
     // Browsers hold sound back until a touch; the first one lets it play.
     await game.waitFor(() => Module.SDL2?.audioContext?.state === 'running' || undefined, 'running sound');
+    await game.waitFor(() => (document.fullscreenElement ? true : undefined), 'full screen');
 
     const other = await game.hide();
     await game.waitForTrace((e) => e.event === 'state' && e.state === 'PAUSED');

@@ -80,8 +80,10 @@ function saveIsStored() {
 }
 
 // The game's page with `args` on its command line, in a new tab of a 390 x 844 phone at 3x.
-export async function openGame(browser, url, args) {
+// `beforeLoad`, if given, runs in the page before any of its scripts.
+export async function openGame(browser, url, args, beforeLoad) {
   const page = await browser.newPage();
+  if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
   await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
   const lines = [];
   const trace = [];
@@ -97,6 +99,9 @@ export async function openGame(browser, url, args) {
   return {
     page,
     lines,
+    waitForLine(match, timeoutMs = kWaitMs) {
+      return waitUntil(() => lines.find(match), 'such console line', timeoutMs);
+    },
     async waitForTrace(match, timeoutMs = kWaitMs) {
       const index = await waitUntil(() => {
         const i = trace.findIndex((e, n) => n >= seen && match(e));

@@ -1,6 +1,6 @@
 // The web build in headless Chromium on a phone-sized touch screen: the menu, a touch on Play,
-// a hidden page, a closed and reopened tab that keeps the progress and the install key, and an
-// autoplayed stage. Usage: node play_test.mjs SITE_DIR [SCREENSHOT_DIR]
+// a hidden page, an autoplayed stage, a closed and reopened tab that keeps the progress and the
+// install key, and a browser whose IndexedDB fails. Usage: node play_test.mjs SITE_DIR [SCREENSHOT_DIR]
 import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -79,6 +79,21 @@ test('the game in a phone browser', { timeout: 240_000 }, async (t) => {
     await touch(game.page, kPlay);
     const start = await game.waitForTrace((e) => e.event === 'run_start');
     assert.ok(start.level >= 1, `the next run starts past the stage done, at ${start.level}`);
+    await game.close();
+  });
+
+  await t.test('where IndexedDB fails the game says so and starts all the same', async () => {
+    const game = await openGame(browser, server.url, kTrace, () => {
+      IDBFactory.prototype.open = () => { throw new Error('storage is off'); };
+    });
+    await game.waitForLine((line) => line.startsWith('save folder: cannot read the progress'));
+    await game.waitForTrace((e) => e.event === 'state' && e.state === 'MENU');
+    await touch(game.page, kPlay);
+    await game.waitForTrace((e) => e.event === 'run_start');
+    const stored = game.waitForLine((line) => line.startsWith('save folder: cannot store the progress'));
+    const other = await game.hide();
+    await stored;
+    await other.close();
     await game.close();
   });
 });

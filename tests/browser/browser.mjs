@@ -79,12 +79,16 @@ function saveIsStored() {
   });
 }
 
-// The game's page with `args` on its command line, in a new tab of a 390 x 844 phone at 3x.
-// `beforeLoad`, if given, runs in the page before any of its scripts.
+// The game's page with `args` on its command line, in a new tab of a 390 x 844 phone at 3x
+// whose notch and home bar take 47 and 34 CSS pixels. `beforeLoad`, if given, runs in the page
+// before any of its scripts.
 export async function openGame(browser, url, args, beforeLoad) {
   const page = await browser.newPage();
   if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
   await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  // Held open with the page: the override ends with the session.
+  const cdp = await page.createCDPSession();
+  await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 47, bottom: 34, left: 0, right: 0 } });
   const lines = [];
   const trace = [];
   page.on('console', (message) => {

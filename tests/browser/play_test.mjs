@@ -38,6 +38,8 @@ test('the game in a phone browser', { timeout: 240_000 }, async (t) => {
     });
     assert.deepEqual(canvas, { width: 1170, height: 2532, cssWidth: 390, cssHeight: 844 },
                      'the canvas fills the screen at the device pixel ratio');
+    assert.deepEqual(await game.page.evaluate(() => Module.safeArea()), [0, 141, 1170, 2289],
+                     'the safe area leaves out the notch and the home bar, in canvas pixels');
 
     await touch(game.page, kPlay);
     await game.waitForTrace((e) => e.event === 'state' && e.state === 'ARCADE');

@@ -26,14 +26,34 @@ add_compile_options(-Wno-gnu-include-next)
 add_link_options(-fexceptions -sDISABLE_EXCEPTION_CATCHING=0 -sALLOW_MEMORY_GROWTH=1
                  -Wl,--fatal-warnings "@${CMAKE_SOURCE_DIR}/cmake/web_link_flags.rsp")
 
+find_program(FROSTING_OGGENC oggenc REQUIRED)
+
 # The game for the browser: the assets packed beside it (the page points the game at /assets),
 # written with the page of our own under site/, which any static web server can serve.
 function(frosting_web_page target)
   set(site ${CMAKE_BINARY_DIR}/site)
+  set(assets ${CMAKE_BINARY_DIR}/assets)
+  set(stamp ${CMAKE_BINARY_DIR}/assets.stamp)
+  file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR}/assets -DTARGET=${assets}
+            -DOGGENC=${FROSTING_OGGENC} -P ${CMAKE_SOURCE_DIR}/cmake/web_assets.cmake
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${asset_files} ${CMAKE_SOURCE_DIR}/cmake/web_assets.cmake
+    COMMENT "Assets for the browser, songs in Ogg Vorbis")
+  # The page is copied whenever it changes, also when the program is not linked again.
+  file(GLOB_RECURSE page_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
+  set(page_stamp ${CMAKE_BINARY_DIR}/page.stamp)
+  add_custom_command(OUTPUT ${page_stamp}
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/web ${site}
+    COMMAND ${CMAKE_COMMAND} -E touch ${page_stamp}
+    DEPENDS ${page_files})
+  add_custom_target(${target}_web_files DEPENDS ${stamp} ${page_stamp})
+  add_dependencies(${target} ${target}_web_files)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${stamp})
+  # IDBFS keeps the save folder in the browser's IndexedDB; the page mounts and syncs it.
   target_link_options(${target} PRIVATE
-    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets" -sENVIRONMENT=web
-    -sEXPORTED_RUNTIME_METHODS=ENV)
+    "SHELL:--preload-file ${assets}@/assets" -sENVIRONMENT=web -lidbfs.js
+    -sEXPORTED_RUNTIME_METHODS=ENV,FS,IDBFS,addRunDependency,removeRunDependency)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site})
-  add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/web ${site})
 endfunction()

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build, run and test, and only those missing.
+# Given package names, installs only those (the ones missing).
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,10 @@ packages=(
 )
 # clang brings the fuzzers; the build works without it, so it is installed when available.
 optional=(clang)
+if [ $# -gt 0 ]; then
+  packages=("$@")
+  optional=()
+fi
 
 missing=()
 for p in "${packages[@]}" "${optional[@]}"; do

@@ -3,9 +3,7 @@
 # scripts/web-deps.sh (built once, cached outside the clone).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/web-deps.sh >/dev/null
+scripts/web-configure.sh
 jobs=${JOBS:-$(nproc)}
-
-cmake --preset web >/dev/null
 cmake --build --preset web -j "$jobs" --target frostingline_tests
 ctest --preset web -j "$jobs"

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the includes against the layers, builds and runs every test:
-# the debug build, then the same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+# the debug build, then the same tests under AddressSanitizer and UndefinedBehaviorSanitizer,
+# then built to WebAssembly under node, then the browser build played in headless Chromium. The
+# wasm libraries are built once into a cache outside the clone (scripts/web-deps.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -17,3 +19,6 @@ cmake --build --preset asan -j "$jobs"
 # The X server and its client libraries keep memory until exit; leaks are checked everywhere else.
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
   ctest --preset asan -j "$jobs"
+
+JOBS=$jobs scripts/test-web.sh
+JOBS=$jobs scripts/test-browser.sh

@@ -16,7 +16,7 @@ log() { echo "web-deps: $*" >&2; }
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 
-packages=(emscripten dpkg-dev cmake make perl python3 libgtest-dev libgmock-dev nlohmann-json3-dev)
+packages=(emscripten vorbis-tools dpkg-dev cmake make perl python3 libgtest-dev libgmock-dev nlohmann-json3-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -59,7 +59,7 @@ installed_version() { dpkg-query -W -f='${Version}' "$1"; }
 key=$( {
   for s in "${sources[@]}"; do echo "$s" $(candidates "$s"); done
   for p in emscripten libgtest-dev nlohmann-json3-dev; do echo "$p $(installed_version "$p")"; done
-  cat "$0"
+  sed -n '/^sources=/,$p' "$0"  # the recipe; the host packages above do not change the build
 } | sha256sum | cut -c1-16)
 prefix=$cache_root/$key
 

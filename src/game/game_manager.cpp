@@ -103,7 +103,7 @@ void GameManager::BackButton() {
   if (engine::CloseTopmostModal(scene())) return;
   switch (estadoJuego) {
     case estado::MENU:
-      application().Quit();
+      if (application().canQuit) application().Quit();
       break;
     case estado::ARCADE:
     case estado::PAUSED:

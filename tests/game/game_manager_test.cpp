@@ -113,6 +113,15 @@ TEST(BackButtonInMenu, QuitsTheApplication) {
   EXPECT_TRUE(h.scene.application().quitRequested());
 }
 
+TEST(BackButtonInMenu, StaysOnTheMenuWhereThePlatformCannotQuit) {
+  GameHarness h;
+  h.scene.application().canQuit = false;
+  h.PressCancel();
+  EXPECT_FALSE(h.scene.application().quitRequested());
+  EXPECT_EQ(h.gm().estadoJuego, estado::MENU);
+  EXPECT_TRUE(h.Visible("Main Menu"));
+}
+
 TEST(BackButtonInMenu, FromMoreGamesReturnsToOptionsNotTheMenu) {
   GameHarness h;
   Reach(h, estado::MOREGAMES);

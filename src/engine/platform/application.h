@@ -37,6 +37,7 @@ class Application {
   std::string deviceUniqueIdentifier;
   Vec2 screenSize = kDesignScreen;                          // pixels
   Rect safeArea{0, 0, kDesignScreen.x, kDesignScreen.y};  // pixels, y down from the top left
+  bool canQuit = true;  // false where the program is a page that only the player closes
 
   // Raised by the backend on the game thread. A phone may end the app at any moment once it is
   // in the background.

@@ -155,6 +155,28 @@ TEST(PlatformFacts, NamesLanguagesInEnglish) {
   for (const auto& [code, name] : cases) EXPECT_EQ(backend::LanguageName(code), name) << code;
 }
 
+// A simulated notch from the command line wins over the one the platform reports (a page's).
+TEST(PlatformFacts, TakesTheSafeAreaFromTheOptionsThenThePlatform) {
+  const Rect notch{0, 40, 405, 660};
+  const Rect page{10, 30, 385, 670};
+  struct Case {
+    std::optional<Rect> option, platform;
+    Rect expected;
+  };
+  const Case cases[] = {
+      {std::nullopt, std::nullopt, {0, 0, 405, 720}},
+      {std::nullopt, page, page},
+      {notch, page, notch},
+  };
+  for (const Case& c : cases) {
+    Application app;
+    BackendOptions options;
+    options.safeAreaOverride = c.option;
+    backend::SetScreen(app, options, {405, 720}, c.platform);
+    EXPECT_EQ(app.safeArea, c.expected);
+  }
+}
+
 TEST_F(HeadlessBackendTest, AttachesARecordingAudioDeviceThatSeesEverySourceCall) {
   Scene scene;
   auto& source = scene.CreateObject("music").AddComponent<AudioSource>();

@@ -77,9 +77,11 @@ void FillPlatformFacts(Application& app, const BackendOptions& options) {
   app.deviceUniqueIdentifier = DeviceId(app.persistentDataPath);
 }
 
-void SetScreen(Application& app, const BackendOptions& options, Vec2 screen) {
+void SetScreen(Application& app, const BackendOptions& options, Vec2 screen,
+               std::optional<Rect> platformSafeArea) {
   app.screenSize = screen;
-  app.safeArea = options.safeAreaOverride.value_or(Rect{0, 0, screen.x, screen.y});
+  app.safeArea = options.safeAreaOverride.value_or(
+      platformSafeArea.value_or(Rect{0, 0, screen.x, screen.y}));
 }
 
 std::string DataDirectory(const BackendOptions& options) {

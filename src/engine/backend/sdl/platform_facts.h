@@ -2,6 +2,7 @@
 // device language and a stable device id.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,9 +15,10 @@ namespace engine::backend {
 // Data directory, language and device id; call once before the scene is built.
 void FillPlatformFacts(Application& app, const BackendOptions& options);
 
-// Screen size and safe area (the whole screen unless the options override it). A resize is a
-// new screen: call again with the new size.
-void SetScreen(Application& app, const BackendOptions& options, Vec2 screen);
+// Screen size and safe area: the options' one, else the platform's, else the whole screen. A
+// resize is a new screen: call again with the new size.
+void SetScreen(Application& app, const BackendOptions& options, Vec2 screen,
+               std::optional<Rect> platformSafeArea = std::nullopt);
 
 // The options' data directory or the per-user one, created if missing, without trailing slash.
 std::string DataDirectory(const BackendOptions& options);

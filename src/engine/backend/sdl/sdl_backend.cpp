@@ -17,6 +17,7 @@
 
 #ifdef __EMSCRIPTEN__
 #include "engine/backend/web/browser_loop.h"
+#include "engine/backend/web/page_safe_area.h"
 #endif
 
 namespace engine {
@@ -107,6 +108,9 @@ bool SdlBackend::Open(Scene& scene, std::string& error) {
   Application& app = scene.application();
   UpdateScreen(scene);
   backend::FillPlatformFacts(app, options_);
+#ifdef __EMSCRIPTEN__
+  app.canQuit = false;  // a web page stays open until the player closes it
+#endif
   app.openUrlHook = [](const std::string& url) {
     if (SDL_OpenURL(url.c_str()) != 0)
       Log("platform", "cannot open " + url + ": " + SDL_GetError());
@@ -123,7 +127,11 @@ void SdlBackend::UpdateScreen(Scene& scene) {
   geometry_.screen = pixels;
   geometry_.windowToPixels = {pixels.x / static_cast<float>(std::max(w, 1)),
                               pixels.y / static_cast<float>(std::max(h, 1))};
+#ifdef __EMSCRIPTEN__
+  backend::SetScreen(scene.application(), options_, pixels, backend::PageSafeArea());
+#else
   backend::SetScreen(scene.application(), options_, pixels);
+#endif
 }
 
 void SdlBackend::PumpEvents(Scene& scene) {
@@ -200,9 +208,11 @@ int SdlBackend::Run(Scene& scene, const std::function<void(Scene&)>& beforeFrame
   if (audio_) scene.SetAudioDevice(audio_.get());
 #ifdef __EMSCRIPTEN__
   // The browser paces the frames and needs control back after each one; this does not return.
+  // A hidden page is in the background at once: it may be closed before another frame.
   Scene* s = &scene;
-  backend::RunInBrowser([this, s, beforeFrame] { return Frame(*s, beforeFrame); },
-                        [this, s] { return Finish(*s); });
+  backend::RunInBrowser({[this, s, beforeFrame] { return Frame(*s, beforeFrame); },
+                         [s] { s->application().enteredBackground.Raise(); },
+                         [this, s] { return Finish(*s); }});
   return 0;
 #else
   while (Frame(scene, beforeFrame)) Pace(scene.application(), frameStart_);

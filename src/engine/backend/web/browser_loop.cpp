@@ -8,25 +8,29 @@ namespace engine::backend {
 namespace {
 
 // On the heap: the stack of the caller that started the loop is given back to the page.
-struct Loop {
-  std::function<bool()> frame;
-  std::function<int()> finish;
-};
+BrowserLoop* running = nullptr;
 
-void Step(void* data) {
-  auto* loop = static_cast<Loop*>(data);
-  if (loop->frame()) return;
-  emscripten_cancel_main_loop();
-  const int code = loop->finish();
-  delete loop;
+// The loop is not cancelled: that would end the program a second time once the page's loop
+// notices, while an ended program is never called again.
+void Step(void*) {
+  if (running->frame()) return;
+  const int code = running->finish();
+  delete running;
+  running = nullptr;
   emscripten_force_exit(code);
 }
 
 }  // namespace
 
-void RunInBrowser(std::function<bool()> frame, std::function<int()> finish) {
+void RunInBrowser(BrowserLoop loop) {
+  running = new BrowserLoop(std::move(loop));
   // 0 frames per second: the browser's animation frames; true: this call does not return.
-  emscripten_set_main_loop_arg(Step, new Loop{std::move(frame), std::move(finish)}, 0, true);
+  emscripten_set_main_loop_arg(Step, nullptr, 0, true);
 }
 
 }  // namespace engine::backend
+
+// The page's visibilitychange handler: a hidden tab may be closed without another frame.
+extern "C" EMSCRIPTEN_KEEPALIVE void frosting_page_hidden() {
+  if (engine::backend::running && engine::backend::running->hidden) engine::backend::running->hidden();
+}

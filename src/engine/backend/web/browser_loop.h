@@ -6,9 +6,15 @@
 
 namespace engine::backend {
 
-// Calls `frame` once per animation frame until it returns false, then `finish`, whose result is
-// the program's exit code. Does not return: main gives way to the page here, and its objects
-// stay alive (no destructor runs) for the frames to use.
-void RunInBrowser(std::function<bool()> frame, std::function<int()> finish);
+struct BrowserLoop {
+  std::function<bool()> frame;   // one frame; false ends the loop
+  std::function<void()> hidden;  // the page was hidden: it gets no frames until shown again
+  std::function<int()> finish;   // after the last frame; returns the program's exit code
+};
+
+// Calls `frame` once per animation frame until it returns false, then `finish`. The page calls
+// `hidden` through frosting_page_hidden() between frames. Does not return: main gives way to
+// the page here, and its objects stay alive (no destructor runs) for the frames to use.
+void RunInBrowser(BrowserLoop loop);
 
 }  // namespace engine::backend

@@ -1,0 +1,150 @@
+// Headless Chromium driving the web build: a static server on 127.0.0.1, a phone-sized touch
+// screen, the game's trace read from the console.
+import { readFileSync } from 'node:fs';
+import { createServer } from 'node:http';
+import path from 'node:path';
+
+import puppeteer from 'puppeteer-core';
+
+const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                 '.data': 'application/octet-stream' };
+const kWaitMs = 20_000;
+
+export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Serves `dir` on an ephemeral port of 127.0.0.1; resolves to { url, close() }.
+export function serveSite(dir) {
+  const server = createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    const file = path.join(dir, name === '/' ? 'index.html' : path.normalize(name));
+    if (!file.startsWith(path.resolve(dir))) return response.writeHead(403).end();
+    try {
+      const body = readFileSync(file);
+      response.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] ?? 'application/octet-stream' });
+      response.end(body);
+    } catch {
+      response.writeHead(404).end();
+    }
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({
+    url: `http://127.0.0.1:${server.address().port}/`,
+    close: () => server.close(),
+  })));
+}
+
+export function launchBrowser(profile) {
+  const args = ['--enable-unsafe-swiftshader', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync', '--no-first-run'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({ executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+                            headless: true, userDataDir: profile, args });
+}
+
+// A real touch (no mouse events) at CSS pixel `at`, pressed and lifted.
+export async function touch(page, at) {
+  const cdp = await page.createCDPSession();
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at] });
+  await sleep(100);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+}
+
+// Resolves to what `find` gives once it gives something, polling.
+async function waitUntil(find, what, timeoutMs) {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    const found = await find();
+    if (found !== undefined) return found;
+    if (Date.now() > deadline) throw new Error(`no ${what} within ${timeoutMs} ms`);
+    await sleep(50);
+  }
+}
+
+// Run in the page: true once IndexedDB holds the save file the game's folder holds, byte for byte.
+function saveIsStored() {
+  return new Promise((resolve, reject) => {
+    const open = indexedDB.open('/save');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get('/save/data.bin');
+      get.onerror = () => reject(get.error);
+      get.onsuccess = () => {
+        const file = get.result?.contents ?? new Uint8Array();
+        const stored = new Uint8Array(file.buffer, file.byteOffset, file.length);
+        const inGame = Module.FS.readFile('/save/data.bin');
+        const same = stored.length === inGame.length && stored.every((b, i) => b === inGame[i]);
+        resolve(same || undefined);
+      };
+    };
+  });
+}
+
+// The game's page with `args` on its command line, in a new tab of a 390 x 844 phone at 3x
+// whose notch and home bar take 47 and 34 CSS pixels. `beforeLoad`, if given, runs in the page
+// before any of its scripts.
+export async function openGame(browser, url, args, beforeLoad) {
+  const page = await browser.newPage();
+  if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
+  await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  // Held open with the page: the override ends with the session.
+  const cdp = await page.createCDPSession();
+  await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 47, bottom: 34, left: 0, right: 0 } });
+  const lines = [];
+  const trace = [];
+  page.on('console', (message) => {
+    const text = message.text();
+    lines.push(text);
+    if (text.startsWith('{"frame":')) trace.push(JSON.parse(text));
+  });
+  page.on('pageerror', (error) => lines.push(`page error: ${error.message}`));
+  const query = args.map((a) => 'arg=' + encodeURIComponent(a)).join('&');
+  await page.goto(`${url}?${query}`);
+  let seen = 0;  // each wait looks past what an earlier wait found
+  return {
+    page,
+    lines,
+    waitForLine(match, timeoutMs = kWaitMs) {
+      return waitUntil(() => lines.find(match), 'such console line', timeoutMs);
+    },
+    async waitForTrace(match, timeoutMs = kWaitMs) {
+      const index = await waitUntil(() => {
+        const i = trace.findIndex((e, n) => n >= seen && match(e));
+        return i >= 0 ? i : undefined;
+      }, 'such trace line', timeoutMs).catch((error) => {
+        throw new Error(`${error.message}; the console said:\n${lines.join('\n')}`);
+      });
+      seen = index + 1;
+      return trace[index];
+    },
+    // What a phone does when the player switches away: another tab in front, this one hidden
+    // and given no more frames. Resolves to that other tab.
+    async hide() {
+      const other = await browser.newPage();
+      await other.bringToFront();
+      return other;
+    },
+    // Until `probe`, run in the page, gives something.
+    waitFor(probe, what, timeoutMs = kWaitMs) {
+      return waitUntil(() => page.evaluate(probe), what, timeoutMs);
+    },
+    waitForStoredSave(timeoutMs = kWaitMs) {
+      return this.waitFor(saveIsStored, 'save in IndexedDB', timeoutMs);
+    },
+    // The device id and the install key as the save folder holds them.
+    installKey() {
+      return page.evaluate(() => {
+        const FS = Module.FS;
+        const deviceId = new TextDecoder().decode(FS.readFile('/save/device-id')).trim();
+        // The key holds the device id, every UTF-16 unit XOR 0x02B6, in UTF-8: two bytes each.
+        const scrambled = Array.from(deviceId, (c) => String.fromCharCode(c.charCodeAt(0) ^ 0x2b6)).join('');
+        const needle = new TextEncoder().encode(scrambled);
+        const save = FS.readFile('/save/data.bin');
+        const at = save.findIndex((_, i) => needle.every((b, j) => save[i + j] === b));
+        // Three sum digits before the id, four picks after it.
+        const key = at < 6 ? null : Array.from(save.subarray(at - 6, at + needle.length + 8)).join(',');
+        return { deviceId, scrambled: key };
+      });
+    },
+    close: () => page.close(),
+  };
+}

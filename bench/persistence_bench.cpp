@@ -7,9 +7,9 @@
 #include <string>
 
 #include "engine/core/random.h"
-#include "persistence/saved_values.h"
 #include "persistence/install_key.h"
 #include "persistence/save_file.h"
+#include "persistence/saved_values.h"
 #include "persistence/value_encryptor.h"
 
 namespace {
@@ -24,9 +24,11 @@ SaveRecords Records() {
   const persistence::ValueEncryptor encryptor("0123456789abcdef");
   engine::Random random(3);
   SaveRecords records;
-  records.cimiento = persistence::EncryptDecrypt(persistence::GenerarClave(random, "bench-device-id"));
+  records.cimiento =
+      persistence::EncryptDecrypt(persistence::GenerarClave(random, "bench-device-id"));
   persistence::ResetProgress(records, encryptor);
-  for (int i = 0; i < kChallenges; ++i) records.retosSuperados.push_back(encryptor.EncryptBool(i % 3 == 0));
+  for (int i = 0; i < kChallenges; ++i)
+    records.retosSuperados.push_back(encryptor.EncryptBool(i % 3 == 0));
   return records;
 }
 

@@ -73,7 +73,8 @@ void PlayFrame(benchmark::State& state) {
       run.Frame();
       benchmark::ClobberMemory();
     }
-    state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations) / kCountedFrames);
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocations) / kCountedFrames);
     state.counters["cakes_riding"] = benchmark::Counter(riding);
   }
   std::filesystem::remove_all(dir);

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "engine/core/random.h"
-#include "persistence/saved_values.h"
 #include "persistence/install_key.h"
 #include "persistence/nrbf_writer.h"
 #include "persistence/save_file.h"
+#include "persistence/saved_values.h"
 #include "persistence/value_encryptor.h"
 
 namespace {
@@ -20,16 +20,19 @@ using Bytes = std::vector<std::uint8_t>;
 
 void Put(const std::filesystem::path& folder, const std::string& name, const Bytes& bytes) {
   std::ofstream(folder / name, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
 }
 
 persistence::SaveRecords Records(const persistence::ValueEncryptor& encryptor, int flags,
                                  int completed) {
   engine::Random random(7);
   persistence::SaveRecords records;
-  records.cimiento = persistence::EncryptDecrypt(persistence::GenerarClave(random, "corpus-device"));
+  records.cimiento =
+      persistence::EncryptDecrypt(persistence::GenerarClave(random, "corpus-device"));
   persistence::ResetProgress(records, encryptor);
-  for (int i = 0; i < flags; ++i) records.retosSuperados.push_back(encryptor.EncryptBool(i < completed));
+  for (int i = 0; i < flags; ++i)
+    records.retosSuperados.push_back(encryptor.EncryptBool(i < completed));
   return records;
 }
 
@@ -67,14 +70,16 @@ int main(int argc, char** argv) {
     void (*edit)(persistence::SaveRecords&, const persistence::ValueEncryptor&);
   } unusual[] = {
       {"valid-background-9.bin", [](auto& r, auto& e) { r.fondoGuardado = e.EncryptInt(9); }},
-      {"valid-background-minus-1.bin", [](auto& r, auto& e) { r.fondoGuardado = e.EncryptInt(-1); }},
-      {"valid-unknown-theme.bin", [](auto& r, auto& e) { r.temaGuardado = e.EncryptText("Licorice"); }},
-      {"valid-at-the-integer-limit.bin", [](auto& r, auto& e) {
+      {"valid-background-minus-1.bin",
+       [](auto& r, auto& e) { r.fondoGuardado = e.EncryptInt(-1); }},
+      {"valid-unknown-theme.bin",
+       [](auto& r, auto& e) { r.temaGuardado = e.EncryptText("Licorice"); }},
+      {"valid-at-the-integer-limit.bin",
+       [](auto& r, auto& e) {
          r.puntosGuardados = r.nivelesGuardados = r.nivelExperiencia = e.EncryptInt(kMax);
        }},
-      {"valid-negative-total-and-level.bin", [](auto& r, auto& e) {
-         r.puntosGuardados = r.nivelesGuardados = e.EncryptInt(-5);
-       }},
+      {"valid-negative-total-and-level.bin",
+       [](auto& r, auto& e) { r.puntosGuardados = r.nivelesGuardados = e.EncryptInt(-5); }},
   };
   for (const auto& u : unusual) {
     persistence::SaveRecords records = Records(encryptor, 12, 3);
@@ -83,8 +88,10 @@ int main(int argc, char** argv) {
   }
 
   Put(folder, "damaged-empty.bin", {});
-  Put(folder, "damaged-truncated-in-record-3.bin", Bytes(firstStart.begin(), firstStart.begin() + 140));
-  Put(folder, "damaged-truncated-before-last-byte.bin", Bytes(firstStart.begin(), firstStart.end() - 1));
+  Put(folder, "damaged-truncated-in-record-3.bin",
+      Bytes(firstStart.begin(), firstStart.begin() + 140));
+  Put(folder, "damaged-truncated-before-last-byte.bin",
+      Bytes(firstStart.begin(), firstStart.end() - 1));
   Bytes trailing = firstStart;
   trailing.push_back(0x0B);
   Put(folder, "damaged-trailing-byte.bin", trailing);
@@ -97,7 +104,8 @@ int main(int argc, char** argv) {
   Bytes list;
   (void)persistence::nrbf::WriteStringList(list, Records(encryptor, 12, 0).retosSuperados);
   Bytes badList = firstStart;
-  badList[firstStart.size() - list.size() + 17] = 0x06;  // record 12's class record turned into a string
+  badList[firstStart.size() - list.size() + 17] =
+      0x06;  // record 12's class record turned into a string
   Put(folder, "damaged-record-12.bin", badList);
   return 0;
 }

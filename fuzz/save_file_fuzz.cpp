@@ -48,13 +48,14 @@ struct Assets {
   DesignerData data;
   engine::TextResources resources;
   // One folder a process: fuzzing jobs and the corpus replay may run side by side.
-  std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("frostingline-save-fuzz-" + std::to_string(::getpid()));
+  std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                 ("frostingline-save-fuzz-" + std::to_string(::getpid()));
 };
 
 void Put(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
   std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
 }
 
 void CheckStartUp(std::span<const std::uint8_t> bytes) {

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the includes against the layers, builds and runs every test:
-# the debug build, then the same tests under AddressSanitizer and UndefinedBehaviorSanitizer,
-# then built to WebAssembly under node, then the browser build played in headless Chromium. The
-# wasm libraries are built once into a cache outside the clone (scripts/web-deps.sh).
+# Installs what is missing, checks the includes against the layers and the code's format, then
+# builds and runs every test: the debug build, then the same tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then built to WebAssembly under node, then the browser build played
+# in headless Chromium. The wasm libraries are built once into a cache outside the clone
+# (scripts/web-deps.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 jobs=$(nproc)
 
 python3 tools/check_layers.py
+# The code follows .clang-format (the web toolchain's stand-in headers are left as written).
+find src tests bench fuzz \( -name '*.cpp' -o -name '*.h' \) -not -path 'src/engine/compat/web/*' -print0 |
+  xargs -0 clang-format --dry-run --Werror
 
 cmake --preset debug >/dev/null
 cmake --build --preset debug -j "$jobs"

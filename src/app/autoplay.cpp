@@ -44,7 +44,8 @@ void Autoplay::BeforeFrame(engine::Scene& scene) {
       }
       break;
     case estado::LEVELDONE:
-      if (!PressIfVisible(scene, ui.levelDone.nextLevel)) PressIfVisible(scene, ui.levelDone.restart);
+      if (!PressIfVisible(scene, ui.levelDone.nextLevel))
+        PressIfVisible(scene, ui.levelDone.restart);
       break;
     case estado::GAMEOVER:
       PressIfVisible(scene, ui.gameOver.restart);
@@ -63,13 +64,15 @@ void Autoplay::PlayTheBelt(engine::Scene& scene) {
   for (engine::GameObject* object : gm.cakePull->cakeList.items()) {
     if (!object->activeInHierarchy() || object->id() == lastTarget_) continue;
     Cake& cake = *object->GetComponent<Cake>();
-    bool wanted = !cake.full && !cake.fakeCake && (!gm.challengeMode || gm.CheckCakeCorrect(cake.cakeColor));
+    bool wanted =
+        !cake.full && !cake.fakeCake && (!gm.challengeMode || gm.CheckCakeCorrect(cake.cakeColor));
     if (!wanted) continue;
     float x = object->transform().position().x;
     float arrival = x + cake.velocidad * cake.direccion * fallTime;
     // A slip of the finger now and then: aim a little early or late.
     float slip = random_.Value(0, 1) < skill_ ? 0 : random_.Value(-0.6f, 0.6f);
-    if (std::abs(arrival - nozzleX + slip) > kAimTolerance * object->transform().localScale.x) continue;
+    if (std::abs(arrival - nozzleX + slip) > kAimTolerance * object->transform().localScale.x)
+      continue;
     engine::Vec2 screen = scene.application().screenSize;
     scene.input().QueuePointerDown({screen.x * 0.5f, screen.y * 0.62f});
     lastTarget_ = object->id();

@@ -8,7 +8,8 @@
 class Autoplay {
  public:
   // `seed` makes its mistakes repeatable; `skill` is the share of taps aimed without error.
-  Autoplay(const GameScene& game, const DesignerData& data, std::uint64_t seed, float skill = 0.85f);
+  Autoplay(const GameScene& game, const DesignerData& data, std::uint64_t seed,
+           float skill = 0.85f);
 
   // Called before every frame: queues at most one press into the scene's input.
   void BeforeFrame(engine::Scene& scene);

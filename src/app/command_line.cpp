@@ -50,7 +50,8 @@ bool ParseSafeArea(const std::string& text, engine::Rect& out) {
 
 const char* Usage() {
   return "usage: frostingline [--headless] [--frames N] [--seed N] [--data-dir DIR] [--lang NAME]\n"
-         "                    [--autoplay] [--trace FILE] [--screenshot FILE] [--safe-area X,Y,W,H]\n"
+         "                    [--autoplay] [--trace FILE] [--screenshot FILE] [--safe-area "
+         "X,Y,W,H]\n"
          "                    [--size WxH] [--show SCREEN]\n"
          "  --headless          no window and no sound; fixed 1/60 s steps, as fast as possible\n"
          "  --frames N          stop after N frames\n"
@@ -62,8 +63,10 @@ const char* Usage() {
          "  --screenshot FILE   write the last frame as a PNG\n"
          "  --safe-area X,Y,W,H simulate a device's safe area, in pixels from the top left\n"
          "  --size WxH          window (or headless screen) size in pixels, e.g. 1280x720\n"
-         "  --show SCREEN       go to one screen, let it settle and quit (with --screenshot): menu,\n"
-         "                      tutorial, countdown, playing, pause, options, credits, more_games,\n"
+         "  --show SCREEN       go to one screen, let it settle and quit (with --screenshot): "
+         "menu,\n"
+         "                      tutorial, countdown, playing, pause, options, credits, "
+         "more_games,\n"
          "                      shop, challenges, level_done, game_over\n"
          "  --help              this text\n";
 }
@@ -87,11 +90,31 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
          o.seedGiven = true;
          return true;
        }},
-      {"--data-dir", [&](const std::string& v) { o.dataDir = v; return !v.empty(); }},
-      {"--lang", [&](const std::string& v) { o.lang = v; return !v.empty(); }},
-      {"--trace", [&](const std::string& v) { o.tracePath = v; return !v.empty(); }},
-      {"--screenshot", [&](const std::string& v) { o.screenshotPath = v; return !v.empty(); }},
-      {"--show", [&](const std::string& v) { o.show = v; return ScreenTour::Knows(v); }},
+      {"--data-dir",
+       [&](const std::string& v) {
+         o.dataDir = v;
+         return !v.empty();
+       }},
+      {"--lang",
+       [&](const std::string& v) {
+         o.lang = v;
+         return !v.empty();
+       }},
+      {"--trace",
+       [&](const std::string& v) {
+         o.tracePath = v;
+         return !v.empty();
+       }},
+      {"--screenshot",
+       [&](const std::string& v) {
+         o.screenshotPath = v;
+         return !v.empty();
+       }},
+      {"--show",
+       [&](const std::string& v) {
+         o.show = v;
+         return ScreenTour::Knows(v);
+       }},
       {"--size",
        [&](const std::string& v) {
          ScreenSize size;

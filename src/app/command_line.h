@@ -20,7 +20,7 @@ struct Options {
   std::string dataDir;
   std::string lang;
   bool autoplay = false;
-  std::string show;  // a screen to go to, then quit (see ScreenTour)
+  std::string show;       // a screen to go to, then quit (see ScreenTour)
   std::string tracePath;  // "-" is stdout
   std::string screenshotPath;
   std::optional<engine::Rect> safeArea;

@@ -40,10 +40,11 @@ void LoadGame(DesignerData& d, const std::string& dir) {
   d.remoteFakeProbMax = remote["remoteFakeProbMax"].Int();
   d.remoteSpecialProbMax = remote["remoteSpecialProbMax"].Int();
   engine::JsonReader ranges = remote["ranges"];
-  d.remoteRanges = {ReadRange(ranges["remoteSpeed"], d.remoteSpeed),
-                    ReadRange(ranges["remoteColliderSize"], d.remoteColliderSize),
-                    ReadRange(ranges["remoteFakeProbMax"], static_cast<float>(d.remoteFakeProbMax)),
-                    ReadRange(ranges["remoteSpecialProbMax"], static_cast<float>(d.remoteSpecialProbMax))};
+  d.remoteRanges = {
+      ReadRange(ranges["remoteSpeed"], d.remoteSpeed),
+      ReadRange(ranges["remoteColliderSize"], d.remoteColliderSize),
+      ReadRange(ranges["remoteFakeProbMax"], static_cast<float>(d.remoteFakeProbMax)),
+      ReadRange(ranges["remoteSpecialProbMax"], static_cast<float>(d.remoteSpecialProbMax))};
   d.curvaTiempo = engine::Curve::FromJson(game["curvaTiempo"]);
   d.probabilidadDeContinuar = engine::Curve::FromJson(game["probabilidadDeContinuar"]);
   engine::JsonReader dispenser = game["dispensador"];

@@ -33,7 +33,8 @@ struct DesignerData {
     int creamAmount = 0;
     engine::Curve sizeCurve;
     engine::Curve fakeCakeCurve;
-    std::vector<engine::Sprite> cakeBasesCentro, cakeBasesExterior, fakeCakeCentro, fakeCakeExterior;
+    std::vector<engine::Sprite> cakeBasesCentro, cakeBasesExterior, fakeCakeCentro,
+        fakeCakeExterior;
     std::vector<engine::Sprite> cakeCups;
     float dropSpeed = 0;
     engine::Vec2 dropCollider;

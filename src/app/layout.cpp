@@ -79,13 +79,20 @@ Layout Layout::FromJson(const engine::JsonReader& file) {
       place.where = entry.path();
       for (const auto& [member, value] : members.items()) {
         engine::JsonReader field = entry[member];
-        if (member == "anchor") place.anchor = ReadAnchor(field);
-        else if (member == "at") place.at = ReadPair(field);
-        else if (member == "size") place.size = ReadPair(field);
-        else if (member == "font") place.font = field.Float();
-        else if (member == "outline") place.outline = field.Float();
-        else if (member == "colour") place.colour = layout.ReadColour(field);
-        else place.marks[member] = ReadPair(field);
+        if (member == "anchor")
+          place.anchor = ReadAnchor(field);
+        else if (member == "at")
+          place.at = ReadPair(field);
+        else if (member == "size")
+          place.size = ReadPair(field);
+        else if (member == "font")
+          place.font = field.Float();
+        else if (member == "outline")
+          place.outline = field.Float();
+        else if (member == "colour")
+          place.colour = layout.ReadColour(field);
+        else
+          place.marks[member] = ReadPair(field);
       }
       layout.places_[group + "/" + widget] = std::move(place);
     }

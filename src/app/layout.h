@@ -10,8 +10,8 @@
 
 #include "engine/core/math.h"
 #include "engine/data/json_file.h"
-#include "engine/ui/animator.h"
 #include "engine/render/color.h"
+#include "engine/ui/animator.h"
 
 struct Place {
   engine::Vec2 anchor{0.5f, 0.5f};  // of the parent rectangle, 0 to 1 from the bottom left

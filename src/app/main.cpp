@@ -1,8 +1,8 @@
 // frostingline: the desktop program. Reads the command line and the designer data, opens the
 // window (or runs headless), assembles the scene and runs it.
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -92,14 +92,14 @@ int main(int argc, char** argv) {
 
   TraceOutput traceOutput;
   if (!OpenTrace(options.tracePath, traceOutput)) {
-    std::fprintf(stderr, "frostingline: cannot write the trace file '%s'\n", options.tracePath.c_str());
+    std::fprintf(stderr, "frostingline: cannot write the trace file '%s'\n",
+                 options.tracePath.c_str());
     return 1;
   }
 
-  auto seed = options.seedGiven
-                  ? options.seed
-                  : static_cast<unsigned long long>(
-                        std::chrono::steady_clock::now().time_since_epoch().count());
+  auto seed = options.seedGiven ? options.seed
+                                : static_cast<unsigned long long>(
+                                      std::chrono::steady_clock::now().time_since_epoch().count());
   engine::BackendOptions backendOptions = BackendOptionsFrom(options);
   std::unique_ptr<engine::Backend> backend = options.headless
                                                  ? engine::CreateHeadlessBackend(backendOptions)
@@ -122,7 +122,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "frostingline: broken designer data: %s\n", e.what());
     return 1;
   }
-  TraceWidget(traceOutput.trace.get(), "play", game.ui.mainMenu.play, scene.application().screenSize);
+  TraceWidget(traceOutput.trace.get(), "play", game.ui.mainMenu.play,
+              scene.application().screenSize);
   if (!options.show.empty()) {
     ScreenTour tour(game, data, options.show, seed ^ 0x5eed);
     int code = backend->Run(scene, [&tour](engine::Scene& s) { tour.BeforeFrame(s); });

@@ -87,8 +87,8 @@ void BuildDispenser(Assembly& a) {
   // The fill grows from its bottom edge: its pivot object sits at the gauge's foot.
   GameObject& gauge = a.scene.CreateObject("Gauge", &dispenser);
   gauge.transform().localPosition = a.At("dispenser", "gauge").at;
-  SpriteObject(a, &gauge, "Gauge Fill", a.At("dispenser", "gaugeFill"),
-               "playfield/gauge_fill.svg", 7);
+  SpriteObject(a, &gauge, "Gauge Fill", a.At("dispenser", "gaugeFill"), "playfield/gauge_fill.svg",
+               7);
   d.gauge = &gauge.transform();
   a.out.goalCounter = &GoalDisplay(a, dispenser);
 

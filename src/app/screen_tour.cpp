@@ -13,9 +13,9 @@ using estado = GameManager::estado;
 }  // namespace
 
 const std::vector<std::string>& ScreenTour::Screens() {
-  static const std::vector<std::string> screens{
-      "menu",    "tutorial", "countdown", "playing",    "pause",      "options",  "credits",
-      "more_games", "shop", "challenges", "level_done", "game_over"};
+  static const std::vector<std::string> screens{"menu",  "tutorial",   "countdown",  "playing",
+                                                "pause", "options",    "credits",    "more_games",
+                                                "shop",  "challenges", "level_done", "game_over"};
   return screens;
 }
 
@@ -26,13 +26,18 @@ bool ScreenTour::Knows(const std::string& screen) {
 
 ScreenTour::ScreenTour(const GameScene& game, const DesignerData& data, std::string screen,
                        std::uint64_t seed, int giveUpFrames)
-    : game_(game), screen_(std::move(screen)), player_(game, data, seed, 1.0f), giveUpFrames_(giveUpFrames) {}
+    : game_(game),
+      screen_(std::move(screen)),
+      player_(game, data, seed, 1.0f),
+      giveUpFrames_(giveUpFrames) {}
 
 bool ScreenTour::Reached() const {
   GameManager& gm = *game_.gameManager;
   if (screen_ == "menu") return step_ > 0;
-  if (screen_ == "tutorial") return game_.ui.tutorial.window->shown() && !game_.ui.tutorial.window->moving();
-  if (screen_ == "countdown") return game_.menuManager->contador->enabled && game_.menuManager->contador->text == "2";
+  if (screen_ == "tutorial")
+    return game_.ui.tutorial.window->shown() && !game_.ui.tutorial.window->moving();
+  if (screen_ == "countdown")
+    return game_.menuManager->contador->enabled && game_.menuManager->contador->text == "2";
   if (screen_ == "playing") return game_.controlador->comenzar && gm.goalRemain <= 2;
   if (screen_ == "pause") return gm.estadoJuego == estado::PAUSED;
   if (screen_ == "options") return gm.estadoJuego == estado::OPTION;
@@ -69,9 +74,12 @@ void ScreenTour::Step(engine::Scene& scene) {
     }
     // game_over: no taps; the time runs out.
   } else if (screen_ == "options" || screen_ == "more_games" || screen_ == "credits") {
-    if (gm.estadoJuego == estado::MENU) gm.OptionMenu();
-    else if (screen_ == "more_games" && gm.estadoJuego == estado::OPTION) gm.MoreGames();
-    else if (screen_ == "credits" && !game_.ui.options.creditsPanel->shown()) gm.CreditsIn();
+    if (gm.estadoJuego == estado::MENU)
+      gm.OptionMenu();
+    else if (screen_ == "more_games" && gm.estadoJuego == estado::OPTION)
+      gm.MoreGames();
+    else if (screen_ == "credits" && !game_.ui.options.creditsPanel->shown())
+      gm.CreditsIn();
   } else if (screen_ == "shop") {
     gm.AbrirTienda();
   } else if (screen_ == "challenges") {

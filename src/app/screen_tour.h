@@ -19,8 +19,8 @@ class ScreenTour {
   // Long enough for the built-in player to finish the longest level.
   static constexpr int kGiveUpFrames = 60 * 180;
 
-  ScreenTour(const GameScene& game, const DesignerData& data, std::string screen, std::uint64_t seed,
-             int giveUpFrames = kGiveUpFrames);
+  ScreenTour(const GameScene& game, const DesignerData& data, std::string screen,
+             std::uint64_t seed, int giveUpFrames = kGiveUpFrames);
 
   // Quits once the screen has settled, or after `giveUpFrames` frames without reaching it.
   void BeforeFrame(engine::Scene& scene);

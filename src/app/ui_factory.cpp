@@ -14,20 +14,22 @@ Style::Style(const Layout& layout)
       popup(layout.Colour("popup")),
       backdrop(layout.Colour("backdrop")) {}
 
-engine::GameObject& Widget(engine::Scene& scene, engine::GameObject& parent, const std::string& name,
-                           const Place& place) {
+engine::GameObject& Widget(engine::Scene& scene, engine::GameObject& parent,
+                           const std::string& name, const Place& place) {
   engine::GameObject& object = scene.CreateObject(name, &parent);
   object.AddComponent<engine::RectTransform>().Place(place.anchor, place.at, place.size);
   return object;
 }
 
-engine::GameObject& FullScreen(engine::Scene& scene, engine::GameObject& parent, const std::string& name) {
+engine::GameObject& FullScreen(engine::Scene& scene, engine::GameObject& parent,
+                               const std::string& name) {
   engine::GameObject& object = scene.CreateObject(name, &parent);
   object.AddComponent<engine::RectTransform>().Stretch();
   return object;
 }
 
-engine::Image& AddImage(engine::GameObject& widget, const std::string& sprite, engine::Color color) {
+engine::Image& AddImage(engine::GameObject& widget, const std::string& sprite,
+                        engine::Color color) {
   auto& image = widget.AddComponent<engine::Image>();
   image.sprite.path = sprite;
   image.color = color;

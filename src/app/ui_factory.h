@@ -35,11 +35,12 @@ struct Style {
 };
 
 // An object with a layout rectangle under `parent`, where `place` puts it.
-engine::GameObject& Widget(engine::Scene& scene, engine::GameObject& parent, const std::string& name,
-                           const Place& place);
+engine::GameObject& Widget(engine::Scene& scene, engine::GameObject& parent,
+                           const std::string& name, const Place& place);
 
 // A widget that fills its parent.
-engine::GameObject& FullScreen(engine::Scene& scene, engine::GameObject& parent, const std::string& name);
+engine::GameObject& FullScreen(engine::Scene& scene, engine::GameObject& parent,
+                               const std::string& name);
 
 engine::Image& AddImage(engine::GameObject& widget, const std::string& sprite, engine::Color color);
 

@@ -16,7 +16,8 @@ RetosDataBase RetosDataBase::FromJson(const engine::JsonReader& reader, int colo
     reto.isGoalTime = r["isGoalTime"].Bool();
     reto.goalTime = r["goalTime"].Float();
     reto.dificultad = r["dificultad"].String();
-    if (reto.iD != static_cast<int>(i)) r["iD"].Fail("must equal the position " + std::to_string(i));
+    if (reto.iD != static_cast<int>(i))
+      r["iD"].Fail("must equal the position " + std::to_string(i));
     if (reto.nivel < 0 || reto.nivel > 1) r["nivel"].Fail("must lie between 0 and 1");
     if (reto.cakeColor < 0 || reto.cakeColor >= colorCount) {
       r["cakeColor"].Fail("must be a colour position from 0 to " + std::to_string(colorCount - 1));

@@ -29,7 +29,8 @@ void RetosList::Populate() {
     auto* button = entry.GetComponent<RetoButton>();
     button->iD = k;
     button->nivel->text = std::to_string(k + 1);
-    button->dificultad->text = LocalizationManager::instance()->GetLocalizedValue(retosDB->GetReto(k).dificultad);
+    button->dificultad->text =
+        LocalizationManager::instance()->GetLocalizedValue(retosDB->GetReto(k).dificultad);
     button->checker->enabled = scene().One<ChallengeRuns>()->RetoSuperado(k);
   });
 }

@@ -35,7 +35,7 @@ class RetoButton : public engine::Behaviour {
   engine::RichTextLabel* dificultad = nullptr;
   engine::Image* checker = nullptr;
 
-  void AbrirPanel();  // the entry's button
+  void AbrirPanel();          // the entry's button
   void OnDisable() override;  // an entry lives only while its list is shown
 };
 

@@ -15,7 +15,8 @@ FondosManager* FondosManager::Instance() { return engine::OneInCurrentScene<Fond
 void FondosManager::IniciarFondos() {
   const int saved = scene().One<SavedLooks>()->GetCurrentFondoSaved();
   const bool known = saved >= 0 && saved < ListaFondosSize();
-  if (!known) engine::Log("background", "no background number " + std::to_string(saved) + "; using 0");
+  if (!known)
+    engine::Log("background", "no background number " + std::to_string(saved) + "; using 0");
   fondoActual = known ? saved : 0;
   if (!RefresBackground.Empty()) RefresBackground.Raise();
 }

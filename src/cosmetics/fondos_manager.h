@@ -20,7 +20,7 @@ class FondosManager : public engine::Behaviour {
   Analytics* analytics = nullptr;  // optional
   engine::Event RefresBackground;  // background widgets redraw themselves when it is raised
 
-  void IniciarFondos();  // start-up: the saved background becomes current
+  void IniciarFondos();                // start-up: the saved background becomes current
   void SeleccionarFondo(int fondoID);  // a background chosen in the shop (already stored)
   const engine::Sprite& GetCurrentSprite() const;
   int ListaFondosSize() const { return static_cast<int>(listaFondos.size()); }

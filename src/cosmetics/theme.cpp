@@ -46,7 +46,8 @@ ThemeDataBase ThemeDataBase::FromJson(const engine::JsonReader& reader) {
     theme.fondoBoton = ReadColor(t["fondoBoton"]);
     theme.bordeBotton = ReadColor(t["bordeBotton"]);
     for (const Theme& other : db.listaTemas) {
-      if (other.nombre == theme.nombre) t["nombre"].Fail("two themes named \"" + theme.nombre + "\"");
+      if (other.nombre == theme.nombre)
+        t["nombre"].Fail("two themes named \"" + theme.nombre + "\"");
     }
     db.listaTemas.push_back(theme);
   }

@@ -43,8 +43,9 @@ void ThemeManager::CargarTema(const std::string& tema) {
 
 void ThemeManager::BotonVerTema() {
   const Theme& t = temaActual;
-  for (const engine::Color* c : {&t.Background1, &t.Background2, &t.tituloLetraInterior, &t.tituloLetraBorde,
-                                 &t.letraInterior, &t.letraBorde, &t.fondoBoton, &t.bordeBotton}) {
+  for (const engine::Color* c :
+       {&t.Background1, &t.Background2, &t.tituloLetraInterior, &t.tituloLetraBorde,
+        &t.letraInterior, &t.letraBorde, &t.fondoBoton, &t.bordeBotton}) {
     char line[64];
     std::snprintf(line, sizeof line, "RGBA(%.3f, %.3f, %.3f, %.3f)", static_cast<double>(c->r),
                   static_cast<double>(c->g), static_cast<double>(c->b), static_cast<double>(c->a));

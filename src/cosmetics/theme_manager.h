@@ -24,7 +24,7 @@ class ThemeManager : public engine::Behaviour {
   bool isInicialized = false;
   engine::Event RefrescarBotones;  // themed widgets recolour themselves when it is raised
 
-  void Iniciar();  // start-up: the saved theme becomes current
+  void Iniciar();                            // start-up: the saved theme becomes current
   void CargarTema(int temaID);               // a theme entry of the shop
   void CargarTema(const std::string& tema);  // a button naming a theme
   int GetTemasDBSize() const { return static_cast<int>(temasDB->listaTemas.size()); }

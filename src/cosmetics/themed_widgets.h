@@ -32,8 +32,8 @@ class ThemeButton : public ThemeBase {
  public:
   engine::Image* fondoBoton = nullptr;
   engine::Image* bordeBotton = nullptr;
-  engine::Image* icono = nullptr;          // optional
-  engine::Outline* bordeIcono = nullptr;   // needed with an icon
+  engine::Image* icono = nullptr;         // optional
+  engine::Outline* bordeIcono = nullptr;  // needed with an icon
   void Refresh() override;
 };
 

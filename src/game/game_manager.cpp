@@ -22,15 +22,24 @@ GameManager* GameManager::instance() { return engine::OneInCurrentScene<GameMana
 
 const char* GameManager::Name(estado e) {
   switch (e) {
-    case estado::MENU: return "MENU";
-    case estado::ARCADE: return "ARCADE";
-    case estado::GAMEOVER: return "GAMEOVER";
-    case estado::LEVELDONE: return "LEVELDONE";
-    case estado::PAUSED: return "PAUSED";
-    case estado::OPTION: return "OPTION";
-    case estado::MOREGAMES: return "MOREGAMES";
-    case estado::THEMES: return "THEMES";
-    case estado::MENURETOS: return "MENURETOS";
+    case estado::MENU:
+      return "MENU";
+    case estado::ARCADE:
+      return "ARCADE";
+    case estado::GAMEOVER:
+      return "GAMEOVER";
+    case estado::LEVELDONE:
+      return "LEVELDONE";
+    case estado::PAUSED:
+      return "PAUSED";
+    case estado::OPTION:
+      return "OPTION";
+    case estado::MOREGAMES:
+      return "MOREGAMES";
+    case estado::THEMES:
+      return "THEMES";
+    case estado::MENURETOS:
+      return "MENURETOS";
   }
   return "UNKNOWN";
 }
@@ -39,9 +48,10 @@ GameManager::GameManager() = default;
 
 void GameManager::Awake() {
   ENGINE_CHECK(menuManager && dispensador && scoreCounter && controlador && goalCounter &&
-                   soundManager && musicManager && leaderBoardManager && cakePull && cakeCollector &&
-                   timeCounterUI && pointsEffect && showNextPanel && cakeInterior && cakeExterior &&
-                   stagePanel && retoPanel && retosDB && botonMenuPrincipal,
+                   soundManager && musicManager && leaderBoardManager && cakePull &&
+                   cakeCollector && timeCounterUI && pointsEffect && showNextPanel &&
+                   cakeInterior && cakeExterior && stagePanel && retoPanel && retosDB &&
+                   botonMenuPrincipal,
                "the scene assembly sets the controller's scene references before the scene loads");
   application().SetTargetFrameRate(-1);
   application().SetSleepTimeout(-1);

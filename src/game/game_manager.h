@@ -53,7 +53,7 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
  public:
   enum class estado : std::int32_t {
     MENU = 0,
-    ARCADE = 1,     // a run is being played
+    ARCADE = 1,  // a run is being played
     GAMEOVER = 2,
     LEVELDONE = 3,
     PAUSED = 4,
@@ -99,7 +99,7 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
   std::string promotedGameUrl;
 
   // --- Designer tuning ---
-  float version = 0;  // the designer data's, until a save says otherwise
+  float version = 0;                      // the designer data's, until a save says otherwise
   engine::Curve curvaTiempo;              // time limit by level
   engine::Curve probabilidadDeContinuar;  // special-cake threshold by player level
   float remoteSpeed = 0;
@@ -157,7 +157,8 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
   void EstablecerGoalYSpeed();
   void Direccion();
   engine::Routine Comenzar();
-  engine::Routine CuentaAtras();  // 3-2-1; a pause on the way gives the player the whole count again
+  engine::Routine
+  CuentaAtras();  // 3-2-1; a pause on the way gives the player the whole count again
   void NextLevel();
   void RemoteSettingsUpdated();
   bool ProbabilidadEspecial() override;
@@ -232,8 +233,8 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
  private:
   void BackButton();
   void CountDownRun();
-  bool EnPartida() const;  // a run is being played, paused or ended, and not yet left
-  void SalirDePausa();     // a run that ends while paused closes the pause screen first
+  bool EnPartida() const;           // a run is being played, paused or ended, and not yet left
+  void SalirDePausa();              // a run that ends while paused closes the pause screen first
   const Reto& RetoEnCurso() const;  // the catalogue entry at the current challenge's position
   void TraceRunEnd(const char* result, int grade, int creamLeft);  // grade < 0: none
   void FirstStart();
@@ -244,5 +245,4 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
   bool soundsMute = false;
   bool musicMute = false;
   int pausas = 0;  // pauses so far; the count-down notices one on its way
-
 };

@@ -88,7 +88,8 @@ void SwitchTo(GameManager& gm, GameManager::estado e) {
 
 void GameManager::OptionMenu() { SwitchTo(*this, estado::OPTION); }
 void GameManager::MoreGames() {
-  if (estadoJuego == estado::OPTION || estadoJuego == estado::PAUSED) SwitchTo(*this, estado::MOREGAMES);
+  if (estadoJuego == estado::OPTION || estadoJuego == estado::PAUSED)
+    SwitchTo(*this, estado::MOREGAMES);
 }
 
 void GameManager::CerrarMoreGames() {

@@ -34,7 +34,8 @@ void MenuManager::ScreenChange(GameManager::estado estadoJuego) {
       if (!(musicManager->audioSource->clip == musicManager->canciones[MusicManager::kMenuSong])) {
         musicManager->PlaySong(MusicManager::kMenuSong);
       }
-      for (engine::GameObject* s : {HUD, gameOverScreen, levelDoneScreen, optionScreen, shop, menuRetos}) {
+      for (engine::GameObject* s :
+           {HUD, gameOverScreen, levelDoneScreen, optionScreen, shop, menuRetos}) {
         Hide(s);
       }
       break;
@@ -43,7 +44,8 @@ void MenuManager::ScreenChange(GameManager::estado estadoJuego) {
       Hide(mainMenu);
       Show(HUD);
       musicManager->PlaySong(scene().random().RangeInclusive(1, 3));
-      for (engine::GameObject* s : {gameOverScreen, levelDoneScreen, optionScreen, menuRetos}) Hide(s);
+      for (engine::GameObject* s : {gameOverScreen, levelDoneScreen, optionScreen, menuRetos})
+        Hide(s);
       break;
     case estado::GAMEOVER:
       ShowFader(true);

@@ -65,7 +65,8 @@ std::optional<persistence::DecodedSave> GameManager::ReadSave(const std::string&
     return std::nullopt;
   }
   persistence::DecodedSave& save = file.save;
-  const std::string flags = persistence::ResetUnreadableFlags(save.records.retosSuperados, *encriptador);
+  const std::string flags =
+      persistence::ResetUnreadableFlags(save.records.retosSuperados, *encriptador);
   if (persistence::Status values = persistence::CheckValues(save.records, *encriptador); !values) {
     PutDamagedFileAside(path, values.error(), false);
     return std::nullopt;
@@ -75,13 +76,17 @@ std::optional<persistence::DecodedSave> GameManager::ReadSave(const std::string&
   return std::move(save);
 }
 
-void GameManager::PutDamagedFileAside(const std::string& path, const std::string& reason, bool stillUsed) {
+void GameManager::PutDamagedFileAside(const std::string& path, const std::string& reason,
+                                      bool stillUsed) {
   const auto now = std::chrono::system_clock::now();
-  auto aside = stillUsed ? persistence::save_file::CopyAside(path, now) : persistence::save_file::SetAside(path, now);
+  auto aside = stillUsed ? persistence::save_file::CopyAside(path, now)
+                         : persistence::save_file::SetAside(path, now);
   std::string where = aside ? aside.value().string() : "nowhere (" + aside.error() + ")";
-  engine::Log("save", "damaged save file " + path + " (" + reason + "), " + (stillUsed ? "copied" : "moved") +
-                          " to " + where + (stillUsed ? "; keeping what could be read" : "; not used"));
-  TraceEvent({{"event", "save_damaged"}, {"reason", reason}, {"moved_to", where}, {"kept", stillUsed}});
+  engine::Log("save", "damaged save file " + path + " (" + reason + "), " +
+                          (stillUsed ? "copied" : "moved") + " to " + where +
+                          (stillUsed ? "; keeping what could be read" : "; not used"));
+  TraceEvent(
+      {{"event", "save_damaged"}, {"reason", reason}, {"moved_to", where}, {"kept", stillUsed}});
 }
 
 void GameManager::FirstStart() {
@@ -133,13 +138,17 @@ std::string GameManager::GetCurrentTemaSaved() const {
   return encriptador->DecryptText(guardado.temaGuardado).value();
 }
 
-void GameManager::SetCurrentFondoToSave(int ID) { guardado.fondoGuardado = encriptador->EncryptInt(ID); }
+void GameManager::SetCurrentFondoToSave(int ID) {
+  guardado.fondoGuardado = encriptador->EncryptInt(ID);
+}
 
 int GameManager::GetCurrentFondoSaved() const {
   return encriptador->DecryptInt(guardado.fondoGuardado).value();
 }
 
-int GameManager::GetPuntosTotales() const { return SavedCount(*encriptador, guardado.puntosGuardados); }
+int GameManager::GetPuntosTotales() const {
+  return SavedCount(*encriptador, guardado.puntosGuardados);
+}
 
 int GameManager::GetMaxLevel() const { return SavedCount(*encriptador, guardado.nivelesGuardados); }
 
@@ -172,7 +181,8 @@ void GameManager::ActualizarRetos() {
 }
 
 bool GameManager::RetoSuperado(int retoId) const {
-  return encriptador->DecryptBool(guardado.retosSuperados.at(static_cast<std::size_t>(retoId))).value();
+  return encriptador->DecryptBool(guardado.retosSuperados.at(static_cast<std::size_t>(retoId)))
+      .value();
 }
 
 void GameManager::MarcarRetoSuperado(int retoID) {

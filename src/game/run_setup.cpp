@@ -9,9 +9,9 @@
 #include "game/menu_manager.h"
 #include "game/saturating.h"
 #include "playfield/cake_collector.h"
-#include "playfield/object_pool.h"
 #include "playfield/controlador.h"
 #include "playfield/dispensador.h"
+#include "playfield/object_pool.h"
 #include "presentation/goal_counter.h"
 #include "presentation/localization_manager.h"
 #include "presentation/number_format.h"
@@ -43,14 +43,13 @@ void GameManager::IniciarPartida(bool modo, int retoID) {
   application().ReclaimMemory();
   Direccion();
   if (trace) {
-    trace->Write(scene().time().frameCount,
-                 {{"event", "run_start"},
-                  {"mode", challengeMode ? "challenge" : "level"},
-                  {"level", challengeMode ? retoActual->iD + 1 : level},
-                  {"goal", goalRemain},
-                  {"time", tiempoRestante},
-                  {"speed", cakeSpeed},
-                  {"direction", direccion}});
+    trace->Write(scene().time().frameCount, {{"event", "run_start"},
+                                             {"mode", challengeMode ? "challenge" : "level"},
+                                             {"level", challengeMode ? retoActual->iD + 1 : level},
+                                             {"goal", goalRemain},
+                                             {"time", tiempoRestante},
+                                             {"speed", cakeSpeed},
+                                             {"direction", direccion}});
   }
   StartRoutine(Comenzar());
 }
@@ -71,8 +70,8 @@ const Reto& GameManager::RetoEnCurso() const {
 
 void GameManager::EstablecerTiempo() {
   timeCounterUI->Resetear();
-  tiempoRestante = challengeMode ? RetoEnCurso().goalTime
-                                 : curvaTiempo.Evaluate(static_cast<float>(level));
+  tiempoRestante =
+      challengeMode ? RetoEnCurso().goalTime : curvaTiempo.Evaluate(static_cast<float>(level));
   timeCounterUI->ActualizarTiempo(tiempoRestante);
 }
 
@@ -166,8 +165,9 @@ T RemoteValue(const RemoteConfig& config, T (RemoteConfig::*get)(const std::stri
               const char* key, T defaultValue, const RemoteRange& range) {
   T value = (config.*get)(key, defaultValue);
   if (range.Contains(value)) return value;
-  engine::Log("remote-config", std::string(key) + " " + Shown(value) + " lies outside [" + Shown(range.min) +
-                                   ", " + Shown(range.max) + "]; keeping " + Shown(defaultValue));
+  engine::Log("remote-config", std::string(key) + " " + Shown(value) + " lies outside [" +
+                                   Shown(range.min) + ", " + Shown(range.max) + "]; keeping " +
+                                   Shown(defaultValue));
   return defaultValue;
 }
 
@@ -175,18 +175,20 @@ T RemoteValue(const RemoteConfig& config, T (RemoteConfig::*get)(const std::stri
 
 void GameManager::RemoteSettingsUpdated() {
   const RemoteConfig& config = *remoteConfig;
-  remoteSpeed = RemoteValue(config, &RemoteConfig::GetFloat, "remoteSpeed", 0.0f, remoteRanges.remoteSpeed);
-  remoteColliderSize =
-      RemoteValue(config, &RemoteConfig::GetFloat, "remoteColliderSize", 0.79f, remoteRanges.remoteColliderSize);
-  remoteFakeProbMAxima =
-      RemoteValue(config, &RemoteConfig::GetInt, "remoteFakeProbMax", 100, remoteRanges.remoteFakeProbMax);
-  remoteSpecialProbMaxim =
-      RemoteValue(config, &RemoteConfig::GetInt, "remoteSpecialProbMax", 101, remoteRanges.remoteSpecialProbMax);
+  remoteSpeed =
+      RemoteValue(config, &RemoteConfig::GetFloat, "remoteSpeed", 0.0f, remoteRanges.remoteSpeed);
+  remoteColliderSize = RemoteValue(config, &RemoteConfig::GetFloat, "remoteColliderSize", 0.79f,
+                                   remoteRanges.remoteColliderSize);
+  remoteFakeProbMAxima = RemoteValue(config, &RemoteConfig::GetInt, "remoteFakeProbMax", 100,
+                                     remoteRanges.remoteFakeProbMax);
+  remoteSpecialProbMaxim = RemoteValue(config, &RemoteConfig::GetInt, "remoteSpecialProbMax", 101,
+                                       remoteRanges.remoteSpecialProbMax);
   showNext = config.GetBool("showNext", true);
 }
 
 bool GameManager::ProbabilidadEspecial() {
-  int threshold = static_cast<int>(std::trunc(probabilidadDeContinuar.Evaluate(static_cast<float>(nivel))));
+  int threshold =
+      static_cast<int>(std::trunc(probabilidadDeContinuar.Evaluate(static_cast<float>(nivel))));
   int r = scene().random().RangeExclusive(0, remoteSpecialProbMaxim);
   return r <= threshold;
 }

@@ -52,8 +52,8 @@ struct ClassMeta {
 struct Value {
   enum class Kind : std::uint8_t { Null, Ref, Raw };
   Kind kind = Kind::Null;
-  std::int32_t id = 0;      // Ref
-  std::uint64_t bits = 0;   // Raw: the value's bytes, little-endian (up to 8 kept)
+  std::int32_t id = 0;     // Ref
+  std::uint64_t bits = 0;  // Raw: the value's bytes, little-endian (up to 8 kept)
   std::size_t offset = 0;
 };
 
@@ -62,22 +62,25 @@ struct Object {
   Kind kind = Kind::String;
   std::int32_t id = 0;
   std::size_t offset = 0;
-  std::string text;             // String
-  std::int32_t metaId = 0;      // Class: the class record whose names and types it has
-  std::vector<Value> values;    // Class: one per member, in member order
-  std::uint8_t record = 0;      // Array: its record type
-  std::uint8_t arrayKind = 0;   // BinaryArray: 0 single, 1 jagged, 2 rectangular, 3-5 with offsets
+  std::string text;            // String
+  std::int32_t metaId = 0;     // Class: the class record whose names and types it has
+  std::vector<Value> values;   // Class: one per member, in member order
+  std::uint8_t record = 0;     // Array: its record type
+  std::uint8_t arrayKind = 0;  // BinaryArray: 0 single, 1 jagged, 2 rectangular, 3-5 with offsets
   std::int32_t rank = 1;
-  std::uint8_t itemType = kTypeString;  // declared BinaryType of the items
-  std::int64_t length = 0;      // Array: slots
+  std::uint8_t itemType = kTypeString;                // declared BinaryType of the items
+  std::int64_t length = 0;                            // Array: slots
   std::vector<std::pair<std::int64_t, Value>> items;  // Array: the slots filled by a record
 };
 
 const char* KindName(Object::Kind kind) {
   switch (kind) {
-    case Object::Kind::String: return "a string";
-    case Object::Kind::Class: return "a class record";
-    case Object::Kind::Array: return "an array";
+    case Object::Kind::String:
+      return "a string";
+    case Object::Kind::Class:
+      return "a class record";
+    case Object::Kind::Array:
+      return "an array";
   }
   return "?";
 }
@@ -156,8 +159,8 @@ class StreamParser {
   std::size_t pos_;
   std::size_t headerAt_ = 0;
   std::int32_t rootId_ = 0;
-  std::unordered_map<std::int32_t, Object> objects_;    // node-based: pointers stay valid
-  std::unordered_map<std::int32_t, ClassMeta> metas_;   // by the id of the defining record
+  std::unordered_map<std::int32_t, Object> objects_;   // node-based: pointers stay valid
+  std::unordered_map<std::int32_t, ClassMeta> metas_;  // by the id of the defining record
   std::unordered_map<std::int32_t, std::string> libraries_;
   std::vector<std::pair<std::int32_t, std::size_t>> references_;  // id, offset
 };
@@ -195,7 +198,8 @@ std::string StreamParser::Lps(std::size_t cap, const char* what) {
   // At most 5 bytes: a 5th byte above 0x07 is refused, and one up to 0x07 ends the length.
   for (int i = 0;; ++i) {
     const std::uint8_t byte = U8(what);
-    if (i == 4 && byte > 0x07) Fail(pos_ - 1, std::string("the length of ") + what + " exceeds 2^31-1");
+    if (i == 4 && byte > 0x07)
+      Fail(pos_ - 1, std::string("the length of ") + what + " exceeds 2^31-1");
     length |= std::uint32_t{byte & 0x7Fu} << (7 * i);
     if ((byte & 0x80) == 0) break;
   }
@@ -224,18 +228,31 @@ std::uint64_t StreamParser::RawPrimitive(std::uint8_t type) {
     case kChar: {
       const std::size_t at = pos_;
       Need(1, "a Char value");
-      size = Utf8SequenceLength(std::string_view(reinterpret_cast<const char*>(bytes_.data() + pos_),
-                                                 std::min<std::size_t>(4, Left())));
+      size = Utf8SequenceLength(std::string_view(
+          reinterpret_cast<const char*>(bytes_.data() + pos_), std::min<std::size_t>(4, Left())));
       if (size == 0) Fail(at, "a Char value is not one valid UTF-8 character");
       break;
     }
     case kDecimal:
       Lps(64, "a Decimal value");
       return 0;
-    case 1: case 2: case 10: size = 1; break;
-    case 7: case 14: size = 2; break;
-    case 8: case 11: case 15: size = 4; break;
-    default: size = 8; break;  // Double, Int64, TimeSpan, DateTime, UInt64
+    case 1:
+    case 2:
+    case 10:
+      size = 1;
+      break;
+    case 7:
+    case 14:
+      size = 2;
+      break;
+    case 8:
+    case 11:
+    case 15:
+      size = 4;
+      break;
+    default:
+      size = 8;
+      break;  // Double, Int64, TimeSpan, DateTime, UInt64
   }
   Need(size, "a primitive value");
   std::uint64_t bits = 0;
@@ -303,11 +320,19 @@ Frame StreamParser::FrameFor(Object& object) const {
   Frame frame{&object};
   if (object.kind != Object::Kind::Array) return frame;
   switch (object.itemType) {
-    case kTypeString: frame.itemSlot = Slot::String; break;
-    case kTypeObject: frame.itemSlot = Slot::Object; break;
+    case kTypeString:
+      frame.itemSlot = Slot::String;
+      break;
+    case kTypeObject:
+      frame.itemSlot = Slot::Object;
+      break;
     case kTypeSystemClass:
-    case kTypeClass: frame.itemSlot = Slot::Class; break;
-    default: frame.itemSlot = Slot::ArrayRef; break;  // jagged: items are references to arrays
+    case kTypeClass:
+      frame.itemSlot = Slot::Class;
+      break;
+    default:
+      frame.itemSlot = Slot::ArrayRef;
+      break;  // jagged: items are references to arrays
   }
   return frame;
 }
@@ -316,7 +341,9 @@ Item StreamParser::ReadValue(Slot slot, bool inArray) {
   for (;;) {
     const std::size_t at = pos_;
     const std::uint8_t type = U8("a record");
-    const char* place = slot == Slot::Top ? "at the top level" : inArray ? "as an array item" : "as a member value";
+    const char* place = slot == Slot::Top ? "at the top level"
+                        : inArray         ? "as an array item"
+                                          : "as a member value";
     switch (type) {
       case kBinaryLibrary:
         ReadLibrary();  // the tolerant reading: skipped wherever a record may stand
@@ -346,7 +373,8 @@ Item StreamParser::ReadValue(Slot slot, bool inArray) {
         return Item::Of({Value::Kind::Ref, id, 0, at});
       }
       case kBinaryObjectString: {
-        if (slot != Slot::Top && slot != Slot::String && slot != Slot::Object) Refuse(at, type, place);
+        if (slot != Slot::Top && slot != Slot::String && slot != Slot::Object)
+          Refuse(at, type, place);
         const std::int32_t id = Id("a string id");
         std::string text = Lps(kMaxTextBytes, "a string");
         Register(id, Object::Kind::String, at).text = std::move(text);
@@ -362,7 +390,8 @@ Item StreamParser::ReadValue(Slot slot, bool inArray) {
       case kClassWithMembers:
       case kSystemClassWithMembersAndTypes:
       case kClassWithMembersAndTypes:
-        if (slot != Slot::Top && slot != Slot::Object && slot != Slot::Class) Refuse(at, type, place);
+        if (slot != Slot::Top && slot != Slot::Object && slot != Slot::Class)
+          Refuse(at, type, place);
         return ReadClass(type, at);
       case kBinaryArray:
       case kArraySinglePrimitive:
@@ -406,12 +435,14 @@ std::vector<Member> StreamParser::MemberTypes(std::int32_t count, std::vector<st
   types.reserve(static_cast<std::size_t>(count));
   for (std::int32_t i = 0; i < count; ++i) {
     const std::uint8_t type = U8("the member types");
-    if (type > kTypePrimitiveArray) Fail(pos_ - 1, "binary type " + std::to_string(type) + " is not defined");
+    if (type > kTypePrimitiveArray)
+      Fail(pos_ - 1, "binary type " + std::to_string(type) + " is not defined");
     types.push_back(type);
   }
   std::vector<Member> members;
   members.reserve(names.size());
-  for (std::size_t i = 0; i < names.size(); ++i) members.push_back(AdditionalInfo(std::move(names[i]), types[i]));
+  for (std::size_t i = 0; i < names.size(); ++i)
+    members.push_back(AdditionalInfo(std::move(names[i]), types[i]));
   return members;
 }
 
@@ -426,7 +457,8 @@ std::vector<Member> KnownMembers(std::size_t at, const std::string& className,
     } else if ((className == kStringListClass || className == kStringListClassV4) &&
                (name == "_size" || name == "_version")) {
       member.primitive = kInt32;
-    } else if ((className == kStringListClass || className == kStringListClassV4) && name == "_items") {
+    } else if ((className == kStringListClass || className == kStringListClassV4) &&
+               name == "_items") {
       member.type = kTypeStringArray;
     } else {
       Fail(at, "member \"" + name + "\" of \"" + className + "\" comes without its type");
@@ -451,7 +483,8 @@ Item StreamParser::ReadClass(std::uint8_t type, std::size_t at) {
     const std::size_t countAt = pos_;
     const std::int32_t count = I32("a class record");
     if (count < 0 || count > kMaxMembers) {
-      Fail(countAt, "member count " + std::to_string(count) + " is outside 0.." + std::to_string(kMaxMembers));
+      Fail(countAt, "member count " + std::to_string(count) + " is outside 0.." +
+                        std::to_string(kMaxMembers));
     }
     Need(static_cast<std::size_t>(count), "the member names");  // each takes a byte at least
     std::vector<std::string> names;
@@ -482,11 +515,13 @@ Item StreamParser::ReadArray(std::uint8_t type, std::size_t at) {
   array.record = type;
   if (type == kBinaryArray) {
     array.arrayKind = U8("an array kind");
-    if (array.arrayKind > 5) Fail(pos_ - 1, "array kind " + std::to_string(array.arrayKind) + " is not defined");
+    if (array.arrayKind > 5)
+      Fail(pos_ - 1, "array kind " + std::to_string(array.arrayKind) + " is not defined");
     const std::size_t rankAt = pos_;
     array.rank = I32("an array rank");
     if (array.rank < 1 || array.rank > kMaxRank) {
-      Fail(rankAt, "array rank " + std::to_string(array.rank) + " is outside 1.." + std::to_string(kMaxRank));
+      Fail(rankAt, "array rank " + std::to_string(array.rank) + " is outside 1.." +
+                       std::to_string(kMaxRank));
     }
     std::int64_t slots = 1;
     for (std::int32_t i = 0; i < array.rank; ++i) {
@@ -494,14 +529,16 @@ Item StreamParser::ReadArray(std::uint8_t type, std::size_t at) {
       const std::int32_t length = I32("an array length");
       if (length < 0) Fail(lengthAt, "array length " + std::to_string(length));
       slots *= length;  // at most (2^31-1)^2 before the check below
-      if (slots > std::numeric_limits<std::int32_t>::max()) Fail(lengthAt, "the array has more than 2^31-1 slots");
+      if (slots > std::numeric_limits<std::int32_t>::max())
+        Fail(lengthAt, "the array has more than 2^31-1 slots");
     }
     if (array.arrayKind >= 3) {
       for (std::int32_t i = 0; i < array.rank; ++i) I32("an array lower bound");
     }
     array.length = slots;
     const std::uint8_t itemType = U8("an array item type");
-    if (itemType > kTypePrimitiveArray) Fail(pos_ - 1, "binary type " + std::to_string(itemType) + " is not defined");
+    if (itemType > kTypePrimitiveArray)
+      Fail(pos_ - 1, "binary type " + std::to_string(itemType) + " is not defined");
     const Member info = AdditionalInfo({}, itemType);
     array.itemType = itemType;
     if (itemType == kTypePrimitive) {
@@ -548,8 +585,9 @@ void StreamParser::Parse() {
         }
         const Slot slot = member.type == kTypeString   ? Slot::String
                           : member.type == kTypeObject ? Slot::Object
-                          : member.type == kTypeSystemClass || member.type == kTypeClass ? Slot::Class
-                                                                                          : Slot::ArrayRef;
+                          : member.type == kTypeSystemClass || member.type == kTypeClass
+                              ? Slot::Class
+                              : Slot::ArrayRef;
         item = ReadValue(slot, false);
         object.values.push_back(item.value);
       } else {
@@ -571,7 +609,8 @@ void StreamParser::Parse() {
       }
     }
     if (item.push) {
-      if (stack.size() >= kMaxNesting) Fail(item.push->offset, "records nest deeper than " + std::to_string(kMaxNesting));
+      if (stack.size() >= kMaxNesting)
+        Fail(item.push->offset, "records nest deeper than " + std::to_string(kMaxNesting));
       stack.push_back(FrameFor(*item.push));
     }
   }
@@ -583,7 +622,8 @@ void StreamParser::Parse() {
 
 void StreamParser::ResolveReferences() const {
   for (const auto& [id, at] : references_) {
-    if (!objects_.contains(id)) Fail(at, "reference to id " + std::to_string(id) + ", which no record has");
+    if (!objects_.contains(id))
+      Fail(at, "reference to id " + std::to_string(id) + ", which no record has");
   }
 }
 
@@ -598,7 +638,8 @@ bool StreamParser::InSystemLibrary(const ClassMeta& meta) const {
 const ClassMeta& RootClass(const StreamParser& p, std::string_view expected) {
   const Object& root = p.Root();
   if (root.kind != Object::Kind::Class) {
-    Fail(root.offset, std::string("the root is ") + KindName(root.kind) + ", not " + std::string(expected));
+    Fail(root.offset,
+         std::string("the root is ") + KindName(root.kind) + ", not " + std::string(expected));
   }
   const ClassMeta& meta = p.MetaOf(root);
   if (!p.InSystemLibrary(meta)) Fail(root.offset, "the root's class is not in the system library");
@@ -611,7 +652,8 @@ std::size_t MemberIndex(const ClassMeta& meta, std::size_t at, std::string_view 
   std::size_t found = meta.members.size();
   for (std::size_t i = 0; i < meta.members.size(); ++i) {
     if (meta.members[i].name != name) continue;
-    if (found != meta.members.size()) Fail(at, "member \"" + std::string(name) + "\" appears twice");
+    if (found != meta.members.size())
+      Fail(at, "member \"" + std::string(name) + "\" appears twice");
     found = i;
   }
   if (found == meta.members.size()) Fail(at, "member \"" + std::string(name) + "\" is missing");
@@ -622,13 +664,15 @@ std::size_t MemberIndex(const ClassMeta& meta, std::size_t at, std::string_view 
   return found;
 }
 
-std::uint64_t BoxedValue(const StreamParser& p, std::string_view className, std::uint8_t primitive) {
+std::uint64_t BoxedValue(const StreamParser& p, std::string_view className,
+                         std::uint8_t primitive) {
   const ClassMeta& meta = RootClass(p, className);
   const Object& root = p.Root();
   if (meta.name != className) {
     Fail(root.offset, "the root's class is not " + std::string(className));
   }
-  if (meta.members.size() != 1) Fail(root.offset, std::string(className) + " must have exactly one member");
+  if (meta.members.size() != 1)
+    Fail(root.offset, std::string(className) + " must have exactly one member");
   const std::size_t index = MemberIndex(meta, root.offset, "m_value", kTypePrimitive, primitive);
   return root.values[index].bits;
 }
@@ -641,11 +685,14 @@ StringList ListItems(const StreamParser& p) {
   }
   if (meta.members.size() != 3) Fail(root.offset, "List<string> must have exactly three members");
   const Value& items = root.values[MemberIndex(meta, root.offset, "_items", kTypeStringArray, 0)];
-  const Value& sizeValue = root.values[MemberIndex(meta, root.offset, "_size", kTypePrimitive, kInt32)];
-  MemberIndex(meta, root.offset, "_version", kTypePrimitive, kInt32);  // a counter; its value is ignored
+  const Value& sizeValue =
+      root.values[MemberIndex(meta, root.offset, "_size", kTypePrimitive, kInt32)];
+  MemberIndex(meta, root.offset, "_version", kTypePrimitive,
+              kInt32);  // a counter; its value is ignored
   const auto size = static_cast<std::int32_t>(static_cast<std::uint32_t>(sizeValue.bits));
   if (size < 0 || size > kMaxListItems) {
-    Fail(sizeValue.offset, "_size " + std::to_string(size) + " is outside 0.." + std::to_string(kMaxListItems));
+    Fail(sizeValue.offset,
+         "_size " + std::to_string(size) + " is outside 0.." + std::to_string(kMaxListItems));
   }
   if (items.kind == Value::Kind::Null) {
     if (size != 0) Fail(items.offset, "_items is null but _size is " + std::to_string(size));
@@ -653,10 +700,12 @@ StringList ListItems(const StreamParser& p) {
   }
   const Object& array = p.Get(items.id);
   const bool stringArray =
-      array.kind == Object::Kind::Array &&
-      (array.record == kArraySingleString ||
-       (array.record == kBinaryArray && array.arrayKind == 0 && array.rank == 1 && array.itemType == kTypeString));
-  if (!stringArray) Fail(items.offset, "_items refers to " + std::string(KindName(array.kind)) + ", not a string array");
+      array.kind == Object::Kind::Array && (array.record == kArraySingleString ||
+                                            (array.record == kBinaryArray && array.arrayKind == 0 &&
+                                             array.rank == 1 && array.itemType == kTypeString));
+  if (!stringArray)
+    Fail(items.offset,
+         "_items refers to " + std::string(KindName(array.kind)) + ", not a string array");
   if (size > array.length) {
     Fail(sizeValue.offset, "_size " + std::to_string(size) + " is beyond the array length " +
                                std::to_string(array.length));
@@ -670,7 +719,8 @@ StringList ListItems(const StreamParser& p) {
     }
     if (slot >= size) continue;  // spare capacity: checked, not part of the list
     total += item.text.size();
-    if (total > kMaxListBytes) Fail(value.offset, "the list's texts exceed " + std::to_string(kMaxListBytes) + " bytes");
+    if (total > kMaxListBytes)
+      Fail(value.offset, "the list's texts exceed " + std::to_string(kMaxListBytes) + " bytes");
     list[static_cast<std::size_t>(slot)] = item.text;
   }
   return list;
@@ -693,14 +743,16 @@ Result<T> ReadStream(std::span<const std::uint8_t> bytes, std::size_t& pos, Extr
 
 Result<float> Reader::ReadSingle() {
   return ReadStream<float>(bytes_, pos_, [](const StreamParser& p) {
-    return std::bit_cast<float>(static_cast<std::uint32_t>(BoxedValue(p, "System.Single", kSingle)));
+    return std::bit_cast<float>(
+        static_cast<std::uint32_t>(BoxedValue(p, "System.Single", kSingle)));
   });
 }
 
 Result<bool> Reader::ReadBoolean() {
   return ReadStream<bool>(bytes_, pos_, [](const StreamParser& p) {
     const std::uint64_t byte = BoxedValue(p, "System.Boolean", kBoolean);
-    if (byte > 1) Fail(p.Root().offset, "a Boolean value byte of " + std::to_string(byte) + ", not 0 or 1");
+    if (byte > 1)
+      Fail(p.Root().offset, "a Boolean value byte of " + std::to_string(byte) + ", not 0 or 1");
     return byte == 1;
   });
 }

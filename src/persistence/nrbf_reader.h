@@ -18,12 +18,12 @@
 
 namespace persistence::nrbf {
 
-inline constexpr std::size_t kMaxNameBytes = 1024;        // class, member and library names
-inline constexpr std::size_t kMaxTextBytes = 1 << 20;     // one string
-inline constexpr std::int32_t kMaxMembers = 1024;         // members of one class record
-inline constexpr std::int32_t kMaxListItems = 1 << 16;    // `_size` of a list
-inline constexpr std::size_t kMaxListBytes = 4u << 20;    // a list's texts, a shared one each time
-inline constexpr std::size_t kMaxNesting = 64;            // inline class records within each other
+inline constexpr std::size_t kMaxNameBytes = 1024;      // class, member and library names
+inline constexpr std::size_t kMaxTextBytes = 1 << 20;   // one string
+inline constexpr std::int32_t kMaxMembers = 1024;       // members of one class record
+inline constexpr std::int32_t kMaxListItems = 1 << 16;  // `_size` of a list
+inline constexpr std::size_t kMaxListBytes = 4u << 20;  // a list's texts, a shared one each time
+inline constexpr std::size_t kMaxNesting = 64;          // inline class records within each other
 
 using StringList = std::vector<std::optional<std::string>>;  // nullopt: a null element
 
@@ -38,9 +38,9 @@ class Reader {
   // Each reads one whole stream, header to MessageEnd, whose root must be of the kind named.
   // After a failure the position is unspecified: a stream has no length, so the rest of the
   // bytes cannot be re-synchronised.
-  Result<float> ReadSingle();         // System.Single
-  Result<bool> ReadBoolean();         // System.Boolean, value byte 0 or 1
-  Result<std::string> ReadString();   // BinaryObjectString
+  Result<float> ReadSingle();           // System.Single
+  Result<bool> ReadBoolean();           // System.Boolean, value byte 0 or 1
+  Result<std::string> ReadString();     // BinaryObjectString
   Result<StringList> ReadStringList();  // List<string>, mscorlib 2.0.0.0 or 4.0.0.0
 
  private:

@@ -14,7 +14,8 @@ constexpr std::int32_t kArrayId = 2;  // the list's item array, referenced from 
 
 void Int32(std::vector<std::uint8_t>& out, std::int32_t value) {
   const auto bits = static_cast<std::uint32_t>(value);
-  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(bits >> shift));
+  for (int shift = 0; shift < 32; shift += 8)
+    out.push_back(static_cast<std::uint8_t>(bits >> shift));
 }
 
 // LengthPrefixedString: base-128 length, lowest 7 bits first, shortest form.

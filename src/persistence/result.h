@@ -22,7 +22,8 @@ class [[nodiscard]] Result {
   bool ok() const { return state_.index() == 0; }
   explicit operator bool() const { return ok(); }
 
-  // Checked access: asking for the value of a failed result throws std::logic_error with its reason.
+  // Checked access: asking for the value of a failed result throws std::logic_error with its
+  // reason.
   const T& value() const& {
     if (!ok()) Fail();
     return std::get<0>(state_);

@@ -16,9 +16,9 @@ namespace persistence::save_file {
 namespace {
 
 constexpr const char* kRecordNames[] = {
-    "version",      "cimiento",         "puntosGuardados",   "nivelesGuardados",
-    "soundsMute",   "musicMute",        "showTutorial",      "nivelExperiencia",
-    "puntosExperiencia", "temaGuardado", "fondoGuardado",    "retosSuperados",
+    "version",           "cimiento",     "puntosGuardados", "nivelesGuardados",
+    "soundsMute",        "musicMute",    "showTutorial",    "nivelExperiencia",
+    "puntosExperiencia", "temaGuardado", "fondoGuardado",   "retosSuperados",
 };
 
 std::string RecordName(int record) {
@@ -132,7 +132,8 @@ Result<std::filesystem::path> PutAside(const std::filesystem::path& path,
     std::filesystem::path target = path;
     target.replace_filename(n == 1 ? base : base + "-" + std::to_string(n));
     std::error_code ec;
-    if (std::filesystem::symlink_status(target, ec).type() != std::filesystem::file_type::not_found) {
+    if (std::filesystem::symlink_status(target, ec).type() !=
+        std::filesystem::file_type::not_found) {
       continue;  // taken: rename would replace it
     }
     if (!put(target)) return Error{SystemError(std::string("cannot ") + verb + " aside", path)};

@@ -23,16 +23,16 @@ inline constexpr std::size_t kMaxSaveFileBytes = 4u << 20;
 // The records in file order, named after the controller's saved fields.
 struct SaveRecords {
   float version = kUpgradedVersion;
-  std::string cimiento;           // the install key, scrambled
-  std::string puntosGuardados;    // encrypted integer: the total score
-  std::string nivelesGuardados;   // encrypted integer: the highest level reached
+  std::string cimiento;          // the install key, scrambled
+  std::string puntosGuardados;   // encrypted integer: the total score
+  std::string nivelesGuardados;  // encrypted integer: the highest level reached
   bool soundsMute = false;
   bool musicMute = false;
   bool showTutorial = true;
-  std::string nivelExperiencia;   // encrypted integer: the player level
-  std::string puntosExperiencia;  // encrypted float: experience towards the next level
-  std::string temaGuardado;       // encrypted text: the theme name
-  std::string fondoGuardado;      // encrypted integer: the background number
+  std::string nivelExperiencia;             // encrypted integer: the player level
+  std::string puntosExperiencia;            // encrypted float: experience towards the next level
+  std::string temaGuardado;                 // encrypted text: the theme name
+  std::string fondoGuardado;                // encrypted integer: the background number
   std::vector<std::string> retosSuperados;  // encrypted booleans, in catalogue order
 
   bool operator==(const SaveRecords&) const = default;
@@ -66,8 +66,9 @@ Result<DecodedSave> Decode(std::span<const std::uint8_t> bytes);
 struct Loaded {
   enum class Status { Missing, Loaded, Damaged };
   Status status = Status::Missing;
-  DecodedSave save;    // Loaded, possibly with save.damage
-  std::string reason;  // Damaged: why the file cannot be used (unreadable, too large, Decode's error)
+  DecodedSave save;  // Loaded, possibly with save.damage
+  std::string
+      reason;  // Damaged: why the file cannot be used (unreadable, too large, Decode's error)
 };
 
 // "<path>.prev": the file that the last save replaced.

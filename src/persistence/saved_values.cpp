@@ -35,7 +35,8 @@ Status CheckValues(const SaveRecords& r, const ValueEncryptor& e) {
     if (!check) return check;
   }
   for (std::size_t i = 0; i < r.retosSuperados.size(); ++i) {
-    if (Status check = Check(e.DecryptBool(r.retosSuperados[i]), "retosSuperados[" + std::to_string(i) + "]");
+    if (Status check =
+            Check(e.DecryptBool(r.retosSuperados[i]), "retosSuperados[" + std::to_string(i) + "]");
         !check) {
       return check;
     }
@@ -50,7 +51,8 @@ std::string ResetUnreadableFlags(std::vector<std::string>& flags, const ValueEnc
     flags[i] = e.EncryptBool(false);
     replaced += (replaced.empty() ? "" : ", ") + std::to_string(i);
   }
-  return replaced.empty() ? replaced : "retosSuperados[" + replaced + "] do not decrypt, started as false";
+  return replaced.empty() ? replaced
+                          : "retosSuperados[" + replaced + "] do not decrypt, started as false";
 }
 
 }  // namespace persistence

@@ -70,16 +70,20 @@ Result<std::vector<unsigned char>> Base64Decode(std::string_view text) {
     if (bytes < 3 && (group & ((1u << (8 * (3 - bytes))) - 1)) != 0) {
       return Error{"not Base64: the last group has stray bits before its padding"};
     }
-    for (std::size_t b = 0; b < bytes; ++b) out.push_back(static_cast<unsigned char>(group >> (16 - 8 * b)));
+    for (std::size_t b = 0; b < bytes; ++b)
+      out.push_back(static_cast<unsigned char>(group >> (16 - 8 * b)));
   }
   return out;
 }
 
 const EVP_CIPHER* CipherFor(const ValueKey& key) {
   switch (key.bytes().size()) {
-    case 16: return EVP_aes_128_cbc();
-    case 24: return EVP_aes_192_cbc();
-    default: return EVP_aes_256_cbc();
+    case 16:
+      return EVP_aes_128_cbc();
+    case 24:
+      return EVP_aes_192_cbc();
+    default:
+      return EVP_aes_256_cbc();
   }
 }
 
@@ -117,8 +121,9 @@ ValueKey KeyOrThrow(std::string_view keyText) {
 Result<ValueKey> ValueKey::FromText(std::string_view keyText) {
   const std::size_t size = std::min(keyText.size(), kMaxKeyBytes);
   if (size != 16 && size != 24 && size != 32) {
-    return Error{"value key is " + std::to_string(keyText.size()) +
-                 " bytes of UTF-8; it must be 16, 24 or 32 (or longer than 32, of which 32 are used)"};
+    return Error{
+        "value key is " + std::to_string(keyText.size()) +
+        " bytes of UTF-8; it must be 16, 24 or 32 (or longer than 32, of which 32 are used)"};
   }
   ValueKey key;
   std::memcpy(key.bytes_.data(), keyText.data(), size);
@@ -150,7 +155,8 @@ Result<std::vector<unsigned char>> DecryptBytes(const ValueKey& key, std::string
   if (!decoded) return decoded;
   const std::vector<unsigned char>& bytes = decoded.value();
   if (bytes.size() < kBlock) {
-    return Error{std::to_string(bytes.size()) + " bytes, shorter than the 16-byte initialisation vector"};
+    return Error{std::to_string(bytes.size()) +
+                 " bytes, shorter than the 16-byte initialisation vector"};
   }
   const std::size_t cipherBytes = bytes.size() - kBlock;
   if (cipherBytes == 0 || cipherBytes % kBlock != 0) {
@@ -161,7 +167,8 @@ Result<std::vector<unsigned char>> DecryptBytes(const ValueKey& key, std::string
   CipherContext ctx = NewContext();
   int written = 0;
   int last = 0;
-  if (EVP_DecryptInit_ex(ctx.get(), CipherFor(key), nullptr, key.bytes().data(), bytes.data()) != 1 ||
+  if (EVP_DecryptInit_ex(ctx.get(), CipherFor(key), nullptr, key.bytes().data(), bytes.data()) !=
+          1 ||
       EVP_DecryptUpdate(ctx.get(), plain.data(), &written, bytes.data() + kBlock,
                         static_cast<int>(cipherBytes)) != 1) {
     return Error{"the cipher failed"};
@@ -221,9 +228,15 @@ ValueEncryptor::ValueEncryptor() : ValueEncryptor(build_settings::kValueKey) {}
 
 ValueEncryptor::ValueEncryptor(std::string_view keyText) : key_(KeyOrThrow(keyText)) {}
 
-std::string ValueEncryptor::EncryptInt(std::int32_t value) const { return persistence::EncryptInt(key_, value); }
-std::string ValueEncryptor::EncryptFloat(float value) const { return persistence::EncryptFloat(key_, value); }
-std::string ValueEncryptor::EncryptBool(bool value) const { return persistence::EncryptBool(key_, value); }
+std::string ValueEncryptor::EncryptInt(std::int32_t value) const {
+  return persistence::EncryptInt(key_, value);
+}
+std::string ValueEncryptor::EncryptFloat(float value) const {
+  return persistence::EncryptFloat(key_, value);
+}
+std::string ValueEncryptor::EncryptBool(bool value) const {
+  return persistence::EncryptBool(key_, value);
+}
 std::string ValueEncryptor::EncryptText(std::string_view utf8) const {
   return persistence::EncryptText(key_, utf8);
 }

@@ -36,9 +36,9 @@ class ValueKey {
 std::string EncryptBytes(const ValueKey& key, std::span<const unsigned char> plain);
 Result<std::vector<unsigned char>> DecryptBytes(const ValueKey& key, std::string_view encrypted);
 
-std::string EncryptInt(const ValueKey& key, std::int32_t value);   // 4 bytes, little-endian
-std::string EncryptFloat(const ValueKey& key, float value);        // IEEE 754 single, little-endian
-std::string EncryptBool(const ValueKey& key, bool value);          // 1 byte: 1 or 0
+std::string EncryptInt(const ValueKey& key, std::int32_t value);  // 4 bytes, little-endian
+std::string EncryptFloat(const ValueKey& key, float value);       // IEEE 754 single, little-endian
+std::string EncryptBool(const ValueKey& key, bool value);         // 1 byte: 1 or 0
 std::string EncryptText(const ValueKey& key, std::string_view utf8);
 
 Result<std::int32_t> DecryptInt(const ValueKey& key, std::string_view encrypted);  // first 4 bytes

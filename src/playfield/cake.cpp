@@ -10,7 +10,8 @@
 
 namespace {
 // Room in a renderer's sprite path for every sprite it may take, so a ride allocates nothing.
-void ReserveFor(engine::SpriteRenderer* renderer, std::initializer_list<const std::vector<engine::Sprite>*> lists) {
+void ReserveFor(engine::SpriteRenderer* renderer,
+                std::initializer_list<const std::vector<engine::Sprite>*> lists) {
   std::size_t longest = 0;
   for (const auto* list : lists) {
     for (const engine::Sprite& sprite : *list) longest = std::max(longest, sprite.path.size());
@@ -44,7 +45,8 @@ void Cake::OnEnable() {
   const CakeColor& scheme = ThemeManager::Instance()->coloresDB->GetColorScheme(cakeColor);
   cakeRendererExterior->color = scheme.colorCerezas;
   cakeRendererCentro->color = scheme.ColorCopas;
-  cupRenderer->sprite = cakeCups[static_cast<std::size_t>(random.RangeExclusive(0, static_cast<int>(cakeCups.size())))];
+  cupRenderer->sprite = cakeCups[static_cast<std::size_t>(
+      random.RangeExclusive(0, static_cast<int>(cakeCups.size())))];
   cupRenderer->enabled = false;
 
   direccion = gm->direccion;

@@ -52,10 +52,10 @@ class Cake : public engine::Behaviour {
   void OnDisable() override;
   void OnTriggerEnter2D(engine::BoxCollider2D& other) override;
 
-  void CakeTocado();   // a drop touched the cake
+  void CakeTocado();  // a drop touched the cake
   void LlenarCake();
   void FakeCake();
-  void NivelCake();    // the ride's points by level
+  void NivelCake();  // the ride's points by level
   void DestruirCake();
 
  private:

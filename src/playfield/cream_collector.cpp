@@ -6,6 +6,7 @@
 void CreamCollector::OnTriggerEnter2D(engine::BoxCollider2D& other) {
   if (other.gameObject().tag != "Drop") return;
   // The splash shows where the drop landed.
-  particulas->transform().SetPosition({other.transform().position().x, particulas->transform().position().y});
+  particulas->transform().SetPosition(
+      {other.transform().position().x, particulas->transform().position().y});
   particulas->Play();
 }

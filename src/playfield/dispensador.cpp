@@ -62,9 +62,11 @@ void Dispensador::Iniciar() {
     cakesAmount = gm->GetCakeAmount();
     stock = gm->GetCreamAmount();
   } else {
-    cakesAmount = static_cast<int>(std::trunc(cakesAmountCurve.Evaluate(static_cast<float>(gm->level))));
-    stock = cakesAmount +
-            static_cast<int>(std::trunc(creamAmountCurve.Evaluate(static_cast<float>(cakesAmount))));
+    cakesAmount =
+        static_cast<int>(std::trunc(cakesAmountCurve.Evaluate(static_cast<float>(gm->level))));
+    stock =
+        cakesAmount +
+        static_cast<int>(std::trunc(creamAmountCurve.Evaluate(static_cast<float>(cakesAmount))));
   }
   creamAmount = currenCreamAmount = stock;
   ReiniciarTiempo();
@@ -106,7 +108,9 @@ void Dispensador::SoltarCakes() {
 }
 
 void Dispensador::ShowGauge() {
-  creamAmountSize = creamAmount != 0 ? static_cast<float>(currenCreamAmount) / static_cast<float>(creamAmount) : 0;
+  creamAmountSize = creamAmount != 0
+                        ? static_cast<float>(currenCreamAmount) / static_cast<float>(creamAmount)
+                        : 0;
   gauge->localScale = {1, creamAmountSize};
 }
 

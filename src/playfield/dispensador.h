@@ -35,7 +35,7 @@ class Dispensador : public engine::Behaviour {
   engine::ParticleEffect* burbuas = nullptr;              // bubbles in the tank after a shot
   engine::ParticleEffect* particulasLevelDone = nullptr;  // the celebration
   engine::GameObject* efectoMasCrema = nullptr;           // shown when cream is added
-  engine::Curve cakesAmountCurve;  // cakes of a level, by level number
+  engine::Curve cakesAmountCurve;                         // cakes of a level, by level number
   engine::Curve creamAmountCurve;  // cream beyond the cakes, by number of cakes
   engine::Curve curva;             // belt speed, by level number × 0.1 (read by run setup)
 

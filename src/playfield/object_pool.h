@@ -15,7 +15,7 @@ class PoolList {
   void Build(engine::Scene& scene, const engine::Prefab& itemTemplate, int count);
   engine::GameObject* FirstFree() const;  // null when every item is in use
   bool AnyInUse() const;
-  void DeactivateAll();                   // in list order, active or not
+  void DeactivateAll();  // in list order, active or not
   const std::vector<engine::GameObject*>& items() const { return items_; }
 
  private:

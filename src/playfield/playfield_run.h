@@ -34,7 +34,7 @@ class PlayfieldRun : public engine::Behaviour, public RunState, public CakeTunin
   static PlayfieldRun* Of(engine::Scene& scene) { return scene.One<PlayfieldRun>(); }
 
   SoundManager* soundManager = nullptr;  // set by the scene assembly
-  engine::Event OnLevelEnd;  // raised once at every run end; every cake leaves the belt
+  engine::Event OnLevelEnd;              // raised once at every run end; every cake leaves the belt
 
   // --- What the cakes ask and report ---
   virtual bool ProbabilidadEspecial() = 0;  // draws whether the next cake is special

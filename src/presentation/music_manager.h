@@ -16,6 +16,6 @@ class MusicManager : public engine::Behaviour {
 
   void IniciarMusicManager(bool mute);  // start-up: the menu song, silent when muted
   void PlaySong(int song);
-  void MuteMusic(bool mute);            // true stops the music; false restarts the loaded song
-  void StopMusic();                     // the song stays loaded
+  void MuteMusic(bool mute);  // true stops the music; false restarts the loaded song
+  void StopMusic();           // the song stays loaded
 };

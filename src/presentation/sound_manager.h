@@ -27,7 +27,7 @@ class SoundManager : public engine::Behaviour {
   std::vector<engine::AudioSource*> audioSources;
   int currentAudiosource = 0;
 
-  void Iniciar(bool mute);       // start-up: every source takes the switch, the rotation restarts
+  void Iniciar(bool mute);  // start-up: every source takes the switch, the rotation restarts
   void PlaySound(int clip);
-  void MuteSounds(bool mute);    // true silences
+  void MuteSounds(bool mute);  // true silences
 };

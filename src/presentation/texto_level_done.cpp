@@ -8,5 +8,6 @@ void TextoLevelDone::Start() {
 
 void TextoLevelDone::CambiarMEnsaje(int i) {
   judged_ = true;
-  texto->text = LocalizationManager::instance()->GetLocalizedValue(mensajes.at(static_cast<std::size_t>(i)));
+  texto->text =
+      LocalizationManager::instance()->GetLocalizedValue(mensajes.at(static_cast<std::size_t>(i)));
 }

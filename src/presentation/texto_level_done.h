@@ -9,7 +9,7 @@
 class TextoLevelDone : public engine::Behaviour {
  public:
   static constexpr std::array<const char*, 5> mensajes{"perfect", "cool", "great", "yeah",
-                                                        "well_done"};
+                                                       "well_done"};
 
   engine::TextLabel* texto = nullptr;
 

@@ -2,7 +2,9 @@
 
 #include "presentation/number_format.h"
 
-void TimeCounterUI::ActualizarTiempo(float tiempo) { textoTiempo->text = RoundedZeroPadded(tiempo, 3); }
+void TimeCounterUI::ActualizarTiempo(float tiempo) {
+  textoTiempo->text = RoundedZeroPadded(tiempo, 3);
+}
 
 void TimeCounterUI::SetThemeColour() {
   if (themeColour) textoTiempo->color = *themeColour;

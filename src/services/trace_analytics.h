@@ -11,7 +11,8 @@ class Trace;
 class TraceAnalytics : public Analytics {
  public:
   // `frame` tells the trace which frame an event belongs to.
-  TraceAnalytics(Trace* trace, std::function<long long()> frame) : trace_(trace), frame_(std::move(frame)) {}
+  TraceAnalytics(Trace* trace, std::function<long long()> frame)
+      : trace_(trace), frame_(std::move(frame)) {}
 
   void CustomEvent(const std::string& name, const Parameters& parameters) override;
 

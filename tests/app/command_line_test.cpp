@@ -3,18 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <array>
 #include <cstdio>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "support/game_harness.h"
 
 TEST(CommandLine, ReadsEveryOption) {
-  ParseResult r = ParseCommandLine({"--headless", "--frames", "600", "--seed", "42", "--data-dir",
-                                    "/tmp/x", "--lang", "Spanish", "--trace", "-", "--screenshot",
-                                    "out.png", "--safe-area", "0,44,405,640", "--size", "1280x720"});
+  ParseResult r =
+      ParseCommandLine({"--headless", "--frames", "600", "--seed", "42", "--data-dir", "/tmp/x",
+                        "--lang", "Spanish", "--trace", "-", "--screenshot", "out.png",
+                        "--safe-area", "0,44,405,640", "--size", "1280x720"});
   ASSERT_TRUE(r.options) << r.error;
   const Options& o = *r.options;
   EXPECT_TRUE(o.headless);
@@ -79,7 +80,8 @@ ProgramRun RunProgram(const std::string& args, const std::string& environment = 
   FILE* pipe = popen(command.c_str(), "r");
   std::string output;
   std::array<char, 4096> buffer;
-  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
+  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
+    output.append(buffer.data(), n);
   int status = pclose(pipe);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
@@ -95,11 +97,13 @@ TEST(Program, AWrongOptionPrintsWhyAndTheUsageAndExitsWithTwo) {
 TEST(Program, HeadlessRunTracesTheMenuStateAndWritesAScreenshot) {
   std::string dir = testing::TempDir() + "program-run";
   std::string png = dir + "/menu.png";
-  ProgramRun run = RunProgram("--headless --frames 30 --trace - --data-dir " + dir + " --screenshot " + png);
+  ProgramRun run =
+      RunProgram("--headless --frames 30 --trace - --data-dir " + dir + " --screenshot " + png);
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find(R"({"frame":0,"event":"state","state":"MENU"})"), std::string::npos);
   // Where the play button is, for a tool that presses it from outside.
-  EXPECT_NE(run.output.find(R"("event":"widget","widget":"play","rect":[94.9)"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find(R"("event":"widget","widget":"play","rect":[94.9)"), std::string::npos)
+      << run.output;
   FILE* file = std::fopen(png.c_str(), "rb");
   ASSERT_NE(file, nullptr);
   unsigned char signature[8] = {};
@@ -113,14 +117,17 @@ TEST(Program, HeadlessRunTracesTheMenuStateAndWritesAScreenshot) {
 TEST(Program, SizeSetsTheHeadlessScreenAndAnUnsafeSafeAreaExitsWithTwo) {
   std::string dir = testing::TempDir() + "program-size";
   std::string png = dir + "/landscape.png";
-  ProgramRun run = RunProgram("--headless --frames 2 --size 1280x720 --data-dir " + dir + " --screenshot " + png);
+  ProgramRun run = RunProgram("--headless --frames 2 --size 1280x720 --data-dir " + dir +
+                              " --screenshot " + png);
   ASSERT_EQ(run.exitCode, 0) << run.output;
   FILE* file = std::fopen(png.c_str(), "rb");
   ASSERT_NE(file, nullptr);
   unsigned char header[24] = {};
   EXPECT_EQ(std::fread(header, 1, sizeof header, file), sizeof header);
   std::fclose(file);
-  auto bigEndian = [&](int at) { return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3]; };
+  auto bigEndian = [&](int at) {
+    return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3];
+  };
   EXPECT_EQ(bigEndian(16), 1280) << "width in the PNG header";
   EXPECT_EQ(bigEndian(20), 720) << "height in the PNG header";
 
@@ -133,13 +140,15 @@ TEST(Program, BrokenDesignerDataStopsStartUpNamingTheFileAndPlace) {
     std::string expected;
   };
   const Case cases[] = {
-      {"printf '{\\n  \"version\": 1.06,\\n  oops\\n}' > game.json", "data/game.json: line 3, column"},
-      {"sed -i '/\"play\": {\"at\": \\[0, 20\\]/d' layout.json", "data/layout.json: /places/mainMenu/play: missing entry"},
+      {"printf '{\\n  \"version\": 1.06,\\n  oops\\n}' > game.json",
+       "data/game.json: line 3, column"},
+      {"sed -i '/\"play\": {\"at\": \\[0, 20\\]/d' layout.json",
+       "data/layout.json: /places/mainMenu/play: missing entry"},
   };
   for (const Case& c : cases) {
     std::string assets = testing::TempDir() + "broken-assets";
-    std::string copy = "rm -rf " + assets + " && cp -r " FROSTING_ASSETS_DIR " " + assets + " && cd " + assets +
-                       "/data && " + c.damage;
+    std::string copy = "rm -rf " + assets + " && cp -r " FROSTING_ASSETS_DIR " " + assets +
+                       " && cd " + assets + "/data && " + c.damage;
     ASSERT_EQ(std::system(copy.c_str()), 0) << c.damage;
     ProgramRun run = RunProgram("--headless --frames 5", "FROSTING_ASSETS_DIR=" + assets);
     EXPECT_EQ(run.exitCode, 1) << c.damage;
@@ -165,7 +174,8 @@ TEST(Program, ShowCutShortByFramesExitsWithOne) {
   std::string dir = testing::TempDir() + "program-show-cut-short-" + std::to_string(getpid());
   ProgramRun run = RunProgram("--headless --show level_done --frames 30 --data-dir " + dir);
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.output.find("--show level_done: the screen was not reached in 30 frames"), std::string::npos)
+  EXPECT_NE(run.output.find("--show level_done: the screen was not reached in 30 frames"),
+            std::string::npos)
       << run.output;
   std::filesystem::remove_all(dir);
 }

@@ -41,7 +41,8 @@ class BrokenData : public testing::Test {
   void SetUp() override {
     // One folder per test: ctest runs the tests of this suite side by side.
     dir = fs::path(testing::TempDir()) /
-          ("designer-data-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("designer-data-" +
+           std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     fs::copy(fs::path(FROSTING_ASSETS_DIR) / "data", dir / "data");
@@ -74,8 +75,10 @@ TEST_F(BrokenData, EachFaultIsReportedWithItsFileAndPosition) {
   };
   const Case cases[] = {
       {"game.json", R"("version": 1.06,)", R"("version": 1.06)", "game.json: line 3, column"},
-      {"game.json", R"("curvaTiempo")", R"("curvaTime")", "game.json: /: missing member \"curvaTiempo\""},
-      {"game.json", R"("value": 60.0)", R"("value": "sixty")", "game.json: /curvaTiempo/keys/0/value: expected a number"},
+      {"game.json", R"("curvaTiempo")", R"("curvaTime")",
+       "game.json: /: missing member \"curvaTiempo\""},
+      {"game.json", R"("value": 60.0)", R"("value": "sixty")",
+       "game.json: /curvaTiempo/keys/0/value: expected a number"},
       {"game.json", R"("remoteSpeed": \[-1.0, 3.0\])", R"("remoteSpeed": [3.0, -1.0])",
        "game.json: /remote/ranges/remoteSpeed: the lower bound lies above the upper"},
       {"game.json", R"("remoteColliderSize": 0.79)", R"("remoteColliderSize": 2.5)",
@@ -84,23 +87,33 @@ TEST_F(BrokenData, EachFaultIsReportedWithItsFileAndPosition) {
        "game.json: /remote/ranges/remoteFakeProbMax: must hold the starting value"},
       {"game.json", R"("remoteSpecialProbMax": \[20, 1000\])", R"("remoteSpecialProbMax": [20])",
        "game.json: /remote/ranges/remoteSpecialProbMax: expected two numbers"},
-      {"game.json", R"("remoteSpecialProbMax": \[20, 1000\])", R"("remoteSpecialProbMax": [20, 1e39])",
+      {"game.json", R"("remoteSpecialProbMax": \[20, 1000\])",
+       R"("remoteSpecialProbMax": [20, 1e39])",
        "game.json: /remote/ranges/remoteSpecialProbMax/1: number out of range"},
-      {"challenges.json", R"("iD": 3,)", R"("iD": 4,)", "challenges.json: /listaDeRetos/3/iD: must equal the position 3"},
-      {"challenges.json", R"("nivel": 0.6)", R"("nivel": 1.6)", "/listaDeRetos/0/nivel: must lie between 0 and 1"},
-      {"challenges.json", R"("cakeColor": 0,)", R"("cakeColor": 9,)", "/listaDeRetos/0/cakeColor: must be a colour position"},
-      {"cake_colors.json", R"("#f7a8c4")", R"("pink")", "cake_colors.json: /listaColores/0/ColorCopas: expected a colour"},
-      {"themes.json", R"("Basic")", R"("Plain")", "themes.json: /listaTemas: the catalogue needs a theme named \"Basic\""},
-      {"audio.json", R"("voices": 4)", R"("voices": 0)", "audio.json: /voices: needs at least one voice"},
+      {"challenges.json", R"("iD": 3,)", R"("iD": 4,)",
+       "challenges.json: /listaDeRetos/3/iD: must equal the position 3"},
+      {"challenges.json", R"("nivel": 0.6)", R"("nivel": 1.6)",
+       "/listaDeRetos/0/nivel: must lie between 0 and 1"},
+      {"challenges.json", R"("cakeColor": 0,)", R"("cakeColor": 9,)",
+       "/listaDeRetos/0/cakeColor: must be a colour position"},
+      {"cake_colors.json", R"("#f7a8c4")", R"("pink")",
+       "cake_colors.json: /listaColores/0/ColorCopas: expected a colour"},
+      {"themes.json", R"("Basic")", R"("Plain")",
+       "themes.json: /listaTemas: the catalogue needs a theme named \"Basic\""},
+      {"audio.json", R"("voices": 4)", R"("voices": 0)",
+       "audio.json: /voices: needs at least one voice"},
       {"layout.json", R"("anchor": "top", "at": \[0, -160\])", R"("anchor": "up", "at": [0, -160])",
        "layout.json: /places/mainMenu/logo/anchor: not an anchor name"},
       {"layout.json", R"("brand": \[0.9, 0.29, 0.5, 1\])", R"("brand": [0.9, 0.29, 0.5])",
        "layout.json: /palette/brand: expected four numbers"},
       {"layout.json", R"("of": "brand")", R"("of": "brandy")",
        "layout.json: /places/overlay/frame/colour/of: no palette colour \"brandy\""},
-      {"layout.json", R"("alpha": 0.6)", R"("alpha": 6)", "layout.json: /places/overlay/frame/colour/alpha: colour channels"},
-      {"layout.json", R"("time": 0.12,)", R"("time": 0,)", "layout.json: /motions/points/1/time: times must rise"},
-      {"layout.json", R"("size": \[440, 275\])", R"("size": [440])", "layout.json: /places/mainMenu/logo/size: expected two numbers"},
+      {"layout.json", R"("alpha": 0.6)", R"("alpha": 6)",
+       "layout.json: /places/overlay/frame/colour/alpha: colour channels"},
+      {"layout.json", R"("time": 0.12,)", R"("time": 0,)",
+       "layout.json: /motions/points/1/time: times must rise"},
+      {"layout.json", R"("size": \[440, 275\])", R"("size": [440])",
+       "layout.json: /places/mainMenu/logo/size: expected two numbers"},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -124,7 +137,8 @@ TEST_F(BrokenData, APlaceTheAssemblyNeedsIsNamedWhenMissing) {
   };
   const Case cases[] = {
       {R"("play": \{[^}]*\},)", "", "layout.json: /places/mainMenu/play: missing entry"},
-      {R"(, "pausedAt": \[137, -446\])", "", "layout.json: /places/options/mainMenu: missing member \"pausedAt\""},
+      {R"(, "pausedAt": \[137, -446\])", "",
+       "layout.json: /places/options/mainMenu: missing member \"pausedAt\""},
   };
   for (const Case& c : cases) {
     SetUp();

@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 
 // Runs the tour as the program does, a frame after another; true when it reached its screen.
 // The loop stops a frame past the tour's own limit so that a tour that never quits fails here.
-bool RunTour(GameHarness& h, const std::string& screen, int giveUpFrames = ScreenTour::kGiveUpFrames) {
+bool RunTour(GameHarness& h, const std::string& screen,
+             int giveUpFrames = ScreenTour::kGiveUpFrames) {
   ScreenTour tour(h.game, h.data, screen, 4, giveUpFrames);
   for (int frame = 0; frame <= giveUpFrames && !h.scene.application().quitRequested(); ++frame) {
     tour.BeforeFrame(h.scene);
@@ -48,7 +49,8 @@ TEST_P(Screens, ShowWhatThePlayerNeedsThere) {
 INSTANTIATE_TEST_SUITE_P(
     All, Screens,
     testing::Values(
-        ScreenCase{"menu", "English", {"Play", "Challenges", "Shop", "Total score", "0000", "1.06"}},
+        ScreenCase{
+            "menu", "English", {"Play", "Challenges", "Shop", "Total score", "0000", "1.06"}},
         ScreenCase{"menu", "Spanish", {"Jugar", "Retos", "Tienda", "Puntos totales"}},
         ScreenCase{"tutorial", "English", {"How to play", "Close"}},
         ScreenCase{"countdown", "English", {"2", "Stage", "00000"}},
@@ -72,19 +74,23 @@ class ClosedTutorial : public testing::Test {
     std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
     std::replace(name.begin(), name.end(), '/', '-');
     // The process id too: test programs of other build trees may run at the same time.
-    dir = fs::temp_directory_path() / ("frostingline-tour-" + std::to_string(getpid()) + "-" + name);
+    dir =
+        fs::temp_directory_path() / ("frostingline-tour-" + std::to_string(getpid()) + "-" + name);
     fs::remove_all(dir);
     GameHarness first(In());
     first.gm().showTutorial = false;
     first.gm().SaveData();
   }
   void TearDown() override { fs::remove_all(dir); }
-  GameHarness::Setup In() const { return {.seed = 4, .language = "English", .remoteConfig = "", .dataDir = dir}; }
+  GameHarness::Setup In() const {
+    return {.seed = 4, .language = "English", .remoteConfig = "", .dataDir = dir};
+  }
 
   fs::path dir;
 };
 
-class ClosedTutorialScreens : public ClosedTutorial, public testing::WithParamInterface<std::string> {};
+class ClosedTutorialScreens : public ClosedTutorial,
+                              public testing::WithParamInterface<std::string> {};
 
 TEST_P(ClosedTutorialScreens, AreReached) {
   GameHarness h(In());

@@ -7,7 +7,9 @@
 
 namespace {
 
-std::vector<engine::GameObject*> Entries(GameHarness& h) { return h.Entries(h.ui().challenges.list->listRoot); }
+std::vector<engine::GameObject*> Entries(GameHarness& h) {
+  return h.Entries(h.ui().challenges.list->listRoot);
+}
 
 RetosList& List(GameHarness& h) { return *h.ui().challenges.list; }
 

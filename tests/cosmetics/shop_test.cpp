@@ -11,12 +11,17 @@
 
 namespace {
 
-std::vector<engine::GameObject*> Themes(GameHarness& h) { return h.Entries(h.ui().shop.themes->listRoot); }
-std::vector<engine::GameObject*> Backgrounds(GameHarness& h) { return h.Entries(h.ui().shop.backgrounds->listRoot); }
+std::vector<engine::GameObject*> Themes(GameHarness& h) {
+  return h.Entries(h.ui().shop.themes->listRoot);
+}
+std::vector<engine::GameObject*> Backgrounds(GameHarness& h) {
+  return h.Entries(h.ui().shop.backgrounds->listRoot);
+}
 
 int Count(GameHarness& h, const std::string& event, const std::string& name = "") {
   int n = 0;
-  for (const auto& line : h.TraceLines()) n += line["event"] == event && (name.empty() || line["name"] == name);
+  for (const auto& line : h.TraceLines())
+    n += line["event"] == event && (name.empty() || line["name"] == name);
   return n;
 }
 

@@ -15,7 +15,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const Theme& ThemeNamed(GameHarness& h, const std::string& name) { return h.data.themes.GetTema(name); }
+const Theme& ThemeNamed(GameHarness& h, const std::string& name) {
+  return h.data.themes.GetTema(name);
+}
 
 TEST(Themes, ANewPlayerStartsWithBasic) {
   GameHarness h;
@@ -23,7 +25,8 @@ TEST(Themes, ANewPlayerStartsWithBasic) {
 }
 
 TEST(Themes, ChoosingOneRecoloursShownAndHiddenWidgetsAndSurvivesARestart) {
-  const fs::path dir = fs::temp_directory_path() / ("frostingline-theme-restart-" + std::to_string(getpid()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("frostingline-theme-restart-" + std::to_string(getpid()));
   fs::remove_all(dir);
   {
     GameHarness h({.seed = 1, .language = "English", .remoteConfig = "", .dataDir = dir});
@@ -44,7 +47,8 @@ TEST(Themes, ChoosingOneRecoloursShownAndHiddenWidgetsAndSurvivesARestart) {
 
     bool reported = false;
     for (const auto& line : h.TraceLines()) {
-      reported |= line["event"] == "analytics" && line["name"] == "Tema" && line["parameters"]["ID"] == 1;
+      reported |=
+          line["event"] == "analytics" && line["name"] == "Tema" && line["parameters"]["ID"] == 1;
     }
     EXPECT_TRUE(reported);
   }

@@ -52,9 +52,15 @@ TEST(GameManagerInstance, LooksTheSceneUpAgainAfterTheControllerIsGone) {
 // Puts the game into `state` through the commands a player would use.
 void Reach(GameHarness& h, estado state) {
   switch (state) {
-    case estado::MENU: break;
-    case estado::ARCADE: h.StartPlaying(); break;
-    case estado::PAUSED: h.StartPlaying(); h.gm().Pausa(); break;
+    case estado::MENU:
+      break;
+    case estado::ARCADE:
+      h.StartPlaying();
+      break;
+    case estado::PAUSED:
+      h.StartPlaying();
+      h.gm().Pausa();
+      break;
     case estado::GAMEOVER:
       h.StartPlaying();
       h.gm().tiempoRestante = 0.1f;
@@ -67,10 +73,19 @@ void Reach(GameHarness& h, estado state) {
       h.gm().StartRoutine(h.gm().GameOver());
       h.Advance(8);
       break;
-    case estado::OPTION: h.gm().OptionMenu(); break;
-    case estado::MOREGAMES: h.gm().OptionMenu(); h.gm().MoreGames(); break;
-    case estado::THEMES: h.gm().AbrirTienda(); break;
-    case estado::MENURETOS: h.gm().MenuRetos(); break;
+    case estado::OPTION:
+      h.gm().OptionMenu();
+      break;
+    case estado::MOREGAMES:
+      h.gm().OptionMenu();
+      h.gm().MoreGames();
+      break;
+    case estado::THEMES:
+      h.gm().AbrirTienda();
+      break;
+    case estado::MENURETOS:
+      h.gm().MenuRetos();
+      break;
   }
   ASSERT_EQ(h.gm().estadoJuego, state);
 }
@@ -96,16 +111,16 @@ TEST_P(BackButton, ActsOnTheCurrentState) {
   EXPECT_FALSE(h.scene.application().quitRequested());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    States, BackButton,
-    testing::Values(BackCase{estado::ARCADE, estado::PAUSED, OptionsScreen},
-                    BackCase{estado::PAUSED, estado::ARCADE, HudScreen},
-                    BackCase{estado::GAMEOVER, estado::MENU, MainMenuScreen},
-                    BackCase{estado::LEVELDONE, estado::MENU, MainMenuScreen},
-                    BackCase{estado::OPTION, estado::MENU, MainMenuScreen},
-                    BackCase{estado::THEMES, estado::MENU, MainMenuScreen},
-                    BackCase{estado::MENURETOS, estado::MENU, MainMenuScreen},
-                    BackCase{estado::MOREGAMES, estado::OPTION, OptionsScreen}));
+INSTANTIATE_TEST_SUITE_P(States, BackButton,
+                         testing::Values(BackCase{estado::ARCADE, estado::PAUSED, OptionsScreen},
+                                         BackCase{estado::PAUSED, estado::ARCADE, HudScreen},
+                                         BackCase{estado::GAMEOVER, estado::MENU, MainMenuScreen},
+                                         BackCase{estado::LEVELDONE, estado::MENU, MainMenuScreen},
+                                         BackCase{estado::OPTION, estado::MENU, MainMenuScreen},
+                                         BackCase{estado::THEMES, estado::MENU, MainMenuScreen},
+                                         BackCase{estado::MENURETOS, estado::MENU, MainMenuScreen},
+                                         BackCase{estado::MOREGAMES, estado::OPTION,
+                                                  OptionsScreen}));
 
 TEST(BackButtonInMenu, QuitsTheApplication) {
   GameHarness h;
@@ -119,7 +134,7 @@ TEST(BackButtonInMenu, StaysOnTheMenuWhereThePlatformCannotQuit) {
   h.PressCancel();
   EXPECT_FALSE(h.scene.application().quitRequested());
   EXPECT_EQ(h.gm().estadoJuego, estado::MENU);
-  EXPECT_TRUE(h.Visible("Main Menu"));
+  EXPECT_TRUE(h.Visible(h.ui().mainMenu.screen));
 }
 
 TEST(BackButtonInMenu, FromMoreGamesReturnsToOptionsNotTheMenu) {
@@ -212,7 +227,7 @@ TEST(RunCountDown, TimeIsUpOnceOnTheFirstFrameBelowAFifthOfASecond) {
   float frozen = h.gm().tiempoRestante;
   h.Advance(0.9f);
   EXPECT_FALSE(h.Visible(h.ui().gameOver.screen));  // the screen waits a second
-  EXPECT_FLOAT_EQ(h.gm().tiempoRestante, frozen);  // no longer counted
+  EXPECT_FLOAT_EQ(h.gm().tiempoRestante, frozen);   // no longer counted
   h.Advance(0.2f);
   EXPECT_TRUE(h.Visible(h.ui().gameOver.screen));
 

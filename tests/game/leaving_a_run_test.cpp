@@ -36,7 +36,8 @@ void FireTheLastDrop(GameHarness& h) {
 
 int DropsInTheAir(GameHarness& h) {
   int falling = 0;
-  for (const auto* drop : h.gm().dispensador->creamPull->creamList.items()) falling += drop->activeInHierarchy();
+  for (const auto* drop : h.gm().dispensador->creamPull->creamList.items())
+    falling += drop->activeInHierarchy();
   return falling;
 }
 
@@ -46,8 +47,9 @@ void ExpectAFreshRunStarts(GameHarness& h) {
   ASSERT_EQ(gm.estadoJuego, estado::ARCADE);
   EXPECT_FALSE(gm.pause);
   const GameUi& ui = h.ui();
-  for (const engine::GameObject* screen : {ui.mainMenu.screen, ui.options.screen, ui.moreGames.screen,
-                                           ui.gameOver.screen, ui.levelDone.screen, ui.challenges.screen}) {
+  for (const engine::GameObject* screen :
+       {ui.mainMenu.screen, ui.options.screen, ui.moreGames.screen, ui.gameOver.screen,
+        ui.levelDone.screen, ui.challenges.screen}) {
     EXPECT_FALSE(h.Visible(screen)) << screen->name;
   }
   EXPECT_TRUE(h.Visible(ui.hud.screen));
@@ -76,8 +78,8 @@ void ExpectAFreshRunStarts(GameHarness& h) {
 
 struct WayOut {
   const char* name;
-  bool tutorial;                              // a first run, with the tutorial still to close
-  std::function<void(GameHarness&)> path;     // from the main menu into a run and out of it
+  bool tutorial;                               // a first run, with the tutorial still to close
+  std::function<void(GameHarness&)> path;      // from the main menu into a run and out of it
   const ButtonHandle& (*next)(const GameUi&);  // the button that starts the next run
 };
 

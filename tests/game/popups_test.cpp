@@ -19,16 +19,14 @@ engine::GameObject& FirstChallengeEntry(GameHarness& h) {
   return *entries.front();
 }
 
-engine::PanelAnimator& ChallengeDetails(GameHarness& h) {
-  return *h.ui().challenges.details;
-}
+engine::PanelAnimator& ChallengeDetails(GameHarness& h) { return *h.ui().challenges.details; }
 
 struct PopupCase {
   const char* name;
   void (*open)(GameHarness&);
   engine::PanelAnimator& (*panel)(GameHarness&);
   const ButtonHandle& (*buttonBeneath)(const GameUi&);  // reachable when the popup is closed
-  estado state;               // where the popup was opened, and stays after it closes
+  estado state;  // where the popup was opened, and stays after it closes
 };
 
 const PopupCase kPopups[] = {
@@ -80,8 +78,7 @@ TEST_P(Popups, HoldEveryPressBeneathAndCloseFirstOnBack) {
   EXPECT_NE(h.gm().estadoJuego, popup.state);
 }
 
-INSTANTIATE_TEST_SUITE_P(Each, Popups, ::testing::ValuesIn(kPopups),
-                         support::ParamName());
+INSTANTIATE_TEST_SUITE_P(Each, Popups, ::testing::ValuesIn(kPopups), support::ParamName());
 
 TEST(ChallengeDetailsPanel, BelongsToTheChallengeScreenAndLeavesWithIt) {
   GameHarness h;

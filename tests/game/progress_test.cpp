@@ -30,8 +30,9 @@ Bytes ReadFile(const fs::path& path) {
 
 void WriteFile(const fs::path& path, const Bytes& bytes) {
   fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
 }
 
 SaveRecords Decoded(const fs::path& file) {
@@ -50,14 +51,17 @@ class Starts : public testing::Test {
     fs::remove_all(dir);
   }
   void TearDown() override { fs::remove_all(dir); }
-  GameHarness::Setup In() const { return {.seed = 3, .language = "English", .remoteConfig = "", .dataDir = dir}; }
+  GameHarness::Setup In() const {
+    return {.seed = 3, .language = "English", .remoteConfig = "", .dataDir = dir};
+  }
   fs::path File() const { return dir / "data.bin"; }
   // The folder's file names, sorted, with the time stamp of set-aside copies left out.
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir)) {
       std::string name = entry.path().filename().string();
-      if (auto stamp = name.find(".damaged-"); stamp != std::string::npos) name.replace(stamp + 9, std::string::npos, "*");
+      if (auto stamp = name.find(".damaged-"); stamp != std::string::npos)
+        name.replace(stamp + 9, std::string::npos, "*");
       names.push_back(name);
     }
     std::sort(names.begin(), names.end());
@@ -73,7 +77,8 @@ class Starts : public testing::Test {
     SaveRecords r;
     r.cimiento = "key";
     persistence::ResetProgress(r, *h.gm().encriptador);
-    for (int i = 0; i < flags; ++i) r.retosSuperados.push_back(h.gm().encriptador->EncryptBool(i == 3));
+    for (int i = 0; i < flags; ++i)
+      r.retosSuperados.push_back(h.gm().encriptador->EncryptBool(i == 3));
     return r;
   }
   fs::path dir;
@@ -154,7 +159,8 @@ TEST_F(Starts, AnElevenRecordFileFromVersionOnePointOhFourIsUpgraded) {
   SaveRecords now = Decoded(File());
   EXPECT_FLOAT_EQ(now.version, 1.06f);
   ASSERT_EQ(now.retosSuperados.size(), h.data.retos.listaDeRetos.size());
-  for (const auto& flag : now.retosSuperados) EXPECT_FALSE(h.gm().encriptador->DecryptBool(flag).value());
+  for (const auto& flag : now.retosSuperados)
+    EXPECT_FALSE(h.gm().encriptador->DecryptBool(flag).value());
 }
 
 TEST_F(Starts, FewerFlagsThanChallengesGrowAndMoreAreKept) {
@@ -167,7 +173,8 @@ TEST_F(Starts, FewerFlagsThanChallengesGrowAndMoreAreKept) {
     const std::size_t catalogue = h.data.retos.listaDeRetos.size();
     ASSERT_EQ(catalogue, 12u);
     SaveRecords now = Decoded(File());
-    EXPECT_EQ(now.retosSuperados.size(), std::max(catalogue, static_cast<std::size_t>(flags))) << flags;
+    EXPECT_EQ(now.retosSuperados.size(), std::max(catalogue, static_cast<std::size_t>(flags)))
+        << flags;
     EXPECT_TRUE(h.gm().RetoSuperado(3)) << flags;  // old flags keep their values
     EXPECT_FALSE(h.gm().RetoSuperado(11)) << flags;
     fs::remove_all(dir);
@@ -232,7 +239,14 @@ class UnusualSaves : public Starts {
     const char* tema = "Mint";
     float version = 1.06f;
   };
-  enum class Layout { Whole, TrailingByte, BadFlag, BadFlagList, OnlyPrevious, UnreadableAndPrevious };
+  enum class Layout {
+    Whole,
+    TrailingByte,
+    BadFlag,
+    BadFlagList,
+    OnlyPrevious,
+    UnreadableAndPrevious
+  };
 
   // A file as this build writes it, 12 flags with challenges 3 and 5 done, then damaged as told.
   static Bytes File(const Saved& s, Layout layout) {
@@ -250,7 +264,8 @@ class UnusualSaves : public Starts {
     Bytes bytes = persistence::save_file::Encode(r).value();
     Bytes list;
     EXPECT_TRUE(persistence::nrbf::WriteStringList(list, r.retosSuperados).ok());
-    if (layout == Layout::BadFlagList) bytes[bytes.size() - list.size() + 17] = 0x06;  // a string record
+    if (layout == Layout::BadFlagList)
+      bytes[bytes.size() - list.size() + 17] = 0x06;  // a string record
     if (layout == Layout::TrailingByte) bytes.push_back(0x00);
     return bytes;
   }
@@ -283,18 +298,75 @@ TEST_F(UnusualSaves, StartUpReachesTheMenuWithWhatCanBeUsedAndARunCanBePlayed) {
       {"background -1", {.fondo = -1}, L::Whole, 120, 3, 0, "Mint", true, true, false, 4},
       {"background 4 of 4", {.fondo = 4}, L::Whole, 120, 3, 0, "Mint", true, true, false, 4},
       {"background 9 of 4", {.fondo = 9}, L::Whole, 120, 3, 0, "Mint", true, true, false, 4},
-      {"an unknown theme", {.tema = "Licorice"}, L::Whole, 120, 3, 1, "Basic", true, true, false, 4},
-      {"total and level at the limit", {.total = kMax, .level = kMax}, L::Whole, kMax, kMax, 1, "Mint", true, true,
-       false, kMax},
-      {"negative total and level", {.total = -50, .level = -7}, L::Whole, 0, 0, 1, "Mint", true, true, false, 1},
+      {"an unknown theme",
+       {.tema = "Licorice"},
+       L::Whole,
+       120,
+       3,
+       1,
+       "Basic",
+       true,
+       true,
+       false,
+       4},
+      {"total and level at the limit",
+       {.total = kMax, .level = kMax},
+       L::Whole,
+       kMax,
+       kMax,
+       1,
+       "Mint",
+       true,
+       true,
+       false,
+       kMax},
+      {"negative total and level",
+       {.total = -50, .level = -7},
+       L::Whole,
+       0,
+       0,
+       1,
+       "Mint",
+       true,
+       true,
+       false,
+       1},
       {"a byte after the last record", {}, L::TrailingByte, 120, 3, 1, "Mint", true, true, true, 4},
       {"a flag that does not decrypt", {}, L::BadFlag, 120, 3, 1, "Mint", false, true, true, 4},
       {"a damaged flag list", {}, L::BadFlagList, 120, 3, 1, "Mint", false, false, true, 4},
-      {"a damaged flag list below 1.05", {.version = 1.04f}, L::BadFlagList, 120, 3, 1, "Mint", false, false, true,
+      {"a damaged flag list below 1.05",
+       {.version = 1.04f},
+       L::BadFlagList,
+       120,
+       3,
+       1,
+       "Mint",
+       false,
+       false,
+       true,
        4},
-      {"no data.bin but a previous file", {}, L::OnlyPrevious, 120, 3, 1, "Mint", true, true, false, 4},
-      {"an unreadable data.bin and a previous file", {}, L::UnreadableAndPrevious, 120, 3, 1, "Mint", true, true,
-       true, 4},
+      {"no data.bin but a previous file",
+       {},
+       L::OnlyPrevious,
+       120,
+       3,
+       1,
+       "Mint",
+       true,
+       true,
+       false,
+       4},
+      {"an unreadable data.bin and a previous file",
+       {},
+       L::UnreadableAndPrevious,
+       120,
+       3,
+       1,
+       "Mint",
+       true,
+       true,
+       true,
+       4},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -316,7 +388,8 @@ TEST_F(UnusualSaves, StartUpReachesTheMenuWithWhatCanBeUsedAndARunCanBePlayed) {
     EXPECT_TRUE(h.Visible(h.ui().mainMenu.play));
     EXPECT_EQ(gm.puntosTotales, c.total);
     EXPECT_EQ(gm.lastLevel, c.level);
-    EXPECT_EQ(h.menu().lastLevel->text, c.level < 10 ? "0" + std::to_string(c.level) : std::to_string(c.level));
+    EXPECT_EQ(h.menu().lastLevel->text,
+              c.level < 10 ? "0" + std::to_string(c.level) : std::to_string(c.level));
     EXPECT_EQ(FondosManager::Instance()->fondoActual, c.fondo);
     EXPECT_EQ(h.ui().mainMenu.background->sprite.path,
               h.data.fondos[static_cast<std::size_t>(c.fondo)].path);
@@ -357,7 +430,8 @@ TEST_F(UnusualSaves, WhenNeitherFileCanBeReadBothAreKeptAsideAndTheGameStartsAfr
   for (const auto& entry : fs::directory_iterator(dir)) {
     const std::string name = entry.path().filename().string();
     if (name.find(".damaged-") == std::string::npos) continue;
-    EXPECT_EQ(ReadFile(entry.path()), name.starts_with("data.bin.prev.") ? previous : current) << name;
+    EXPECT_EQ(ReadFile(entry.path()), name.starts_with("data.bin.prev.") ? previous : current)
+        << name;
   }
 }
 
@@ -420,7 +494,7 @@ TEST(ExperienceBar, FillsAtItsSpeedAndEndsOnceItReachesTheTarget) {
   auto& panel = object.AddComponent<PanelExperincia>();
   panel.m_barraExperiencia = &image;
   panel.velocidad = 60;  // one point a frame
-  h.Tick();  // a frame has passed, so the first step has a frame time
+  h.Tick();              // a frame has passed, so the first step has a frame time
 
   engine::RoutineHandle fill = panel.StartRoutine(panel.MostrarExperiencia(10, 13));
   EXPECT_NEAR(image.fillAmount, 0.11f, 1e-5);  // the first step runs at once

@@ -103,7 +103,7 @@ TEST(RunEnd, LeavingDuringTheBonusSavesNeitherScoreNorLevel) {
   h.Advance(6);
   EXPECT_EQ(gm.estadoJuego, estado::MENU);
   EXPECT_FALSE(h.Visible(h.ui().levelDone.screen));
-  EXPECT_EQ(gm.lastLevel, 3);     // advanced in memory...
+  EXPECT_EQ(gm.lastLevel, 3);      // advanced in memory...
   EXPECT_EQ(gm.GetMaxLevel(), 2);  // ...not in the save
   gm.IniciarPartida(false, 0);
   EXPECT_EQ(gm.level, 2);  // and the next run reloads the saved level

@@ -9,9 +9,9 @@
 
 #include "game/menu_manager.h"
 #include "playfield/cake_collector.h"
-#include "playfield/object_pool.h"
 #include "playfield/controlador.h"
 #include "playfield/dispensador.h"
+#include "playfield/object_pool.h"
 #include "presentation/score_counter.h"
 #include "presentation/time_counter_ui.h"
 #include "services/file_remote_config.h"
@@ -74,7 +74,8 @@ TEST(RunSetup, ChallengeModeTakesTheRecordWithoutTheRemoteOffset) {
   EXPECT_EQ(gm.goalRemain, reto.goalCount);
   EXPECT_FLOAT_EQ(gm.cakeSpeed, reto.cakeSpeed);
   EXPECT_EQ(h.menu().nivel->text, "03");
-  EXPECT_EQ(gm.dispensador->interior->color, h.data.colors.GetColorScheme(reto.cakeColor).ColorCopas);
+  EXPECT_EQ(gm.dispensador->interior->color,
+            h.data.colors.GetColorScheme(reto.cakeColor).ColorCopas);
   EXPECT_TRUE(h.Visible(h.ui().hud.challengePanel));
   EXPECT_FALSE(h.Visible(h.ui().hud.stagePanel));
   EXPECT_EQ(h.TraceLines().back()["mode"], "challenge");
@@ -187,7 +188,10 @@ TEST(NextLevel, SavesFirstThenPlaysTheLevelAfterTheOneCompleted) {
 }
 
 TEST(RemoteTuning, FileSignalsOnceWithDefaultsForMissingKeys) {
-  GameHarness h({.seed = 1, .language = "English", .remoteConfig = R"({"remoteSpeed": 0.75, "remoteFakeProbMax": 40})", .dataDir = {}});
+  GameHarness h({.seed = 1,
+                 .language = "English",
+                 .remoteConfig = R"({"remoteSpeed": 0.75, "remoteFakeProbMax": 40})",
+                 .dataDir = {}});
   GameManager& gm = h.gm();
   EXPECT_FALSE(gm.showNext);  // the designer values hold until the first update
   h.Tick();
@@ -276,10 +280,14 @@ TEST(RemoteTuning, HostileFileValuesAreIgnoredWithOneLineAndSaneOnesTaken) {
       {R"({"remoteSpecialProbMax": 150.5})", {}, true},
       {R"({"remoteSpecialProbMax": {"value": 150}})", {}, true},
       {R"({"remoteSpeed": 0.5, "remoteColliderSize": 0.6, "remoteFakeProbMax": 40, "remoteSpecialProbMax": 200})",
-       {0.5f, 0.6f, 40, 200}, false},
+       {0.5f, 0.6f, 40, 200},
+       false},
       {R"({"remoteSpeed": -1, "remoteColliderSize": 1.6, "remoteFakeProbMax": 20, "remoteSpecialProbMax": 1000})",
-       {-1, 1.6f, 20, 1000}, false},  // the ends of the ranges
-      {R"({"remoteSpeed": 3, "remoteSpecialProbMax": 2e2})", {3, 0.79f, 100, 101}, true},  // 2e2 is no integer
+       {-1, 1.6f, 20, 1000},
+       false},  // the ends of the ranges
+      {R"({"remoteSpeed": 3, "remoteSpecialProbMax": 2e2})",
+       {3, 0.79f, 100, 101},
+       true},  // 2e2 is no integer
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -293,7 +301,8 @@ TEST(RemoteTuning, HostileFileValuesAreIgnoredWithOneLineAndSaneOnesTaken) {
 }
 
 TEST(RemoteTuning, ABoolOfAnotherKindIsIgnored) {
-  GameHarness h({.seed = 1, .language = "English", .remoteConfig = R"({"showNext": 0})", .dataDir = {}});
+  GameHarness h(
+      {.seed = 1, .language = "English", .remoteConfig = R"({"showNext": 0})", .dataDir = {}});
   RemoteLog log;
   h.Tick();
   EXPECT_TRUE(h.gm().showNext);
@@ -301,7 +310,9 @@ TEST(RemoteTuning, ABoolOfAnotherKindIsIgnored) {
 }
 
 TEST(RemoteTuning, ANumberBeyondADoubleLeavesTheWholeFileUnread) {
-  GameHarness h({.seed = 1, .language = "English", .remoteConfig = R"({"remoteSpeed": 1e400, "showNext": true})",
+  GameHarness h({.seed = 1,
+                 .language = "English",
+                 .remoteConfig = R"({"remoteSpeed": 1e400, "showNext": true})",
                  .dataDir = {}});
   SetDesignerValues(h.gm());
   RemoteLog log;
@@ -368,11 +379,10 @@ TEST_P(SpecialDraw, HitsWhenTheDrawIsAtMostTheThreshold) {
   EXPECT_NEAR(static_cast<double>(hits) / kDraws, GetParam().expectedShare, 0.01);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bounds, SpecialDraw,
-    testing::Values(SpecialCase{100, 101, 1.0},        // t >= 100: every cake
-                    SpecialCase{-1, 101, 0.0},         // negative: none
-                    SpecialCase{0, 101, 1.0 / 101},    // only r = 0
-                    SpecialCase{49.9f, 101, 50.0 / 101},  // truncated to 49
-                    SpecialCase{0, 0, 1.0},            // empty range draws 0
-                    SpecialCase{5, 10, 0.6}));
+INSTANTIATE_TEST_SUITE_P(Bounds, SpecialDraw,
+                         testing::Values(SpecialCase{100, 101, 1.0},      // t >= 100: every cake
+                                         SpecialCase{-1, 101, 0.0},       // negative: none
+                                         SpecialCase{0, 101, 1.0 / 101},  // only r = 0
+                                         SpecialCase{49.9f, 101, 50.0 / 101},  // truncated to 49
+                                         SpecialCase{0, 0, 1.0},  // empty range draws 0
+                                         SpecialCase{5, 10, 0.6}));

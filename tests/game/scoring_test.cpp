@@ -56,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ScoringCase{"level_mode_special", false, false, true, true, 50, 50, -1, 5},
                     ScoringCase{"challenge_colour", true, false, true, false, 10, 10, -1, 0},
                     ScoringCase{"challenge_other_colour", true, false, false, false, 10, 0, 0, 0},
-                    ScoringCase{"challenge_other_colour_special", true, false, false, true, 50, 0, 0, 5},
+                    ScoringCase{"challenge_other_colour_special", true, false, false, true, 50, 0,
+                                0, 5},
                     ScoringCase{"time_goal_keeps_the_goal", true, true, true, true, 50, 50, 0, 5}),
     support::ParamName());
 
@@ -77,7 +78,8 @@ TEST(Scoring, TheRunEndsWhenADropDisappearsWithTheGoalMetOrNoCream) {
     int cream;
     bool ends;
   };
-  for (Case c : {Case{0, 5, true}, Case{-1, 5, true}, Case{3, 0, true}, Case{3, -1, true}, Case{3, 5, false}}) {
+  for (Case c : {Case{0, 5, true}, Case{-1, 5, true}, Case{3, 0, true}, Case{3, -1, true},
+                 Case{3, 5, false}}) {
     GameHarness h;
     h.StartPlaying();
     GameManager& gm = h.gm();

@@ -13,7 +13,8 @@ namespace persistence {
 namespace {
 
 bool InTable(char c) {
-  return std::find(randomChar.begin(), randomChar.end(), static_cast<char16_t>(c)) != randomChar.end();
+  return std::find(randomChar.begin(), randomChar.end(), static_cast<char16_t>(c)) !=
+         randomChar.end();
 }
 
 TEST(PersistenceInstallKey, KeyIsTheSumTheDeviceIdAndFourPicks) {
@@ -28,7 +29,8 @@ TEST(PersistenceInstallKey, KeyIsTheSumTheDeviceIdAndFourPicks) {
     ASSERT_NE(digits, std::string::npos) << key;
     ASSERT_EQ(key.size(), digits + device.size() + 4) << key;
     const std::string sum = key.substr(0, digits);
-    ASSERT_TRUE(std::all_of(sum.begin(), sum.end(), [](char c) { return std::isdigit(c) != 0; })) << key;
+    ASSERT_TRUE(std::all_of(sum.begin(), sum.end(), [](char c) { return std::isdigit(c) != 0; }))
+        << key;
     EXPECT_GE(std::stoi(sum), 4 * minCode);
     EXPECT_LE(std::stoi(sum), 4 * maxCode);
     for (char c : key.substr(digits + device.size())) {
@@ -44,7 +46,8 @@ TEST(PersistenceInstallKey, KeyIsTheSumTheDeviceIdAndFourPicks) {
 }
 
 TEST(PersistenceInstallKey, ScramblingTwiceGivesTheTextBack) {
-  const std::string texts[] = {"", "1234device-id-0001QmZr", "ñandú", "😀 two code units", std::string("a\0b", 3)};
+  const std::string texts[] = {"", "1234device-id-0001QmZr", "ñandú", "😀 two code units",
+                               std::string("a\0b", 3)};
   for (const std::string& text : texts) {
     SCOPED_TRACE(text);
     const std::string scrambled = EncryptDecrypt(text);

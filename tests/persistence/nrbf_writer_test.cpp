@@ -26,15 +26,16 @@ const Bytes kListClassName = Ascii(
 // _items/_size/_version typed StringArray, Int32, Int32; _items = reference to id 2.
 Bytes ListStart() {
   return Cat({kHeader, Hex("04 01000000 7F"), kListClassName,
-              Hex("03000000 06 5F6974656D73 05 5F73697A65 08 5F76657273696F6E 06 00 00 08 08 09 02000000")});
+              Hex("03000000 06 5F6974656D73 05 5F73697A65 08 5F76657273696F6E 06 00 00 08 08 09 "
+                  "02000000")});
 }
 
 TEST(NrbfWriter, SingleBooleanAndStringRootsMatchTheirKnownBytes) {
   Bytes single;
   WriteSingle(single, 1.06f);
-  EXPECT_EQ(single, Cat({kHeader,
-                         Hex("04 01000000 0D"), Ascii("System.Single"),  // class id 1, 13-byte name
-                         Hex("01000000 07"), Ascii("m_value"),           // one member
+  EXPECT_EQ(single, Cat({kHeader, Hex("04 01000000 0D"),
+                         Ascii("System.Single"),                // class id 1, 13-byte name
+                         Hex("01000000 07"), Ascii("m_value"),  // one member
                          Hex("00 0B 14AE873F 0B")}));  // Primitive Single, 1.06f, MessageEnd
   EXPECT_EQ(single.size(), 55u);
 
@@ -56,12 +57,13 @@ TEST(NrbfWriter, StringLengthsUseTheShortestPrefix) {
   const struct {
     std::size_t length;
     Bytes prefix;
-  } cases[] = {{0, Hex("00")}, {127, Hex("7F")}, {128, Hex("80 01")}, {300, Hex("AC 02")},
-               {16383, Hex("FF 7F")}, {16384, Hex("80 80 01")}};
+  } cases[] = {{0, Hex("00")},      {127, Hex("7F")},      {128, Hex("80 01")},
+               {300, Hex("AC 02")}, {16383, Hex("FF 7F")}, {16384, Hex("80 80 01")}};
   for (const auto& c : cases) {
     Bytes out;
     ASSERT_TRUE(WriteString(out, std::string(c.length, 'a')).ok());
-    EXPECT_EQ(Bytes(out.begin() + 22, out.begin() + 22 + static_cast<long>(c.prefix.size())), c.prefix)
+    EXPECT_EQ(Bytes(out.begin() + 22, out.begin() + 22 + static_cast<long>(c.prefix.size())),
+              c.prefix)
         << c.length;
     EXPECT_EQ(out.size(), 22 + c.prefix.size() + c.length + 1);
   }
@@ -71,7 +73,7 @@ TEST(NrbfWriter, StringListMatchesTheKnownLayout) {
   Bytes out;
   ASSERT_TRUE(WriteStringList(out, {"one", "two"}).ok());
   EXPECT_EQ(out, Cat({ListStart(),
-                      Hex("02000000 02000000"),  // _size 2, _version 2
+                      Hex("02000000 02000000"),     // _size 2, _version 2
                       Hex("11 02000000 04000000"),  // ArraySingleString id 2, capacity 4
                       Hex("06 03000000 03"), Ascii("one"), Hex("06 04000000 03"), Ascii("two"),
                       Hex("0D 02 0B")}));  // two spare slots as one null run, MessageEnd
@@ -100,7 +102,8 @@ TEST(NrbfWriter, StringListCapacityGrowsLikeListAndSpareSlotsAreOneNullRun) {
                           test::I32(static_cast<std::int32_t>(c.items)), Hex("11 02000000"),
                           test::I32(c.capacity)});
     for (std::size_t i = 0; i < c.items; ++i) {
-      expected = Cat({expected, Hex("06"), test::I32(static_cast<std::int32_t>(3 + i)), Hex("01 78")});
+      expected =
+          Cat({expected, Hex("06"), test::I32(static_cast<std::int32_t>(3 + i)), Hex("01 78")});
     }
     EXPECT_EQ(out, Cat({expected, c.nullRun, Hex("0B")}));
   }

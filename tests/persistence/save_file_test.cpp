@@ -13,9 +13,9 @@
 
 #include "engine/core/random.h"
 #include "persistence/bytes.h"
-#include "persistence/saved_values.h"
 #include "persistence/install_key.h"
 #include "persistence/nrbf_writer.h"
+#include "persistence/saved_values.h"
 #include "persistence/value_encryptor.h"
 
 namespace persistence {
@@ -36,7 +36,8 @@ SaveRecords FirstStart(int challenges) {
   records.version = 1.06f;
   records.cimiento = EncryptDecrypt(GenerarClave(random, "device-1"));
   ResetProgress(records, Encryptor());
-  for (int i = 0; i < challenges; ++i) records.retosSuperados.push_back(Encryptor().EncryptBool(false));
+  for (int i = 0; i < challenges; ++i)
+    records.retosSuperados.push_back(Encryptor().EncryptBool(false));
   return records;
 }
 
@@ -127,7 +128,8 @@ TEST(SaveFileCodec, RefusesFilesWhoseFirstElevenRecordsAreDamaged) {
   // Record 5 written as a string instead of a Boolean.
   Bytes swapped;
   nrbf::WriteSingle(swapped, records.version);
-  for (const std::string* text : {&records.cimiento, &records.puntosGuardados, &records.nivelesGuardados})
+  for (const std::string* text :
+       {&records.cimiento, &records.puntosGuardados, &records.nivelesGuardados})
     ASSERT_TRUE(nrbf::WriteString(swapped, *text).ok());
   ASSERT_TRUE(nrbf::WriteString(swapped, "false").ok());
 
@@ -137,7 +139,8 @@ TEST(SaveFileCodec, RefusesFilesWhoseFirstElevenRecordsAreDamaged) {
     const char* reason;
   } cases[] = {
       {"empty file", {}, "the file ends before record 1 (version)"},
-      {"cut inside record 3", Bytes(whole.begin(), whole.begin() + 140), "record 3 (puntosGuardados): byte "},
+      {"cut inside record 3", Bytes(whole.begin(), whole.begin() + 140),
+       "record 3 (puntosGuardados): byte "},
       {"record 5 of another type", swapped, "record 5 (soundsMute): byte "},
   };
   for (const auto& c : cases) {
@@ -178,11 +181,15 @@ TEST(SaveFileCodec, KeepsTheFirstElevenRecordsWhenOnlyWhatFollowsIsDamaged) {
     std::vector<std::string> flags;
     const char* damage;
   } cases[] = {
-      {"version 1.05 without record 12", ElevenRecords(v105), {}, "the file ends before record 12 (retosSuperados)"},
+      {"version 1.05 without record 12",
+       ElevenRecords(v105),
+       {},
+       "the file ends before record 12 (retosSuperados)"},
       {"a damaged record 12", badList, {}, "record 12 (retosSuperados): byte "},
       {"a damaged record 12 below 1.05", badListOld, {}, "record 12 (retosSuperados): byte "},
       {"a null flag", nullFlag, {"a", ""}, "record 12 (retosSuperados): flag 1 is null"},
-      {"a byte after the last record", trailing, records.retosSuperados, "bytes after the last record"},
+      {"a byte after the last record", trailing, records.retosSuperados,
+       "bytes after the last record"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -222,11 +229,13 @@ class SaveFileStore : public ::testing::Test {
   }
   static void Put(const fs::path& path, const Bytes& bytes) {
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
   }
   std::vector<fs::path> Entries() const {
     std::vector<fs::path> names;
-    for (const auto& entry : fs::directory_iterator(folder_)) names.push_back(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(folder_))
+      names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     return names;
   }

@@ -55,13 +55,18 @@ TEST(PersistenceSavedValues, CheckValuesNamesTheFirstValueThatDoesNotDecrypt) {
     const char* field;
     void (*damage)(SaveRecords&, const std::string&);
   } cases[] = {
-      {"puntosGuardados", [](SaveRecords& r, const std::string&) { r.puntosGuardados = "not Base64!"; }},
+      {"puntosGuardados",
+       [](SaveRecords& r, const std::string&) { r.puntosGuardados = "not Base64!"; }},
       {"nivelesGuardados", [](SaveRecords& r, const std::string& e) { r.nivelesGuardados = e; }},
       {"nivelExperiencia", [](SaveRecords& r, const std::string&) { r.nivelExperiencia.clear(); }},
-      {"puntosExperiencia", [](SaveRecords& r, const std::string&) {
+      {"puntosExperiencia",
+       [](SaveRecords& r, const std::string&) {
          r.puntosExperiencia = Encryptor().EncryptBool(true);  // one plain byte, a float needs four
        }},
-      {"temaGuardado", [](SaveRecords& r, const std::string&) { r.temaGuardado = Encryptor().EncryptText("\xFF"); }},
+      {"temaGuardado",
+       [](SaveRecords& r, const std::string&) {
+         r.temaGuardado = Encryptor().EncryptText("\xFF");
+       }},
       {"fondoGuardado", [](SaveRecords& r, const std::string& e) { r.fondoGuardado = e; }},
       {"retosSuperados[1]", [](SaveRecords& r, const std::string& e) { r.retosSuperados[1] = e; }},
   };

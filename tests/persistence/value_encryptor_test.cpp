@@ -26,17 +26,19 @@ TEST(ValueEncryptor, DecryptsValuesMadeByAnIndependentImplementation) {
   EXPECT_EQ(DecryptBool(key, "AAECAwQFBgcICQoLDA0OD+cmZsuHAS5o/k8O5xcoXnk=").value(), true);
   EXPECT_EQ(DecryptText(key, "AAECAwQFBgcICQoLDA0ODx6RUgAf/LsWfxBvZ83s5vg=").value(), "Basic");
   // 17 bytes: two blocks.
-  EXPECT_EQ(DecryptText(key, "AAECAwQFBgcICQoLDA0OD8DuHUCJR1t7bd7+17WJtX4/TEVAH/K+Us/ZPbIYGD6Z").value(),
-            "sixteen bytes!!!x");
+  EXPECT_EQ(
+      DecryptText(key, "AAECAwQFBgcICQoLDA0OD8DuHUCJR1t7bd7+17WJtX4/TEVAH/K+Us/ZPbIYGD6Z").value(),
+      "sixteen bytes!!!x");
   // The first four plain bytes make an integer; more are allowed.
   EXPECT_EQ(DecryptInt(key, "AAECAwQFBgcICQoLDA0OD4QhcrOLk7E5FKnz4CFen6w=").value(), 0x04030201);
 }
 
 TEST(ValueEncryptor, KeyLengthChoosesTheAesVariant) {
   // Integer 7 under a 24-byte and a 32-byte key; a longer text is cut to its first 32 bytes.
-  EXPECT_EQ(DecryptInt(Key("0123456789abcdef01234567"), "AAECAwQFBgcICQoLDA0OD6M1MgmTTRdkYWpeqedylhU=")
-                .value(),
-            7);
+  EXPECT_EQ(
+      DecryptInt(Key("0123456789abcdef01234567"), "AAECAwQFBgcICQoLDA0OD6M1MgmTTRdkYWpeqedylhU=")
+          .value(),
+      7);
   EXPECT_EQ(DecryptInt(Key("0123456789abcdef0123456789ABCDEF"),
                        "AAECAwQFBgcICQoLDA0OD+j2Av+AgVfV6OUVlLcf+Jo=")
                 .value(),
@@ -62,8 +64,9 @@ TEST(ValueEncryptor, RoundTripsEveryKind) {
   for (bool value : {false, true}) {
     EXPECT_EQ(encryptor.DecryptBool(encryptor.EncryptBool(value)).value(), value);
   }
-  for (const std::string& text : {std::string(), std::string("Basic"), std::string(16, 'x'),
-                                  std::string("pastel de fresa y nata, ñ €"), std::string("a\0b", 3)}) {
+  for (const std::string& text :
+       {std::string(), std::string("Basic"), std::string(16, 'x'),
+        std::string("pastel de fresa y nata, ñ €"), std::string("a\0b", 3)}) {
     EXPECT_EQ(encryptor.DecryptText(encryptor.EncryptText(text)).value(), text);
   }
 }
@@ -100,21 +103,29 @@ TEST(ValueEncryptor, EveryDecryptionFaultIsAnError) {
   };
   const Case cases[] = {
       {"empty text", "", "text", "shorter than the 16-byte"},
-      {"not a multiple of 4", "AAECAwQFBgcICQoLDA0OD4VMdpReb9HRYQkG71llRRE", "int", "not a multiple of 4"},
-      {"character outside the alphabet", "AAECAwQFBgcICQoLDA0OD4VMdpReb9HRYQkG71llRRE*", "int", "alphabet"},
+      {"not a multiple of 4", "AAECAwQFBgcICQoLDA0OD4VMdpReb9HRYQkG71llRRE", "int",
+       "not a multiple of 4"},
+      {"character outside the alphabet", "AAECAwQFBgcICQoLDA0OD4VMdpReb9HRYQkG71llRRE*", "int",
+       "alphabet"},
       {"line break", "AAECAwQFBgcICQoLDA0OD4VMdpRe\nb9HRYQkG71llRRE", "int", "alphabet"},
       {"padding in the middle", "AAEC=wQFBgcICQoLDA0OD4VMdpReb9HRYQkG71llRRE=", "int", "alphabet"},
-      {"stray bits before the padding", "AAECAwQFBgcICQoLDA0OD4VMdpReb9HRYQkG71llRRF=", "int", "stray bits"},
+      {"stray bits before the padding", "AAECAwQFBgcICQoLDA0OD4VMdpReb9HRYQkG71llRRF=", "int",
+       "stray bits"},
       {"only an IV", "AAECAwQFBgcICQoLDA0ODw==", "int", "not a whole, non-zero number"},
-      {"15 bytes of ciphertext", "AAECAwQFBgcICQoLDA0ODwAAAAAAAAAAAAAAAAAAAA==", "int", "not a whole"},
-      {"17 bytes of ciphertext", "AAECAwQFBgcICQoLDA0ODwAAAAAAAAAAAAAAAAAAAAAA", "int", "not a whole"},
-      {"a block whose plain text ends in 0xF3, no padding", "AAECAwQFBgcICQoLDA0ODwAAAAAAAAAAAAAAAAAAAAA=", "int", "padding"},
-      {"integer from 3 plain bytes (\"abc\")", "AAECAwQFBgcICQoLDA0OD5XUzc6MOixr5ykrWKtOQRo=", "int",
+      {"15 bytes of ciphertext", "AAECAwQFBgcICQoLDA0ODwAAAAAAAAAAAAAAAAAAAA==", "int",
+       "not a whole"},
+      {"17 bytes of ciphertext", "AAECAwQFBgcICQoLDA0ODwAAAAAAAAAAAAAAAAAAAAAA", "int",
+       "not a whole"},
+      {"a block whose plain text ends in 0xF3, no padding",
+       "AAECAwQFBgcICQoLDA0ODwAAAAAAAAAAAAAAAAAAAAA=", "int", "padding"},
+      {"integer from 3 plain bytes (\"abc\")",
+       "AAECAwQFBgcICQoLDA0OD5XUzc6MOixr5ykrWKtOQRo=", "int", "3 plain bytes"},
+      {"float from 3 plain bytes", "AAECAwQFBgcICQoLDA0OD5XUzc6MOixr5ykrWKtOQRo=", "float",
        "3 plain bytes"},
-      {"float from 3 plain bytes", "AAECAwQFBgcICQoLDA0OD5XUzc6MOixr5ykrWKtOQRo=", "float", "3 plain bytes"},
       {"boolean from no plain bytes (\"\")", "AAECAwQFBgcICQoLDA0OD8raZQk73+3iT23122CuThg=", "bool",
        "no plain bytes"},
-      {"text that is not UTF-8 (0xFF)", "AAECAwQFBgcICQoLDA0OD0e0v99f9DEohs/CCR/Nj5I=", "text", "UTF-8"},
+      {"text that is not UTF-8 (0xFF)", "AAECAwQFBgcICQoLDA0OD0e0v99f9DEohs/CCR/Nj5I=", "text",
+       "UTF-8"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -150,9 +161,9 @@ TEST(ValueEncryptor, RefusesKeyTextsThatAreNotAnAesKeyLength) {
       {std::string(24, 'k'), true},
       {std::string(31, 'k'), false},
       {std::string(32, 'k'), true},
-      {std::string(40, 'k'), true},           // cut to 32
-      {"ññññññññ", true},                     // 8 characters, 16 UTF-8 bytes
-      {"ñññññññññññññññ", false},             // 15 characters, 30 bytes
+      {std::string(40, 'k'), true},  // cut to 32
+      {"ññññññññ", true},            // 8 characters, 16 UTF-8 bytes
+      {"ñññññññññññññññ", false},    // 15 characters, 30 bytes
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -164,7 +175,8 @@ TEST(ValueEncryptor, RefusesKeyTextsThatAreNotAnAesKeyLength) {
         ValueEncryptor refused(c.text);
         ADD_FAILURE() << "accepted";
       } catch (const std::invalid_argument& e) {
-        EXPECT_NE(std::string(e.what()).find(std::to_string(c.text.size()) + " bytes"), std::string::npos)
+        EXPECT_NE(std::string(e.what()).find(std::to_string(c.text.size()) + " bytes"),
+                  std::string::npos)
             << e.what();
       }
     }

@@ -35,13 +35,15 @@ TEST(Cake, WorthGrowsWithTheLevel) {
   three.erase(0);  // the fakes
   EXPECT_EQ(three.size(), 1u);
   EXPECT_TRUE(three.contains(10));
-  for (auto* object : h.gm().cakePull->cakeList.items()) object->GetComponent<Cake>()->fakeCakeCurve = engine::Curve({{0, -1}});
+  for (auto* object : h.gm().cakePull->cakeList.items())
+    object->GetComponent<Cake>()->fakeCakeCurve = engine::Curve({{0, -1}});
   auto five = PointsAtLevel(5, 2000, h);
   EXPECT_EQ(five.size(), 2u);
   EXPECT_NEAR(five[15] / 2000.0, 0.5, 0.05);
   auto fifteen = PointsAtLevel(15, 3000, h);
   ASSERT_EQ(fifteen.size(), 3u);
-  for (int p : {10, 15, 20}) EXPECT_NEAR(fifteen[p] / static_cast<double>(3000 - 0), 1.0 / 3, 0.06) << p;
+  for (int p : {10, 15, 20})
+    EXPECT_NEAR(fifteen[p] / static_cast<double>(3000 - 0), 1.0 / 3, 0.06) << p;
 }
 
 TEST(Cake, SpecialCakesAreWorthFiftyAndNeverFake) {
@@ -68,7 +70,8 @@ TEST(Cake, FakeRollUsesTheCurveAndTheRemoteBound) {
   GameManager& gm = h.gm();
   gm.probabilidadDeContinuar = engine::Curve({{0, -1}});
   gm.remoteFakeProbMAxima = 100;
-  for (auto* object : gm.cakePull->cakeList.items()) object->GetComponent<Cake>()->fakeCakeCurve = engine::Curve({{0, 10}});
+  for (auto* object : gm.cakePull->cakeList.items())
+    object->GetComponent<Cake>()->fakeCakeCurve = engine::Curve({{0, 10}});
   int fakes = 0;
   constexpr int kRides = 4000;
   for (int i = 0; i < kRides; ++i) {
@@ -99,7 +102,8 @@ TEST(Cake, ColliderWidthComesFromRemoteTuningAndTheSizeRollFromTheCurve) {
     gm.cakePull->CleanCakes();
   }
   EXPECT_LT(smallest, 0.45f);
-  EXPECT_EQ(cake.gameObject().GetComponent<engine::BoxCollider2D>()->size, (engine::Vec2{0.6f, 0.79f}));
+  EXPECT_EQ(cake.gameObject().GetComponent<engine::BoxCollider2D>()->size,
+            (engine::Vec2{0.6f, 0.79f}));
 }
 
 // A play field with one cake parked under the nozzle, and drops fired at it for real.

@@ -34,7 +34,8 @@ std::vector<engine::Vec2> WidgetCentres(GameHarness& h) {
     if (shown.w <= 0 || shown.h <= 0) return;
     // A label on its button shares the button's centre: one press serves both.
     engine::Vec2 centre = shown.Center();
-    if (std::find(centres.begin(), centres.end(), centre) == centres.end()) centres.push_back(centre);
+    if (std::find(centres.begin(), centres.end(), centre) == centres.end())
+      centres.push_back(centre);
   };
   engine::ui::WalkWidgets(h.scene, h.scene.application().screenSize, visit);
   return centres;
@@ -64,14 +65,13 @@ TEST_P(PressOnAWidget, FiresNoDrop) {
   EXPECT_TRUE(anyTaken) << "no widget took a press";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    DuringARun, PressOnAWidget,
-    ::testing::Values(Situation{"Hud", [](GameHarness&) {}},
-                      Situation{"PauseMenu",
-                                [](GameHarness& h) {
-                                  h.PressCancel();
-                                  h.Tick(60);  // the panel has settled
-                                }}),
-    support::ParamName());
+INSTANTIATE_TEST_SUITE_P(DuringARun, PressOnAWidget,
+                         ::testing::Values(Situation{"Hud", [](GameHarness&) {}},
+                                           Situation{"PauseMenu",
+                                                     [](GameHarness& h) {
+                                                       h.PressCancel();
+                                                       h.Tick(60);  // the panel has settled
+                                                     }}),
+                         support::ParamName());
 
 }  // namespace

@@ -16,7 +16,8 @@ TEST(Dispenser, SpawnIntervalsFollowTheLevel) {
     int level;
     float low, high;
   };
-  for (Case c : {Case{4, 1.0f, 2.0f}, Case{5, 0.7f, 1.5f}, Case{14, 0.7f, 1.5f}, Case{15, 0.5f, 1.5f}}) {
+  for (Case c :
+       {Case{4, 1.0f, 2.0f}, Case{5, 0.7f, 1.5f}, Case{14, 0.7f, 1.5f}, Case{15, 0.5f, 1.5f}}) {
     GameHarness h;
     h.gm().level = c.level;
     float lo = 10, hi = 0;

@@ -1,6 +1,6 @@
 // The pools: items made once, the lowest free one handed out, all taken back by deactivation.
-#include "playfield/dispensador.h"
 #include "playfield/object_pool.h"
+#include "playfield/dispensador.h"
 
 #include <gtest/gtest.h>
 

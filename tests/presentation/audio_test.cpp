@@ -28,19 +28,28 @@ struct Audio {
     scene.SetAudioDevice(&device);
     engine::GameObject& sfx = scene.CreateObject("sounds");
     sound = &sfx.AddComponent<SoundManager>();
-    for (int i = 0; i < 9; ++i) sound->soundClips.push_back({"sfx/" + std::to_string(i) + ".ogg", 0.5f});
-    for (int i = 0; i < sources; ++i) sound->audioSources.push_back(&sfx.AddComponent<engine::AudioSource>());
+    for (int i = 0; i < 9; ++i)
+      sound->soundClips.push_back({"sfx/" + std::to_string(i) + ".ogg", 0.5f});
+    for (int i = 0; i < sources; ++i)
+      sound->audioSources.push_back(&sfx.AddComponent<engine::AudioSource>());
     engine::GameObject& songs = scene.CreateObject("music");
     music = &songs.AddComponent<MusicManager>();
-    for (int i = 0; i < 4; ++i) music->canciones.push_back({"music/" + std::to_string(i) + ".ogg", 60});
+    for (int i = 0; i < 4; ++i)
+      music->canciones.push_back({"music/" + std::to_string(i) + ".ogg", 60});
     music->audioSource = &songs.AddComponent<engine::AudioSource>();
     music->audioSource->loop = true;
     scene.Load();
   }
 
-  int VoiceOf(int source) const { return sound->audioSources[static_cast<std::size_t>(source)]->voice(); }
-  engine::RecordingAudioDevice::Voice Source(int source) const { return device.voice(VoiceOf(source)); }
-  engine::RecordingAudioDevice::Voice Music() const { return device.voice(music->audioSource->voice()); }
+  int VoiceOf(int source) const {
+    return sound->audioSources[static_cast<std::size_t>(source)]->voice();
+  }
+  engine::RecordingAudioDevice::Voice Source(int source) const {
+    return device.voice(VoiceOf(source));
+  }
+  engine::RecordingAudioDevice::Voice Music() const {
+    return device.voice(music->audioSource->voice());
+  }
   const engine::RecordingAudioDevice::Call& LastMusicCall() const {
     for (auto it = device.calls().rbegin(); it != device.calls().rend(); ++it) {
       if (it->voice == music->audioSource->voice()) return *it;
@@ -141,7 +150,8 @@ TEST(MusicSource, UnmutingOrStoppingKeepsTheLoadedSongAndRestartsItFromTheBeginn
   a.scene.Tick(10);  // well into the song
   a.music->StopMusic();
   EXPECT_FALSE(a.Music().playing);
-  EXPECT_TRUE(a.music->audioSource->clip == a.music->canciones[2]) << "stopping keeps the clip loaded";
+  EXPECT_TRUE(a.music->audioSource->clip == a.music->canciones[2])
+      << "stopping keeps the clip loaded";
 
   a.music->MuteMusic(true);
   a.music->MuteMusic(false);
@@ -238,26 +248,26 @@ TEST_P(MenuSong, StartsAgainOnlyWhenAnotherSongIsLoaded) {
 
 INSTANTIATE_TEST_SUITE_P(
     From, MenuSong,
-    testing::Values(
-        MenuSongCase{"options", [](GameHarness& h) { h.gm().OptionMenu(); }, 0},
-        MenuSongCase{"shop", [](GameHarness& h) { h.gm().AbrirTienda(); }, 0},
-        MenuSongCase{"challenges", [](GameHarness& h) { h.gm().MenuRetos(); }, 0},
-        MenuSongCase{"paused_run",
-                     [](GameHarness& h) {
-                       h.StartPlaying();
-                       h.gm().Pausa();
-                     },
-                     1},
-        MenuSongCase{"game_over",
-                     [](GameHarness& h) {
-                       h.StartPlaying();
-                       h.gm().tiempoRestante = 0.1f;
-                       h.Tick();
-                       h.Advance(1.1f);
-                       ASSERT_EQ(h.gm().estadoJuego, estado::GAMEOVER);
-                       ASSERT_FALSE(MusicVoice(h).playing) << "a run's end stops the music";
-                     },
-                     1}),
+    testing::Values(MenuSongCase{"options", [](GameHarness& h) { h.gm().OptionMenu(); }, 0},
+                    MenuSongCase{"shop", [](GameHarness& h) { h.gm().AbrirTienda(); }, 0},
+                    MenuSongCase{"challenges", [](GameHarness& h) { h.gm().MenuRetos(); }, 0},
+                    MenuSongCase{"paused_run",
+                                 [](GameHarness& h) {
+                                   h.StartPlaying();
+                                   h.gm().Pausa();
+                                 },
+                                 1},
+                    MenuSongCase{"game_over",
+                                 [](GameHarness& h) {
+                                   h.StartPlaying();
+                                   h.gm().tiempoRestante = 0.1f;
+                                   h.Tick();
+                                   h.Advance(1.1f);
+                                   ASSERT_EQ(h.gm().estadoJuego, estado::GAMEOVER);
+                                   ASSERT_FALSE(MusicVoice(h).playing)
+                                       << "a run's end stops the music";
+                                 },
+                                 1}),
     support::ParamName());
 
 }  // namespace

@@ -61,8 +61,8 @@ struct FormatCase {
 TEST(NumberFormats, TimeIsRoundedHalvesAwayFromZeroToThreeDigits) {
   Counters c;
   const std::vector<FormatCase<float>> cases{
-      {59.6f, "060"}, {9.2f, "009"}, {0, "000"},     {0.5f, "001"},    {2.5f, "003"},
-      {9.6f, "010"},  {0.49f, "000"}, {120, "120"},  {1000.4f, "1000"},
+      {59.6f, "060"}, {9.2f, "009"},  {0, "000"},   {0.5f, "001"},     {2.5f, "003"},
+      {9.6f, "010"},  {0.49f, "000"}, {120, "120"}, {1000.4f, "1000"},
   };
   for (const auto& [value, shown] : cases) {
     c.time->ActualizarTiempo(value);
@@ -73,9 +73,8 @@ TEST(NumberFormats, TimeIsRoundedHalvesAwayFromZeroToThreeDigits) {
 TEST(NumberFormats, ScoreKeepsItsSignBeforeFiveDigits) {
   Counters c;
   const std::vector<FormatCase<int>> cases{
-      {7, "00007"},       {-10, "-00010"},  {0, "00000"},
-      {99999, "99999"},   {100000, "100000"}, {123456, "123456"},
-      {-123456, "-123456"}, {INT_MIN, "-2147483648"},
+      {7, "00007"},       {-10, "-00010"},    {0, "00000"},         {99999, "99999"},
+      {100000, "100000"}, {123456, "123456"}, {-123456, "-123456"}, {INT_MIN, "-2147483648"},
   };
   for (const auto& [value, shown] : cases) {
     c.score->ActualizarContador(value);
@@ -99,7 +98,8 @@ TEST(PointsLabel, HiddenUntilTheFirstEventThenPlainDecimalWithItsAnimation) {
   EXPECT_FALSE(points.texto->enabled);
   EXPECT_FALSE(points.anim->playing());
 
-  for (const auto& [value, shown] : std::vector<FormatCase<int>>{{-10, "-10"}, {35, "35"}, {0, "0"}, {1200, "1200"}}) {
+  for (const auto& [value, shown] :
+       std::vector<FormatCase<int>>{{-10, "-10"}, {35, "35"}, {0, "0"}, {1200, "1200"}}) {
     points.MostrarPuntos(value);
     EXPECT_EQ(points.texto->text, shown);
     EXPECT_TRUE(points.texto->enabled);

@@ -39,7 +39,8 @@ struct Overlay {
     }
   }
 
-  static constexpr Color kColours[3]{{0.99f, 0.93f, 0.95f, 0.86f}, {0.1f, 0.7f, 0.2f, 0.35f}, {0.9f, 0.29f, 0.5f, 0.6f}};
+  static constexpr Color kColours[3]{
+      {0.99f, 0.93f, 0.95f, 0.86f}, {0.1f, 0.7f, 0.2f, 0.35f}, {0.9f, 0.29f, 0.5f, 0.6f}};
   engine::Scene scene;
   engine::GameObject* object = nullptr;
   Fader* fader = nullptr;
@@ -51,7 +52,8 @@ struct FadeCase {
 };
 
 TEST(FaderFades, StepByFrameTimeAndSpeedAndEndExactly) {
-  for (const auto& [out, speed] : {FadeCase{false, 2}, FadeCase{true, 2}, FadeCase{false, 0.7f}, FadeCase{true, 5}}) {
+  for (const auto& [out, speed] :
+       {FadeCase{false, 2}, FadeCase{true, 2}, FadeCase{false, 0.7f}, FadeCase{true, 5}}) {
     SCOPED_TRACE(std::string(out ? "out" : "in") + " at " + std::to_string(speed));
     Overlay o;
     o.Fade(out, speed);
@@ -63,7 +65,8 @@ TEST(FaderFades, StepByFrameTimeAndSpeedAndEndExactly) {
     for (int frame = 1; frame < frames; ++frame) {
       o.Tick();
       o.ExpectAlpha(o.alpha(), "frame " + std::to_string(frame));
-      EXPECT_NEAR(o.alpha(), previous + (end - start) * speed * support::kFrame, 1e-4f) << "frame " << frame;
+      EXPECT_NEAR(o.alpha(), previous + (end - start) * speed * support::kFrame, 1e-4f)
+          << "frame " << frame;
       previous = o.alpha();
     }
     o.Tick();

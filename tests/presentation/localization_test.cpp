@@ -51,9 +51,11 @@ TEST(LocalizationTables, BothHoldTheSameKeysAndEveryKeyTheGameAsksFor) {
   const std::set<std::string> es = KeySet("localizedText_es");
   EXPECT_EQ(en, es);
 
-  std::set<std::string> needed{"go",      "stage",   "challenge", "options", "pause", "fill_in",  "in",
-                               "seconds", "perfect", "cool",      "great",   "yeah",  "well_done"};
-  for (const Reto& reto : DesignerData::Load(FROSTING_ASSETS_DIR).retos.listaDeRetos) needed.insert(reto.dificultad);
+  std::set<std::string> needed{"go",      "stage", "challenge", "options", "pause",
+                               "fill_in", "in",    "seconds",   "perfect", "cool",
+                               "great",   "yeah",  "well_done"};
+  for (const Reto& reto : DesignerData::Load(FROSTING_ASSETS_DIR).retos.listaDeRetos)
+    needed.insert(reto.dificultad);
   // Every label the scene builds with a fixed key.
   GameHarness h;
   for (const auto& object : h.scene.objects()) {
@@ -67,8 +69,10 @@ TEST(LocalizationTables, BothHoldTheSameKeysAndEveryKeyTheGameAsksFor) {
 
 // A manager over a folder of tables of the test's own.
 struct Tables {
-  Tables() : dir(fs::temp_directory_path() / ("frostingline-lenguas-" + std::to_string(std::random_device{}()))),
-             resources(dir.string()) {
+  Tables()
+      : dir(fs::temp_directory_path() /
+            ("frostingline-lenguas-" + std::to_string(std::random_device{}()))),
+        resources(dir.string()) {
     fs::create_directories(dir / "Lenguas");
     manager = &scene.CreateObject("localization").AddComponent<LocalizationManager>();
     manager->resources = &resources;
@@ -80,7 +84,9 @@ struct Tables {
   void Write(const std::string& table, const std::string& text) const {
     std::ofstream(dir / "Lenguas" / (table + ".json"), std::ios::binary) << text;
   }
-  std::string PathOf(const std::string& table) const { return (dir / "Lenguas" / (table + ".json")).string(); }
+  std::string PathOf(const std::string& table) const {
+    return (dir / "Lenguas" / (table + ".json")).string();
+  }
 
   fs::path dir;
   engine::TextResources resources;
@@ -90,13 +96,15 @@ struct Tables {
 
 // Collects log lines while alive.
 struct LogCapture {
-  LogCapture() : previous(engine::SetLogSink([this](std::string_view line) { lines.emplace_back(line); })) {}
+  LogCapture()
+      : previous(engine::SetLogSink([this](std::string_view line) { lines.emplace_back(line); })) {}
   ~LogCapture() { engine::SetLogSink(std::move(previous)); }
   std::vector<std::string> lines;
   engine::LogSink previous;
 };
 
-constexpr const char* kGoodTable = R"({"items": [{"key": "go", "value": "¡Ya!"}, {"key": "pause", "value": "<b>Pausa</b> "}]})";
+constexpr const char* kGoodTable =
+    R"({"items": [{"key": "go", "value": "¡Ya!"}, {"key": "pause", "value": "<b>Pausa</b> "}]})";
 
 TEST(LocalizationLoad, LooksKeysUpExactlyAndAnswersTheMissingTextOtherwise) {
   Tables t;
@@ -109,7 +117,8 @@ TEST(LocalizationLoad, LooksKeysUpExactlyAndAnswersTheMissingTextOtherwise) {
   EXPECT_TRUE(t.manager->GetIsReady());
   EXPECT_EQ(t.manager->GetLocalizedValue("go"), "¡Ya!");
   EXPECT_EQ(t.manager->GetLocalizedValue("pause"), "<b>Pausa</b> ") << "values are kept as written";
-  for (const char* key : {"Go", "go ", "", "stage"}) EXPECT_EQ(t.manager->GetLocalizedValue(key), kMissing) << key;
+  for (const char* key : {"Go", "go ", "", "stage"})
+    EXPECT_EQ(t.manager->GetLocalizedValue(key), kMissing) << key;
   EXPECT_EQ(t.manager->missingTextString, kMissing);
   EXPECT_TRUE(log.lines.empty()) << "a missing key is not logged";
 }
@@ -124,15 +133,23 @@ struct BrokenCase {
 TEST(LocalizationLoad, ABrokenOrMissingTableLogsItsFileAndPositionOnce) {
   const std::vector<BrokenCase> cases{
       {"no file", std::nullopt, ": file: cannot open", {"go"}},
-      {"bad syntax", "{\n  \"items\": [\n    {\"key\": \"go\" \"value\": \"Ya\"}\n  ]\n}", ": line 3, column",
+      {"bad syntax",
+       "{\n  \"items\": [\n    {\"key\": \"go\" \"value\": \"Ya\"}\n  ]\n}",
+       ": line 3, column",
        {"go"}},
       {"no items", R"({"entries": []})", ": /: missing member \"items\"", {"go"}},
-      {"item without a value", R"({"items": [{"key": "go", "value": "Ya"}, {"key": "pause"}]})",
-       ": /items/1: missing member \"value\"", {"pause"}},
-      {"value not a text", R"({"items": [{"key": "go", "value": 3}]})", ": /items/0/value: expected a text",
+      {"item without a value",
+       R"({"items": [{"key": "go", "value": "Ya"}, {"key": "pause"}]})",
+       ": /items/1: missing member \"value\"",
+       {"pause"}},
+      {"value not a text",
+       R"({"items": [{"key": "go", "value": 3}]})",
+       ": /items/0/value: expected a text",
        {"go"}},
-      {"a key twice", R"({"items": [{"key": "go", "value": "Ya"}, {"key": "go", "value": "Otra vez"}]})",
-       ": /items/1/key", {}},
+      {"a key twice",
+       R"({"items": [{"key": "go", "value": "Ya"}, {"key": "go", "value": "Otra vez"}]})",
+       ": /items/1/key",
+       {}},
   };
   for (const BrokenCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -145,7 +162,8 @@ TEST(LocalizationLoad, ABrokenOrMissingTableLogsItsFileAndPositionOnce) {
     EXPECT_NE(log.lines[0].find(t.PathOf("table") + c.position), std::string::npos) << log.lines[0];
     EXPECT_EQ(log.lines[0].find('\n'), std::string::npos);
     EXPECT_FALSE(t.manager->GetIsReady());
-    for (const std::string& key : c.missingKeys) EXPECT_EQ(t.manager->GetLocalizedValue(key), kMissing) << key;
+    for (const std::string& key : c.missingKeys)
+      EXPECT_EQ(t.manager->GetLocalizedValue(key), kMissing) << key;
   }
 }
 
@@ -183,9 +201,11 @@ TEST(LocalizationLoad, ASecondManagerRemovesItselfAndTheFirstStays) {
 TEST(LocalizedLabel, FillsTextAndRichTextLabelsBeforeTheirFirstFrame) {
   Tables t;
   t.Write("table", kGoodTable);
-  auto add = [&](const std::string& name, const std::string& key, bool rich, bool active) -> engine::TextLabel& {
+  auto add = [&](const std::string& name, const std::string& key, bool rich,
+                 bool active) -> engine::TextLabel& {
     engine::GameObject& object = t.scene.CreateObject(name);
-    engine::TextLabel& label = rich ? object.AddComponent<engine::RichTextLabel>() : object.AddComponent<engine::TextLabel>();
+    engine::TextLabel& label = rich ? object.AddComponent<engine::RichTextLabel>()
+                                    : object.AddComponent<engine::TextLabel>();
     object.AddComponent<LocalizedText>().key = key;
     object.SetActive(active);
     return label;

@@ -61,10 +61,11 @@ struct CameraCase {
 // Tall screens show the design width and more height; wider ones the design height (1138
 // pixels, size 5.69) and more width.
 TEST(CameraFit, ShowsTheWholeDesignFrameOnEveryScreenShape) {
-  for (const auto& [screen, size] : {CameraCase{{1080, 1920}, 5.69f}, CameraCase{{720, 1280}, 5.69f},
-                                     CameraCase{{1125, 2436}, 6.93f}, CameraCase{{1080, 2400}, 7.115f},
-                                     CameraCase{{640, 900}, 5.69f}, CameraCase{{1536, 2048}, 5.69f},
-                                     CameraCase{{2048, 1536}, 5.69f}, CameraCase{{1280, 720}, 5.69f}}) {
+  for (const auto& [screen, size] :
+       {CameraCase{{1080, 1920}, 5.69f}, CameraCase{{720, 1280}, 5.69f},
+        CameraCase{{1125, 2436}, 6.93f}, CameraCase{{1080, 2400}, 7.115f},
+        CameraCase{{640, 900}, 5.69f}, CameraCase{{1536, 2048}, 5.69f},
+        CameraCase{{2048, 1536}, 5.69f}, CameraCase{{1280, 720}, 5.69f}}) {
     Screen s(screen);
     EXPECT_FLOAT_EQ(s.camera->orthographicSize, size) << screen.x << " x " << screen.y;
   }
@@ -81,8 +82,15 @@ struct SafeCase {
 TEST(SafeAreaFit, AnchorsThePanelToTheSafeRectangleCountedFromTheBottom) {
   const SafeCase cases[]{
       {"whole screen", {1080, 2340}, {0, 0, 1080, 2340}, {0, 0}, {1, 1}},
-      {"notch and home bar", {1080, 2340}, {0, 54, 1080, 2202}, {0, 84 / 2340.0f}, {1, 2286 / 2340.0f}},
-      {"landscape, notch at the side", {2340, 1080}, {132, 0, 2076, 1059}, {132 / 2340.0f, 21 / 1080.0f},
+      {"notch and home bar",
+       {1080, 2340},
+       {0, 54, 1080, 2202},
+       {0, 84 / 2340.0f},
+       {1, 2286 / 2340.0f}},
+      {"landscape, notch at the side",
+       {2340, 1080},
+       {132, 0, 2076, 1059},
+       {132 / 2340.0f, 21 / 1080.0f},
        {2208 / 2340.0f, 1}},
   };
   for (const SafeCase& c : cases) {
@@ -166,7 +174,8 @@ class GameOnScreen {
     return {left, 0, screen().x - 2 * left, screen().y};
   }
   Rect WidgetRect(const engine::Component* widget) {
-    return engine::Canvas::ScreenRect(*widget->gameObject().GetComponent<engine::RectTransform>(), screen());
+    return engine::Canvas::ScreenRect(*widget->gameObject().GetComponent<engine::RectTransform>(),
+                                      screen());
   }
   const engine::RecordingRenderTarget& Draw() {
     h.scene.Draw(frame_);
@@ -190,13 +199,13 @@ class GameOnScreen {
 // Within half a pixel of rounding.
 bool Inside(const Rect& outer, const Rect& r) {
   constexpr float kSlack = 0.5f;
-  return r.x >= outer.x - kSlack && r.y >= outer.y - kSlack && r.x + r.w <= outer.x + outer.w + kSlack &&
-         r.y + r.h <= outer.y + outer.h + kSlack;
+  return r.x >= outer.x - kSlack && r.y >= outer.y - kSlack &&
+         r.x + r.w <= outer.x + outer.w + kSlack && r.y + r.h <= outer.y + outer.h + kSlack;
 }
 
 std::string Describe(const Rect& r) {
-  return "{" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.w) + ", " +
-         std::to_string(r.h) + "}";
+  return "{" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.w) +
+         ", " + std::to_string(r.h) + "}";
 }
 
 void ExpectInside(const Rect& outer, const Rect& r, const std::string& what) {
@@ -206,7 +215,8 @@ void ExpectInside(const Rect& outer, const Rect& r, const std::string& what) {
 // Touching edges do not count as overlapping.
 void ExpectApart(const Rect& a, const Rect& b, const std::string& what) {
   Rect shared = a.Intersection(b);
-  EXPECT_TRUE(shared.w < 0.5f || shared.h < 0.5f) << what << ": " << Describe(a) << " and " << Describe(b);
+  EXPECT_TRUE(shared.w < 0.5f || shared.h < 0.5f)
+      << what << ": " << Describe(a) << " and " << Describe(b);
 }
 
 struct Named {
@@ -232,8 +242,10 @@ void ExpectMenuFits(GameOnScreen& g) {
   }
   ExpectInside(frame, g.WidgetRect(menu.logo), "logo");
   // Nothing of the play field shows beside the menu.
-  const Named backgrounds[] = {{"menu background", menu.background}, {"fader wash", g.h.menu().fader->fader}};
-  for (const auto& [name, background] : backgrounds) ExpectInside(g.WidgetRect(background), window, name);
+  const Named backgrounds[] = {{"menu background", menu.background},
+                               {"fader wash", g.h.menu().fader->fader}};
+  for (const auto& [name, background] : backgrounds)
+    ExpectInside(g.WidgetRect(background), window, name);
 }
 
 void ExpectPlayfieldFits(GameOnScreen& g) {
@@ -242,7 +254,8 @@ void ExpectPlayfieldFits(GameOnScreen& g) {
   Rect dispenser = g.Drawn("playfield/dispenser_exterior.svg");
   Rect belt = g.Drawn("playfield/belt.svg");
   ExpectInside(frame, dispenser, "dispenser");
-  EXPECT_TRUE(belt.x <= frame.x && belt.x + belt.w >= frame.x + frame.w) << "the belt spans the frame";
+  EXPECT_TRUE(belt.x <= frame.x && belt.x + belt.w >= frame.x + frame.w)
+      << "the belt spans the frame";
   EXPECT_TRUE(belt.y >= 0 && belt.y + belt.h <= frame.h) << "belt " << Describe(belt);
   const HudUi& ui = g.h.ui().hud;
   std::vector<Named> hud{{"score", ui.score},
@@ -250,7 +263,8 @@ void ExpectPlayfieldFits(GameOnScreen& g) {
                          {"stage panel", ui.stagePanel->GetComponent<engine::RectTransform>()},
                          {"stage number", ui.runNumber},
                          {"pause", ui.pause.button}};
-  if (g.h.Visible(ui.nextCakePanel)) hud.push_back({"next cake", ui.nextCakePanel->GetComponent<engine::RectTransform>()});
+  if (g.h.Visible(ui.nextCakePanel))
+    hud.push_back({"next cake", ui.nextCakePanel->GetComponent<engine::RectTransform>()});
   for (const auto& [name, widget] : hud) {
     Rect r = g.WidgetRect(widget);
     ExpectInside(frame, r, name);

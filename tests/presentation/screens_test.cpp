@@ -44,9 +44,14 @@ struct ScreensCase {
 void PrintTo(const ScreensCase& c, std::ostream* os) { *os << c.name; }
 
 std::map<std::string, engine::GameObject*> Screens(MenuManager& m) {
-  return {{"mainMenu", m.mainMenu}, {"HUD", m.HUD},           {"levelDone", m.levelDoneScreen},
-          {"gameOver", m.gameOverScreen}, {"options", m.optionScreen}, {"moreGames", m.moreGamesScreen},
-          {"shop", m.shop},           {"menuRetos", m.menuRetos}};
+  return {{"mainMenu", m.mainMenu},
+          {"HUD", m.HUD},
+          {"levelDone", m.levelDoneScreen},
+          {"gameOver", m.gameOverScreen},
+          {"options", m.optionScreen},
+          {"moreGames", m.moreGamesScreen},
+          {"shop", m.shop},
+          {"menuRetos", m.menuRetos}};
 }
 
 class ScreensByState : public testing::TestWithParam<ScreensCase> {};
@@ -72,24 +77,37 @@ INSTANTIATE_TEST_SUITE_P(
     Paths, ScreensByState,
     testing::Values(
         ScreensCase{"start_up", [](GameHarness&) {}, estado::MENU, {"mainMenu"}, true},
-        ScreensCase{"playing", [](GameHarness& h) { h.StartPlaying(); }, estado::ARCADE, {"HUD"}, false},
+        ScreensCase{
+            "playing", [](GameHarness& h) { h.StartPlaying(); }, estado::ARCADE, {"HUD"}, false},
         ScreensCase{"paused",
                     [](GameHarness& h) {
                       h.StartPlaying();
                       h.gm().Pausa();
                     },
-                    estado::PAUSED, {"options"}, true, "Pause", 137, true},
+                    estado::PAUSED,
+                    {"options"},
+                    true,
+                    "Pause",
+                    137,
+                    true},
         ScreensCase{"resumed",
                     [](GameHarness& h) {
                       h.StartPlaying();
                       h.gm().Pausa();
                       h.gm().Pausa();
                     },
-                    estado::ARCADE, {"HUD"}, false},
+                    estado::ARCADE,
+                    {"HUD"},
+                    false},
         ScreensCase{"game_over", GameOver, estado::GAMEOVER, {"gameOver"}, true},
         ScreensCase{"level_done", LevelDone, estado::LEVELDONE, {"levelDone"}, true},
-        ScreensCase{"options", [](GameHarness& h) { h.gm().OptionMenu(); }, estado::OPTION, {"options"},
-                    true, "Options", 286},
+        ScreensCase{"options",
+                    [](GameHarness& h) { h.gm().OptionMenu(); },
+                    estado::OPTION,
+                    {"options"},
+                    true,
+                    "Options",
+                    286},
         // The pause screen moved the button and showed the resume button; the menu undoes both.
         ScreensCase{"options_after_quitting_a_paused_run",
                     [](GameHarness& h) {
@@ -98,7 +116,11 @@ INSTANTIATE_TEST_SUITE_P(
                       h.gm().MenuPrincipal();
                       h.gm().OptionMenu();
                     },
-                    estado::OPTION, {"options"}, true, "Options", 286},
+                    estado::OPTION,
+                    {"options"},
+                    true,
+                    "Options",
+                    286},
         ScreensCase{"paused_after_the_options_screen",
                     [](GameHarness& h) {
                       h.gm().OptionMenu();
@@ -106,34 +128,51 @@ INSTANTIATE_TEST_SUITE_P(
                       h.StartPlaying();
                       h.gm().Pausa();
                     },
-                    estado::PAUSED, {"options"}, true, "Pause", 137, true},
+                    estado::PAUSED,
+                    {"options"},
+                    true,
+                    "Pause",
+                    137,
+                    true},
         ScreensCase{"more_games",
                     [](GameHarness& h) {
                       h.gm().OptionMenu();
                       h.gm().MoreGames();
                     },
-                    estado::MOREGAMES, {"moreGames"}, true},
-        ScreensCase{"shop", [](GameHarness& h) { h.gm().AbrirTienda(); }, estado::THEMES, {"shop"}, true},
-        ScreensCase{"challenges", [](GameHarness& h) { h.gm().MenuRetos(); }, estado::MENURETOS,
-                    {"menuRetos"}, true},
+                    estado::MOREGAMES,
+                    {"moreGames"},
+                    true},
+        ScreensCase{
+            "shop", [](GameHarness& h) { h.gm().AbrirTienda(); }, estado::THEMES, {"shop"}, true},
+        ScreensCase{"challenges",
+                    [](GameHarness& h) { h.gm().MenuRetos(); },
+                    estado::MENURETOS,
+                    {"menuRetos"},
+                    true},
         ScreensCase{"menu_after_game_over",
                     [](GameHarness& h) {
                       GameOver(h);
                       h.gm().MenuPrincipal();
                     },
-                    estado::MENU, {"mainMenu"}, true},
+                    estado::MENU,
+                    {"mainMenu"},
+                    true},
         ScreensCase{"menu_after_level_done",
                     [](GameHarness& h) {
                       LevelDone(h);
                       h.gm().MenuPrincipal();
                     },
-                    estado::MENU, {"mainMenu"}, true},
+                    estado::MENU,
+                    {"mainMenu"},
+                    true},
         ScreensCase{"menu_after_the_shop",
                     [](GameHarness& h) {
                       h.gm().AbrirTienda();
                       h.gm().MenuPrincipal();
                     },
-                    estado::MENU, {"mainMenu"}, true}),
+                    estado::MENU,
+                    {"mainMenu"},
+                    true}),
     support::ParamName());
 
 TEST(ScreensByStateInSpanish, TheOptionsTitleIsLocalized) {

@@ -34,7 +34,8 @@ TEST(Autoplay, AlsoPlaysTheSameSessionAtThirtyFramesPerSecond) {
     h.Tick(1, 1.0f / 30);
   }
   int levelsDone = 0;
-  for (const auto& line : h.TraceLines()) levelsDone += line["event"] == "run_end" && line["result"] == "level_done";
+  for (const auto& line : h.TraceLines())
+    levelsDone += line["event"] == "run_end" && line["result"] == "level_done";
   EXPECT_GE(levelsDone, 5);
 }
 

@@ -10,7 +10,8 @@
 namespace {
 std::filesystem::path FreshDataDir() {
   static std::mt19937_64 names(std::random_device{}());
-  auto dir = std::filesystem::temp_directory_path() / ("frostingline-test-" + std::to_string(names()));
+  auto dir =
+      std::filesystem::temp_directory_path() / ("frostingline-test-" + std::to_string(names()));
   std::filesystem::create_directories(dir);
   return dir;
 }
@@ -23,7 +24,8 @@ GameHarness::GameHarness(const Setup& setup)
       resources(FROSTING_ASSETS_DIR),
       scene(setup.seed) {
   std::filesystem::create_directories(dataDir);
-  if (!setup.remoteConfig.empty()) std::ofstream(dataDir / "remote-config.json") << setup.remoteConfig;
+  if (!setup.remoteConfig.empty())
+    std::ofstream(dataDir / "remote-config.json") << setup.remoteConfig;
   engine::Application& app = scene.application();
   app.persistentDataPath = dataDir.string();
   app.deviceLanguage = setup.language;
@@ -58,8 +60,8 @@ void GameHarness::Click(const ButtonHandle& button) {
 }
 
 void GameHarness::Tap(engine::GameObject& widget) {
-  engine::Rect screen =
-      engine::Canvas::ScreenRect(*widget.GetComponent<engine::RectTransform>(), scene.application().screenSize);
+  engine::Rect screen = engine::Canvas::ScreenRect(*widget.GetComponent<engine::RectTransform>(),
+                                                   scene.application().screenSize);
   scene.input().QueuePointerDown(screen.Center());
   Tick();
   scene.input().QueuePointerUp(screen.Center());

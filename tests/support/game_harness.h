@@ -59,7 +59,9 @@ class GameHarness {
 
   std::vector<nlohmann::json> TraceLines() const;
   // How many times sound effect `clip` (an index of the sound table) was started.
-  std::size_t SoundPlays(int clip) const { return audio.PlayCount(data.soundClips[static_cast<std::size_t>(clip)].path); }
+  std::size_t SoundPlays(int clip) const {
+    return audio.PlayCount(data.soundClips[static_cast<std::size_t>(clip)].path);
+  }
 
   std::filesystem::path dataDir;
   bool ownsDataDir;

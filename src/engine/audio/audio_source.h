@@ -13,7 +13,7 @@ class AudioSource : public Component {
   bool loop = false;
   float volume = 1;
 
-  void Play();   // from the beginning
+  void Play();  // from the beginning
   void Stop();
   void Pause();  // Play() afterwards starts again from the beginning
   void UnPause();

@@ -16,14 +16,14 @@ namespace engine {
 class Scene;
 
 struct BackendOptions {
-  std::string assetsDir;             // root of sprites/, fonts/, audio/
+  std::string assetsDir;  // root of sprites/, fonts/, audio/
   std::string windowTitle = "Frosting Line";
   int windowWidth = static_cast<int>(kDesignScreen.x);
   int windowHeight = static_cast<int>(kDesignScreen.y);
-  long long frames = -1;             // stop after this many frames; -1 runs until quit
-  std::string screenshotPath;        // write the last frame as a PNG here (empty: none)
-  std::string dataDirOverride;       // persistent data directory instead of the per-user one
-  std::string languageOverride;      // device language name instead of the system's
+  long long frames = -1;                 // stop after this many frames; -1 runs until quit
+  std::string screenshotPath;            // write the last frame as a PNG here (empty: none)
+  std::string dataDirOverride;           // persistent data directory instead of the per-user one
+  std::string languageOverride;          // device language name instead of the system's
   std::optional<Rect> safeAreaOverride;  // pixels, y down
 };
 

@@ -43,7 +43,8 @@ Decimal ShortestDecimal(float value) {
 std::string Fixed(const Decimal& d, float value) {
   const int count = static_cast<int>(d.digits.size());
   std::string text = d.negative ? "-" : "";
-  if (d.exponent < 0) return text + "0." + std::string(static_cast<std::size_t>(-d.exponent - 1), '0') + d.digits;
+  if (d.exponent < 0)
+    return text + "0." + std::string(static_cast<std::size_t>(-d.exponent - 1), '0') + d.digits;
   if (d.exponent >= count - 1) {
     char whole[48];
     std::snprintf(whole, sizeof whole, "%.0f", static_cast<double>(value));

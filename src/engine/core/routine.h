@@ -1,11 +1,12 @@
 // Timed routines as C++20 coroutines.
 //
-//   Routine Blink() { while (on) { Show(); co_await Seconds(0.25f); Hide(); co_await NextFrame(); } }
-//   owner.StartRoutine(Blink());
+//   Routine Blink() { while (on) { Show(); co_await Seconds(0.25f); Hide(); co_await NextFrame(); }
+//   } owner.StartRoutine(Blink());
 //
-// A Routine value is a not-yet-started coroutine; StartRoutine hands it to the scene, runs its first
-// step at once and makes the starting behaviour its owner. It then resumes in the routine step of
-// the frame in which its wait is over. StopAllRoutines or deactivating the owner's object ends it.
+// A Routine value is a not-yet-started coroutine; StartRoutine hands it to the scene, runs its
+// first step at once and makes the starting behaviour its owner. It then resumes in the routine
+// step of the frame in which its wait is over. StopAllRoutines or deactivating the owner's object
+// ends it.
 #pragma once
 
 #include <coroutine>
@@ -21,12 +22,12 @@ struct RoutineSlot;
 struct RoutineWait {
   enum class Kind { None, NextFrame, Seconds, Predicate, Routine };
   Kind kind = Kind::None;
-  std::int64_t frame = 0;          // NextFrame: the frame in which it suspended
-  double resumeAt = 0;             // Seconds: scene time at which it resumes
+  std::int64_t frame = 0;              // NextFrame: the frame in which it suspended
+  double resumeAt = 0;                 // Seconds: scene time at which it resumes
   bool (*predicate)(void*) = nullptr;  // Predicate: resumes when predicate(context) == expected
   void* context = nullptr;
   bool expected = true;
-  std::uint64_t routine = 0;       // Routine: the id of the awaited routine
+  std::uint64_t routine = 0;  // Routine: the id of the awaited routine
 };
 
 class Routine {
@@ -98,7 +99,8 @@ double SceneTime(Routine::Handle h);
 std::int64_t SceneFrame(Routine::Handle h);
 }  // namespace detail
 
-// Waits at least until the routine step of the next frame, and until `seconds` of scene time passed.
+// Waits at least until the routine step of the next frame, and until `seconds` of scene time
+// passed.
 struct Seconds {
   explicit Seconds(float s) : seconds(s) {}
   float seconds;

@@ -6,8 +6,8 @@
 namespace engine {
 
 struct Time {
-  float deltaTime = 0;     // seconds since the previous frame
-  double time = 0;         // seconds since the scene started, summed frame by frame
+  float deltaTime = 0;  // seconds since the previous frame
+  double time = 0;      // seconds since the scene started, summed frame by frame
   std::int64_t frameCount = 0;
 };
 

@@ -82,7 +82,8 @@ float JsonReader::Float() const {
 int JsonReader::Int() const {
   if (!value_.is_number_integer()) Fail("expected a whole number");
   // Unsigned first: one above the signed 64-bit range would wrap to a small number.
-  if (value_.is_number_unsigned() && value_.get<unsigned long long>() > std::numeric_limits<int>::max()) {
+  if (value_.is_number_unsigned() &&
+      value_.get<unsigned long long>() > std::numeric_limits<int>::max()) {
     Fail("whole number out of range");
   }
   auto v = value_.get<long long>();

@@ -35,7 +35,7 @@ class Application {
   std::string persistentDataPath;
   std::string deviceLanguage = "English";  // English name of the device language, e.g. "Spanish"
   std::string deviceUniqueIdentifier;
-  Vec2 screenSize = kDesignScreen;                          // pixels
+  Vec2 screenSize = kDesignScreen;                        // pixels
   Rect safeArea{0, 0, kDesignScreen.x, kDesignScreen.y};  // pixels, y down from the top left
   bool canQuit = true;  // false where the program is a page that only the player closes
 

@@ -23,7 +23,7 @@ class Input {
   bool GetMouseButtonDown() const { return pointerDown_; }  // pressed this frame
   bool GetMouseButton() const { return held_; }             // held at the end of this frame
   bool GetMouseButtonUp() const { return pointerUp_; }      // released this frame
-  Vec2 mousePosition() const { return pointer_; }            // screen pixels, y down
+  Vec2 mousePosition() const { return pointer_; }           // screen pixels, y down
   Vec2 mouseDelta() const { return delta_; }  // moved since last frame; zero on a press frame
   float mouseScrollDelta() const { return scroll_; }  // wheel lines this frame, + up
   bool GetButtonDown(std::string_view button) const;  // "Cancel": Escape or back key

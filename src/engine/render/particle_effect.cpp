@@ -9,7 +9,9 @@ namespace engine {
 void ParticleEffect::OnAttach() { scene().Registry<ParticleEffect>().push_back(this); }
 void ParticleEffect::OnDetach() { scene().Unregister(this); }
 
-void ParticleEffect::Awake() { particles_.reserve(static_cast<std::size_t>(settings.maxParticles)); }
+void ParticleEffect::Awake() {
+  particles_.reserve(static_cast<std::size_t>(settings.maxParticles));
+}
 
 void ParticleEffect::Play() {
   emitting_ = settings.rate > 0;
@@ -28,11 +30,13 @@ void ParticleEffect::Emit(int count) {
   for (int i = 0; i < count && static_cast<int>(particles_.size()) < settings.maxParticles; ++i) {
     Particle p;
     p.position = origin;
-    p.velocity = {random.Value(settings.speedMin.x, settings.speedMax.x), random.Value(settings.speedMin.y, settings.speedMax.y)};
+    p.velocity = {random.Value(settings.speedMin.x, settings.speedMax.x),
+                  random.Value(settings.speedMin.y, settings.speedMax.y)};
     p.lifetime = settings.startLifetime;
     p.size = settings.startSize;
     p.spin = random.Value(-settings.spinMax, settings.spinMax);
-    p.color = settings.colors[static_cast<std::size_t>(random.RangeExclusive(0, static_cast<int>(settings.colors.size())))];
+    p.color = settings.colors[static_cast<std::size_t>(
+        random.RangeExclusive(0, static_cast<int>(settings.colors.size())))];
     particles_.push_back(p);
   }
 }

@@ -28,7 +28,8 @@ class ParticleEffect : public Behaviour {
   // What the designer sets; a whole look is assigned at once (see ParticleSettingsFromJson).
   struct Settings {
     Sprite sprite;
-    std::vector<Color> colors = std::vector<Color>(1, Color::White());  // each particle takes one at random
+    std::vector<Color> colors =
+        std::vector<Color>(1, Color::White());  // each particle takes one at random
     int maxParticles = 64;
     int burst = 0;            // particles emitted at once by Play()
     float rate = 0;           // particles per second while playing
@@ -46,8 +47,8 @@ class ParticleEffect : public Behaviour {
   Settings settings;
 
   void Play();
-  void Stop();                // no new particles; those alive fade out
-  bool isPlaying() const;     // emitting or with particles alive
+  void Stop();             // no new particles; those alive fade out
+  bool isPlaying() const;  // emitting or with particles alive
   const std::vector<Particle>& particles() const { return particles_; }
 
   void Awake() override;

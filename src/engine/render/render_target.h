@@ -15,18 +15,18 @@ enum class TextAlign { Left, Center, Right };
 struct SpriteDraw {
   const Sprite* sprite = nullptr;  // null or empty: a plain box in `color`
   Rect dest;
-  float rotation = 0;              // degrees, counter-clockwise on screen
+  float rotation = 0;  // degrees, counter-clockwise on screen
   Color color;
   FillMethod fill = FillMethod::None;
-  float fillAmount = 1;            // share shown from the left (horizontal) or bottom (vertical)
+  float fillAmount = 1;  // share shown from the left (horizontal) or bottom (vertical)
   bool flipX = false;
 };
 
 struct TextDraw {
   std::string_view text;
-  bool rich = false;    // <b>, <color=#rrggbb>, <size=N> tags (see ui/rich_text.h)
+  bool rich = false;  // <b>, <color=#rrggbb>, <size=N> tags (see ui/rich_text.h)
   Rect box;
-  float fontSize = 32;  // pixels
+  float fontSize = 32;      // pixels
   float pixelsPerUnit = 1;  // the label's units to pixels; <size=N> tags are in label units
   Color color;
   Color outlineColor = Color::Black();

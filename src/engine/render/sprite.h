@@ -8,8 +8,8 @@
 namespace engine {
 
 struct Sprite {
-  std::string path;           // e.g. "ui/button_round.svg"; empty draws a plain colour box
-  Vec2 pixelSize{100, 100};   // size at which the art was drawn; world sprites use 100 px per unit
+  std::string path;          // e.g. "ui/button_round.svg"; empty draws a plain colour box
+  Vec2 pixelSize{100, 100};  // size at which the art was drawn; world sprites use 100 px per unit
 
   bool empty() const { return path.empty(); }
 };

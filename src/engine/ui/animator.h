@@ -12,7 +12,7 @@ namespace engine {
 
 struct AnimationKey {
   float time = 0;
-  Vec2 offset;          // added to the rest position (canvas units for widgets, world units else)
+  Vec2 offset;  // added to the rest position (canvas units for widgets, world units else)
   Vec2 scale{1, 1};
   float opacity = 1;
 };

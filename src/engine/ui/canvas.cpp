@@ -67,7 +67,8 @@ void Walk(GameObject& object, const Rect& parentCanvasRect, const Rect* clip, co
   if (!object.activeInHierarchy()) return;
   auto* rect = object.GetComponent<RectTransform>();
   Rect canvasRect = parentCanvasRect;
-  if (rect && !object.GetComponent<Canvas>()) canvasRect = canvas.LayoutOf(*rect, parentCanvasRect, screen);
+  if (rect && !object.GetComponent<Canvas>())
+    canvasRect = canvas.LayoutOf(*rect, parentCanvasRect, screen);
   Rect screenRect = canvas.ToScreen(canvasRect, screen);
   visit(context, object, screenRect, clip, canvas.Scale(screen));
   // A scroll viewport shows its content only inside itself (and inside any viewport around it).

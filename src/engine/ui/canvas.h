@@ -17,7 +17,7 @@ class Canvas : public Component {
  public:
   float referenceWidth = 640;
   float referenceHeight = 1138;  // the shortest frame: the reference width at 9:16
-  int sortOrder = 0;  // canvases draw in this order, above the world
+  int sortOrder = 0;             // canvases draw in this order, above the world
 
   // Screen pixels per canvas unit. A screen within a pixel of the reference shape, as the world
   // camera rounds it, still counts as tall.

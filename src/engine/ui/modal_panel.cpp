@@ -12,7 +12,8 @@ void ModalPanel::OnAttach() { scene().Registry<ModalPanel>().push_back(this); }
 void ModalPanel::OnDetach() { scene().Unregister(this); }
 
 bool ModalPanel::open() const {
-  return gameObject().activeInHierarchy() && panel->gameObject().activeInHierarchy() && panel->shown();
+  return gameObject().activeInHierarchy() && panel->gameObject().activeInHierarchy() &&
+         panel->shown();
 }
 
 void ModalPanel::Awake() {
@@ -22,7 +23,8 @@ void ModalPanel::Awake() {
 }
 
 void ModalPanel::Update() {
-  const bool onScreen = panel->gameObject().activeInHierarchy() && (panel->shown() || panel->moving());
+  const bool onScreen =
+      panel->gameObject().activeInHierarchy() && (panel->shown() || panel->moving());
   backdrop->enabled = onScreen;
   backdrop->raycastTarget = open();
   backdrop->color.a = backdropAlpha_ * panel->progress();

@@ -17,8 +17,8 @@ class Scene;
 class ModalPanel : public Behaviour {
  public:
   PanelAnimator* panel = nullptr;
-  Image* backdrop = nullptr;      // full screen, drawn before the panel
-  std::function<void()> close;    // what the panel's own close button does
+  Image* backdrop = nullptr;    // full screen, drawn before the panel
+  std::function<void()> close;  // what the panel's own close button does
 
   // In view, or on its way in, on an active panel.
   bool open() const;

@@ -28,7 +28,8 @@ void PanelAnimator::Update() {
   float goal = target_ == Target::Shown ? 1.0f : 0.0f;
   if (progress_ == goal) return;
   float step = duration > 0 ? scene().time().deltaTime / duration : 1.0f;
-  progress_ = goal > progress_ ? std::min(goal, progress_ + step) : std::max(goal, progress_ - step);
+  progress_ =
+      goal > progress_ ? std::min(goal, progress_ + step) : std::max(goal, progress_ - step);
   Apply();
   if (progress_ == 1.0f && target_ == Target::Shown) {
     for (const auto& event : onShown) event();

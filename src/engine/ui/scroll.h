@@ -46,8 +46,8 @@ class ScrollRect : public Behaviour {
   bool inertia = true;
   float decelerationRate = 0.135f;  // share of the coasting speed left after a second
 
-  float offset() const;            // canvas units down from the top
-  float maxOffset() const;         // how far the content overflows the viewport, 0 if it fits
+  float offset() const;     // canvas units down from the top
+  float maxOffset() const;  // how far the content overflows the viewport, 0 if it fits
   bool pressed() const { return pressed_; }
   bool dragging() const { return dragging_; }
 
@@ -56,9 +56,9 @@ class ScrollRect : public Behaviour {
 
   // Pointer hooks, called by the event system's step. Down / Up (or Cancel) pair per press.
   void PointerDown(Vec2 screen);
-  void PointerHeld(Vec2 screen);   // every frame the press lasts, and on its release frame
-  bool PointerUp();                // true: it stayed a tap
-  void PointerCancel();            // the release was lost (focus went away)
+  void PointerHeld(Vec2 screen);  // every frame the press lasts, and on its release frame
+  bool PointerUp();               // true: it stayed a tap
+  void PointerCancel();           // the release was lost (focus went away)
   void Wheel(float lines);
 
  private:
@@ -72,7 +72,7 @@ class ScrollRect : public Behaviour {
   bool dragging_ = false;
   Vec2 pressPointer_;
   float dragStartOffset_ = 0;
-  float velocity_ = 0;  // canvas units a second, + down the list
+  float velocity_ = 0;      // canvas units a second, + down the list
   float lastBarValue_ = 1;  // the content starts at the top
 };
 

@@ -131,10 +131,10 @@ TEST(AudioSource, EachSourceDrivesItsOwnVoice) {
   music.Pause();
   music.UnPause();
   music.SetMute(false);
-  EXPECT_EQ(device.calls, (std::vector<std::string>{
-                              "volume " + m + " 0.000000", "play " + m + " song.ogg loop 0.000000",
-                              "play " + e + " pop.ogg 1.000000", "pause " + m, "resume " + m,
-                              "volume " + m + " 0.500000"}));
+  EXPECT_EQ(device.calls, (std::vector<std::string>{"volume " + m + " 0.000000",
+                                                    "play " + m + " song.ogg loop 0.000000",
+                                                    "play " + e + " pop.ogg 1.000000", "pause " + m,
+                                                    "resume " + m, "volume " + m + " 0.500000"}));
 
   device.calls.clear();
   scene.Destroy(music.gameObject());

@@ -183,7 +183,8 @@ TEST_F(SoftwareCanvas, ClipShowsDrawingOnlyInsideItUntilLiftedOrTheNextFrame) {
          t.DrawSprite(box);
        },
        {{80, 80, kBlack}, {10, 10, kBlack}}},
-      {"a new frame starts unclipped", [&](RenderTarget& t) { t.DrawSprite(box); },
+      {"a new frame starts unclipped",
+       [&](RenderTarget& t) { t.DrawSprite(box); },
        {{10, 10, red}, {190, 190, red}}},
   };
   for (const Case& c : cases) {

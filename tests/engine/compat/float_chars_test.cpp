@@ -30,7 +30,8 @@ struct Writers {
   ToChars write;
   FromChars read;
 };
-const Writers kBoth[] = {{"std", StdToChars, StdFromChars}, {"compat", FloatToChars, FloatFromChars}};
+const Writers kBoth[] = {{"std", StdToChars, StdFromChars},
+                         {"compat", FloatToChars, FloatFromChars}};
 
 std::string Text(ToChars write, float value) {
   char text[64];
@@ -45,15 +46,24 @@ TEST(FloatChars, WritesTheShortestTextThatReadsBack) {
     const char* text;
   };
   const Case cases[] = {
-      {0.0f, "0"},           {-0.0f, "-0"},
-      {1.0f, "1"},           {100.0f, "100"},
-      {45.5f, "45.5"},       {0.1f, "0.1"},
-      {1.0f / 3, "0.33333334"}, {-2.75f, "-2.75"},
-      {0.001f, "0.001"},     {0.0001f, "1e-04"},
-      {1e10f, "1e+10"},      {123456789.0f, "123456792"},
-      {16777216.0f, "16777216"}, {3.4028235e38f, "3.4028235e+38"},
-      {1e-45f, "1e-45"},     {1.17549435e-38f, "1.1754944e-38"},
-      {inf, "inf"},          {-inf, "-inf"},
+      {0.0f, "0"},
+      {-0.0f, "-0"},
+      {1.0f, "1"},
+      {100.0f, "100"},
+      {45.5f, "45.5"},
+      {0.1f, "0.1"},
+      {1.0f / 3, "0.33333334"},
+      {-2.75f, "-2.75"},
+      {0.001f, "0.001"},
+      {0.0001f, "1e-04"},
+      {1e10f, "1e+10"},
+      {123456789.0f, "123456792"},
+      {16777216.0f, "16777216"},
+      {3.4028235e38f, "3.4028235e+38"},
+      {1e-45f, "1e-45"},
+      {1.17549435e-38f, "1.1754944e-38"},
+      {inf, "inf"},
+      {-inf, "-inf"},
       {std::numeric_limits<float>::quiet_NaN(), "nan"},
   };
   for (const Writers& w : kBoth) {
@@ -115,7 +125,8 @@ TEST(FloatChars, ReadsOnlyWhatFromCharsReads) {
       float value = 7.0f;
       auto [end, error] = w.read(c.text.data(), c.text.data() + c.text.size(), value);
       EXPECT_EQ(error, c.error) << w.name << " '" << c.text << "'";
-      EXPECT_EQ(end - c.text.data(), static_cast<std::ptrdiff_t>(c.used)) << w.name << " '" << c.text << "'";
+      EXPECT_EQ(end - c.text.data(), static_cast<std::ptrdiff_t>(c.used))
+          << w.name << " '" << c.text << "'";
       EXPECT_EQ(value, c.error == std::errc() ? c.value : 7.0f) << w.name << " '" << c.text << "'";
     }
   }

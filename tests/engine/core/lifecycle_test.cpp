@@ -40,15 +40,15 @@ TEST_F(LifecycleTest, LoadAwakensInCreationOrderAndInactiveObjectsWaitForActivat
   EXPECT_EQ(log_.Take(), Lines{}) << "assembly runs no hooks";
 
   scene_.Load();
-  EXPECT_EQ(log_.Take(), (Lines{"a.Awake", "a.OnEnable", "b.Awake", "b1.Awake", "c.Awake",
-                                "c.OnEnable"}));
+  EXPECT_EQ(log_.Take(),
+            (Lines{"a.Awake", "a.OnEnable", "b.Awake", "b1.Awake", "c.Awake", "c.OnEnable"}));
 
   EXPECT_EQ(Frame(), (Lines{"a.Start", "c.Start", "a.Update", "c.Update"}));
 
   b.gameObject().SetActive(true);
   EXPECT_EQ(log_.Take(), (Lines{"b.OnEnable", "b1.OnEnable"})) << "activation acts at once";
-  EXPECT_EQ(Frame(), (Lines{"b.Start", "b1.Start", "a.Update", "b.Update", "b1.Update",
-                            "c.Update"}));
+  EXPECT_EQ(Frame(),
+            (Lines{"b.Start", "b1.Start", "a.Update", "b.Update", "b1.Update", "c.Update"}));
 }
 
 TEST_F(LifecycleTest, StartRunsOnceBeforeTheFirstUpdate) {
@@ -84,9 +84,9 @@ TEST_F(LifecycleTest, FrameRunsUpdatesThenRoutinesThenContactsThenDestruction) {
   scene_.Load();
   EXPECT_EQ(log_.Take(), (Lines{"a.Awake", "a.routine 1", "a.OnEnable", "b.Awake", "b.OnEnable"}));
 
-  EXPECT_EQ(Frame(), (Lines{"a.Start", "b.Start", "a.Update", "b.Update", "a.routine 2",
-                            "a.OnTriggerEnter2D b", "b.OnTriggerEnter2D a", "b.OnDisable",
-                            "b.OnDestroy"}));
+  EXPECT_EQ(Frame(),
+            (Lines{"a.Start", "b.Start", "a.Update", "b.Update", "a.routine 2",
+                   "a.OnTriggerEnter2D b", "b.OnTriggerEnter2D a", "b.OnDisable", "b.OnDestroy"}));
   EXPECT_FALSE(scene_.IsAlive(bId));
   EXPECT_EQ(Frame(), (Lines{"a.Update"}));
 }
@@ -122,8 +122,8 @@ TEST_F(LifecycleTest, InstantiateAfterLoadAwakensAtOnceAndStartsNextFrame) {
 
   EXPECT_EQ(Frame(), (Lines{"a.Start", "b.Start", "a.Update", "n.Awake", "n.OnEnable", "n1.Awake",
                             "n1.OnEnable", "b.Update"}));
-  EXPECT_EQ(Frame(), (Lines{"n.Start", "n1.Start", "a.Update", "b.Update", "n.Update",
-                            "n1.Update"}));
+  EXPECT_EQ(Frame(),
+            (Lines{"n.Start", "n1.Start", "a.Update", "b.Update", "n.Update", "n1.Update"}));
 }
 
 TEST_F(LifecycleTest, DeactivationDuringUpdateSkipsLaterUpdatesThatFrame) {

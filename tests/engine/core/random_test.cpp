@@ -68,10 +68,15 @@ TEST(Random, ValueStaysWithinBothEnds) {
     float max;
   };
   const Case cases[] = {
-      {0, 1},       {-54.9422874f, 35.1864319f}, {0.1f, 0.3f},  {-1, -0.5f},
-      {1e6f, 1e6f + 0.5f}, {-FLT_MAX, FLT_MAX},  {-1e38f, 3e38f},
-      {2, 2},       // a single value
-      {3, 1},       // reversed: the minimum
+      {0, 1},
+      {-54.9422874f, 35.1864319f},
+      {0.1f, 0.3f},
+      {-1, -0.5f},
+      {1e6f, 1e6f + 0.5f},
+      {-FLT_MAX, FLT_MAX},
+      {-1e38f, 3e38f},
+      {2, 2},  // a single value
+      {3, 1},  // reversed: the minimum
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "[" << c.min << ", " << c.max << "]");

@@ -96,12 +96,12 @@ TEST(RoutineWaits, SecondsResumeOnTheFrameTheTimeIsUp) {
     std::int64_t framesLater;
   };
   const Case cases[] = {
-      {2, 1.0f, 1 / 60.0f, 60},    {3600, 1.0f, 1 / 60.0f, 60}, {2, 0.5f, 1 / 60.0f, 30},
-      {10, 2.5f, 1 / 60.0f, 150},  {2, 0.0f, 1 / 60.0f, 1},     {2, 1.0f, 1 / 30.0f, 30},
+      {2, 1.0f, 1 / 60.0f, 60},   {3600, 1.0f, 1 / 60.0f, 60}, {2, 0.5f, 1 / 60.0f, 30},
+      {10, 2.5f, 1 / 60.0f, 150}, {2, 0.0f, 1 / 60.0f, 1},     {2, 1.0f, 1 / 30.0f, 30},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "start " << c.startFrame << ", " << c.seconds << " s at dt "
-                                    << c.dt);
+    SCOPED_TRACE(testing::Message()
+                 << "start " << c.startFrame << ", " << c.seconds << " s at dt " << c.dt);
     Rig rig;
     rig.host.onUpdate = [&](Recorder& self) {
       if (rig.frame() == c.startFrame) self.StartRoutine(WaitSeconds(c.seconds, rig.marks));
@@ -271,8 +271,8 @@ TEST(RoutineOwnership, TheStarterOwnsTheRoutineNotTheBuilder) {
 
   rig.host.gameObject().SetActive(false);
   rig.scene.Tick(kFrame);
-  EXPECT_EQ(rig.log.Take(), (std::vector<std::string>{"host.OnDisable", "other.Update",
-                                                     "host.routine 2"}));
+  EXPECT_EQ(rig.log.Take(),
+            (std::vector<std::string>{"host.OnDisable", "other.Update", "host.routine 2"}));
 
   rig.other.gameObject().SetActive(false);
   rig.log.Take();

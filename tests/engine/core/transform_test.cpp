@@ -27,10 +27,7 @@ struct ChainCase {
 // by its parent's world rotation.
 const ChainCase kChains[] = {
     {"TurnedParent", {{{10, 0}, {1, 1}, 90}, {{1, 0}, {1, 1}, 0}}, {10, 1}, 90},
-    {"TurnedScaledParent",
-     {{{10, 0}, {2, 2}, 90}, {{1, 0}, {1, 1}, 45}},
-     {10, 2},
-     135},
+    {"TurnedScaledParent", {{{10, 0}, {2, 2}, 90}, {{1, 0}, {1, 1}, 45}}, {10, 2}, 135},
     {"ThreeLinksScalePerAxis",
      {{{10, 0}, {2, 2}, 90}, {{1, 0}, {1, 3}, 45}, {{0, 1}, {1, 1}, -30}},
      {10 - 3 * 1.41421356f, 2 - 3 * 1.41421356f},

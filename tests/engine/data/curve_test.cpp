@@ -22,7 +22,8 @@ TEST(Curve, HermiteBetweenKeysMatchesHandComputedValues) {
   const Case cases[] = {
       {1.0f, 1.5f},    // s = 1/2: h10 = 1/8, h01 = 1/2, h11 = -1/8
       {0.5f, 0.625f},  // s = 1/4: h10 = 9/64, h01 = 5/32, h11 = -3/64
-      {0.0f, 0.0f},    {2.0f, 4.0f},
+      {0.0f, 0.0f},
+      {2.0f, 4.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "t = " << c.t);

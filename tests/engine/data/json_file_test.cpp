@@ -66,7 +66,8 @@ TEST(JsonReader, MistypedOrMissingValuesNameTheirPath) {
     "ratio": 1.5, "count": 3, "name": "cake", "on": true, "list": [1, 2],
     "nested": {"deep": {"value": "x"}}, "huge": 1e300, "wide": 10000000000,
     "widest": 18446744073709551615, "belowInt": -2147483649
-  })", "tuning.json");
+  })",
+                              "tuning.json");
   const JsonReader root(json, "tuning.json");
   struct Case {
     const char* what;

@@ -99,7 +99,7 @@ TEST(Contacts, FastDropDoesNotPassThroughAThinCake) {
     world.Box("cake", {c.cakeX, 0}, {0.35f, 0.1f}, false);
     world.Load();
 
-    EXPECT_EQ(world.Frame(c.dt), Lines{});  // 2.2 to 0.7: above the cake
+    EXPECT_EQ(world.Frame(c.dt), Lines{});     // 2.2 to 0.7: above the cake
     EXPECT_EQ(world.Frame(c.dt), c.crossing);  // 0.7 to -0.8: clear below it
     EXPECT_NEAR(drop.transform().position().y, -0.8f, 1e-4f);
     EXPECT_EQ(world.Frame(c.dt), Lines{});
@@ -114,11 +114,15 @@ TEST(Contacts, DeactivationInACallbackStopsFurtherCallbacks) {
     Lines expected;
   };
   const Case cases[] = {
-      {"nobody", "", "",
+      {"nobody",
+       "",
+       "",
        {"drop.OnTriggerEnter2D c1", "c1.OnTriggerEnter2D drop", "drop.OnTriggerEnter2D c2",
         "c2.OnTriggerEnter2D drop"}},
       {"the drop itself", "drop", "drop", {"drop.OnTriggerEnter2D c1"}},
-      {"the other side", "drop", "c1",
+      {"the other side",
+       "drop",
+       "c1",
        {"drop.OnTriggerEnter2D c1", "drop.OnTriggerEnter2D c2", "c2.OnTriggerEnter2D drop"}},
       {"a third object", "c1", "c2", {"drop.OnTriggerEnter2D c1", "c1.OnTriggerEnter2D drop"}},
   };

@@ -66,9 +66,15 @@ struct ListScreen {
     return rect;
   }
 
-  void Press(Vec2 at) { Frame([&] { scene.input().QueuePointerDown(at); }); }
-  void MoveTo(Vec2 at) { Frame([&] { scene.input().QueuePointerMove(at); }); }
-  void Release(Vec2 at) { Frame([&] { scene.input().QueuePointerUp(at); }); }
+  void Press(Vec2 at) {
+    Frame([&] { scene.input().QueuePointerDown(at); });
+  }
+  void MoveTo(Vec2 at) {
+    Frame([&] { scene.input().QueuePointerMove(at); });
+  }
+  void Release(Vec2 at) {
+    Frame([&] { scene.input().QueuePointerUp(at); });
+  }
   void Tap(Vec2 at) {
     Frame([&] {
       scene.input().QueuePointerDown(at);
@@ -97,7 +103,9 @@ struct ListScreen {
     scene.Tick(support::kFrame);
   }
   float offset() const { return content->anchoredPosition.y; }
-  GameObject& Entry(int i) const { return content->transform().children()[static_cast<std::size_t>(i)]->gameObject(); }
+  GameObject& Entry(int i) const {
+    return content->transform().children()[static_cast<std::size_t>(i)]->gameObject();
+  }
 
   Scene scene;
   RecordingRenderTarget frame{{640, 1000}};
@@ -252,7 +260,11 @@ TEST(ScrollRect, EntriesClickOnAReleaseThatNeverDragged) {
          s.Release({326, 474});
        },
        "entry1 "},
-      {"a drag", [&](ListScreen& s) { s.Drag(entry1, {320, 380}); }, ""},
+      {"a drag",
+       [&](ListScreen& s) {
+         s.Drag(entry1, {320, 380});
+       },
+       ""},
       {"a drag that comes back to where it began",
        [&](ListScreen& s) {
          s.Press(entry1);

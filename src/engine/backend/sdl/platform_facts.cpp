@@ -80,8 +80,8 @@ void FillPlatformFacts(Application& app, const BackendOptions& options) {
 void SetScreen(Application& app, const BackendOptions& options, Vec2 screen,
                std::optional<Rect> platformSafeArea) {
   app.screenSize = screen;
-  app.safeArea = options.safeAreaOverride.value_or(
-      platformSafeArea.value_or(Rect{0, 0, screen.x, screen.y}));
+  app.safeArea =
+      options.safeAreaOverride.value_or(platformSafeArea.value_or(Rect{0, 0, screen.x, screen.y}));
 }
 
 std::string DataDirectory(const BackendOptions& options) {

@@ -185,8 +185,10 @@ bool SdlBackend::Frame(Scene& scene, const std::function<void(Scene&)>& beforeFr
   if (options_.frames >= 0 && frame_ >= options_.frames) return false;
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 now = SDL_GetPerformanceCounter();
-  float dt = frameStart_ ? std::min(static_cast<float>(static_cast<double>(now - frameStart_) / frequency), kMaxStep)
-                         : kFirstStep;
+  float dt = frameStart_
+                 ? std::min(static_cast<float>(static_cast<double>(now - frameStart_) / frequency),
+                            kMaxStep)
+                 : kFirstStep;
   frameStart_ = now;
   PumpEvents(scene);
   if (scene.application().quitRequested()) return false;

@@ -14,7 +14,7 @@ enum class EventEffect { None, Quit, Resized, FocusLost, EnteredBackground };
 
 struct InputGeometry {
   Vec2 screen = kDesignScreen;  // renderer pixels; fingers report 0..1 of this
-  Vec2 windowToPixels{1, 1};  // mouse coordinates are window points, not pixels on high-dpi
+  Vec2 windowToPixels{1, 1};    // mouse coordinates are window points, not pixels on high-dpi
 };
 
 // Queues pointer presses, releases and moves, wheel scrolls and the cancel button; reports a

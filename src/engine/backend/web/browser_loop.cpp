@@ -32,5 +32,6 @@ void RunInBrowser(BrowserLoop loop) {
 
 // The page's visibilitychange handler: a hidden tab may be closed without another frame.
 extern "C" EMSCRIPTEN_KEEPALIVE void frosting_page_hidden() {
-  if (engine::backend::running && engine::backend::running->hidden) engine::backend::running->hidden();
+  if (engine::backend::running && engine::backend::running->hidden)
+    engine::backend::running->hidden();
 }

@@ -7,7 +7,7 @@ namespace {
 // Module.safeArea() is the page's: [x, y, width, height] in canvas pixels.
 EM_JS(int, page_safe_area, (float* out), {
   const area = Module.safeArea && Module.safeArea();
-  if (!area || area.length !== 4) return 0;
+  if (!area || area.length != = 4) return 0;
   HEAPF32.set(area, out >> 2);
   return 1;
 });

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 
 struct ScreenSize {
   int width;

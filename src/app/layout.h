@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/data/json_file.h"
 #include "engine/render/color.h"
 #include "engine/ui/animator.h"

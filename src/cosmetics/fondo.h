@@ -1,8 +1,8 @@
 // A background widget: shows the current background picture and follows every change of it.
 #pragma once
 
+#include "engine/base/event.h"
 #include "engine/core/behaviour.h"
-#include "engine/core/event.h"
 #include "engine/ui/widgets.h"
 
 class Fondo : public engine::Behaviour {

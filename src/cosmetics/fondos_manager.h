@@ -1,8 +1,8 @@
 // The chosen menu background picture, restored from the save at start-up.
 #pragma once
 
+#include "engine/base/event.h"
 #include "engine/core/behaviour.h"
-#include "engine/core/event.h"
 #include "engine/render/sprite.h"
 
 #include <vector>

@@ -6,8 +6,8 @@
 
 #include "cosmetics/cake_colors.h"
 #include "cosmetics/theme.h"
+#include "engine/base/event.h"
 #include "engine/core/behaviour.h"
-#include "engine/core/event.h"
 
 class Analytics;
 class SoundManager;

@@ -2,8 +2,8 @@
 // frame and again whenever the theme changes (also while its screen is hidden).
 #pragma once
 
+#include "engine/base/event.h"
 #include "engine/core/behaviour.h"
-#include "engine/core/event.h"
 #include "engine/ui/widgets.h"
 
 struct Theme;

@@ -2,8 +2,8 @@
 // waits for the player to resume), and going to the background saves the progress.
 #pragma once
 
+#include "engine/base/event.h"
 #include "engine/core/behaviour.h"
-#include "engine/core/event.h"
 
 class AppLifecycle : public engine::Behaviour {
  public:

@@ -5,8 +5,8 @@
 #include <array>
 #include <vector>
 
+#include "engine/base/event.h"
 #include "engine/core/behaviour.h"
-#include "engine/core/event.h"
 #include "engine/data/curve.h"
 #include "engine/physics/box_collider2d.h"
 #include "engine/physics/rigidbody2d.h"

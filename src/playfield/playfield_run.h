@@ -3,8 +3,8 @@
 // implementation; the play field finds it in its scene with Of().
 #pragma once
 
+#include "engine/base/event.h"
 #include "engine/core/behaviour.h"
-#include "engine/core/event.h"
 #include "engine/core/scene.h"
 #include "engine/render/color.h"
 #include "engine/render/sprite.h"

@@ -2,8 +2,8 @@
 // corners and system bars). A resized window counts as a new screen.
 #pragma once
 
+#include "engine/base/math.h"
 #include "engine/core/behaviour.h"
-#include "engine/core/math.h"
 #include "engine/ui/rect_transform.h"
 
 class SafeArea : public engine::Behaviour {

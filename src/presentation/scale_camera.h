@@ -4,8 +4,8 @@
 // the middle. A resized window counts as a new screen.
 #pragma once
 
+#include "engine/base/math.h"
 #include "engine/core/behaviour.h"
-#include "engine/core/math.h"
 #include "engine/render/camera.h"
 
 class ScaleCamera : public engine::Behaviour {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/core/event.h"
+#include "engine/base/event.h"
 
 class RemoteConfig {
  public:

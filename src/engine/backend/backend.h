@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/platform/application.h"
 
 namespace engine {

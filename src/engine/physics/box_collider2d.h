@@ -1,8 +1,8 @@
 // A box trigger: size × the object's scale, centred on the object plus an offset.
 #pragma once
 
+#include "engine/base/math.h"
 #include "engine/core/component.h"
-#include "engine/core/math.h"
 
 namespace engine {
 

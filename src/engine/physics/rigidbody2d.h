@@ -1,8 +1,8 @@
 // A body that moves by its velocity in the physics step (no gravity, no forces).
 #pragma once
 
+#include "engine/base/math.h"
 #include "engine/core/component.h"
-#include "engine/core/math.h"
 
 namespace engine {
 

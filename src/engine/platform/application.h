@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/event.h"
-#include "engine/core/math.h"
+#include "engine/base/event.h"
+#include "engine/base/math.h"
 
 namespace engine {
 

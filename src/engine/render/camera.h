@@ -1,8 +1,8 @@
 // Orthographic camera: shows `orthographicSize` world units above and below its position.
 #pragma once
 
+#include "engine/base/math.h"
 #include "engine/core/component.h"
-#include "engine/core/math.h"
 #include "engine/render/color.h"
 
 namespace engine {

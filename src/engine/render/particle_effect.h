@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "engine/base/math.h"
 #include "engine/core/behaviour.h"
-#include "engine/core/math.h"
 #include "engine/data/json_file.h"
 #include "engine/render/color.h"
 #include "engine/render/sprite.h"

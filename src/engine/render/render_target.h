@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/render/color.h"
 #include "engine/render/sprite.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/math.h"
 #include "engine/core/behaviour.h"
-#include "engine/core/math.h"
 
 namespace engine {
 

@@ -6,8 +6,8 @@
 
 #include <cmath>
 
+#include "engine/base/math.h"
 #include "engine/core/component.h"
-#include "engine/core/math.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 #include <functional>
 #include <vector>
 
+#include "engine/base/math.h"
 #include "engine/core/behaviour.h"
-#include "engine/core/math.h"
 
 namespace engine {
 

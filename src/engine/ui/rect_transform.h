@@ -4,8 +4,8 @@
 // region plus `sizeDelta`; `anchoredPosition` moves its pivot away from the anchors' pivot point.
 #pragma once
 
+#include "engine/base/math.h"
 #include "engine/core/component.h"
-#include "engine/core/math.h"
 
 namespace engine {
 

@@ -2,9 +2,9 @@
 // the mouse wheel or a scrollbar, and a helper that stacks a list's entries.
 #pragma once
 
+#include "engine/base/math.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/component.h"
-#include "engine/core/math.h"
 
 namespace engine {
 

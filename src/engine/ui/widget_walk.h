@@ -4,7 +4,7 @@
 // outside any.
 #pragma once
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 
 namespace engine {
 class Scene;

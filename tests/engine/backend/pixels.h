@@ -11,7 +11,7 @@
 #include <ostream>
 #include <string>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/render/color.h"
 
 namespace engine::testing {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "engine/backend/backend.h"
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/platform/application.h"
 
 namespace engine::backend {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/backend/backend.h"
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 
 namespace engine {
 class Scene;

@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/platform/application.h"
 #include "engine/platform/input.h"
 

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 
 namespace engine::backend {
 

@@ -1,4 +1,4 @@
-#include "engine/core/event.h"
+#include "engine/base/event.h"
 
 #include <algorithm>
 #include <utility>

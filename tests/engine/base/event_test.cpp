@@ -1,6 +1,6 @@
 // Event: registration order, removal by token, and changes made by callbacks during a raise;
 // Subscription: a callback that leaves with its owner.
-#include "engine/core/event.h"
+#include "engine/base/event.h"
 
 #include <gtest/gtest.h>
 

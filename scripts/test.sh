@@ -11,8 +11,8 @@ jobs=$(nproc)
 
 python3 tools/check_layers.py
 # The code follows .clang-format (the web toolchain's stand-in headers are left as written).
-find src tests bench fuzz \( -name '*.cpp' -o -name '*.h' \) -not -path 'src/engine/compat/web/*' -print0 |
-  xargs -0 clang-format --dry-run --Werror
+git ls-files -z 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'fuzz/*.cpp' |
+  grep -zv '^src/engine/compat/web/' | xargs -0 clang-format --dry-run --Werror
 
 cmake --preset debug >/dev/null
 cmake --build --preset debug -j "$jobs"

@@ -4,13 +4,16 @@
 
 namespace {
 
-// Module.safeArea() is the page's: [x, y, width, height] in canvas pixels.
+// Module.safeArea() is the page's: [x, y, width, height] in canvas pixels. The body is
+// JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(int, page_safe_area, (float* out), {
   const area = Module.safeArea && Module.safeArea();
-  if (!area || area.length != = 4) return 0;
+  if (!area || area.length !== 4) return 0;
   HEAPF32.set(area, out >> 2);
   return 1;
 });
+// clang-format on
 
 }  // namespace
 

@@ -43,7 +43,7 @@ class HeadlessBackendTest : public ::testing::Test {
 
   BackendOptions Options() const {
     BackendOptions options;
-    options.assetsDir = FROSTING_ASSETS_DIR;
+    options.assetsDir = FROSTING_TEST_ASSETS_DIR;
     options.dataDirOverride = (dir_ / "data").string();
     options.languageOverride = "English";
     return options;

@@ -15,7 +15,7 @@
 namespace engine::backend {
 namespace {
 
-constexpr const char* kAssetsDir = FROSTING_ASSETS_DIR;
+constexpr const char* kAssetsDir = FROSTING_TEST_ASSETS_DIR;
 
 using testing::Pixels;
 using testing::Rgb;

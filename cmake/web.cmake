@@ -26,8 +26,6 @@ add_compile_options(-Wno-gnu-include-next)
 add_link_options(-fexceptions -sDISABLE_EXCEPTION_CATCHING=0 -sALLOW_MEMORY_GROWTH=1
                  -Wl,--fatal-warnings "@${CMAKE_SOURCE_DIR}/cmake/web_link_flags.rsp")
 
-find_program(FROSTING_OGGENC oggenc REQUIRED)
-
 # The game for the browser: the assets packed beside it (the page points the game at /assets),
 # written with the page of our own under site/, which any static web server can serve.
 function(frosting_web_page target)
@@ -37,10 +35,10 @@ function(frosting_web_page target)
   file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
   add_custom_command(OUTPUT ${stamp}
     COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR}/assets -DTARGET=${assets}
-            -DOGGENC=${FROSTING_OGGENC} -P ${CMAKE_SOURCE_DIR}/cmake/web_assets.cmake
+            -P ${CMAKE_SOURCE_DIR}/cmake/web_assets.cmake
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
     DEPENDS ${asset_files} ${CMAKE_SOURCE_DIR}/cmake/web_assets.cmake
-    COMMENT "Assets for the browser, songs in Ogg Vorbis")
+    COMMENT "Assets for the browser")
   # The page is copied whenever it changes, also when the program is not linked again.
   file(GLOB_RECURSE page_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
   set(page_stamp ${CMAKE_BINARY_DIR}/page.stamp)

@@ -1,17 +1,22 @@
 #!/usr/bin/env python3
 """Measures the rendered sounds: length, peak, RMS, DC, how fast each starts and, for the
 songs, how the end joins the start. With --png DIR it also draws a waveform and spectrogram
-of each file, to look at what cannot be listened to.
+of each file, to look at what cannot be listened to. Exits with 1 when a song's loop join clicks
+or a length differs from the one assets/data/audio.json gives.
 
 Usage: python3 tools/sound/check_audio.py [--png DIR] [FILES...]   (default: assets/audio/**)
+Songs are decoded with `oggdec` (Debian's vorbis-tools), so the join is checked as it ships.
 """
 import argparse
 import cmath
 import glob
+import json
 import math
 import os
 import struct
+import subprocess
 import sys
+import tempfile
 import zlib
 
 sys.dont_write_bytecode = True  # keep the repository free of __pycache__
@@ -100,24 +105,55 @@ def picture(x, sr, path, width=900):
     png(path, width, wave_h + spec_h, rows + spec)
 
 
+# A join is a click when its step stands out from the steps just either side of it.
+SEAM_MARGIN = 2.0
+
+
+def read(path):
+    if not path.endswith(".ogg"):
+        return wavfile.read(path)
+    with tempfile.TemporaryDirectory() as tmp:
+        wav = os.path.join(tmp, "decoded.wav")
+        subprocess.run(["oggdec", "--quiet", "-o", wav, path], check=True)
+        return wavfile.read(wav)
+
+
+def listed_lengths(root):
+    """Asset path under assets/audio/ -> the length assets/data/audio.json gives it."""
+    with open(os.path.join(root, "assets", "data", "audio.json")) as f:
+        data = json.load(f)
+    return {c["path"]: c["length"] for clips in data.values() if isinstance(clips, list)
+            for c in clips}
+
+
 def main():
     root = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
     ap = argparse.ArgumentParser()
     ap.add_argument("files", nargs="*")
     ap.add_argument("--png")
     args = ap.parse_args()
-    files = args.files or sorted(glob.glob(os.path.join(root, "assets", "audio", "*", "*.wav")))
+    audio = os.path.join(root, "assets", "audio")
+    files = args.files or sorted(glob.glob(os.path.join(audio, "*", "*.wav")) +
+                                 glob.glob(os.path.join(audio, "*", "*.ogg")))
+    lengths = listed_lengths(root)
+    problems = []
     total = 0
     for path in files:
-        x, sr = wavfile.read(path)
+        x, sr = read(path)
         s = wavfile.stats(x, sr)
+        asset = os.path.basename(os.path.dirname(path)) + "/" + os.path.basename(path)
+        listed = lengths.get(asset)
+        if listed is not None and abs(listed - s["seconds"]) > 0.001:
+            problems.append("%s lasts %.3f s, audio.json says %g" % (asset, s["seconds"], listed))
         size = os.path.getsize(path)
         total += size
         line = "%-16s %7.3f s %6.1f peak %6.1f rms  dc %+.5f  %5d kB" % (
             os.path.basename(path), s["seconds"], s["peak_db"], s["rms_db"], s["dc"], size // 1024)
-        if "music" in path:
+        if asset.startswith("music/"):
             line += "  seam step %.4f (max near it %.4f, p99 anywhere %.4f)" % (
                 s["seam_step"], s["near_seam_max"], s["step_p99"])
+            if s["seam_step"] > SEAM_MARGIN * s["near_seam_max"]:
+                problems.append("%s clicks where it loops" % asset)
         else:
             line += "  10%%/50%% of peak at %.1f/%.1f ms  ends %+.4f %+.4f" % (
                 s["onset_ms"], s["half_ms"], s["first"], s["last"])
@@ -126,7 +162,10 @@ def main():
             os.makedirs(args.png, exist_ok=True)
             picture(x, sr, os.path.join(args.png, os.path.basename(path)[:-4] + ".png"))
     print("total %.2f MB" % (total / 1e6))
+    for line in problems:
+        print("problem: " + line, file=sys.stderr)
+    return 1 if problems else 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

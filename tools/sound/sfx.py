@@ -1,5 +1,5 @@
 """The sound effects. Each function returns raw samples; make_sounds.py trims, fades and
-normalises them. Every effect seeds its own random generator, so each renders the same always."""
+levels them. Every effect seeds its own random generator, so each renders the same always."""
 import math
 import random
 

@@ -8,12 +8,6 @@ def db(v):
     return 20.0 * math.log10(max(v, 1e-12))
 
 
-def normalise(x, peak_db):
-    peak = max(abs(v) for v in x)
-    g = 10.0 ** (peak_db / 20.0) / peak
-    return [v * g for v in x]
-
-
 def remove_dc(x):
     m = sum(x) / len(x)
     return [v - m for v in x]

@@ -107,8 +107,7 @@ def true_peak_db(x):
 def level(x, sr, target_lufs):
     """Scales x to target_lufs, or less where the true peak would pass TRUE_PEAK_DB.
     Returns (scaled signal, loudness reached, true peak)."""
-    gain_db = target_lufs - integrated(x, sr)
-    gain_db = min(gain_db, TRUE_PEAK_DB - true_peak_db(x))
+    lufs, peak = integrated(x, sr), true_peak_db(x)
+    gain_db = min(target_lufs - lufs, TRUE_PEAK_DB - peak)
     g = 10.0 ** (gain_db / 20.0)
-    y = [v * g for v in x]
-    return y, integrated(y, sr), true_peak_db(y)
+    return [v * g for v in x], lufs + gain_db, peak + gain_db

@@ -75,30 +75,38 @@ BalancePlay PlayOnce(const GameScene& game, engine::Scene& scene, BalancePlayer&
   return play;
 }
 
+// The save folder of one batch's scene, gone with it.
+struct ScratchDir {
+  explicit ScratchDir(std::uint64_t seed)
+      : path(std::filesystem::temp_directory_path() /
+             ("frostingline-balance-" + std::to_string(getpid()) + "-" + std::to_string(seed))) {
+    std::filesystem::create_directories(path);
+  }
+  ~ScratchDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+  std::filesystem::path path;
+};
+
 BalanceBatch PlayBatch(DesignerData& data, const engine::TextResources& resources,
                        const BalanceSetup& setup, const RunKey& key) {
   BalanceBatch batch;
   batch.challenge = key.challenge;
   batch.skill = setup.skills[key.skill];
   const std::uint64_t seed = SeedOf(setup.seed, key);
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() /
-      ("frostingline-balance-" + std::to_string(getpid()) + "-" + std::to_string(seed));
-  std::filesystem::create_directories(dir);
-  {
-    engine::Scene scene(seed);
-    scene.application().persistentDataPath = dir.string();
-    GameScene game = BuildScene(scene, data, resources, SceneSettings{});
-    scene.Tick(kFrame);
-    batch.number =
-        key.challenge
-            ? game.gameManager->retosDB->listaDeRetos.at(static_cast<std::size_t>(key.index)).iD + 1
-            : key.index;
-    BalancePlayer player(game, data, seed ^ 0x5eed, batch.skill);
-    for (int i = 0; i < setup.plays; ++i)
-      batch.plays.push_back(PlayOnce(game, scene, player, key, batch));
-  }
-  std::filesystem::remove_all(dir);
+  ScratchDir dir(seed);
+  engine::Scene scene(seed);
+  scene.application().persistentDataPath = dir.path.string();
+  GameScene game = BuildScene(scene, data, resources, SceneSettings{});
+  scene.Tick(kFrame);
+  batch.number =
+      key.challenge
+          ? game.gameManager->retosDB->listaDeRetos.at(static_cast<std::size_t>(key.index)).iD + 1
+          : key.index;
+  BalancePlayer player(game, data, seed ^ 0x5eed, batch.skill);
+  for (int i = 0; i < setup.plays; ++i)
+    batch.plays.push_back(PlayOnce(game, scene, player, key, batch));
   return batch;
 }
 

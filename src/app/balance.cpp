@@ -1,8 +1,7 @@
 #include "app/balance.h"
 
-#include <unistd.h>
-
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <stdexcept>
@@ -75,12 +74,14 @@ BalancePlay PlayOnce(const GameScene& game, engine::Scene& scene, BalancePlayer&
   return play;
 }
 
-// The save folder of one batch's scene, gone with it.
+// The save folder of one batch's scene, gone with it. Made by mkdtemp: a process id alone is no
+// unique name where every process has the same one (node).
 struct ScratchDir {
-  explicit ScratchDir(std::uint64_t seed)
-      : path(std::filesystem::temp_directory_path() /
-             ("frostingline-balance-" + std::to_string(getpid()) + "-" + std::to_string(seed))) {
-    std::filesystem::create_directories(path);
+  ScratchDir() {
+    std::string name =
+        (std::filesystem::temp_directory_path() / "frostingline-balance-XXXXXX").string();
+    if (!mkdtemp(name.data())) throw std::runtime_error("cannot make a folder for a save file");
+    path = name;
   }
   ~ScratchDir() {
     std::error_code ignored;
@@ -95,7 +96,7 @@ BalanceBatch PlayBatch(DesignerData& data, const engine::TextResources& resource
   batch.challenge = key.challenge;
   batch.skill = setup.skills[key.skill];
   const std::uint64_t seed = SeedOf(setup.seed, key);
-  ScratchDir dir(seed);
+  ScratchDir dir;
   engine::Scene scene(seed);
   scene.application().persistentDataPath = dir.path.string();
   GameScene game = BuildScene(scene, data, resources, SceneSettings{});

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "app/belt_aim.h"
 #include "game/game_manager.h"
 #include "playfield/cake.h"
 #include "playfield/controlador.h"
@@ -10,12 +11,7 @@
 
 BalancePlayer::BalancePlayer(const GameScene& game, const DesignerData& data, std::uint64_t seed,
                              float skill)
-    : game_(game),
-      // The drop meets a cake about its top, a little below the full height of the art.
-      fallTime_((data.playfield.nozzleY - (data.playfield.cakeY + 0.9f)) /
-                std::abs(data.playfield.dropSpeed)),
-      random_(seed),
-      skill_(skill) {}
+    : game_(game), fallTime_(DropFallTime(data.playfield)), random_(seed), skill_(skill) {}
 
 void BalancePlayer::BeforeFrame(engine::Scene& scene) {
   if (!game_.controlador->comenzar) {
@@ -23,12 +19,11 @@ void BalancePlayer::BeforeFrame(engine::Scene& scene) {
     return;
   }
   if (lastAimed_ && !lastAimed_->activeInHierarchy()) lastAimed_ = nullptr;
-  if (aim_ && !Wanted(*aim_->cake)) aim_.reset();
+  if (aim_ && !WorthFilling(*aim_->cake, *game_.gameManager)) aim_.reset();
   if (!aim_) aim_ = NextAim(scene);
   const double now = scene.time().time;
   if (!aim_ || now < aim_->tapAt || now < readyAt_) return;
-  engine::Vec2 screen = scene.application().screenSize;
-  scene.input().QueuePointerDown({screen.x * 0.5f, screen.y * 0.62f});
+  scene.input().QueuePointerDown(PlayFieldTap(scene.application().screenSize));
   lastAimed_ = aim_->cake;
   aim_.reset();
   readyAt_ = now + kFingerRest;
@@ -39,7 +34,7 @@ std::optional<BalancePlayer::Aim> BalancePlayer::NextAim(engine::Scene& scene) {
   const engine::GameObject* best = nullptr;
   double bestLead = 0;
   for (const engine::GameObject* object : game_.gameManager->cakePull->cakeList.items()) {
-    if (object == lastAimed_ || !Wanted(*object)) continue;
+    if (object == lastAimed_ || !WorthFilling(*object, *game_.gameManager)) continue;
     double lead = LeadTime(*object);
     if (lead < 0 || (best && lead >= bestLead)) continue;
     best = object;
@@ -47,13 +42,6 @@ std::optional<BalancePlayer::Aim> BalancePlayer::NextAim(engine::Scene& scene) {
   }
   if (!best) return std::nullopt;
   return Aim{best, scene.time().time + bestLead + TimingError()};
-}
-
-bool BalancePlayer::Wanted(const engine::GameObject& object) const {
-  if (!object.activeInHierarchy()) return false;
-  const Cake& cake = *object.GetComponent<Cake>();
-  const GameManager& gm = *game_.gameManager;
-  return !cake.full && !cake.fakeCake && (!gm.challengeMode || gm.CheckCakeCorrect(cake.cakeColor));
 }
 
 double BalancePlayer::LeadTime(const engine::GameObject& object) const {

@@ -27,7 +27,6 @@ class BalancePlayer {
   };
 
   std::optional<Aim> NextAim(engine::Scene& scene);
-  bool Wanted(const engine::GameObject& cake) const;
   double LeadTime(const engine::GameObject& cake) const;  // until the perfect tap; < 0: passed
   double TimingError();
 

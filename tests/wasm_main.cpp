@@ -7,8 +7,8 @@
 namespace {
 
 constexpr const char* kLeftOut =
-    // They start the game as a program; node runs no processes.
-    "Program.*"
+    // They start the game as a program or fork workers; node runs no processes.
+    "Program.*:WorkerProcesses.*"
     // They play through a mixer, whose sound device needs an audio thread or a browser.
     ":SdlAudioDeviceTest.PlaysPausesAndStopsItsVoices"
     ":SdlAudioDeviceTest.GrowsChannelsForEveryVoice"

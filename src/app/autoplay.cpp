@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/belt_aim.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/widgets.h"
@@ -57,24 +58,18 @@ void Autoplay::BeforeFrame(engine::Scene& scene) {
 
 void Autoplay::PlayTheBelt(engine::Scene& scene) {
   GameManager& gm = *game_.gameManager;
-  const DesignerData::Playfield& pf = data_.playfield;
   float nozzleX = 0;
-  // The drop meets a cake about its top, a little below the full height of the art.
-  float fallTime = (pf.nozzleY - (pf.cakeY + 0.9f)) / std::abs(pf.dropSpeed);
+  float fallTime = DropFallTime(data_.playfield);
   for (engine::GameObject* object : gm.cakePull->cakeList.items()) {
-    if (!object->activeInHierarchy() || object->id() == lastTarget_) continue;
+    if (object->id() == lastTarget_ || !WorthFilling(*object, gm)) continue;
     Cake& cake = *object->GetComponent<Cake>();
-    bool wanted =
-        !cake.full && !cake.fakeCake && (!gm.challengeMode || gm.CheckCakeCorrect(cake.cakeColor));
-    if (!wanted) continue;
     float x = object->transform().position().x;
     float arrival = x + cake.velocidad * cake.direccion * fallTime;
     // A slip of the finger now and then: aim a little early or late.
     float slip = random_.Value(0, 1) < skill_ ? 0 : random_.Value(-0.6f, 0.6f);
     if (std::abs(arrival - nozzleX + slip) > kAimTolerance * object->transform().localScale.x)
       continue;
-    engine::Vec2 screen = scene.application().screenSize;
-    scene.input().QueuePointerDown({screen.x * 0.5f, screen.y * 0.62f});
+    scene.input().QueuePointerDown(PlayFieldTap(scene.application().screenSize));
     lastTarget_ = object->id();
     readyAt_ = scene.time().time + 0.12;
     return;

@@ -14,6 +14,13 @@ bool ParseWhole(const std::string& text, long long min, long long& out) {
   return ec == std::errc() && ptr == end && out >= min;
 }
 
+bool ParseCount(const std::string& text, long long max, int& out) {
+  long long n;
+  if (!ParseWhole(text, 1, n) || n > max) return false;
+  out = static_cast<int>(n);
+  return true;
+}
+
 // Larger than any display, small enough that a screenshot's pixels fit in memory.
 constexpr int kMaxScreenPixels = 8192;
 
@@ -52,7 +59,7 @@ const char* Usage() {
   return "usage: frostingline [--headless] [--frames N] [--seed N] [--data-dir DIR] [--lang NAME]\n"
          "                    [--autoplay] [--trace FILE] [--screenshot FILE] [--safe-area "
          "X,Y,W,H]\n"
-         "                    [--size WxH] [--show SCREEN]\n"
+         "                    [--size WxH] [--show SCREEN] [--balance DIR [--plays N] [--jobs N]]\n"
          "  --headless          no window and no sound; fixed 1/60 s steps, as fast as possible\n"
          "  --frames N          stop after N frames\n"
          "  --seed N            seed of the game's randomness (default: from the clock)\n"
@@ -68,6 +75,10 @@ const char* Usage() {
          "                      tutorial, countdown, playing, pause, options, credits, "
          "more_games,\n"
          "                      shop, challenges, level_done, game_over\n"
+         "  --balance DIR       play every stage and challenge with simulated players of three\n"
+         "                      skills, headless, and write balance.csv and balance.md to DIR\n"
+         "  --plays N           plays of every run at every skill with --balance (default 50)\n"
+         "  --jobs N            worker processes of --balance (default 6)\n"
          "  --help              this text\n";
 }
 
@@ -115,6 +126,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
          o.show = v;
          return ScreenTour::Knows(v);
        }},
+      {"--balance",
+       [&](const std::string& v) {
+         o.balanceDir = v;
+         return !v.empty();
+       }},
+      {"--plays", [&](const std::string& v) { return ParseCount(v, 100'000, o.plays); }},
+      {"--jobs", [&](const std::string& v) { return ParseCount(v, 64, o.jobs); }},
       {"--size",
        [&](const std::string& v) {
          ScreenSize size;

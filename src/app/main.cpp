@@ -6,14 +6,19 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <set>
+#include <string>
 
 #include "app/autoplay.h"
+#include "app/balance.h"
+#include "app/balance_table.h"
 #include "app/command_line.h"
 #include "app/designer_data.h"
 #include "app/scene_builder.h"
 #include "app/screen_tour.h"
 #include "build_settings.h"
 #include "engine/backend/backend.h"
+#include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/ui/canvas.h"
 #include "services/trace.h"
@@ -68,6 +73,41 @@ void TraceWidget(Trace* trace, const char* name, const ButtonHandle& button, eng
   trace->Write(0, {{"event", "widget"}, {"widget", name}, {"rect", {r.x, r.y, r.w, r.h}}});
 }
 
+// --balance: no window and no backend, only scenes played as fast as they go.
+int PlayBalance(const Options& options, DesignerData& data) {
+  BalanceSetup setup;
+  for (std::size_t c = 0; c < data.retos.listaDeRetos.size(); ++c)
+    setup.challenges.push_back(static_cast<int>(c));
+  setup.plays = options.plays;
+  setup.jobs = options.jobs;
+  if (options.seedGiven) setup.seed = options.seed;
+  engine::TextResources resources(AssetsDir());
+  // Every scene signs in and logs the same few lines: each distinct one is shown once.
+  std::set<std::string, std::less<>> logged;
+  engine::SetLogSink([&logged](std::string_view line) {
+    if (logged.emplace(line).second)
+      std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+  });
+  auto start = std::chrono::steady_clock::now();
+  std::vector<BalanceBatch> batches;
+  try {
+    batches = RunBalance(data, resources, setup);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "frostingline: --balance: %s\n", e.what());
+    return 1;
+  }
+  if (!WriteBalanceTables(options.balanceDir, batches)) {
+    std::fprintf(stderr, "frostingline: cannot write the balance tables in '%s'\n",
+                 options.balanceDir.c_str());
+    return 1;
+  }
+  std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  std::printf(
+      "balance: %zu runs and skills, %d plays each, in %.1f s: %s/balance.csv, balance.md\n",
+      batches.size(), setup.plays, took.count(), options.balanceDir.c_str());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -89,6 +129,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "frostingline: broken designer data: %s\n", e.what());
     return 1;
   }
+
+  if (!options.balanceDir.empty()) return PlayBalance(options, data);
 
   TraceOutput traceOutput;
   if (!OpenTrace(options.tracePath, traceOutput)) {

@@ -7,15 +7,20 @@
 #include <unistd.h>
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "support/game_harness.h"
 
 TEST(CommandLine, ReadsEveryOption) {
   ParseResult r =
-      ParseCommandLine({"--headless", "--frames", "600", "--seed", "42", "--data-dir", "/tmp/x",
-                        "--lang", "Spanish", "--trace", "-", "--screenshot", "out.png",
-                        "--safe-area", "0,44,405,640", "--size", "1280x720"});
+      ParseCommandLine({"--headless", "--frames",     "600",       "--seed",      "42",
+                        "--data-dir", "/tmp/x",       "--lang",    "Spanish",     "--trace",
+                        "-",          "--screenshot", "out.png",   "--safe-area", "0,44,405,640",
+                        "--size",     "1280x720",     "--balance", "tables",      "--plays",
+                        "3",          "--jobs",       "2"});
   ASSERT_TRUE(r.options) << r.error;
   const Options& o = *r.options;
   EXPECT_TRUE(o.headless);
@@ -31,6 +36,9 @@ TEST(CommandLine, ReadsEveryOption) {
   ASSERT_TRUE(o.size);
   EXPECT_EQ(o.size->width, 1280);
   EXPECT_EQ(o.size->height, 720);
+  EXPECT_EQ(o.balanceDir, "tables");
+  EXPECT_EQ(o.plays, 3);
+  EXPECT_EQ(o.jobs, 2);
 }
 
 struct BadLine {
@@ -67,7 +75,10 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{{"--size", "1280x-720"}, "does not accept"},
                     BadLine{{"--size", "12.5x720"}, "does not accept"},
                     BadLine{{"--size", "1280x720x2"}, "does not accept"},
-                    BadLine{{"--size", "100000x720"}, "does not accept"}));
+                    BadLine{{"--size", "100000x720"}, "does not accept"},
+                    BadLine{{"--balance", ""}, "does not accept"},
+                    BadLine{{"--plays", "0"}, "does not accept"},
+                    BadLine{{"--jobs", "65"}, "does not accept"}));
 
 namespace {
 struct ProgramRun {
@@ -178,4 +189,25 @@ TEST(Program, ShowCutShortByFramesExitsWithOne) {
             std::string::npos)
       << run.output;
   std::filesystem::remove_all(dir);
+}
+
+TEST(Program, BalanceWritesBothTablesOrSaysWhyNot) {
+  std::string dir = testing::TempDir() + "program-balance-" + std::to_string(getpid());
+  ProgramRun run = RunProgram("--balance " + dir + " --plays 1 --jobs 2");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  std::ifstream csv(dir + "/balance.csv");
+  std::string header;
+  std::getline(csv, header);
+  EXPECT_EQ(header.rfind("kind,number,skill,plays,", 0), 0u) << header;
+  std::ifstream markdown(dir + "/balance.md");
+  std::string md((std::istreambuf_iterator<char>(markdown)), std::istreambuf_iterator<char>());
+  for (const char* runName : {"| stage 0 |", "| stage 60 |", "| challenge 1 |"})
+    EXPECT_NE(md.find(runName), std::string::npos) << runName;
+  std::filesystem::remove_all(dir);
+
+  ProgramRun refused = RunProgram("--balance /proc/no-tables-here --plays 1 --jobs 2");
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_NE(refused.output.find("cannot write the balance tables in '/proc/no-tables-here'"),
+            std::string::npos)
+      << refused.output;
 }

@@ -21,9 +21,10 @@ TEST(DesignerData, TheShippedDataLoads) {
 
 TEST(DesignerData, LevelsGetHarderOverTheFirstThirty) {
   DesignerData d = DesignerData::Load(FROSTING_ASSETS_DIR);
-  // Per second of time limit, the cakes to fill rise and the belt speeds up, level by level.
+  // Per second of time limit, the cakes to fill rise and the belt speeds up, level by level,
+  // from the level a new save starts at.
   float lastDemand = 0, lastSpeed = 0;
-  for (int level = 1; level <= 30; ++level) {
+  for (int level = 0; level <= 30; ++level) {
     float demand = d.cakesAmountCurve.Evaluate(static_cast<float>(level)) /
                    d.curvaTiempo.Evaluate(static_cast<float>(level));
     float speed = d.curva.Evaluate(static_cast<float>(level) * 0.1f);
@@ -32,8 +33,8 @@ TEST(DesignerData, LevelsGetHarderOverTheFirstThirty) {
     lastDemand = demand;
     lastSpeed = speed;
   }
-  // Level 1 leaves a first-time player ample time: at most one cake per eight seconds.
-  EXPECT_LE(d.cakesAmountCurve.Evaluate(1) / d.curvaTiempo.Evaluate(1), 1.0f / 8);
+  // Level 1 leaves a first-time player ample time: at most one cake per five seconds.
+  EXPECT_LE(d.cakesAmountCurve.Evaluate(1) / d.curvaTiempo.Evaluate(1), 1.0f / 5);
 }
 
 class BrokenData : public testing::Test {
@@ -77,7 +78,7 @@ TEST_F(BrokenData, EachFaultIsReportedWithItsFileAndPosition) {
       {"game.json", R"("version": 1.06,)", R"("version": 1.06)", "game.json: line 3, column"},
       {"game.json", R"("curvaTiempo")", R"("curvaTime")",
        "game.json: /: missing member \"curvaTiempo\""},
-      {"game.json", R"("value": 60.0)", R"("value": "sixty")",
+      {"game.json", R"("value": 32.0)", R"("value": "thirty-two")",
        "game.json: /curvaTiempo/keys/0/value: expected a number"},
       {"game.json", R"("remoteSpeed": \[-1.0, 3.0\])", R"("remoteSpeed": [3.0, -1.0])",
        "game.json: /remote/ranges/remoteSpeed: the lower bound lies above the upper"},

@@ -50,7 +50,7 @@ TEST(ChallengeList, ThePanelTellsGoalTimeAndColourAndStartsTheChallenge) {
   EXPECT_TRUE(list.cakeInterior->enabled);
   EXPECT_EQ(list.cakeExterior->color, h.data.colors.GetColorScheme(reto.cakeColor).colorCerezas);
   EXPECT_EQ(list.rellena->text, "Fill " + std::to_string(reto.goalCount));
-  EXPECT_EQ(list.enTiempo->text, "in 60 seconds");
+  EXPECT_EQ(list.enTiempo->text, "in 34 seconds");
 
   list.JuagarReto();
   EXPECT_EQ(h.gm().estadoJuego, GameManager::estado::ARCADE);

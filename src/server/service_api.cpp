@@ -166,6 +166,17 @@ void ServiceApi::Install(httplib::Server& http) {
   http.set_exception_handler([](const httplib::Request&, httplib::Response& response,
                                 std::exception_ptr) { Fail(response, 500, StatusMessage(500)); });
   http.set_logger(LogRequest);
+  // A page from another origin (a static host of the web build) may call the API too: tokens
+  // travel in a header, never in cookies, so no page gains a player's rights by this.
+  http.set_default_headers({{"Access-Control-Allow-Origin", "*"},
+                            {"Access-Control-Expose-Headers", "ETag, Retry-After"}});
+  http.Options("/v1/.*", [](const httplib::Request&, httplib::Response& response) {
+    response.status = 204;
+    response.set_header("Access-Control-Allow-Methods", "GET, POST, PUT, PATCH");
+    response.set_header("Access-Control-Allow-Headers",
+                        "Authorization, Content-Type, If-None-Match");
+    response.set_header("Access-Control-Max-Age", "86400");
+  });
   http.Post("/v1/players", Route(Access::kAnyone, &ServiceApi::Register));
   http.Get("/v1/players/me", Route(Access::kPlayer, &ServiceApi::ShowPlayer));
   http.Patch("/v1/players/me", Route(Access::kPlayer, &ServiceApi::RenamePlayer));

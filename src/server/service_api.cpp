@@ -122,17 +122,21 @@ json EntriesJson(const std::vector<BoardEntry>& entries) {
   return list;
 }
 
-// The time a request came in, per worker thread, for the log line.
-thread_local std::chrono::steady_clock::time_point requestStart;
+// When the request a worker thread handles came in, for its log line: unset for a request the
+// library answered before routing (too long a body, an unreadable request).
+thread_local std::optional<std::chrono::steady_clock::time_point> requestStart;
 
 void LogRequest(const httplib::Request& request, const httplib::Response& response) {
-  const double ms =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - requestStart)
-          .count();
+  std::string took = "-";
+  if (requestStart) {
+    const std::chrono::duration<double, std::milli> ms =
+        std::chrono::steady_clock::now() - *std::exchange(requestStart, std::nullopt);
+    took = std::to_string(ms.count()) + "ms";
+  }
   // The path without its query: the log holds no token and no query string, whatever a client
   // puts there.
-  std::fprintf(stderr, "%s %s %s %d %.3fms\n", FormatUtcTime(NowMicros()).c_str(),
-               request.method.c_str(), request.path.c_str(), response.status, ms);
+  std::fprintf(stderr, "%s %s %s %d %s\n", FormatUtcTime(NowMicros()).c_str(),
+               request.method.c_str(), request.path.c_str(), response.status, took.c_str());
 }
 
 }  // namespace

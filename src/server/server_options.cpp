@@ -1,10 +1,10 @@
 #include "server/server_options.h"
 
-#include <charconv>
 #include <functional>
 #include <map>
 
 #include "server/utc_time.h"
+#include "server/whole_number.h"
 
 namespace server {
 
@@ -23,15 +23,6 @@ const char* const kServerUsage =
     "  --since TIME        events received at or after TIME, e.g. 2026-12-24T00:00:00Z\n";
 
 namespace {
-
-std::optional<int> WholeNumber(std::string_view text, int low, int high) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) {
-    return std::nullopt;
-  }
-  return value;
-}
 
 // "ADDR:PORT", the address possibly in brackets ([::1]:8787).
 bool ReadListen(std::string_view text, ServerOptions& options) {

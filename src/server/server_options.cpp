@@ -99,8 +99,10 @@ ParsedOptions ParseServerOptions(std::span<const std::string_view> args) {
     options.listEvents = true;
     args = args.subspan(1);
   }
+  bool dataGiven = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view name = args[i];
+    dataGiven = dataGiven || name == "--data";
     if (name == "--help" || name == "-h") {
       options.help = true;
       continue;
@@ -118,6 +120,9 @@ ParsedOptions ParseServerOptions(std::span<const std::string_view> args) {
       return {std::nullopt,
               std::string(name) + " takes " + takes + ", not \"" + std::string(value) + "\""};
     }
+  }
+  if (dataGiven && options.database) {
+    return {std::nullopt, "--data and --database each name where the data lives: give one"};
   }
   return {options, ""};
 }

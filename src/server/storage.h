@@ -24,7 +24,7 @@ using TokenHash =
 using Micros = std::int64_t;       // Unix time in microseconds, UTC
 
 // The schema version this build creates and migrates to.
-inline constexpr int kSchemaVersion = 1;
+inline constexpr int kSchemaVersion = 3;  // 1 players, 2 scores, 3 events
 
 struct StorageError : std::runtime_error {
   using std::runtime_error::runtime_error;

@@ -74,7 +74,7 @@ PgConnection::~PgConnection() { PQfinish(conn_); }
 PgResult PgConnection::Run(const char* sql, const PgParams& params) {
   auto [found, added] = prepared_.try_emplace(sql);
   if (added) {
-    found->second = "s" + std::to_string(prepared_.size());
+    found->second = std::to_string(prepared_.size());
     PgResult prepared(PQprepare(conn_, found->second.c_str(), sql, 0, nullptr));
     if (PQresultStatus(prepared.result_.get()) != PGRES_COMMAND_OK) {
       prepared_.erase(found);

@@ -1,6 +1,6 @@
 // The PostgreSQL back end where it differs from SQLite: several processes on one database at
 // once (simulated by storages of their own, each with its own connections), and its one-statement
-// reads. Skipped when no PostgreSQL is given (scripts/with-postgres.sh gives one).
+// reads. On the test's own schema; skipped when no PostgreSQL is given.
 #include "server/postgres_storage.h"
 
 #include <gtest/gtest.h>
@@ -10,9 +10,9 @@
 #include <random>
 #include <thread>
 
+#include "backend_fixture.h"
 #include "server/period.h"
 #include "server/pg_connection.h"
-#include "server/test_postgres.h"
 
 namespace server {
 namespace {
@@ -27,13 +27,15 @@ TokenHash HashOf(int n) {
   return hash;
 }
 
-class PostgresStorageTest : public ::testing::Test {
+class PostgresStorageTest : public server_test::BackendTest {
  protected:
-  void SetUp() override {
-    database_ = TestPostgres::Open();
-    if (!database_) GTEST_SKIP() << "FROSTING_TEST_POSTGRES is not set";
-    storage_ = std::make_unique<PostgresStorage>(database_->url());
+  // The test's schema, empty until something migrates it.
+  std::string url() const { return StorageArgs().at(1); }
+
+  PostgresStorage& Migrated() {
+    storage_ = std::make_unique<PostgresStorage>(url());
     storage_->Migrate();
+    return *storage_;
   }
 
   PlayerId AddPlayer(int n) {
@@ -44,18 +46,16 @@ class PostgresStorageTest : public ::testing::Test {
     storage_->ReportScore({"total", player, score, at});
   }
 
-  std::unique_ptr<TestPostgres> database_;
   std::unique_ptr<PostgresStorage> storage_;
 };
 
-TEST_F(PostgresStorageTest, ProcessesStartingAtOnceMigrateOnce) {
-  auto fresh = TestPostgres::Open();
+TEST_P(PostgresStorageTest, ProcessesStartingAtOnceMigrateOnce) {
   std::vector<std::thread> processes;
   std::vector<std::string> failures(6);
   for (std::size_t i = 0; i < failures.size(); ++i) {
     processes.emplace_back([&, i] {
       try {
-        PostgresStorage(fresh->url()).Migrate();
+        PostgresStorage(url()).Migrate();
       } catch (const StorageError& error) {
         failures[i] = error.what();
       }
@@ -63,12 +63,11 @@ TEST_F(PostgresStorageTest, ProcessesStartingAtOnceMigrateOnce) {
   }
   for (auto& process : processes) process.join();
   for (const auto& failure : failures) EXPECT_EQ(failure, "");
-  EXPECT_EQ(PostgresStorage(fresh->url()).SchemaVersion(), kSchemaVersion);
+  EXPECT_EQ(PostgresStorage(url()).SchemaVersion(), kSchemaVersion);
 }
 
-TEST_F(PostgresStorageTest, OlderSchemaStepsUpKeepingItsRows) {
-  auto older = TestPostgres::Open();
-  PostgresStorage storage(older->url());
+TEST_P(PostgresStorageTest, OlderSchemaStepsUpKeepingItsRows) {
+  PostgresStorage storage(url());
   EXPECT_EQ(storage.SchemaVersion(), 0);
   storage.MigrateTo(1);
   EXPECT_EQ(storage.SchemaVersion(), 1);
@@ -81,22 +80,22 @@ TEST_F(PostgresStorageTest, OlderSchemaStepsUpKeepingItsRows) {
   EXPECT_EQ(storage.ReportScore({"total", player.id, 5, kMonday}).best, 5);
 }
 
-TEST_F(PostgresStorageTest, NewerSchemaIsRefused) {
-  PgConnection(database_->url()).Script("INSERT INTO schema_versions VALUES (99)");
+TEST_P(PostgresStorageTest, NewerSchemaIsRefused) {
+  Migrated();
+  PgConnection(url()).Script("INSERT INTO schema_versions VALUES (99)");
   try {
-    PostgresStorage(database_->url()).Migrate();
+    PostgresStorage(url()).Migrate();
     FAIL() << "a newer schema was accepted";
   } catch (const StorageError& error) {
     EXPECT_NE(std::string(error.what()).find("newer"), std::string::npos) << error.what();
   }
 }
 
-TEST_F(PostgresStorageTest, WrongPasswordFailsWithoutShowingIt) {
-  std::string url = database_->url();
-  const auto at = url.find('@');
-  url.insert(at, "wrong-secret");
+TEST_P(PostgresStorageTest, WrongPasswordFailsWithoutShowingIt) {
+  std::string wrong = url();
+  wrong.insert(wrong.find('@'), "wrong-secret");
   try {
-    PostgresStorage storage(url);
+    PostgresStorage storage(wrong);
     FAIL() << "connected with a wrong password";
   } catch (const StorageError& error) {
     EXPECT_EQ(std::string(error.what()).find("wrong-secret"), std::string::npos) << error.what();
@@ -105,7 +104,8 @@ TEST_F(PostgresStorageTest, WrongPasswordFailsWithoutShowingIt) {
 
 // Server processes reporting for one player at once: the board keeps the highest, and every
 // answer is at least the score it acknowledges.
-TEST_F(PostgresStorageTest, ConcurrentReportsKeepTheHighest) {
+TEST_P(PostgresStorageTest, ConcurrentReportsKeepTheHighest) {
+  Migrated();
   const PlayerId player = AddPlayer(1);
   const PlayerId rival = AddPlayer(2);
   Report(rival, 500);
@@ -113,7 +113,7 @@ TEST_F(PostgresStorageTest, ConcurrentReportsKeepTheHighest) {
   std::vector<std::int64_t> worstGap(4, 0);
   for (std::size_t i = 0; i < worstGap.size(); ++i) {
     processes.emplace_back([&, i] {
-      PostgresStorage storage(database_->url());
+      PostgresStorage storage(url());
       std::vector<std::int64_t> scores(200);
       std::iota(scores.begin(), scores.end(), 0);
       std::shuffle(scores.begin(), scores.end(), std::mt19937(static_cast<unsigned>(i)));
@@ -136,7 +136,8 @@ TEST_F(PostgresStorageTest, ConcurrentReportsKeepTheHighest) {
 
 // Around is one statement here: each of its stretches must be the same stretch of the whole
 // board, with the same ranks, for every player and radius (ties included).
-TEST_F(PostgresStorageTest, AroundIsTheStretchOfTheWholeBoard) {
+TEST_P(PostgresStorageTest, AroundIsTheStretchOfTheWholeBoard) {
+  Migrated();
   const std::int64_t scores[] = {40, 70, 70, 10, 70, 40, 90, 10, 55};
   for (int n = 0; n < static_cast<int>(std::size(scores)); ++n) {
     Report(AddPlayer(n), scores[n], kMonday + n);
@@ -163,7 +164,8 @@ TEST_F(PostgresStorageTest, AroundIsTheStretchOfTheWholeBoard) {
 
 // The event history is read a page at a time: nothing is lost or repeated across pages, and
 // the text comes back as it went in.
-TEST_F(PostgresStorageTest, EventsComeBackWholeInOrderAcrossPages) {
+TEST_P(PostgresStorageTest, EventsComeBackWholeInOrderAcrossPages) {
+  Migrated();
   const PlayerId player = AddPlayer(1);
   const std::string params = R"({"Nombre":"Crema \"doble\" ñ","ID":3})";
   int next = 0;
@@ -185,6 +187,9 @@ TEST_F(PostgresStorageTest, EventsComeBackWholeInOrderAcrossPages) {
   EXPECT_EQ(read.back().player, player);
   EXPECT_EQ(read.back().received, kMonday + 10);
 }
+
+INSTANTIATE_TEST_SUITE_P(OnPostgres, PostgresStorageTest, ::testing::Values("postgres"),
+                         server_test::BackendName);
 
 }  // namespace
 }  // namespace server

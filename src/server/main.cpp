@@ -82,8 +82,8 @@ int Serve(ServerOptions options, Storage& storage) {
   const int threads = options.threads;
   http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
   http.set_keep_alive_max_count(100000);
-  // An answer leaves in more than one write (headers, then body); without this the second
-  // waits for the client's delayed acknowledgement, some 40 ms on every request.
+  // A response goes out as headers and body in two writes: without this the body would wait
+  // for the client's delayed acknowledgement of the headers, some 40 ms.
   http.set_tcp_nodelay(true);
   api.Install(http);
   if (options.webRoot && !http.set_mount_point("/", *options.webRoot)) {

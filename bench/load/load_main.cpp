@@ -1,6 +1,7 @@
 // frostingline-load: a bounded load run against a running frostingline-server on loopback.
-// Registers players, then sends score reports from them and reads the top ten, and prints the
-// requests per second and the latency percentiles of each phase.
+// Registers players, then sends score reports from them, reads the top ten, and does both at
+// once, and prints the requests per second and the latency percentiles of each phase.
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <mutex>
@@ -8,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "load_phase.h"
@@ -107,20 +109,31 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  const auto reports =
-      load::RunPhase(options->setup, [&](httplib::Client& client, std::mt19937_64& random) {
-        const auto& bearer = bearers[random() % bearers.size()];
-        const std::string body = "{\"score\": " + std::to_string(random() % 1'000'000) + "}";
-        const auto answer = client.Put("/v1/leaderboards/total/score", {{"Authorization", bearer}},
-                                       body, "application/json");
-        return answer && answer->status == 200;
-      });
-  Print("score reports", reports);
-
-  const auto reads = load::RunPhase(options->setup, [](httplib::Client& client, std::mt19937_64&) {
+  const load::Request report = [&](httplib::Client& client, std::mt19937_64& random) {
+    const auto& bearer = bearers[random() % bearers.size()];
+    const std::string body = "{\"score\": " + std::to_string(random() % 1'000'000) + "}";
+    const auto answer = client.Put("/v1/leaderboards/total/score", {{"Authorization", bearer}},
+                                   body, "application/json");
+    return answer && answer->status == 200;
+  };
+  const load::Request read = [](httplib::Client& client, std::mt19937_64&) {
     const auto answer = client.Get("/v1/leaderboards/total?limit=10");
     return answer && answer->status == 200;
-  });
+  };
+  const auto reports = load::RunPhase(options->setup, report);
+  Print("score reports", reports);
+  const auto reads = load::RunPhase(options->setup, read);
   Print("top-10 reads", reads);
-  return reports.failed + reads.failed == 0 ? 0 : 1;
+
+  // Both at once, half the clients each: every report drops the cached top lists, so here the
+  // reads go to the database.
+  auto half = options->setup;
+  half.clients = std::max(1, half.clients / 2);
+  load::PhaseResult mixedReports;
+  std::thread reporting([&] { mixedReports = load::RunPhase(half, report); });
+  const auto mixedReads = load::RunPhase(half, read);
+  reporting.join();
+  Print("mixed reports", mixedReports);
+  Print("mixed reads", mixedReads);
+  return reports.failed + reads.failed + mixedReports.failed + mixedReads.failed == 0 ? 0 : 1;
 }

@@ -54,21 +54,36 @@ constexpr const char* kFindPlayer =
     "SELECT id, name, token_hash FROM players WHERE token_hash = $1";
 constexpr const char* kRenamePlayer = "UPDATE players SET name = $2 WHERE id = $1 RETURNING id";
 // The "best" operator on the three boards of a report in one statement, so it is atomic however
-// many processes report at once; the rows are locked in one order, so two reports of one player
-// wait for each other instead of deadlocking. Every row is written back (with the higher score)
-// so that RETURNING gives the best even when the report changes nothing. The rank counts the
-// board as it stood before this statement, which holds every score higher than the best.
+// many processes report at once. Scores only ever rise, so a report no higher than what the
+// statement first reads writes nothing: no row lock, no commit to wait for on the disk, which is
+// most reports (a player rarely beats their own best). The others are upserted, their rows
+// locked in one order so that two reports of one player wait for each other instead of
+// deadlocking. The best is the all-time row as written, or else as read; the rank counts the
+// board as it stood before this statement, which holds every score higher than that.
 constexpr const char* kKeepBest = R"(
-    WITH kept AS (
+    WITH report (period, start) AS (VALUES (0::SMALLINT, 0::BIGINT), (1, $5::BIGINT), (2, $6)),
+    stored AS (
+      SELECT r.period, r.start, s.score FROM report r LEFT JOIN scores s
+      ON s.board = $1 AND s.period = r.period AND s.start = r.start AND s.player = $2),
+    kept AS (
       INSERT INTO scores AS s (board, period, start, player, score, reached)
-      VALUES ($1, 0, 0, $2, $3, $4), ($1, 1, $5, $2, $3, $4), ($1, 2, $6, $2, $3, $4)
+      SELECT $1, period, start, $2, $3, $4 FROM stored
+      WHERE score IS NULL OR score < $3 ORDER BY period
       ON CONFLICT (board, period, start, player) DO UPDATE
-      SET score = GREATEST(s.score, excluded.score),
-          reached = CASE WHEN excluded.score > s.score THEN excluded.reached ELSE s.reached END
-      RETURNING s.period, s.score)
-    SELECT k.score, 1 + (SELECT COUNT(*) FROM scores h
-                         WHERE h.board = $1 AND h.period = 0 AND h.start = 0 AND h.score > k.score)
-    FROM kept k WHERE k.period = 0)";
+      SET score = excluded.score, reached = excluded.reached WHERE excluded.score > s.score
+      RETURNING s.period, s.score),
+    best AS (
+      SELECT COALESCE((SELECT score FROM kept WHERE period = 0),
+                      (SELECT score FROM stored WHERE period = 0), -1) AS score)
+    SELECT b.score, 1 + (SELECT COUNT(*) FROM scores h
+                         WHERE h.board = $1 AND h.period = 0 AND h.start = 0 AND h.score > b.score)
+    FROM best b)";
+// The best and its rank as committed now: for the rare report that another one of the same
+// player overtook between this statement's read and its write.
+constexpr const char* kBestNow = R"(
+    SELECT s.score, 1 + (SELECT COUNT(*) FROM scores h
+                         WHERE h.board = $1 AND h.period = 0 AND h.start = 0 AND h.score > s.score)
+    FROM scores s WHERE s.board = $1 AND s.period = 0 AND s.start = 0 AND s.player = $2)";
 constexpr const char* kTop = R"(
     SELECT s.player, p.name, s.score FROM scores s JOIN players p ON p.id = s.player
     WHERE s.board = $1 AND s.period = $2 AND s.start = $3
@@ -185,7 +200,10 @@ ScoreResult PostgresStorage::ReportScore(const ScoreReport& report) {
   params.Add(report.board).Add(report.player).Add(report.score).Add(report.at);
   params.Add(PeriodStart(Period::kWeek, report.at)).Add(PeriodStart(Period::kDay, report.at));
   auto connection = pool_.Take();
-  const auto rows = connection->Run(kKeepBest, params);
+  auto rows = connection->Run(kKeepBest, params);
+  if (rows.Int(0, 0) < report.score) {
+    rows = connection->Run(kBestNow, PgParams().Add(report.board).Add(report.player));
+  }
   return {rows.Int(0, 0), rows.Int(0, 1)};
 }
 

@@ -24,7 +24,10 @@ if [ "$(id -u)" -eq 0 ]; then
   as_owner=(runuser -u "$owner" --)
 fi
 
-dir=$(mktemp -d "${TMPDIR:-/tmp}/frostingline-pg.XXXXXX")
+# Under root the folder goes in /tmp, which the cluster's user can reach whatever TMPDIR says.
+tmp=${TMPDIR:-/tmp}
+[ -z "${as_owner[*]}" ] || tmp=/tmp
+dir=$(mktemp -d "$tmp/frostingline-pg.XXXXXX")
 chown "$owner" "$dir"
 # Run by the cluster's owner from inside its folder, which that user can always enter.
 owned() { (cd "$dir" && "${as_owner[@]}" "$@"); }

@@ -30,24 +30,29 @@ PgParams& PgParams::Add(std::span<const std::uint8_t> bytes) {
 
 int PgResult::Rows() const { return PQntuples(result_.get()); }
 
+std::string_view PgResult::Value(int row, int column) const {
+  if (row >= Rows() || column >= PQnfields(result_.get())) {
+    throw StorageError("PostgreSQL returned fewer rows or columns than expected");
+  }
+  return {PQgetvalue(result_.get(), row, column),
+          static_cast<std::size_t>(PQgetlength(result_.get(), row, column))};
+}
+
 std::int64_t PgResult::Int(int row, int column) const {
-  const char* text = PQgetvalue(result_.get(), row, column);
-  const char* end = text + PQgetlength(result_.get(), row, column);
+  const std::string_view text = Value(row, column);
   std::int64_t value = 0;
-  if (std::from_chars(text, end, value).ptr != end) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) {
     throw StorageError("PostgreSQL returned a malformed number");
   }
   return value;
 }
 
-std::string PgResult::Text(int row, int column) const {
-  return {PQgetvalue(result_.get(), row, column),
-          static_cast<std::size_t>(PQgetlength(result_.get(), row, column))};
-}
+std::string PgResult::Text(int row, int column) const { return std::string(Value(row, column)); }
 
 std::vector<std::uint8_t> PgResult::Bytes(int row, int column) const {
   std::size_t size = 0;
-  const auto* text = reinterpret_cast<const unsigned char*>(PQgetvalue(result_.get(), row, column));
+  const auto* text = reinterpret_cast<const unsigned char*>(Value(row, column).data());
   std::unique_ptr<unsigned char, void (*)(void*)> bytes(PQunescapeBytea(text, &size), PQfreemem);
   if (!bytes) throw StorageError("PostgreSQL returned a malformed bytea");
   return {bytes.get(), bytes.get() + size};

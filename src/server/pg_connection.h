@@ -28,7 +28,7 @@ class PgParams {
   std::vector<int> formats_;
 };
 
-// The rows a statement returned, read as text.
+// The rows a statement returned, read as text. Reading past them throws StorageError.
 class PgResult {
  public:
   explicit PgResult(PGresult* result) : result_(result, PQclear) {}
@@ -39,6 +39,8 @@ class PgResult {
 
  private:
   friend class PgConnection;
+  std::string_view Value(int row, int column) const;
+
   std::unique_ptr<PGresult, void (*)(PGresult*)> result_;
 };
 

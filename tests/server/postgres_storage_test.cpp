@@ -134,6 +134,24 @@ TEST_P(PostgresStorageTest, ConcurrentReportsKeepTheHighest) {
   }
 }
 
+// One server process with more busy workers than it may open connections: each waits its turn.
+TEST_P(PostgresStorageTest, MoreWorkersThanConnectionsAllGetTheirTurn) {
+  Migrated();
+  constexpr int kWorkers = 3 * PgPool::kMaxConnections;
+  std::vector<PlayerId> players;
+  for (int n = 0; n < kWorkers; ++n) players.push_back(AddPlayer(n));
+  std::vector<std::thread> workers;
+  for (int n = 0; n < kWorkers; ++n) {
+    workers.emplace_back([&, n] {
+      for (int score = 1; score <= 10; ++score) Report(players[static_cast<std::size_t>(n)], score);
+    });
+  }
+  for (auto& worker : workers) worker.join();
+  const auto top = storage_->Top({"total", Period::kAll, 0}, 100);
+  ASSERT_EQ(top.size(), static_cast<std::size_t>(kWorkers));
+  for (const auto& entry : top) EXPECT_EQ(entry.score, 10);
+}
+
 // Around is one statement here: each of its stretches must be the same stretch of the whole
 // board, with the same ranks, for every player and radius (ties included).
 TEST_P(PostgresStorageTest, AroundIsTheStretchOfTheWholeBoard) {

@@ -31,6 +31,28 @@ TEST(WebRoot, ServesTheBuildsFilesAndTheApiFromOneOrigin) {
   EXPECT_EQ(Send(*client, "GET", outside).status, 404) << "nothing outside the web root";
 }
 
+TEST(CrossOrigin, APageFromAnotherOriginMayCallTheApi) {
+  TempDir data;
+  ServerProcess server({"--data", data.path().string(), "--rate-limit", "0"});
+  auto client = server.Client();
+  auto preflight = client->Options("/v1/leaderboards/total/score",
+                                   {{"Origin", "http://127.0.0.1:8080"},
+                                    {"Access-Control-Request-Method", "PUT"},
+                                    {"Access-Control-Request-Headers", "authorization"}});
+  ASSERT_TRUE(preflight);
+  EXPECT_EQ(preflight->status, 204);
+  EXPECT_EQ(preflight->get_header_value("Access-Control-Allow-Origin"), "*");
+  EXPECT_NE(preflight->get_header_value("Access-Control-Allow-Methods").find("PUT"),
+            std::string::npos);
+  EXPECT_NE(preflight->get_header_value("Access-Control-Allow-Headers").find("Authorization"),
+            std::string::npos);
+  auto config = client->Get("/v1/config", {{"Origin", "http://127.0.0.1:8080"}});
+  ASSERT_TRUE(config);
+  EXPECT_EQ(config->get_header_value("Access-Control-Allow-Origin"), "*");
+  EXPECT_NE(config->get_header_value("Access-Control-Expose-Headers").find("ETag"),
+            std::string::npos);
+}
+
 TEST(WebRoot, AMissingFolderStopsStartUp) {
   TempDir data;
   const Finished run = RunServerProgram({"--listen", "127.0.0.1:0", "--data", data.path().string(),

@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 if [ "${1:-}" = "--postgres" ]; then
   shift
-  exec scripts/with-postgres.sh env FROSTING_LOAD_POSTGRES=1 "$0" "$@"
+  exec scripts/with-postgres.sh env FROSTING_LOAD_POSTGRES=1 "$PWD/bench/load/run.sh" "$@"
 fi
 
 cmake --preset release >/dev/null

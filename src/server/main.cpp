@@ -89,7 +89,7 @@ int Serve(ServerOptions options, Storage& storage) {
   const std::string assets = AssetsDir();
   RemoteConfig config(options.configFile, ReadTuningRanges(assets + "/data/game.json"));
   const auto names = NameGenerator::FromFile(assets + "/data/player_names.json");
-  ServiceApi api(storage, config, names, options.rateLimit);
+  ServiceApi api(storage, config, names, options.rateLimit, options.trustedProxy);
 
   httplib::Server http;
   const int threads = options.threads;

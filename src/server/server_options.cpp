@@ -11,6 +11,7 @@ namespace server {
 const char* const kServerUsage =
     "usage: frostingline-server [--listen ADDR:PORT] [--data DIR | --database URL]\n"
     "                           [--config FILE] [--web-root DIR] [--rate-limit N] [--threads N]\n"
+    "                           [--trusted-proxy ADDR]\n"
     "       frostingline-server events [--since TIME] [--data DIR | --database URL]\n"
     "\n"
     "  --listen ADDR:PORT  where to listen (default 127.0.0.1:8787; port 0 picks a free one)\n"
@@ -20,6 +21,9 @@ const char* const kServerUsage =
     "  --web-root DIR      serve the web build's files from DIR at /\n"
     "  --rate-limit N      requests per minute per player or address (default 600; 0: off)\n"
     "  --threads N         worker threads (default 64)\n"
+    "  --trusted-proxy ADDR\n"
+    "                      the load balancer's address: a request from it counts, for the rate\n"
+    "                      limit, as from the client its X-Forwarded-For names\n"
     "  --since TIME        events received at or after TIME, e.g. 2026-12-24T00:00:00Z\n";
 
 namespace {
@@ -80,6 +84,7 @@ const std::map<std::string_view, std::pair<Reader, const char*>>& ValueOptions()
       {"--web-root", {Text(&ServerOptions::webRoot), "a folder"}},
       {"--rate-limit", {Count(&ServerOptions::rateLimit, 0, 1'000'000), "a number from 0"}},
       {"--threads", {Count(&ServerOptions::threads, 1, 1024), "a number from 1 to 1024"}},
+      {"--trusted-proxy", {Text(&ServerOptions::trustedProxy), "an address"}},
       {"--since",
        {[](std::string_view value, ServerOptions& o) {
           const auto time = ParseUtcTime(value);

@@ -18,6 +18,7 @@ struct ServerOptions {
   std::optional<std::string> configFile;      // remote tuning values
   std::optional<std::string> webRoot;         // the web build, served at /
   int rateLimit = 600;                        // requests per minute per client; 0: no limit
+  std::optional<std::string> trustedProxy;    // the balancer, whose X-Forwarded-For is believed
   int threads = 64;                           // workers; a keep-alive connection holds one
   bool listEvents = false;                    // the `events` command
   Micros since = 0;                           // its --since

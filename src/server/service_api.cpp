@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <utility>
 
+#include "server/client_address.h"
 #include "server/name_rules.h"
 #include "server/period.h"
 #include "server/token.h"
@@ -141,8 +143,12 @@ struct ServiceApi::Call {
 };
 
 ServiceApi::ServiceApi(Storage& storage, RemoteConfig& config, const NameGenerator& names,
-                       int rateLimit)
-    : storage_(storage), config_(config), names_(names), topCache_(kTopLife) {
+                       int rateLimit, std::optional<std::string> trustedProxy)
+    : storage_(storage),
+      config_(config),
+      names_(names),
+      trustedProxy_(std::move(trustedProxy)),
+      topCache_(kTopLife) {
   if (rateLimit > 0) limiter_.emplace(rateLimit);
 }
 
@@ -207,8 +213,8 @@ bool ServiceApi::Admit(Call& call, Access access) {
     if (hash) player = storage_.FindPlayer(*hash);
   }
   if (limiter_) {
-    const std::string client =
-        player ? "player " + std::to_string(player->id) : "address " + call.request.remote_addr;
+    const std::string client = player ? "player " + std::to_string(player->id)
+                                      : "address " + ClientAddress(call.request, trustedProxy_);
     if (const auto wait = limiter_->Take(client, RateLimiter::Clock::now()); wait > 0) {
       call.response.set_header("Retry-After", std::to_string(wait));
       Fail(call.response, 429, StatusMessage(429));

@@ -20,8 +20,9 @@ inline constexpr std::size_t kMaxBodyBytes = 64 * 1024;
 
 class ServiceApi {
  public:
-  // rateLimit 0 lets every request through.
-  ServiceApi(Storage& storage, RemoteConfig& config, const NameGenerator& names, int rateLimit);
+  // rateLimit 0 lets every request through; trustedProxy: see ClientAddress.
+  ServiceApi(Storage& storage, RemoteConfig& config, const NameGenerator& names, int rateLimit,
+             std::optional<std::string> trustedProxy);
 
   // Routes /v1 on the server, JSON bodies for its errors, and the request log (no tokens, no
   // query strings: method, path, status, time).
@@ -47,6 +48,7 @@ class ServiceApi {
   RemoteConfig& config_;
   const NameGenerator& names_;
   std::optional<RateLimiter> limiter_;
+  std::optional<std::string> trustedProxy_;
   TopCache topCache_;
 };
 

@@ -1,0 +1,38 @@
+// The PostgreSQL back end: the same schema and steps as the SQLite one, for several server
+// processes on one database. Every call is one statement where it can be (one round trip, atomic
+// by itself); the schema steps run under an advisory lock so processes starting at once take
+// turns.
+#pragma once
+
+#include <string>
+
+#include "server/pg_pool.h"
+#include "server/storage.h"
+
+namespace server {
+
+class PostgresStorage : public Storage {
+ public:
+  explicit PostgresStorage(std::string url);
+
+  void Migrate() override;
+  // Migrates only as far as `version`: how a database of an older build is made, for tests.
+  void MigrateTo(int version);
+  int SchemaVersion() override;
+
+  Player CreatePlayer(const TokenHash& tokenHash, std::string_view name) override;
+  std::optional<Player> FindPlayer(const TokenHash& tokenHash) override;
+  bool RenamePlayer(PlayerId player, std::string_view name) override;
+
+  ScoreResult ReportScore(const ScoreReport& report) override;
+  std::vector<BoardEntry> Top(const BoardPeriod& board, int limit) override;
+  std::vector<BoardEntry> Around(const BoardPeriod& board, PlayerId player, int radius) override;
+
+  void AddEvents(PlayerId player, std::span<const Event> events, Micros received) override;
+  void EventsSince(Micros since, const std::function<void(const StoredEvent&)>& each) override;
+
+ private:
+  PgPool pool_;
+};
+
+}  // namespace server

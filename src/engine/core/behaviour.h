@@ -10,6 +10,8 @@
 //   OnDestroy()         when the object is destroyed, at the end of the frame
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
 
@@ -34,6 +36,8 @@ class Behaviour : public Component {
  private:
   friend class Scene;
   bool started_ = false;
+  bool queued_ = false;           // in the scene's pending-start list
+  std::uint64_t awakeOrder_ = 0;  // 0 until awakened; pending Starts run in this order
 };
 
 }  // namespace engine

@@ -115,6 +115,18 @@ std::string UtcStamp(std::chrono::system_clock::time_point now) {
   return text;
 }
 
+// The previous copy's file, written over, when the file at `path` is there to take its place:
+// the save replaces that copy anyway, and reusing its file spares the device a new file's
+// allocation and the old one's discard (most of a save's processor time). A fresh file otherwise.
+int OpenTemporary(const std::filesystem::path& path, const std::filesystem::path& temporary) {
+  if (::access(path.c_str(), F_OK) == 0 &&
+      ::rename(PreviousPath(path).c_str(), temporary.c_str()) == 0) {
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd >= 0) return fd;
+  }
+  return ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+}
+
 // False when there was no file to keep or it could not be moved; that leaves an older
 // PreviousPath behind, and the save itself goes ahead.
 bool KeepAsPrevious(const std::filesystem::path& path) {
@@ -258,10 +270,14 @@ Status Save(const std::filesystem::path& path, const SaveRecords& records) {
   if (!bytes) return Error{"nothing written: " + bytes.error()};
   std::filesystem::path temporary = path;
   temporary += ".tmp";
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const int fd = OpenTemporary(path, temporary);
   if (fd < 0) return Error{SystemError("cannot create", temporary)};
   Status status = WriteAll(fd, bytes.value(), temporary);
-  if (status && ::fsync(fd) != 0) status = Error{SystemError("cannot flush", temporary)};
+  if (status && ::ftruncate(fd, static_cast<off_t>(bytes.value().size())) != 0) {
+    status = Error{SystemError("cannot cut", temporary)};
+  }
+  // The data and its length reach the device; times the file carries need not.
+  if (status && ::fdatasync(fd) != 0) status = Error{SystemError("cannot flush", temporary)};
   if (::close(fd) != 0 && status) status = Error{SystemError("cannot close", temporary)};
   const bool kept = status && KeepAsPrevious(path);
   if (status && ::rename(temporary.c_str(), path.c_str()) != 0) {

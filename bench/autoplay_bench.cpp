@@ -51,8 +51,18 @@ class AutoplayGame {
   std::unique_ptr<Autoplay> player_;
 };
 
+// The saves go to memory where it can (/dev/shm): their waits on the disk are the persistence
+// benchmark's to show, and here they would drown the simulation (a run saves twice or more).
+std::filesystem::path DataFolder() {
+  std::error_code ec;
+  const std::filesystem::path memory = "/dev/shm";
+  const auto root =
+      std::filesystem::is_directory(memory, ec) ? memory : std::filesystem::temp_directory_path();
+  return root / "frostingline-autoplay-bench";
+}
+
 void HeadlessAutoplay(benchmark::State& state) {
-  auto dir = std::filesystem::temp_directory_path() / "frostingline-autoplay-bench";
+  const std::filesystem::path dir = DataFolder();
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   {

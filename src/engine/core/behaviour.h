@@ -10,6 +10,7 @@
 //   OnDestroy()         when the object is destroyed, at the end of the frame
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/core/component.h"
@@ -38,6 +39,7 @@ class Behaviour : public Component {
   bool started_ = false;
   bool queued_ = false;           // in the scene's pending-start list
   std::uint64_t awakeOrder_ = 0;  // 0 until awakened; pending Starts run in this order
+  std::size_t sceneIndex_ = 0;    // its place in the scene's behaviour list
 };
 
 }  // namespace engine

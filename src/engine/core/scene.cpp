@@ -33,6 +33,7 @@ Scene::~Scene() {
     for (auto& c : object->components_) c->OnDetach();
   }
   behaviours_.clear();
+  updates_.clear();
   objects_.clear();
 }
 
@@ -60,7 +61,9 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
 }
 
 void Scene::AddBehaviour(Behaviour& b) {
+  b.sceneIndex_ = behaviours_.size();
   behaviours_.push_back(&b);
+  updates_.push_back(0);
   // A behaviour added to an object that is already awake wakes at once, like the object did.
   if (b.gameObject().awakened_) AwakenBehaviour(b);
 }
@@ -125,6 +128,7 @@ void Scene::OnActiveChanged(GameObject& object, bool active) {
       routines_.StopAll(b);
       b->OnDisable();
     }
+    RefreshUpdates(*b);
   }
 }
 
@@ -147,6 +151,7 @@ void Scene::RunPendingStarts() {
     b->queued_ = false;
     if (!b->gameObject().activeInHierarchy()) continue;  // queued again on activation
     b->started_ = true;
+    RefreshUpdates(*b);
     startingOrder_ = b->awakeOrder_;
     b->Start();
   }
@@ -161,10 +166,13 @@ void Scene::RunUpdates() {
   // Objects created during the walk are appended and first update next frame, after Start.
   const std::size_t count = behaviours_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b->started_ && b->gameObject().activeInHierarchy()) b->Update();
+    if (updates_[i]) behaviours_[i]->Update();
   }
   --walkingBehaviours_;
+}
+
+void Scene::RefreshUpdates(Behaviour& b) {
+  updates_[b.sceneIndex_] = b.started_ && b.gameObject().activeInHierarchy();
 }
 
 void Scene::DestroyPending() {
@@ -194,7 +202,11 @@ void Scene::DestroyNow(GameObject& object) {
     c->OnDetach();
     auto* b = dynamic_cast<Behaviour*>(c.get());
     if (!b) continue;
-    std::erase(behaviours_, b);
+    behaviours_.erase(behaviours_.begin() + static_cast<std::ptrdiff_t>(b->sceneIndex_));
+    updates_.erase(updates_.begin() + static_cast<std::ptrdiff_t>(b->sceneIndex_));
+    for (std::size_t i = b->sceneIndex_; i < behaviours_.size(); ++i) {
+      behaviours_[i]->sceneIndex_ = i;
+    }
     std::replace(unstarted_.begin(), unstarted_.end(), b, static_cast<Behaviour*>(nullptr));
   }
   std::erase(unstarted_, nullptr);

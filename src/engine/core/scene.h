@@ -110,6 +110,7 @@ class Scene {
   void OnActiveChanged(GameObject& object, bool active);
   void RunPendingStarts();
   void RunUpdates();
+  void RefreshUpdates(Behaviour& b);
   void DestroyPending();
   void DestroyNow(GameObject& object);
 
@@ -121,6 +122,8 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::unordered_map<std::uint64_t, GameObject*> byId_;
   std::vector<Behaviour*> behaviours_;
+  // Beside each behaviour: started and active, so the Update walk reads one byte per inactive one.
+  std::vector<std::uint8_t> updates_;
   // Awakened behaviours of active objects awaiting Start, in awakening order; those of inactive
   // objects wait outside it until activation, so an idle frame does not walk the pooled ones.
   std::vector<Behaviour*> unstarted_;

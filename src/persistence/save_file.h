@@ -83,6 +83,22 @@ Loaded Load(const std::filesystem::path& path);
 // the previous copy it was made from), and the error says why.
 Status Save(const std::filesystem::path& path, const SaveRecords& records);
 
+// Save, to one path again and again: it keeps the file names and the encoded bytes' buffer, so a
+// save allocates nothing once the buffer has grown.
+class Writer {
+ public:
+  explicit Writer(std::filesystem::path path);
+  Status Save(const SaveRecords& records);
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+  std::filesystem::path previous_;
+  std::filesystem::path temporary_;
+  std::filesystem::path folder_;
+  std::vector<std::uint8_t> bytes_;
+};
+
 // Moves a damaged file aside to "<name>.damaged-<UTC time, e.g. 20261224T001500Z>" in the same
 // folder (with "-2", "-3", ... when that name is taken) and returns the new path; never deletes.
 Result<std::filesystem::path> SetAside(const std::filesystem::path& path,

@@ -60,6 +60,7 @@ class GameObject {
     const void* type;
     void* found;  // a T*, or null
   };
+  void Remember(const void* type, void* found) const;
 
   Scene& scene_;
   std::uint64_t id_;
@@ -93,7 +94,7 @@ T* GameObject::GetComponent() const {
     found = dynamic_cast<T*>(c.get());
     if (found) break;
   }
-  lookups_.push_back({type, found});
+  Remember(type, found);
   return found;
 }
 

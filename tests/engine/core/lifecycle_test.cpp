@@ -191,6 +191,22 @@ TEST_F(LifecycleTest, OffAndOnBeforeTheFirstStartStartsOnce) {
   EXPECT_EQ(Frame(), (Lines{"a.Update", "b.Update"}));
 }
 
+TEST_F(LifecycleTest, ABehaviourAddedToAnInactiveAwakeObjectStartsWhenItIsActivated) {
+  Add("a");
+  GameObject& p = scene_.CreateObject("p");
+  p.SetActive(false);
+  scene_.Load();
+  Frame();
+  log_.Take();
+
+  p.AddComponent<Recorder>(log_);
+  EXPECT_EQ(log_.Take(), Lines{"p.Awake"});
+  EXPECT_EQ(Frame(), Lines{"a.Update"});
+  p.SetActive(true);
+  EXPECT_EQ(log_.Take(), Lines{"p.OnEnable"});
+  EXPECT_EQ(Frame(), (Lines{"p.Start", "a.Update", "p.Update"}));
+}
+
 // A Start that activates objects: one awakened after it starts in the same step, one awakened
 // before it (already passed by the step) starts next frame; both before their first Update.
 TEST_F(LifecycleTest, ActivationDuringThePendingStartsFollowsTheAwakeningOrder) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "alloc_counter.h"
 #include "engine/core/random.h"
 #include "persistence/install_key.h"
 #include "persistence/save_file.h"
@@ -48,13 +49,20 @@ class TempFolder {
   fs::path path_;
 };
 
+// As the game saves: one writer, again and again.
 void SaveFileEncodeAndWrite(benchmark::State& state) {
   const TempFolder folder;
   const fs::path path = folder.path() / "data.bin";
   const SaveRecords records = Records();
+  save_file::Writer writer(path);
+  if (!writer.Save(records)) state.SkipWithError("save failed");  // the buffer grows here
+  const std::uint64_t before = bench::AllocationCount();
   for (auto _ : state) {
-    if (!save_file::Save(path, records)) state.SkipWithError("save failed");
+    if (!writer.Save(records)) state.SkipWithError("save failed");
   }
+  state.counters["allocs_per_save"] =
+      benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) /
+                         static_cast<double>(state.iterations()));
   state.counters["file_bytes"] = static_cast<double>(fs::file_size(path));
 }
 BENCHMARK(SaveFileEncodeAndWrite)->Unit(benchmark::kMicrosecond);

@@ -245,4 +245,6 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
   bool soundsMute = false;
   bool musicMute = false;
   int pausas = 0;  // pauses so far; the count-down notices one on its way
+  // Made at the first save: the data folder is set before the scene is built.
+  std::optional<persistence::save_file::Writer> saveWriter;
 };

@@ -102,11 +102,12 @@ void GameManager::SaveData() {
   guardado.soundsMute = soundsMute;
   guardado.musicMute = musicMute;
   guardado.showTutorial = showTutorial;
-  persistence::Status written = persistence::save_file::Save(SavePath(), guardado);
+  if (!saveWriter) saveWriter.emplace(SavePath());
+  persistence::Status written = saveWriter->Save(guardado);
   // A failed write leaves the previous file as it was; the progress stays in memory and goes
   // out with the next save.
   if (!written) engine::Log("save", "cannot write " + SavePath() + ": " + written.error());
-  TraceEvent({{"event", "save"}, {"ok", written.ok()}});
+  if (trace) TraceEvent({{"event", "save"}, {"ok", written.ok()}});  // no fields built untraced
 }
 
 void GameManager::CargarDatos() {

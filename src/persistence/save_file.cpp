@@ -59,9 +59,11 @@ class RecordReader {
   std::optional<std::string> error_;
 };
 
-// Writes the records in order and keeps the first fault.
+// Writes the records in order, after what `bytes` holds, and keeps the first fault.
 class RecordWriter {
  public:
+  explicit RecordWriter(std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
+
   void Single(float value) {
     ++next_;
     nrbf::WriteSingle(bytes_, value);
@@ -74,7 +76,6 @@ class RecordWriter {
   void List(const std::vector<std::string>& items) { Check(nrbf::WriteStringList(bytes_, items)); }
 
   const std::optional<std::string>& error() const { return error_; }
-  std::vector<std::uint8_t> bytes() && { return std::move(bytes_); }
 
  private:
   void Check(const Status& written) {
@@ -82,7 +83,7 @@ class RecordWriter {
     if (!written && !error_) error_ = RecordName(record) + ": " + written.error();
   }
 
-  std::vector<std::uint8_t> bytes_;
+  std::vector<std::uint8_t>& bytes_;
   int next_ = 1;
   std::optional<std::string> error_;
 };
@@ -100,7 +101,7 @@ Status WriteAll(int fd, std::span<const std::uint8_t> bytes, const std::filesyst
 // The rename is durable only once the folder itself reaches the device; a folder that cannot be
 // synced still holds the new file, so this is not a failure of the save.
 void SyncFolder(const std::filesystem::path& folder) {
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
@@ -115,10 +116,16 @@ std::string UtcStamp(std::chrono::system_clock::time_point now) {
   return text;
 }
 
-// False when there was no file to keep or it could not be moved; that leaves an older
-// PreviousPath behind, and the save itself goes ahead.
-bool KeepAsPrevious(const std::filesystem::path& path) {
-  return ::rename(path.c_str(), PreviousPath(path).c_str()) == 0;
+// The previous copy's file, written over, when the file at `path` is there to take its place:
+// the save replaces that copy anyway, and reusing its file spares the device a new file's
+// allocation and the old one's discard (most of a save's processor time). A fresh file otherwise.
+int OpenTemporary(const std::filesystem::path& path, const std::filesystem::path& previous,
+                  const std::filesystem::path& temporary) {
+  if (::access(path.c_str(), F_OK) == 0 && ::rename(previous.c_str(), temporary.c_str()) == 0) {
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd >= 0) return fd;
+  }
+  return ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
 }
 
 // `put(target)` moves or copies the file to a free damaged-file name, setting errno on failure.
@@ -145,8 +152,10 @@ Result<std::filesystem::path> PutAside(const std::filesystem::path& path,
 
 }  // namespace
 
-Result<std::vector<std::uint8_t>> Encode(const SaveRecords& r) {
-  RecordWriter out;
+namespace {
+
+Status EncodeInto(const SaveRecords& r, std::vector<std::uint8_t>& bytes) {
+  RecordWriter out(bytes);
   out.Single(r.version);
   out.Text(r.cimiento);
   out.Text(r.puntosGuardados);
@@ -160,7 +169,15 @@ Result<std::vector<std::uint8_t>> Encode(const SaveRecords& r) {
   out.Text(r.fondoGuardado);
   out.List(r.retosSuperados);
   if (out.error()) return Error{*out.error()};
-  return std::move(out).bytes();
+  return {};
+}
+
+}  // namespace
+
+Result<std::vector<std::uint8_t>> Encode(const SaveRecords& records) {
+  std::vector<std::uint8_t> bytes;
+  if (Status encoded = EncodeInto(records, bytes); !encoded) return Error{encoded.error()};
+  return bytes;
 }
 
 Result<DecodedSave> Decode(std::span<const std::uint8_t> bytes) {
@@ -253,27 +270,44 @@ Loaded Load(const std::filesystem::path& path) {
   return loaded;
 }
 
-Status Save(const std::filesystem::path& path, const SaveRecords& records) {
-  Result<std::vector<std::uint8_t>> bytes = Encode(records);
-  if (!bytes) return Error{"nothing written: " + bytes.error()};
-  std::filesystem::path temporary = path;
-  temporary += ".tmp";
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return Error{SystemError("cannot create", temporary)};
-  Status status = WriteAll(fd, bytes.value(), temporary);
-  if (status && ::fsync(fd) != 0) status = Error{SystemError("cannot flush", temporary)};
-  if (::close(fd) != 0 && status) status = Error{SystemError("cannot close", temporary)};
-  const bool kept = status && KeepAsPrevious(path);
-  if (status && ::rename(temporary.c_str(), path.c_str()) != 0) {
-    status = Error{SystemError("cannot rename " + temporary.string() + " to", path)};
-    if (kept) ::rename(PreviousPath(path).c_str(), path.c_str());  // the old file back in place
+Writer::Writer(std::filesystem::path path)
+    : path_(std::move(path)), previous_(PreviousPath(path_)), folder_(path_.parent_path()) {
+  temporary_ = path_;
+  temporary_ += ".tmp";
+  if (folder_.empty()) folder_ = ".";
+}
+
+Status Writer::Save(const SaveRecords& records) {
+  bytes_.clear();
+  if (Status encoded = EncodeInto(records, bytes_); !encoded) {
+    return Error{"nothing written: " + encoded.error()};
+  }
+  const int fd = OpenTemporary(path_, previous_, temporary_);
+  if (fd < 0) return Error{SystemError("cannot create", temporary_)};
+  Status status = WriteAll(fd, bytes_, temporary_);
+  if (status && ::ftruncate(fd, static_cast<off_t>(bytes_.size())) != 0) {
+    status = Error{SystemError("cannot cut", temporary_)};
+  }
+  // The data and its length reach the device; times the file carries need not.
+  if (status && ::fdatasync(fd) != 0) status = Error{SystemError("cannot flush", temporary_)};
+  if (::close(fd) != 0 && status) status = Error{SystemError("cannot close", temporary_)};
+  // Without a file to keep (or when it cannot be moved) an older previous copy stays behind, and
+  // the save goes ahead.
+  const bool kept = status && ::rename(path_.c_str(), previous_.c_str()) == 0;
+  if (status && ::rename(temporary_.c_str(), path_.c_str()) != 0) {
+    status = Error{SystemError("cannot rename " + temporary_.string() + " to", path_)};
+    if (kept) ::rename(previous_.c_str(), path_.c_str());  // the old file back in place
   }
   if (!status) {
-    ::unlink(temporary.c_str());
+    ::unlink(temporary_.c_str());
     return status;
   }
-  SyncFolder(path.parent_path());
+  SyncFolder(folder_);
   return {};
+}
+
+Status Save(const std::filesystem::path& path, const SaveRecords& records) {
+  return Writer(path).Save(records);
 }
 
 Result<std::filesystem::path> SetAside(const std::filesystem::path& path,

@@ -77,10 +77,27 @@ std::filesystem::path PreviousPath(const std::filesystem::path& path);
 // Reads and decodes the file at `path`.
 Loaded Load(const std::filesystem::path& path);
 
-// Writes `records` to "<path>.tmp", flushes it to the device, moves the file at `path` to
-// PreviousPath (replacing the one there) and renames the temporary file to `path`. On any failure
-// the old file is left as it was, the temporary file is removed, and the error says why.
+// Writes `records` to "<path>.tmp" (made from the file at PreviousPath when there is one), flushes
+// it to the device, moves the file at `path` to PreviousPath and renames the temporary file to
+// `path`. On any failure the old file is left as it was, the temporary file is removed (with it
+// the previous copy it was made from), and the error says why.
 Status Save(const std::filesystem::path& path, const SaveRecords& records);
+
+// Save, to one path again and again: it keeps the file names and the encoded bytes' buffer, so a
+// save allocates nothing once the buffer has grown.
+class Writer {
+ public:
+  explicit Writer(std::filesystem::path path);
+  Status Save(const SaveRecords& records);
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+  std::filesystem::path previous_;
+  std::filesystem::path temporary_;
+  std::filesystem::path folder_;
+  std::vector<std::uint8_t> bytes_;
+};
 
 // Moves a damaged file aside to "<name>.damaged-<UTC time, e.g. 20261224T001500Z>" in the same
 // folder (with "-2", "-3", ... when that name is taken) and returns the new path; never deletes.

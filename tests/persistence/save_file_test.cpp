@@ -260,6 +260,21 @@ TEST_F(SaveFileStore, SavedRecordsLoadBackAndTheReplacedFileIsKeptAsThePreviousO
   EXPECT_EQ(Entries(), (std::vector<fs::path>{"data.bin", "data.bin.prev"}));
 }
 
+// From the third save on, the temporary file is made from the previous copy's file, and one
+// writer reuses its buffer: a shorter save after a longer one must keep neither one's tail.
+TEST_F(SaveFileStore, ASaveWrittenOverALongerPreviousCopyIsWholeAndAlone) {
+  const SaveRecords sizes[] = {FirstStart(40), FirstStart(1), FirstStart(0), FirstStart(40)};
+  save_file::Writer writer(path_);
+  for (std::size_t i = 0; i < std::size(sizes); ++i) {
+    ASSERT_TRUE(writer.Save(sizes[i]).ok()) << "save " << i;
+    EXPECT_EQ(Contents(path_), save_file::Encode(sizes[i]).value()) << "save " << i;
+    if (i == 0) continue;
+    EXPECT_EQ(Contents(save_file::PreviousPath(path_)), save_file::Encode(sizes[i - 1]).value())
+        << "save " << i;
+    EXPECT_EQ(Entries(), (std::vector<fs::path>{"data.bin", "data.bin.prev"})) << "save " << i;
+  }
+}
+
 TEST_F(SaveFileStore, AFailedWriteLeavesTheOldFileAsItWas) {
   ASSERT_TRUE(save_file::Save(path_, FirstStart(2)).ok());
   const Bytes before = Contents(path_);

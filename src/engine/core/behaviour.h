@@ -10,6 +10,9 @@
 //   OnDestroy()         when the object is destroyed, at the end of the frame
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
 
@@ -34,6 +37,9 @@ class Behaviour : public Component {
  private:
   friend class Scene;
   bool started_ = false;
+  bool queued_ = false;           // in the scene's pending-start list
+  std::uint64_t awakeOrder_ = 0;  // 0 until awakened; pending Starts run in this order
+  std::size_t sceneIndex_ = 0;    // its place in the scene's behaviour list
 };
 
 }  // namespace engine

@@ -20,6 +20,14 @@ void GameObject::Register(Component& c) {
   if (auto* b = dynamic_cast<Behaviour*>(&c)) scene_.AddBehaviour(*b);
 }
 
+void GameObject::Remember(const void* type, void* found) const {
+  // Room for the few kinds an object is usually asked for, so that a kind first asked for late
+  // in play (a pooled cake's first hit) seldom grows the list.
+  constexpr std::size_t kUsualKinds = 4;
+  if (lookups_.empty()) lookups_.reserve(kUsualKinds);
+  lookups_.push_back({type, found});
+}
+
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;

@@ -50,10 +50,23 @@ class GameObject {
   void Register(Component& c);
   void RefreshActiveInHierarchy(bool parentActive);
 
+  // GetComponent's answers, one per type asked for. Components are only ever added, so a found
+  // one stays the answer; adding a component forgets the types that found none.
+  template <class T>
+  struct TypeKey {
+    static constexpr char key = 0;
+  };
+  struct Lookup {
+    const void* type;
+    void* found;  // a T*, or null
+  };
+  void Remember(const void* type, void* found) const;
+
   Scene& scene_;
   std::uint64_t id_;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
+  mutable std::vector<Lookup> lookups_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool awakened_ = false;
@@ -65,16 +78,24 @@ T& GameObject::AddComponent(Args&&... args) {
   auto component = std::make_unique<T>(std::forward<Args>(args)...);
   T& ref = *component;
   components_.push_back(std::move(component));
+  std::erase_if(lookups_, [](const Lookup& l) { return l.found == nullptr; });
   Register(ref);
   return ref;
 }
 
 template <class T>
 T* GameObject::GetComponent() const {
-  for (const auto& c : components_) {
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  const void* type = &TypeKey<T>::key;
+  for (const Lookup& l : lookups_) {
+    if (l.type == type) return static_cast<T*>(l.found);
   }
-  return nullptr;
+  T* found = nullptr;
+  for (const auto& c : components_) {
+    found = dynamic_cast<T*>(c.get());
+    if (found) break;
+  }
+  Remember(type, found);
+  return found;
 }
 
 template <class T>

@@ -33,6 +33,7 @@ Scene::~Scene() {
     for (auto& c : object->components_) c->OnDetach();
   }
   behaviours_.clear();
+  updates_.clear();
   objects_.clear();
 }
 
@@ -60,13 +61,35 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
 }
 
 void Scene::AddBehaviour(Behaviour& b) {
+  b.sceneIndex_ = behaviours_.size();
   behaviours_.push_back(&b);
+  updates_.push_back(0);
   // A behaviour added to an object that is already awake wakes at once, like the object did.
-  if (b.gameObject().awakened_) {
-    b.Awake();
-    if (b.gameObject().activeInHierarchy()) b.OnEnable();
-    unstarted_.push_back(&b);
+  if (b.gameObject().awakened_) AwakenBehaviour(b);
+}
+
+void Scene::AwakenBehaviour(Behaviour& b) {
+  b.awakeOrder_ = ++awakenings_;
+  b.Awake();
+  if (!b.gameObject().activeInHierarchy()) return;
+  b.OnEnable();
+  if (!b.queued_) QueueStart(b);
+}
+
+void Scene::QueueStart(Behaviour& b) {
+  b.queued_ = true;
+  // At its awakening place, after the last one queued that was awakened before it. During the
+  // pending-start step the places up to the running Start are done (null): one awakened after
+  // the running one goes ahead of it and starts in this step; one before waits for the next,
+  // as if the step had passed it inactive.
+  const bool ahead = startingOrder_ != 0 && b.awakeOrder_ > startingOrder_;
+  const std::size_t first = ahead ? startCursor_ + 1 : 0;
+  std::size_t at = unstarted_.size();
+  while (at > first && (!unstarted_[at - 1] || unstarted_[at - 1]->awakeOrder_ > b.awakeOrder_)) {
+    --at;
   }
+  unstarted_.insert(unstarted_.begin() + static_cast<std::ptrdiff_t>(at), &b);
+  if (startingOrder_ != 0 && !ahead) ++startCursor_;
 }
 
 void Scene::Load() {
@@ -87,11 +110,7 @@ void Scene::Awaken(GameObject& root) {
     if (object->awakened_) continue;
     object->awakened_ = true;
     for (std::size_t c = 0; c < object->components_.size(); ++c) {
-      auto* b = dynamic_cast<Behaviour*>(object->components_[c].get());
-      if (!b) continue;
-      b->Awake();
-      if (object->activeInHierarchy()) b->OnEnable();
-      unstarted_.push_back(b);
+      if (auto* b = dynamic_cast<Behaviour*>(object->components_[c].get())) AwakenBehaviour(*b);
     }
   }
 }
@@ -104,10 +123,12 @@ void Scene::OnActiveChanged(GameObject& object, bool active) {
     if (!b) continue;
     if (active) {
       b->OnEnable();
+      if (b->awakeOrder_ != 0 && !b->started_ && !b->queued_) QueueStart(*b);
     } else {
       routines_.StopAll(b);
       b->OnDisable();
     }
+    RefreshUpdates(*b);
   }
 }
 
@@ -122,14 +143,19 @@ bool Scene::IsAlive(std::uint64_t objectId) const { return byId_.contains(object
 
 void Scene::RunPendingStarts() {
   // Behaviours awakened during this step start next frame (their object was made this frame).
-  const std::size_t count = unstarted_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Behaviour* b = unstarted_[i];
-    if (!b || b->started_ || !b->gameObject().activeInHierarchy()) continue;
+  const std::uint64_t due = awakenings_;
+  for (startCursor_ = 0; startCursor_ < unstarted_.size(); ++startCursor_) {
+    Behaviour* b = unstarted_[startCursor_];
+    if (!b || b->awakeOrder_ > due) continue;
+    unstarted_[startCursor_] = nullptr;
+    b->queued_ = false;
+    if (!b->gameObject().activeInHierarchy()) continue;  // queued again on activation
     b->started_ = true;
-    unstarted_[i] = nullptr;
+    RefreshUpdates(*b);
+    startingOrder_ = b->awakeOrder_;
     b->Start();
   }
+  startingOrder_ = 0;
   std::erase(unstarted_, nullptr);
 }
 
@@ -140,10 +166,13 @@ void Scene::RunUpdates() {
   // Objects created during the walk are appended and first update next frame, after Start.
   const std::size_t count = behaviours_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b->started_ && b->gameObject().activeInHierarchy()) b->Update();
+    if (updates_[i]) behaviours_[i]->Update();
   }
   --walkingBehaviours_;
+}
+
+void Scene::RefreshUpdates(Behaviour& b) {
+  updates_[b.sceneIndex_] = b.started_ && b.gameObject().activeInHierarchy();
 }
 
 void Scene::DestroyPending() {
@@ -173,7 +202,11 @@ void Scene::DestroyNow(GameObject& object) {
     c->OnDetach();
     auto* b = dynamic_cast<Behaviour*>(c.get());
     if (!b) continue;
-    std::erase(behaviours_, b);
+    behaviours_.erase(behaviours_.begin() + static_cast<std::ptrdiff_t>(b->sceneIndex_));
+    updates_.erase(updates_.begin() + static_cast<std::ptrdiff_t>(b->sceneIndex_));
+    for (std::size_t i = b->sceneIndex_; i < behaviours_.size(); ++i) {
+      behaviours_[i]->sceneIndex_ = i;
+    }
     std::replace(unstarted_.begin(), unstarted_.end(), b, static_cast<Behaviour*>(nullptr));
   }
   std::erase(unstarted_, nullptr);

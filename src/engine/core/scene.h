@@ -105,9 +105,12 @@ class Scene {
 
   void Awaken(GameObject& root);
   void AddBehaviour(Behaviour& b);
+  void AwakenBehaviour(Behaviour& b);
+  void QueueStart(Behaviour& b);
   void OnActiveChanged(GameObject& object, bool active);
   void RunPendingStarts();
   void RunUpdates();
+  void RefreshUpdates(Behaviour& b);
   void DestroyPending();
   void DestroyNow(GameObject& object);
 
@@ -119,7 +122,14 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::unordered_map<std::uint64_t, GameObject*> byId_;
   std::vector<Behaviour*> behaviours_;
+  // Beside each behaviour: started and active, so the Update walk reads one byte per inactive one.
+  std::vector<std::uint8_t> updates_;
+  // Awakened behaviours of active objects awaiting Start, in awakening order; those of inactive
+  // objects wait outside it until activation, so an idle frame does not walk the pooled ones.
   std::vector<Behaviour*> unstarted_;
+  std::size_t startCursor_ = 0;      // during the pending-start step: the Start running,
+  std::uint64_t startingOrder_ = 0;  // and its awakening order (0 outside the step)
+  std::uint64_t awakenings_ = 0;
   std::vector<GameObject*> toDestroy_;
   std::vector<std::unique_ptr<RegistryBase>> registries_;
   std::vector<std::unique_ptr<RegistryBase>> services_;

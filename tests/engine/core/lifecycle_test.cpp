@@ -158,6 +158,75 @@ TEST_F(LifecycleTest, ActivationDuringUpdateStartsBeforeTheFirstUpdate) {
   EXPECT_EQ(Frame(), (Lines{"b.Start", "a.Update", "b.Update"}));
 }
 
+TEST_F(LifecycleTest, ObjectsActivatedLaterStartInAwakeningOrderBeforeTheirFirstUpdate) {
+  Add("a");
+  Recorder& b = Add("b");
+  Recorder& c = Add("c");
+  b.gameObject().SetActive(false);
+  c.gameObject().SetActive(false);
+  scene_.Load();
+  Frame();
+  Frame();
+  log_.Take();
+
+  c.gameObject().SetActive(true);
+  b.gameObject().SetActive(true);
+  log_.Take();
+  EXPECT_EQ(Frame(), (Lines{"b.Start", "c.Start", "a.Update", "b.Update", "c.Update"}));
+}
+
+TEST_F(LifecycleTest, OffAndOnBeforeTheFirstStartStartsOnce) {
+  Add("a");
+  Recorder& b = Add("b");
+  scene_.Load();
+  b.gameObject().SetActive(false);
+  log_.Take();
+  EXPECT_EQ(Frame(), (Lines{"a.Start", "a.Update"}));
+
+  b.gameObject().SetActive(true);
+  b.gameObject().SetActive(false);
+  b.gameObject().SetActive(true);
+  log_.Take();
+  EXPECT_EQ(Frame(), (Lines{"b.Start", "a.Update", "b.Update"}));
+  EXPECT_EQ(Frame(), (Lines{"a.Update", "b.Update"}));
+}
+
+TEST_F(LifecycleTest, ABehaviourAddedToAnInactiveAwakeObjectStartsWhenItIsActivated) {
+  Add("a");
+  GameObject& p = scene_.CreateObject("p");
+  p.SetActive(false);
+  scene_.Load();
+  Frame();
+  log_.Take();
+
+  p.AddComponent<Recorder>(log_);
+  EXPECT_EQ(log_.Take(), Lines{"p.Awake"});
+  EXPECT_EQ(Frame(), Lines{"a.Update"});
+  p.SetActive(true);
+  EXPECT_EQ(log_.Take(), Lines{"p.OnEnable"});
+  EXPECT_EQ(Frame(), (Lines{"p.Start", "a.Update", "p.Update"}));
+}
+
+// A Start that activates objects: one awakened after it starts in the same step, one awakened
+// before it (already passed by the step) starts next frame; both before their first Update.
+TEST_F(LifecycleTest, ActivationDuringThePendingStartsFollowsTheAwakeningOrder) {
+  Recorder& early = Add("early");
+  Recorder& a = Add("a");
+  Recorder& late = Add("late");
+  early.gameObject().SetActive(false);
+  late.gameObject().SetActive(false);
+  a.onStart = [&](Recorder&) {
+    early.gameObject().SetActive(true);
+    late.gameObject().SetActive(true);
+  };
+  scene_.Load();
+  log_.Take();
+
+  EXPECT_EQ(Frame(), (Lines{"a.Start", "early.OnEnable", "late.OnEnable", "late.Start", "a.Update",
+                            "late.Update"}));
+  EXPECT_EQ(Frame(), (Lines{"early.Start", "early.Update", "a.Update", "late.Update"}));
+}
+
 #ifndef NDEBUG
 TEST_F(LifecycleTest, AFrameRunFromInsideAnUpdateStopsTheProgram) {
   Recorder& a = Add("a");

@@ -1,5 +1,5 @@
 // FindFirst and SceneCache: the first live behaviour of a kind, and a cache that notices when it
-// is gone.
+// is gone. GetComponent: the first component of a kind on one object.
 #include <gtest/gtest.h>
 
 #include "engine/core/scene.h"
@@ -97,6 +97,26 @@ TEST_F(SceneQueryTest, CacheIsNotFooledByANewObjectOfAnotherScene) {
   Manager& now = Add<Manager>("now");
   scene_.Load();
   EXPECT_EQ(cache.Get(scene_), &now);
+}
+
+// Answers are remembered per kind; asking before a component of the kind is added must not hide
+// it afterwards, and a derived or cross-cast kind answers with the first component that is one.
+TEST_F(SceneQueryTest, GetComponentFindsTheFirstOfAKindAlsoAfterLaterAdditions) {
+  GameObject& object = scene_.CreateObject("o");
+  object.AddComponent<Unrelated>();
+  EXPECT_EQ(object.GetComponent<Manager>(), nullptr);
+  EXPECT_EQ(object.GetComponent<Service>(), nullptr);
+
+  ServingManager& serving = object.AddComponent<ServingManager>();
+  object.AddComponent<Manager>();
+  EXPECT_EQ(object.GetComponent<Manager>(), &serving) << "the first one that is a Manager";
+  EXPECT_EQ(object.GetComponent<Service>(), static_cast<Service*>(&serving));
+  EXPECT_EQ(object.GetComponent<ServingManager>(), &serving);
+  EXPECT_EQ(object.GetComponent<SpecialManager>(), nullptr);
+
+  SpecialManager& special = object.AddComponent<SpecialManager>();
+  EXPECT_EQ(object.GetComponent<SpecialManager>(), &special);
+  EXPECT_EQ(object.GetComponent<Manager>(), &serving) << "still the first, not the newest";
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ struct Options {
   std::string tracePath;  // "-" is stdout
   std::string screenshotPath;
   std::optional<engine::Rect> safeArea;
-  std::optional<ScreenSize> size;  // pixels; empty: the backend's default
+  std::optional<ScreenSize> size;       // pixels; empty: the backend's default
+  std::optional<std::string> services;  // the game-services server; empty: the build's setting
   bool help = false;
 };
 

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "build_settings.h"
 #include "engine/backend/backend.h"
 #include "engine/core/scene.h"
+#include "engine/platform/http_client.h"
 #include "engine/ui/canvas.h"
 #include "services/trace.h"
 #include "services/trace_analytics.h"
@@ -68,6 +70,15 @@ void TraceWidget(Trace* trace, const char* name, const ButtonHandle& button, eng
   trace->Write(0, {{"event", "widget"}, {"widget", name}, {"rect", {r.x, r.y, r.w, r.h}}});
 }
 
+std::string UtcNow() {
+  std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -104,7 +115,12 @@ int main(int argc, char** argv) {
   std::unique_ptr<engine::Backend> backend = options.headless
                                                  ? engine::CreateHeadlessBackend(backendOptions)
                                                  : engine::CreateSdlBackend(backendOptions);
+  // Made before the scene, so that it outlives every frame that polls it.
+  const std::string servicesUrl = options.services.value_or(build_settings::kServicesUrl);
+  std::unique_ptr<engine::HttpClient> http;
+  if (!servicesUrl.empty()) http = engine::CreateHttpClient();
   engine::Scene scene(seed);
+  scene.SetHttpClient(http.get());
   std::string error;
   if (!backend->Open(scene, error)) {
     std::fprintf(stderr, "frostingline: %s\n", error.c_str());
@@ -113,8 +129,13 @@ int main(int argc, char** argv) {
 
   engine::TextResources resources(AssetsDir());
   TraceAnalytics analytics(traceOutput.trace.get(), [&scene] { return scene.time().frameCount; });
-  SceneSettings settings{build_settings::kPrivacyUrl, build_settings::kPromotedGameUrl,
-                         traceOutput.trace.get(), &analytics};
+  SceneSettings settings{build_settings::kPrivacyUrl,
+                         build_settings::kPromotedGameUrl,
+                         traceOutput.trace.get(),
+                         &analytics,
+                         servicesUrl,
+                         5000,
+                         UtcNow};
   GameScene game;
   try {
     game = BuildScene(scene, data, resources, settings);

@@ -13,7 +13,9 @@ class GameManager;
 class MenuManager;
 class Dispensador;
 class Controlador;
-class FileRemoteConfig;
+class RemoteConfig;
+class GameServices;
+class Analytics;
 class CreamPull;
 class ThemePanel;
 class ThemeButton;
@@ -128,7 +130,9 @@ struct GameScene {
   MenuManager* menuManager = nullptr;
   Dispensador* dispensador = nullptr;
   Controlador* controlador = nullptr;
-  FileRemoteConfig* remoteConfig = nullptr;
+  RemoteConfig* remoteConfig = nullptr;  // the server's when online, else the local file's
+  GameServices* services = nullptr;
+  Analytics* analytics = nullptr;  // what the game reports to: the queue when online
   CakePull* cakePull = nullptr;
   CakeCollector* cakeCollector = nullptr;
   CreamPull* creamPull = nullptr;

@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libssl-dev libcurl4-openssl-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool clang-format
+  libcpp-httplib-dev libsqlite3-dev libpq-dev
 )
 # clang brings the fuzzers; the build works without it, so it is installed when available.
 optional=(clang)

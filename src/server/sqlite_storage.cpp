@@ -1,0 +1,296 @@
+#include "server/sqlite_storage.h"
+
+#include <openssl/crypto.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "server/board_ranks.h"
+#include "server/period.h"
+
+namespace server {
+namespace {
+
+// Step n brings the schema from version n - 1 to n. A step, once released, never changes: a
+// new column or table is a new step.
+constexpr const char* kMigrations[] = {
+    R"(CREATE TABLE players (
+         id INTEGER PRIMARY KEY,
+         token_hash BLOB NOT NULL UNIQUE,
+         name TEXT NOT NULL))",
+    // One row per board, period and player: the best score reported within it and when that
+    // score was first reached, which orders ties.
+    R"(CREATE TABLE scores (
+         board TEXT NOT NULL,
+         period INTEGER NOT NULL,
+         start INTEGER NOT NULL,
+         player INTEGER NOT NULL REFERENCES players (id),
+         score INTEGER NOT NULL,
+         reached INTEGER NOT NULL,
+         PRIMARY KEY (board, period, start, player)) WITHOUT ROWID;
+       CREATE INDEX scores_in_order ON scores (board, period, start, score DESC, reached, player))",
+    R"(CREATE TABLE events (
+         id INTEGER PRIMARY KEY,
+         player INTEGER NOT NULL REFERENCES players (id),
+         name TEXT NOT NULL,
+         params TEXT NOT NULL,
+         time INTEGER NOT NULL,
+         received INTEGER NOT NULL);
+       CREATE INDEX events_by_received ON events (received))",
+};
+static_assert(std::size(kMigrations) == kSchemaVersion);
+
+constexpr const char* kInsertPlayer = "INSERT INTO players (token_hash, name) VALUES (?1, ?2)";
+constexpr const char* kFindPlayer =
+    "SELECT id, name, token_hash FROM players WHERE token_hash = ?1";
+constexpr const char* kRenamePlayer = "UPDATE players SET name = ?2 WHERE id = ?1";
+constexpr const char* kKeepBest = R"(
+    INSERT INTO scores (board, period, start, player, score, reached)
+    VALUES (?1, ?2, ?3, ?4, ?5, ?6)
+    ON CONFLICT (board, period, start, player) DO UPDATE
+    SET score = excluded.score, reached = excluded.reached
+    WHERE excluded.score > scores.score)";
+constexpr const char* kPlayerScore = R"(
+    SELECT score, reached FROM scores
+    WHERE board = ?1 AND period = ?2 AND start = ?3 AND player = ?4)";
+constexpr const char* kCountHigher = R"(
+    SELECT COUNT(*) FROM scores
+    WHERE board = ?1 AND period = ?2 AND start = ?3 AND score > ?4)";
+constexpr const char* kTop = R"(
+    SELECT s.player, p.name, s.score FROM scores s JOIN players p ON p.id = s.player
+    WHERE s.board = ?1 AND s.period = ?2 AND s.start = ?3
+    ORDER BY s.score DESC, s.reached, s.player LIMIT ?4)";
+// Board order is score descending, then the time it was reached, then the player: the rows
+// before and after the one of (?4 score, ?5 reached, ?6 player).
+constexpr const char* kOwnEntry = R"(
+    SELECT s.score, s.reached, p.name FROM scores s JOIN players p ON p.id = s.player
+    WHERE s.board = ?1 AND s.period = ?2 AND s.start = ?3 AND s.player = ?4)";
+constexpr const char* kCountBefore = R"(
+    SELECT COUNT(*) FROM scores s WHERE s.board = ?1 AND s.period = ?2 AND s.start = ?3
+    AND (-s.score, s.reached, s.player) < (-?4, ?5, ?6))";
+constexpr const char* kBefore = R"(
+    SELECT s.player, p.name, s.score FROM scores s JOIN players p ON p.id = s.player
+    WHERE s.board = ?1 AND s.period = ?2 AND s.start = ?3
+    AND (-s.score, s.reached, s.player) < (-?4, ?5, ?6)
+    ORDER BY s.score, s.reached DESC, s.player DESC LIMIT ?7)";
+constexpr const char* kAfter = R"(
+    SELECT s.player, p.name, s.score FROM scores s JOIN players p ON p.id = s.player
+    WHERE s.board = ?1 AND s.period = ?2 AND s.start = ?3
+    AND (-s.score, s.reached, s.player) > (-?4, ?5, ?6)
+    ORDER BY s.score DESC, s.reached, s.player LIMIT ?7)";
+constexpr const char* kInsertEvent = R"(
+    INSERT INTO events (player, name, params, time, received) VALUES (?1, ?2, ?3, ?4, ?5))";
+constexpr const char* kEventsSince = R"(
+    SELECT id, player, name, params, time, received FROM events
+    WHERE received >= ?1 ORDER BY id)";
+
+int ReadVersion(SqliteDb& db) {
+  auto statement = db.Prepare("PRAGMA user_version");
+  statement.Step();
+  return static_cast<int>(statement.Int(0));
+}
+
+SqliteStatement BindBoard(SqliteDb& db, const char* sql, const BoardPeriod& board) {
+  auto statement = db.Prepare(sql);
+  statement.Bind(1, board.board)
+      .Bind(2, static_cast<std::int64_t>(board.period))
+      .Bind(3, board.start);
+  return statement;
+}
+
+std::vector<BoardEntry> ReadEntries(SqliteStatement& statement) {
+  std::vector<BoardEntry> entries;
+  while (statement.Step()) {
+    entries.push_back({0, statement.Int(0), statement.Text(1), statement.Int(2)});
+  }
+  return entries;
+}
+
+std::int64_t CountHigher(SqliteDb& db, const BoardPeriod& board, std::int64_t score) {
+  auto statement = BindBoard(db, kCountHigher, board);
+  statement.Bind(4, score).Step();
+  return statement.Int(0);
+}
+
+std::vector<BoardEntry> AroundIn(SqliteDb& db, const BoardPeriod& board, PlayerId player,
+                                 int radius) {
+  auto own = BindBoard(db, kOwnEntry, board);
+  own.Bind(4, player);
+  if (!own.Step()) return {};
+  const BoardEntry self{0, player, own.Text(2), own.Int(0)};
+  const std::int64_t reached = own.Int(1);
+  auto query = [&](const char* sql) {
+    auto statement = BindBoard(db, sql, board);
+    statement.Bind(4, self.score).Bind(5, reached).Bind(6, player).Bind(7, radius);
+    return statement;
+  };
+  auto before = query(kBefore);
+  auto entries = ReadEntries(before);
+  std::reverse(entries.begin(), entries.end());
+  const auto firstOffset = -static_cast<std::int64_t>(entries.size());
+  entries.push_back(self);
+  auto after = query(kAfter);
+  for (auto& entry : ReadEntries(after)) entries.push_back(std::move(entry));
+  auto position = query(kCountBefore);
+  position.Step();
+  RankEntries(entries, position.Int(0) + firstOffset,
+              1 + CountHigher(db, board, entries.front().score));
+  return entries;
+}
+
+}  // namespace
+
+// A pooled read connection, back in the pool when the reader goes.
+class SqliteStorage::Reader {
+ public:
+  Reader(SqliteStorage& storage, std::unique_ptr<SqliteDb> db)
+      : storage_(storage), db_(std::move(db)) {}
+  ~Reader() {
+    std::lock_guard lock(storage_.pooling_);
+    storage_.idleReaders_.push_back(std::move(db_));
+  }
+  Reader(const Reader&) = delete;
+  Reader& operator=(const Reader&) = delete;
+  SqliteDb& db() { return *db_; }
+
+ private:
+  SqliteStorage& storage_;
+  std::unique_ptr<SqliteDb> db_;
+};
+
+SqliteStorage::SqliteStorage(std::string file) : file_(std::move(file)), writer_(file_) {}
+
+SqliteStorage::~SqliteStorage() = default;
+
+SqliteStorage::Reader SqliteStorage::Read() {
+  {
+    std::lock_guard lock(pooling_);
+    if (!idleReaders_.empty()) {
+      auto db = std::move(idleReaders_.back());
+      idleReaders_.pop_back();
+      return Reader(*this, std::move(db));
+    }
+  }
+  return Reader(*this, std::make_unique<SqliteDb>(file_));
+}
+
+void SqliteStorage::Migrate() { MigrateTo(kSchemaVersion); }
+
+void SqliteStorage::MigrateTo(int version) {
+  std::lock_guard lock(writing_);
+  for (;;) {
+    // IMMEDIATE takes the write lock first, so two processes starting at once take turns and
+    // the second finds the step done.
+    SqliteTransaction transaction(writer_, "BEGIN IMMEDIATE");
+    const int current = ReadVersion(writer_);
+    if (current > kSchemaVersion) {
+      throw StorageError(file_ + ": schema version " + std::to_string(current) +
+                         " is newer than this server knows (" + std::to_string(kSchemaVersion) +
+                         ")");
+    }
+    if (current >= version) return;
+    writer_.Exec(kMigrations[current]);
+    writer_.Exec(("PRAGMA user_version = " + std::to_string(current + 1)).c_str());
+    transaction.Commit();
+  }
+}
+
+int SqliteStorage::SchemaVersion() {
+  auto reader = Read();
+  return ReadVersion(reader.db());
+}
+
+Player SqliteStorage::CreatePlayer(const TokenHash& tokenHash, std::string_view name) {
+  std::lock_guard lock(writing_);
+  writer_.Prepare(kInsertPlayer).Bind(1, tokenHash).Bind(2, name).Run();
+  return {writer_.LastInsertId(), std::string(name)};
+}
+
+std::optional<Player> SqliteStorage::FindPlayer(const TokenHash& tokenHash) {
+  auto reader = Read();
+  auto statement = reader.db().Prepare(kFindPlayer);
+  statement.Bind(1, tokenHash);
+  if (!statement.Step()) return std::nullopt;
+  const auto stored = statement.Blob(2);
+  if (stored.size() != tokenHash.size() ||
+      CRYPTO_memcmp(stored.data(), tokenHash.data(), tokenHash.size()) != 0) {
+    return std::nullopt;
+  }
+  return Player{statement.Int(0), statement.Text(1)};
+}
+
+bool SqliteStorage::RenamePlayer(PlayerId player, std::string_view name) {
+  std::lock_guard lock(writing_);
+  writer_.Prepare(kRenamePlayer).Bind(1, player).Bind(2, name).Run();
+  return writer_.Changes() > 0;
+}
+
+ScoreResult SqliteStorage::ReportScore(const ScoreReport& report) {
+  std::lock_guard lock(writing_);
+  SqliteTransaction transaction(writer_, "BEGIN IMMEDIATE");
+  for (Period period : {Period::kAll, Period::kWeek, Period::kDay}) {
+    const BoardPeriod board{report.board, period, PeriodStart(period, report.at)};
+    BindBoard(writer_, kKeepBest, board)
+        .Bind(4, report.player)
+        .Bind(5, report.score)
+        .Bind(6, report.at)
+        .Run();
+  }
+  const BoardPeriod allTime{report.board, Period::kAll, 0};
+  auto best = BindBoard(writer_, kPlayerScore, allTime);
+  best.Bind(4, report.player).Step();
+  const ScoreResult result{best.Int(0), 1 + CountHigher(writer_, allTime, best.Int(0))};
+  transaction.Commit();
+  return result;
+}
+
+std::vector<BoardEntry> SqliteStorage::Top(const BoardPeriod& board, int limit) {
+  auto reader = Read();
+  auto statement = BindBoard(reader.db(), kTop, board);
+  statement.Bind(4, limit);
+  auto entries = ReadEntries(statement);
+  RankEntries(entries, 0, 1);
+  return entries;
+}
+
+std::vector<BoardEntry> SqliteStorage::Around(const BoardPeriod& board, PlayerId player,
+                                              int radius) {
+  auto reader = Read();
+  SqliteTransaction snapshot(reader.db(), "BEGIN");  // every read below sees one board
+  auto entries = AroundIn(reader.db(), board, player, radius);
+  snapshot.Commit();
+  return entries;
+}
+
+void SqliteStorage::AddEvents(PlayerId player, std::span<const Event> events, Micros received) {
+  std::lock_guard lock(writing_);
+  SqliteTransaction transaction(writer_, "BEGIN IMMEDIATE");
+  for (const Event& event : events) {
+    writer_.Prepare(kInsertEvent)
+        .Bind(1, player)
+        .Bind(2, event.name)
+        .Bind(3, event.params)
+        .Bind(4, event.time)
+        .Bind(5, received)
+        .Run();
+  }
+  transaction.Commit();
+}
+
+void SqliteStorage::EventsSince(Micros since, const std::function<void(const StoredEvent&)>& each) {
+  auto reader = Read();
+  auto statement = reader.db().Prepare(kEventsSince);
+  statement.Bind(1, since);
+  while (statement.Step()) {
+    each({statement.Int(0),
+          statement.Int(1),
+          {statement.Text(2), statement.Text(3), statement.Int(4)},
+          statement.Int(5)});
+  }
+}
+
+std::unique_ptr<Storage> OpenSqliteStorage(const std::string& file) {
+  return std::make_unique<SqliteStorage>(file);
+}
+
+}  // namespace server

@@ -1,0 +1,48 @@
+// The SQLite back end: one database file in write-ahead-log mode. Writes go through one
+// connection in turn (SQLite has one writer at a time anyway); reads take a connection of their
+// own from a pool, so they run beside the writer and each other.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "server/sqlite_db.h"
+#include "server/storage.h"
+
+namespace server {
+
+class SqliteStorage : public Storage {
+ public:
+  explicit SqliteStorage(std::string file);
+  ~SqliteStorage() override;
+
+  void Migrate() override;
+  // Migrates only as far as `version`: how a database of an older build is made, for tests.
+  void MigrateTo(int version);
+  int SchemaVersion() override;
+
+  Player CreatePlayer(const TokenHash& tokenHash, std::string_view name) override;
+  std::optional<Player> FindPlayer(const TokenHash& tokenHash) override;
+  bool RenamePlayer(PlayerId player, std::string_view name) override;
+
+  ScoreResult ReportScore(const ScoreReport& report) override;
+  std::vector<BoardEntry> Top(const BoardPeriod& board, int limit) override;
+  std::vector<BoardEntry> Around(const BoardPeriod& board, PlayerId player, int radius) override;
+
+  void AddEvents(PlayerId player, std::span<const Event> events, Micros received) override;
+  void EventsSince(Micros since, const std::function<void(const StoredEvent&)>& each) override;
+
+ private:
+  class Reader;
+  Reader Read();
+
+  std::string file_;
+  std::mutex writing_;
+  SqliteDb writer_;
+  std::mutex pooling_;
+  std::vector<std::unique_ptr<SqliteDb>> idleReaders_;
+};
+
+}  // namespace server

@@ -1,0 +1,125 @@
+// The storage every back end of the game-services server implements: players and the hashes of
+// their tokens, best scores per board and period, leaderboard reads, analytics events.
+// One Storage serves every worker thread at once: each call is safe to make concurrently and is
+// atomic on its own (all of its writes or none). A failure of the database throws StorageError;
+// the request that met it answers 500 and nothing of it is kept.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace server {
+
+using PlayerId = std::int64_t;
+using TokenHash =
+    std::array<std::uint8_t, 32>;  // SHA-256 of a bearer token; tokens are never stored
+using Micros = std::int64_t;       // Unix time in microseconds, UTC
+
+// The schema version this build creates and migrates to.
+inline constexpr int kSchemaVersion = 3;  // 1 players, 2 scores, 3 events
+
+struct StorageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct Player {
+  PlayerId id = 0;
+  std::string name;
+};
+
+// all: one board for ever (start 0); week: from Monday 00:00 UTC; day: from 00:00 UTC.
+enum class Period { kAll, kWeek, kDay };
+
+// One board of one period: the period that starts at `start` (see PeriodStart in period.h).
+struct BoardPeriod {
+  std::string board;
+  Period period = Period::kAll;
+  Micros start = 0;
+};
+
+// A report of `score` by `player` on `board`, made at `at`: it counts on the all-time board and
+// on the week and day boards that hold `at`.
+struct ScoreReport {
+  std::string board;
+  PlayerId player = 0;
+  std::int64_t score = 0;
+  Micros at = 0;
+};
+
+struct ScoreResult {
+  std::int64_t best = 0;  // the player's best on the all-time board, this report included
+  std::int64_t rank = 0;  // rank of that best on the all-time board
+};
+
+// A line of a board. Order: score descending, then who reached that score first (then player
+// id). rank = 1 + the number of players with a strictly higher score, so ties share a rank.
+struct BoardEntry {
+  std::int64_t rank = 0;
+  PlayerId player = 0;
+  std::string name;
+  std::int64_t score = 0;
+};
+
+// An analytics event as accepted: name and parameters already checked by the server.
+struct Event {
+  std::string name;
+  std::string params;  // a JSON object, as text
+  Micros time = 0;     // when the game says it happened
+};
+
+struct StoredEvent {
+  std::int64_t id = 0;  // increases in the order events were stored
+  PlayerId player = 0;
+  Event event;
+  Micros received = 0;  // when the server stored it
+};
+
+class Storage {
+ public:
+  virtual ~Storage() = default;
+
+  // Creates the schema, or migrates an older one step by step to kSchemaVersion, in one
+  // transaction per step; a newer schema than this build knows throws. Called once at start-up
+  // before any other call; safe when several server processes start on one database at once.
+  virtual void Migrate() = 0;
+  // The schema version the database holds now (0 for an empty database).
+  virtual int SchemaVersion() = 0;
+
+  // A new player with this token hash and name; ids are assigned by the database, positive.
+  virtual Player CreatePlayer(const TokenHash& tokenHash, std::string_view name) = 0;
+  // The player whose token has this hash; the stored hash is compared in constant time.
+  virtual std::optional<Player> FindPlayer(const TokenHash& tokenHash) = 0;
+  // Sets the name of an existing player; false when there is no such player.
+  virtual bool RenamePlayer(PlayerId player, std::string_view name) = 0;
+
+  // The "best" operator on the all-time, week and day boards of the report: each keeps the
+  // higher of its stored score and this one. A score equal to the stored one changes nothing
+  // (the time it was first reached stays), so the same report twice is harmless.
+  virtual ScoreResult ReportScore(const ScoreReport& report) = 0;
+  // The first `limit` entries of a board period (fewer when it holds fewer players).
+  virtual std::vector<BoardEntry> Top(const BoardPeriod& board, int limit) = 0;
+  // The `radius` entries before and after the player's own, and the player's own, in board
+  // order; empty when the player has no score in that period.
+  virtual std::vector<BoardEntry> Around(const BoardPeriod& board, PlayerId player, int radius) = 0;
+
+  // Stores all of these events of one player, or none of them.
+  virtual void AddEvents(PlayerId player, std::span<const Event> events, Micros received) = 0;
+  // Every event received at or after `since`, in the order stored, one call each.
+  virtual void EventsSince(Micros since, const std::function<void(const StoredEvent&)>& each) = 0;
+};
+
+// The SQLite back end: one file, write-ahead logging. Throws StorageError when it cannot open it.
+std::unique_ptr<Storage> OpenSqliteStorage(const std::string& file);
+// The PostgreSQL back end, for a postgresql:// connection URL. Throws StorageError when it
+// cannot connect.
+std::unique_ptr<Storage> OpenPostgresStorage(const std::string& url);
+
+}  // namespace server

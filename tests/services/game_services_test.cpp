@@ -17,39 +17,9 @@
 
 namespace {
 
-using online::ServiceLog;
-using online::TickUntil;
+using namespace online;
 using server_test::ServerProcess;
 using server_test::TempDir;
-
-std::string Url(const ServerProcess& server) {
-  return "http://127.0.0.1:" + std::to_string(server.port());
-}
-
-GameHarness::Setup In(const std::filesystem::path& dir) {
-  GameHarness::Setup setup;
-  setup.dataDir = dir;
-  return setup;
-}
-
-bool SignIn(GameHarness& h) {
-  return TickUntil(h, [&h] { return h.game.services->signedIn(); });
-}
-
-nlohmann::json Get(const ServerProcess& server, const std::string& path) {
-  auto answer = server.Client()->Get(path);
-  EXPECT_TRUE(answer && answer->status == 200) << path;
-  return answer ? nlohmann::json::parse(answer->body, nullptr, false) : nlohmann::json();
-}
-
-// The best score the server's all-time top list holds for a player; -1 when none.
-long long BestOnTheBoard(const ServerProcess& server, long long player) {
-  auto board = Get(server, "/v1/leaderboards/total?limit=100");
-  for (const auto& e : board["entries"])
-    if (e["player"] == player) return e["score"];
-  ADD_FAILURE() << board.dump() << " " << player;
-  return -1;
-}
 
 std::string StoredText(const std::filesystem::path& file) {
   std::ifstream in(file);
@@ -67,7 +37,7 @@ TEST(SignIn, RegistersOnceThenReusesTheStoredCredentials) {
   ServiceLog log;
   long long player = 0;
   {
-    GameHarness first(In(gameData.path()), {Url(server)});
+    GameHarness first(In(gameData.path()), {Url(server.port())});
     ASSERT_TRUE(SignIn(first));
     EXPECT_TRUE(first.ui().mainMenu.leaderboard.button->interactable);
     player = first.game.services->player();
@@ -88,7 +58,7 @@ TEST(SignIn, RegistersOnceThenReusesTheStoredCredentials) {
   for (const auto& line : log.lines) EXPECT_EQ(line.find(*token), std::string::npos) << line;
 
   log.lines.clear();
-  GameHarness again(In(gameData.path()), {Url(server)});
+  GameHarness again(In(gameData.path()), {Url(server.port())});
   ASSERT_TRUE(SignIn(again));
   EXPECT_EQ(again.game.services->player(), player);
   EXPECT_FALSE(log.Has("registered as player"));
@@ -97,13 +67,13 @@ TEST(SignIn, RegistersOnceThenReusesTheStoredCredentials) {
 TEST(SignIn, ATokenTheServerDoesNotKnowMeansRegisteringAgain) {
   TempDir serverData, gameData;
   ServerProcess server({"--data", serverData.path().string()});
-  nlohmann::json stored{{"server", Url(server)},
+  nlohmann::json stored{{"server", Url(server.port())},
                         {"player", 77},
                         {"name", "Baker 1"},
                         {"token", persistence::EncryptText(BuildKey(), std::string(43, 'A'))}};
   std::ofstream(gameData.path() / "services-login.json") << stored.dump();
   ServiceLog log;
-  GameHarness h(In(gameData.path()), {Url(server)});
+  GameHarness h(In(gameData.path()), {Url(server.port())});
   ASSERT_TRUE(SignIn(h));
   EXPECT_TRUE(log.Has("unknown to the server; registering again"));
   EXPECT_NE(h.game.services->player(), 77);
@@ -118,7 +88,7 @@ TEST(SignIn, CredentialsOfAnotherServerAreSetAside) {
                         {"name", "Baker 5"},
                         {"token", persistence::EncryptText(BuildKey(), std::string(43, 'B'))}};
   std::ofstream(gameData.path() / "services-login.json") << stored.dump();
-  GameHarness h(In(gameData.path()), {Url(server)});
+  GameHarness h(In(gameData.path()), {Url(server.port())});
   ASSERT_TRUE(SignIn(h));
   EXPECT_NE(h.game.services->player(), 5);
   EXPECT_EQ(nlohmann::json::parse(StoredText(gameData.path() / "services-login.json.damaged-1")),
@@ -190,7 +160,7 @@ TEST(Reports, AreKeptByTheServerWhileSignedInAndSkippedOtherwise) {
   auto server = std::make_unique<ServerProcess>(
       std::vector<std::string>{"--data", serverData.path().string()});
   ServiceLog log;
-  GameHarness h(GameHarness::Setup{}, {Url(*server), 500});
+  GameHarness h(GameHarness::Setup{}, {Url(server->port()), 500});
   ASSERT_TRUE(SignIn(h));
   h.game.leaderBoardManager->AddScoreToLeaderBoard(1234);
   ASSERT_TRUE(online::Settle(h));

@@ -7,7 +7,30 @@
 
 #include <chrono>
 
+#include "services/game_services.h"
+
 namespace online {
+
+std::string Url(int port) { return "http://127.0.0.1:" + std::to_string(port); }
+
+GameHarness::Setup In(const std::filesystem::path& dataDir) {
+  GameHarness::Setup setup;
+  setup.dataDir = dataDir;
+  return setup;
+}
+
+bool SignIn(GameHarness& h) {
+  return TickUntil(h, [&h] { return h.game.services->signedIn(); });
+}
+
+long long BestOnTheBoard(const server_test::ServerProcess& server, long long player) {
+  auto answer = server.Client()->Get("/v1/leaderboards/total?limit=100");
+  if (!answer || answer->status != 200) return -1;
+  const auto board = nlohmann::json::parse(answer->body);
+  for (const auto& e : board["entries"])
+    if (e["player"] == player) return e["score"];
+  return -1;
+}
 
 bool TickUntil(GameHarness& h, const std::function<bool()>& done, int frames) {
   for (int i = 0; i < frames; ++i) {

@@ -12,9 +12,16 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "server/server_process.h"
 #include "support/game_harness.h"
 
 namespace online {
+
+std::string Url(int port);
+GameHarness::Setup In(const std::filesystem::path& dataDir);
+bool SignIn(GameHarness& h);  // runs frames until the game is signed in
+// The best score the server's all-time top list holds for a player; -1 when none.
+long long BestOnTheBoard(const server_test::ServerProcess& server, long long player);
 
 // Runs frames, a millisecond of wall time apart so that answers can arrive, until `done` holds;
 // false when it never does within `frames`.

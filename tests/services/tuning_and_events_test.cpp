@@ -12,20 +12,9 @@
 
 namespace {
 
-using online::ServiceLog;
-using online::TickUntil;
+using namespace online;
 using server_test::ServerProcess;
 using server_test::TempDir;
-
-GameHarness::Setup In(const std::filesystem::path& dir) {
-  GameHarness::Setup setup;
-  setup.dataDir = dir;
-  return setup;
-}
-
-std::string Url(const ServerProcess& server) {
-  return "http://127.0.0.1:" + std::to_string(server.port());
-}
 
 QueuedAnalytics& Queue(GameHarness& h) { return *dynamic_cast<QueuedAnalytics*>(h.game.analytics); }
 
@@ -42,7 +31,7 @@ TEST(Tuning, TheServersValuesApplyAndStayCachedForAnOfflineStart) {
   std::ofstream(config) << R"({"remoteSpeed": 0.5, "remoteFakeProbMax": 40})";
   {
     ServerProcess server({"--data", serverData.path().string(), "--config", config.string()});
-    GameHarness h(In(gameData.path()), {Url(server)});
+    GameHarness h(In(gameData.path()), {Url(server.port())});
     ASSERT_TRUE(TickUntil(h, [&h] { return h.gm().remoteSpeed == 0.5f; }));
     EXPECT_EQ(h.gm().remoteFakeProbMAxima, 40);
   }
@@ -139,7 +128,7 @@ TEST(EventQueue, ReachesTheServerOnceSignedIn) {
   TempDir serverData, gameData;
   {
     ServerProcess server({"--data", serverData.path().string()});
-    GameHarness h(In(gameData.path()), {Url(server)});
+    GameHarness h(In(gameData.path()), {Url(server.port())});
     ThemeManager::Instance()->CargarTema(2);
     ASSERT_TRUE(TickUntil(h, [&h] { return Queue(h).queued() == 0; }));
   }

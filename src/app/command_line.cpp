@@ -82,7 +82,7 @@ const char* Usage() {
          "menu,\n"
          "                      tutorial, countdown, playing, pause, options, credits, "
          "more_games,\n"
-         "                      shop, challenges, level_done, game_over\n"
+         "                      shop, challenges, level_done, game_over, leaderboard\n"
          "  --services URL      the game-services server, e.g. http://127.0.0.1:8080; \"\" plays\n"
          "                      offline (default: the build's setting)\n"
          "  --help              this text\n";

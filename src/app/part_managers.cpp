@@ -14,6 +14,7 @@
 #include "services/file_remote_config.h"
 #include "services/game_services.h"
 #include "services/leader_board_manager.h"
+#include "services/leaderboard_screen.h"
 #include "services/queued_analytics.h"
 #include "services/server_remote_config.h"
 
@@ -99,6 +100,10 @@ void BuildManagers(Assembly& a) {
       &a.scene.CreateObject("Leaderboard").AddComponent<LeaderBoardManager>();
   a.out.leaderBoardManager->LeaderBoardButton = a.out.ui.mainMenu.leaderboard.button;
   a.out.leaderBoardManager->services = a.out.services;
+  LeaderboardScreen* screen = a.out.ui.leaderboard.screen;
+  screen->services = a.out.services;
+  screen->board = a.out.leaderBoardManager->androidLeaderBoard;
+  a.out.leaderBoardManager->showLeaderBoard = [screen] { screen->Show(); };
   RemoteTuning(a);
   a.out.controlador = &a.scene.CreateObject("Tap Controller").AddComponent<Controlador>();
   a.scene.CreateObject("App Lifecycle").AddComponent<AppLifecycle>();

@@ -24,6 +24,7 @@ void Canvas(Assembly& a) {
   a.safe->AddComponent<SafeArea>();
   BuildRunMessages(a);  // under the screens: the bonus label stays up until the next run
   BuildMainMenu(a);
+  BuildLeaderboard(a);
   BuildHud(a);
   BuildLevelDone(a);
   BuildGameOver(a);

@@ -2,6 +2,8 @@
 // tour and the tests: nobody looks a widget up by its name.
 #pragma once
 
+#include <array>
+
 #include "engine/core/game_object.h"
 #include "engine/render/particle_effect.h"
 #include "engine/ui/canvas.h"
@@ -15,6 +17,7 @@ class Dispensador;
 class Controlador;
 class RemoteConfig;
 class GameServices;
+class LeaderboardScreen;
 class Analytics;
 class CreamPull;
 class ThemePanel;
@@ -111,6 +114,13 @@ struct TutorialUi {
   ButtonHandle close;
 };
 
+struct LeaderboardUi {
+  engine::PanelAnimator* panel = nullptr;
+  LeaderboardScreen* screen = nullptr;
+  std::array<ButtonHandle, 3> tabs;  // all time, this week, today
+  ButtonHandle back;
+};
+
 struct GameUi {
   engine::Canvas* canvas = nullptr;
   MainMenuUi mainMenu;
@@ -122,6 +132,7 @@ struct GameUi {
   ShopScreenUi shop;
   ChallengesUi challenges;
   TutorialUi tutorial;
+  LeaderboardUi leaderboard;
 };
 
 // What the program and the tests reach into after assembly.

@@ -15,7 +15,8 @@ TEST(CommandLine, ReadsEveryOption) {
   ParseResult r =
       ParseCommandLine({"--headless", "--frames", "600", "--seed", "42", "--data-dir", "/tmp/x",
                         "--lang", "Spanish", "--trace", "-", "--screenshot", "out.png",
-                        "--safe-area", "0,44,405,640", "--size", "1280x720"});
+                        "--safe-area", "0,44,405,640", "--size", "1280x720", "--services",
+                        "http://127.0.0.1:8787/"});
   ASSERT_TRUE(r.options) << r.error;
   const Options& o = *r.options;
   EXPECT_TRUE(o.headless);
@@ -31,6 +32,15 @@ TEST(CommandLine, ReadsEveryOption) {
   ASSERT_TRUE(o.size);
   EXPECT_EQ(o.size->width, 1280);
   EXPECT_EQ(o.size->height, 720);
+  EXPECT_EQ(o.services, "http://127.0.0.1:8787");  // without the trailing slash
+}
+
+// An empty address plays offline even when the build names a server; none leaves the build's.
+TEST(CommandLine, TheServicesAddressMayBeEmptyOrAbsent) {
+  EXPECT_EQ(ParseCommandLine({"--services", ""}).options->services, "");
+  EXPECT_EQ(ParseCommandLine({"--services", "https://play.test/api"}).options->services,
+            "https://play.test/api");
+  EXPECT_FALSE(ParseCommandLine({}).options->services);
 }
 
 struct BadLine {
@@ -67,7 +77,13 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{{"--size", "1280x-720"}, "does not accept"},
                     BadLine{{"--size", "12.5x720"}, "does not accept"},
                     BadLine{{"--size", "1280x720x2"}, "does not accept"},
-                    BadLine{{"--size", "100000x720"}, "does not accept"}));
+                    BadLine{{"--size", "100000x720"}, "does not accept"},
+                    BadLine{{"--services", "127.0.0.1:8787"}, "does not accept"},
+                    BadLine{{"--services", "ftp://host"}, "does not accept"},
+                    BadLine{{"--services", "http://"}, "does not accept"},
+                    BadLine{{"--services", "http:///v1"}, "does not accept"},
+                    BadLine{{"--services", "http://host/?x=1"}, "does not accept"},
+                    BadLine{{"--services"}, "needs a value"}));
 
 namespace {
 struct ProgramRun {

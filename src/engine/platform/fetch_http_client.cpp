@@ -18,11 +18,9 @@ struct Transfer : HttpExchange {
 
 class FetchHttpClient : public HttpClient {
  public:
+  // A request still open closes itself when the browser finishes it, without its completion.
   ~FetchHttpClient() override {
-    for (auto& [fetch, transfer] : open_) {
-      fetch->userData = nullptr;
-      emscripten_fetch_close(fetch);
-    }
+    for (auto& [fetch, transfer] : open_) fetch->userData = nullptr;
   }
 
   void Send(HttpRequest request, Completion done) override {

@@ -82,6 +82,9 @@ int Serve(ServerOptions options, Storage& storage) {
   const int threads = options.threads;
   http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
   http.set_keep_alive_max_count(100000);
+  // A response goes out as headers and body in two writes: without this the body would wait
+  // for the client's delayed acknowledgement of the headers, some 40 ms.
+  http.set_tcp_nodelay(true);
   api.Install(http);
   if (options.webRoot && !http.set_mount_point("/", *options.webRoot)) {
     std::fprintf(stderr, "frostingline-server: --web-root %s is not a folder\n",

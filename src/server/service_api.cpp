@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cstdio>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <set>
 
 #include "server/name_rules.h"
@@ -122,17 +121,21 @@ json EntriesJson(const std::vector<BoardEntry>& entries) {
   return list;
 }
 
-// The time a request came in, per worker thread, for the log line.
-thread_local std::chrono::steady_clock::time_point requestStart;
+// When the request a worker thread handles came in, for its log line: unset for a request the
+// library answered before routing (too long a body, an unreadable request).
+thread_local std::optional<std::chrono::steady_clock::time_point> requestStart;
 
 void LogRequest(const httplib::Request& request, const httplib::Response& response) {
-  const double ms =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - requestStart)
-          .count();
+  std::string took = "-";
+  if (requestStart) {
+    const std::chrono::duration<double, std::milli> ms =
+        std::chrono::steady_clock::now() - *std::exchange(requestStart, std::nullopt);
+    took = std::to_string(ms.count()) + "ms";
+  }
   // The path without its query: the log holds no token and no query string, whatever a client
   // puts there.
-  std::fprintf(stderr, "%s %s %s %d %.3fms\n", FormatUtcTime(NowMicros()).c_str(),
-               request.method.c_str(), request.path.c_str(), response.status, ms);
+  std::fprintf(stderr, "%s %s %s %d %s\n", FormatUtcTime(NowMicros()).c_str(),
+               request.method.c_str(), request.path.c_str(), response.status, took.c_str());
 }
 
 }  // namespace
@@ -166,6 +169,17 @@ void ServiceApi::Install(httplib::Server& http) {
   http.set_exception_handler([](const httplib::Request&, httplib::Response& response,
                                 std::exception_ptr) { Fail(response, 500, StatusMessage(500)); });
   http.set_logger(LogRequest);
+  // A page from another origin (a static host of the web build) may call the API too: tokens
+  // travel in a header, never in cookies, so no page gains a player's rights by this.
+  http.set_default_headers({{"Access-Control-Allow-Origin", "*"},
+                            {"Access-Control-Expose-Headers", "ETag, Retry-After"}});
+  http.Options("/v1/.*", [](const httplib::Request&, httplib::Response& response) {
+    response.status = 204;
+    response.set_header("Access-Control-Allow-Methods", "GET, POST, PUT, PATCH");
+    response.set_header("Access-Control-Allow-Headers",
+                        "Authorization, Content-Type, If-None-Match");
+    response.set_header("Access-Control-Max-Age", "86400");
+  });
   http.Post("/v1/players", Route(Access::kAnyone, &ServiceApi::Register));
   http.Get("/v1/players/me", Route(Access::kPlayer, &ServiceApi::ShowPlayer));
   http.Patch("/v1/players/me", Route(Access::kPlayer, &ServiceApi::RenamePlayer));

@@ -123,6 +123,8 @@ TEST_P(Api, AroundMeShowsTheNeighboursOnBothSidesWithTheirRanks) {
   EXPECT_EQ(Lines(around(3, 2)),
             (Rows{{id(1), 2, 80}, {id(2), 2, 80}, {id(3), 4, 70}, {id(4), 5, 60}, {id(5), 6, 50}}));
   EXPECT_EQ(Lines(around(2, 1)), (Rows{{id(1), 2, 80}, {id(2), 2, 80}, {id(3), 4, 70}}));
+  // The window starts on the second of a tie: its rank is the tie's, not its position.
+  EXPECT_EQ(Lines(around(3, 1)), (Rows{{id(2), 2, 80}, {id(3), 4, 70}, {id(4), 5, 60}}));
   EXPECT_EQ(Lines(around(0, 2)), (Rows{{id(0), 1, 90}, {id(1), 2, 80}, {id(2), 2, 80}}));
   EXPECT_EQ(Lines(around(6, 1)), (Rows{{id(5), 6, 50}, {id(6), 7, 40}}));
   EXPECT_EQ(Lines(around(4, 0)), (Rows{{id(4), 5, 60}}));

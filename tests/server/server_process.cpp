@@ -112,6 +112,7 @@ ServerProcess::~ServerProcess() {
 std::unique_ptr<httplib::Client> ServerProcess::Client() const {
   auto client = std::make_unique<httplib::Client>("127.0.0.1", port_);
   client->set_read_timeout(30, 0);
+  client->set_tcp_nodelay(true);
   return client;
 }
 

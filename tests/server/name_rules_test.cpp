@@ -1,0 +1,36 @@
+// Player names: what passes (trimmed) and what does not, in any script.
+#include "server/name_rules.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(NameRules, TakesLettersOfAnyScriptTrimmed) {
+  struct Row {
+    std::string given, kept;
+  };
+  for (const Row& row :
+       {Row{"Baker 4821", "Baker 4821"}, Row{"  Ana  ", "Ana"}, Row{"Zoë_o.k-1", "Zoë_o.k-1"},
+        Row{"Пекарь", "Пекарь"}, Row{"菓子職人", "菓子職人"},
+        Row{std::string(24, 'a'), std::string(24, 'a')}}) {
+    SCOPED_TRACE(row.given);
+    EXPECT_EQ(server::CheckedName(row.given), row.kept);
+  }
+  std::string ninos;
+  for (int i = 0; i < 24; ++i) ninos += "ñ";
+  EXPECT_EQ(server::CheckedName(ninos), ninos) << "24 characters, 48 bytes";
+  EXPECT_FALSE(server::CheckedName(ninos + "ñ"));
+}
+
+TEST(NameRules, RefusesWhatIsNotANameOrNotUtf8) {
+  for (const std::string& bad :
+       {std::string(""), std::string("   "), std::string(25, 'a'), std::string("a\nb"),
+        std::string("a\x7f"), std::string("a/b"), std::string("a\xc0\xaf"),
+        std::string("a\xed\xa0\x80"), std::string("a\xe2\x80"), std::string("a\xf4\x90\x80\x80"),
+        std::string("a\0b", 3), std::string("\xe2\x80\x8b")}) {
+    SCOPED_TRACE(testing::PrintToString(bad));
+    EXPECT_FALSE(server::CheckedName(bad));
+  }
+}
+
+}  // namespace

@@ -12,11 +12,10 @@
 #include "support/game_harness.h"
 
 TEST(CommandLine, ReadsEveryOption) {
-  ParseResult r =
-      ParseCommandLine({"--headless", "--frames", "600", "--seed", "42", "--data-dir", "/tmp/x",
-                        "--lang", "Spanish", "--trace", "-", "--screenshot", "out.png",
-                        "--safe-area", "0,44,405,640", "--size", "1280x720", "--services",
-                        "http://127.0.0.1:8787/"});
+  ParseResult r = ParseCommandLine({"--headless", "--frames", "600", "--seed", "42", "--data-dir",
+                                    "/tmp/x", "--lang", "Spanish", "--trace", "-", "--screenshot",
+                                    "out.png", "--safe-area", "0,44,405,640", "--size", "1280x720",
+                                    "--services", "http://127.0.0.1:8787/"});
   ASSERT_TRUE(r.options) << r.error;
   const Options& o = *r.options;
   EXPECT_TRUE(o.headless);

@@ -109,17 +109,11 @@ TEST(Offline, WithoutAnAddressNothingIsSentAndSignInFailsAtOnce) {
   EXPECT_FALSE(std::filesystem::exists(h.dataDir / "analytics-queue.json"));
 }
 
-// A server that answers badly, or not at all: the sign-in fails, the game plays on.
-struct BrokenServer {
-  std::string name;
-  int status;
-  std::string body;
-};
-
-class SignInAgainstABrokenServer : public testing::TestWithParam<BrokenServer> {};
+// A server that answers badly: the sign-in fails, the game plays on.
+class SignInAgainstABrokenServer : public testing::TestWithParam<Answer> {};
 
 TEST_P(SignInAgainstABrokenServer, FailsAndTheGamePlaysOn) {
-  const BrokenServer& c = GetParam();
+  const Answer& c = GetParam();
   online::StandIn standIn([&c](httplib::Server& s) {
     auto answer = [&c](const httplib::Request&, httplib::Response& r) {
       r.status = c.status;
@@ -140,11 +134,11 @@ TEST_P(SignInAgainstABrokenServer, FailsAndTheGamePlaysOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, SignInAgainstABrokenServer,
-    testing::Values(BrokenServer{"ServerError", 500, R"({"error": "down"})"},
-                    BrokenServer{"NotJson", 201, "<html>hello</html>"},
-                    BrokenServer{"WrongTypes", 201, R"({"player": "7", "token": 12})"},
-                    BrokenServer{"EmptyToken", 201, R"({"player": 7, "token": ""})"},
-                    BrokenServer{"TooManyRequests", 429, R"({"error": "slow down"})"}),
+    testing::Values(Answer{"ServerError", 500, R"({"error": "down"})"},
+                    Answer{"NotJson", 201, "<html>hello</html>"},
+                    Answer{"WrongTypes", 201, R"({"player": "7", "token": 12})"},
+                    Answer{"EmptyToken", 201, R"({"player": 7, "token": ""})"},
+                    Answer{"TooManyRequests", 429, R"({"error": "slow down"})"}),
     support::ParamName());
 
 TEST(SignIn, AServerThatNeverAnswersTimesOutWithoutHoldingAFrame) {

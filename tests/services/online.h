@@ -30,6 +30,13 @@ bool TickUntil(GameHarness& h, const std::function<bool()>& done, int frames = 2
 // Runs frames until no request of the game is open any more.
 bool Settle(GameHarness& h);
 
+// A server's answer, a row of a table of cases.
+struct Answer {
+  std::string name;
+  int status;
+  std::string body;
+};
+
 // Log lines of the services and the leaderboard while it lives.
 class ServiceLog {
  public:

@@ -2,10 +2,13 @@
 // top list ends up holding the player's total, also when the server was gone for a while.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "app/autoplay.h"
 #include "server/server_process.h"
 #include "services/game_services.h"
 #include "services/online.h"
+#include "services/queued_analytics.h"
 
 namespace {
 
@@ -33,6 +36,21 @@ TEST(OnlineGame, TheTopListHoldsThePlayersTotal) {
   ASSERT_TRUE(online::Settle(h));
   EXPECT_GT(h.gm().puntosTotales, 0);
   EXPECT_EQ(BestOnTheBoard(server, h.game.services->player()), h.gm().puntosTotales);
+
+  // Every run's start and end reached the server's events too.
+  auto* queue = dynamic_cast<QueuedAnalytics*>(h.game.analytics);
+  ASSERT_TRUE(TickUntil(h, [queue] { return queue->queued() == 0; }));
+  auto listed = server_test::RunServerProgram(
+      {"events", "--since", "2000-01-01T00:00:00Z", "--data", serverData.path().string()});
+  int starts = 0, levelsDone = 0;
+  std::istringstream lines(listed.out);
+  for (std::string line; std::getline(lines, line);) {
+    auto event = nlohmann::json::parse(line);
+    starts += event["name"] == "RunStart";
+    levelsDone += event["name"] == "RunEnd" && event["params"]["result"] == "level_done";
+  }
+  EXPECT_GE(starts, 4);
+  EXPECT_GE(levelsDone, 3);
 }
 
 TEST(OnlineGame, PlaysOnWhileTheServerIsGoneAndReportsWhenItIsBack) {

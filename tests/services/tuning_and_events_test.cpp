@@ -43,16 +43,10 @@ TEST(Tuning, TheServersValuesApplyAndStayCachedForAnOfflineStart) {
 }
 
 // The second start asks with the cached ETag; a 304, or a broken answer, keeps the cached values.
-struct ConfigAnswer {
-  std::string name;
-  int status;
-  std::string body;
-};
-
-class TuningCache : public testing::TestWithParam<ConfigAnswer> {};
+class TuningCache : public testing::TestWithParam<Answer> {};
 
 TEST_P(TuningCache, HoldsUnlessTheServerSendsNewValues) {
-  const ConfigAnswer& c = GetParam();
+  const Answer& c = GetParam();
   TempDir gameData;
   std::vector<std::string> sentTags;
   bool first = true;
@@ -76,10 +70,10 @@ TEST_P(TuningCache, HoldsUnlessTheServerSendsNewValues) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, TuningCache,
-                         testing::Values(ConfigAnswer{"NotModified", 304, ""},
-                                         ConfigAnswer{"ServerError", 500, R"({"error": "x"})"},
-                                         ConfigAnswer{"Garbage", 200, "remoteSpeed=9"},
-                                         ConfigAnswer{"NotAnObject", 200, "[1, 2]"}),
+                         testing::Values(Answer{"NotModified", 304, ""},
+                                         Answer{"ServerError", 500, R"({"error": "x"})"},
+                                         Answer{"Garbage", 200, "remoteSpeed=9"},
+                                         Answer{"NotAnObject", 200, "[1, 2]"}),
                          [](const auto& row) { return row.param.name; });
 
 TEST(Tuning, ADamagedCacheIsSetAsideAndTheDesignerValuesHold) {

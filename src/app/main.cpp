@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <thread>
 
 #include "app/autoplay.h"
 #include "app/command_line.h"
@@ -79,6 +80,17 @@ std::string UtcNow() {
   return text;
 }
 
+// Requests still open when the game stops (a score reported in the last frames) get their
+// answers for a second at most.
+int AfterRun(int code, engine::HttpClient* http) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  while (http && http->pending() > 0 && std::chrono::steady_clock::now() < until) {
+    http->Poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -148,14 +160,15 @@ int main(int argc, char** argv) {
   if (!options.show.empty()) {
     ScreenTour tour(game, data, options.show, seed ^ 0x5eed);
     int code = backend->Run(scene, [&tour](engine::Scene& s) { tour.BeforeFrame(s); });
-    if (tour.shown()) return code;
+    if (tour.shown()) return AfterRun(code, http.get());
     std::fprintf(stderr, "frostingline: --show %s: the screen was not reached in %d frames\n",
                  options.show.c_str(), tour.frames());
     return 1;
   }
   if (options.autoplay) {
     Autoplay player(game, data, seed ^ 0x5eed);
-    return backend->Run(scene, [&player](engine::Scene& s) { player.BeforeFrame(s); });
+    return AfterRun(backend->Run(scene, [&player](engine::Scene& s) { player.BeforeFrame(s); }),
+                    http.get());
   }
-  return backend->Run(scene, [](engine::Scene&) {});
+  return AfterRun(backend->Run(scene, [](engine::Scene&) {}), http.get());
 }

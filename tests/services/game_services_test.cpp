@@ -21,11 +21,6 @@ using namespace online;
 using server_test::ServerProcess;
 using server_test::TempDir;
 
-std::string StoredText(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 const persistence::ValueKey& BuildKey() {
   static const auto key = persistence::ValueKey::FromText(build_settings::kValueKey).value();
   return key;

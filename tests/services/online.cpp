@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 
 #include "services/game_services.h"
 
@@ -21,6 +22,11 @@ GameHarness::Setup In(const std::filesystem::path& dataDir) {
 
 bool SignIn(GameHarness& h) {
   return TickUntil(h, [&h] { return h.game.services->signedIn(); });
+}
+
+std::string StoredText(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  return {std::istreambuf_iterator<char>(in), {}};
 }
 
 long long BestOnTheBoard(const server_test::ServerProcess& server, long long player) {

@@ -19,7 +19,9 @@ namespace online {
 
 std::string Url(int port);
 GameHarness::Setup In(const std::filesystem::path& dataDir);
-bool SignIn(GameHarness& h);  // runs frames until the game is signed in
+bool SignIn(GameHarness& h);
+std::string StoredText(const std::filesystem::path& file);  // a file's whole text  // runs frames
+                                                            // until the game is signed in
 // The best score the server's all-time top list holds for a player; -1 when none.
 long long BestOnTheBoard(const server_test::ServerProcess& server, long long player);
 

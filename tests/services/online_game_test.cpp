@@ -2,6 +2,8 @@
 // top list ends up holding the player's total, also when the server was gone for a while.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <sstream>
 
 #include "app/autoplay.h"
@@ -51,6 +53,24 @@ TEST(OnlineGame, TheTopListHoldsThePlayersTotal) {
   }
   EXPECT_GE(starts, 4);
   EXPECT_GE(levelsDone, 3);
+}
+
+// The program itself, headless with --services: the total it saved is the one the server holds.
+TEST(OnlineGame, TheProgramPlayingHeadlessReportsTheTotalItSaves) {
+  TempDir serverData, gameData, output;
+  ServerProcess server({"--data", serverData.path().string()});
+  const std::string log = (output.path() / "log").string();
+  const std::string command =
+      std::string(FROSTING_BINARY) + " --headless --autoplay --seed 7 --frames 40000 --data-dir " +
+      gameData.path().string() + " --services " + Url(server.port()) + " > " + log + " 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << StoredText(log);
+  ASSERT_NE(StoredText(log).find("[leaderboard] update ok"), std::string::npos) << StoredText(log);
+
+  GameHarness next(In(gameData.path()));  // offline: what the next start reads
+  const auto credentials =
+      nlohmann::json::parse(StoredText(gameData.path() / "services-login.json"));
+  EXPECT_GT(next.gm().puntosTotales, 0);
+  EXPECT_EQ(BestOnTheBoard(server, credentials["player"]), next.gm().puntosTotales);
 }
 
 TEST(OnlineGame, PlaysOnWhileTheServerIsGoneAndReportsWhenItIsBack) {

@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/socket.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -66,10 +67,22 @@ void WaitForSignals(const sigset_t& signals, httplib::Server& http, RemoteConfig
   http.stop();
 }
 
+// cpp-httplib 0.11 listens with a backlog of 5: clients connecting at the same moment past
+// that wait a second for their kernel to try again. Listening again on the bound socket raises
+// it.
 bool Bind(httplib::Server& http, ServerOptions& options) {
-  if (options.port != 0) return http.bind_to_port(options.host, options.port);
-  options.port = http.bind_to_any_port(options.host);
-  return options.port > 0;
+  int listening = -1;
+  http.set_socket_options([&listening](socket_t socket) {
+    httplib::default_socket_options(socket);
+    listening = socket;
+  });
+  if (options.port != 0) {
+    if (!http.bind_to_port(options.host, options.port)) return false;
+  } else {
+    options.port = http.bind_to_any_port(options.host);
+    if (options.port <= 0) return false;
+  }
+  return ::listen(listening, SOMAXCONN) == 0;
 }
 
 int Serve(ServerOptions options, Storage& storage) {

@@ -1,10 +1,10 @@
 #include "server/server_options.h"
 
-#include <charconv>
 #include <functional>
 #include <map>
 
 #include "server/utc_time.h"
+#include "server/whole_number.h"
 
 namespace server {
 
@@ -23,15 +23,6 @@ const char* const kServerUsage =
     "  --since TIME        events received at or after TIME, e.g. 2026-12-24T00:00:00Z\n";
 
 namespace {
-
-std::optional<int> WholeNumber(std::string_view text, int low, int high) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) {
-    return std::nullopt;
-  }
-  return value;
-}
 
 // "ADDR:PORT", the address possibly in brackets ([::1]:8787).
 bool ReadListen(std::string_view text, ServerOptions& options) {
@@ -108,8 +99,10 @@ ParsedOptions ParseServerOptions(std::span<const std::string_view> args) {
     options.listEvents = true;
     args = args.subspan(1);
   }
+  bool dataGiven = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view name = args[i];
+    dataGiven = dataGiven || name == "--data";
     if (name == "--help" || name == "-h") {
       options.help = true;
       continue;
@@ -127,6 +120,9 @@ ParsedOptions ParseServerOptions(std::span<const std::string_view> args) {
       return {std::nullopt,
               std::string(name) + " takes " + takes + ", not \"" + std::string(value) + "\""};
     }
+  }
+  if (dataGiven && options.database) {
+    return {std::nullopt, "--data and --database each name where the data lives: give one"};
   }
   return {options, ""};
 }

@@ -1,6 +1,5 @@
 #include "server/service_api.h"
 
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -10,6 +9,7 @@
 #include "server/period.h"
 #include "server/token.h"
 #include "server/utc_time.h"
+#include "server/whole_number.h"
 
 namespace server {
 namespace {
@@ -59,13 +59,7 @@ std::optional<json> ObjectBody(const httplib::Request& request, bool emptyIsObje
 std::optional<int> QueryNumber(const httplib::Request& request, const char* name, int fallback,
                                int low, int high) {
   if (!request.has_param(name)) return fallback;
-  const std::string text = request.get_param_value(name);
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) {
-    return std::nullopt;
-  }
-  return value;
+  return WholeNumber(request.get_param_value(name), low, high);
 }
 
 bool IsIdentifier(const std::string& text) {

@@ -65,9 +65,9 @@ constexpr const char* kTop = R"(
 constexpr const char* kOwnEntry = R"(
     SELECT s.score, s.reached, p.name FROM scores s JOIN players p ON p.id = s.player
     WHERE s.board = ?1 AND s.period = ?2 AND s.start = ?3 AND s.player = ?4)";
-constexpr const char* kCountBefore = R"(
+constexpr const char* kCountTiedBefore = R"(
     SELECT COUNT(*) FROM scores s WHERE s.board = ?1 AND s.period = ?2 AND s.start = ?3
-    AND (-s.score, s.reached, s.player) < (-?4, ?5, ?6))";
+    AND s.score = ?4 AND (s.reached, s.player) < (?5, ?6))";
 constexpr const char* kBefore = R"(
     SELECT s.player, p.name, s.score FROM scores s JOIN players p ON p.id = s.player
     WHERE s.board = ?1 AND s.period = ?2 AND s.start = ?3
@@ -131,10 +131,10 @@ std::vector<BoardEntry> AroundIn(SqliteDb& db, const BoardPeriod& board, PlayerI
   entries.push_back(self);
   auto after = query(kAfter);
   for (auto& entry : ReadEntries(after)) entries.push_back(std::move(entry));
-  auto position = query(kCountBefore);
-  position.Step();
-  RankEntries(entries, position.Int(0) + firstOffset,
-              1 + CountHigher(db, board, entries.front().score));
+  auto tiedBefore = query(kCountTiedBefore);
+  tiedBefore.Step();
+  const std::int64_t position = CountHigher(db, board, self.score) + tiedBefore.Int(0);
+  RankEntries(entries, position + firstOffset, 1 + CountHigher(db, board, entries.front().score));
   return entries;
 }
 
@@ -226,22 +226,27 @@ bool SqliteStorage::RenamePlayer(PlayerId player, std::string_view name) {
 }
 
 ScoreResult SqliteStorage::ReportScore(const ScoreReport& report) {
-  std::lock_guard lock(writing_);
-  SqliteTransaction transaction(writer_, "BEGIN IMMEDIATE");
-  for (Period period : {Period::kAll, Period::kWeek, Period::kDay}) {
-    const BoardPeriod board{report.board, period, PeriodStart(period, report.at)};
-    BindBoard(writer_, kKeepBest, board)
-        .Bind(4, report.player)
-        .Bind(5, report.score)
-        .Bind(6, report.at)
-        .Run();
-  }
   const BoardPeriod allTime{report.board, Period::kAll, 0};
-  auto best = BindBoard(writer_, kPlayerScore, allTime);
-  best.Bind(4, report.player).Step();
-  const ScoreResult result{best.Int(0), 1 + CountHigher(writer_, allTime, best.Int(0))};
-  transaction.Commit();
-  return result;
+  std::int64_t best = 0;
+  {
+    std::lock_guard lock(writing_);
+    SqliteTransaction transaction(writer_, "BEGIN IMMEDIATE");
+    for (Period period : {Period::kAll, Period::kWeek, Period::kDay}) {
+      const BoardPeriod board{report.board, period, PeriodStart(period, report.at)};
+      BindBoard(writer_, kKeepBest, board)
+          .Bind(4, report.player)
+          .Bind(5, report.score)
+          .Bind(6, report.at)
+          .Run();
+    }
+    auto stored = BindBoard(writer_, kPlayerScore, allTime);
+    stored.Bind(4, report.player).Step();
+    best = stored.Int(0);
+    transaction.Commit();
+  }
+  // Counting the higher scores walks every one of them: done beside the writer, not in its turn.
+  auto reader = Read();
+  return {best, 1 + CountHigher(reader.db(), allTime, best)};
 }
 
 std::vector<BoardEntry> SqliteStorage::Top(const BoardPeriod& board, int limit) {

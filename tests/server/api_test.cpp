@@ -1,6 +1,7 @@
 // The API over HTTP against a real server, on every back end: players, scores, boards, events.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <regex>
 
 #include "backend_fixture.h"
@@ -13,6 +14,10 @@ using nlohmann::json;
 class Api : public BackendTest {};
 
 std::string Score(std::int64_t score) { return json{{"score", score}}.dump(); }
+
+std::chrono::sys_days Today() {
+  return std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
+}
 
 // (player, rank, score) of each entry of a board answer, in order.
 std::vector<std::tuple<std::int64_t, std::int64_t, std::int64_t>> Lines(const Answer& answer) {
@@ -82,6 +87,7 @@ TEST_P(Api, TopListsOrderByScoreThenWhoReachedItFirstAndTiesShareARank) {
   auto client = server->Client();
   std::vector<SignedIn> players;
   for (int i = 0; i < 5; ++i) players.push_back(Register(*client));
+  const auto today = Today();
   // Reported in this order: the second 100 comes after the first.
   for (auto [who, score] :
        {std::pair<std::size_t, int>{1, 100}, {3, 200}, {0, 100}, {4, 50}, {2, 100}}) {
@@ -90,6 +96,9 @@ TEST_P(Api, TopListsOrderByScoreThenWhoReachedItFirstAndTiesShareARank) {
   const auto id = [&](int who) { return players[static_cast<std::size_t>(who)].player; };
   for (const char* period : {"all", "week", "day"}) {
     SCOPED_TRACE(period);
+    // The reports and the read fall in one day unless the test straddles midnight UTC, when
+    // the reports are on two day boards by right.
+    if (std::string_view(period) != "all" && Today() != today) continue;
     const Answer top = Send(*client, "GET", std::string("/v1/leaderboards/total?period=") + period);
     EXPECT_EQ(top.status, 200);
     EXPECT_EQ(top.body["board"], "total");

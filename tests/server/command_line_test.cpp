@@ -32,6 +32,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadOption{"ListenPortNotANumber", {"--listen", "127.0.0.1:http"}, "--listen takes"},
         BadOption{"MissingValue", {"--data"}, "--data needs a folder"},
         BadOption{"DatabaseNotPostgres", {"--database", "mysql://x"}, "--database takes"},
+        BadOption{"TwoStores",
+                  {"--data", "d", "--database", "postgresql://h/db"},
+                  "--data and --database each name where the data lives"},
         BadOption{"RateLimitNegative", {"--rate-limit", "-5"}, "--rate-limit takes"},
         BadOption{"ThreadsZero", {"--threads", "0"}, "--threads takes"},
         BadOption{

@@ -2,6 +2,8 @@
 // changes what is stored.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "backend_fixture.h"
 
 namespace server_test {
@@ -146,6 +148,23 @@ TEST_P(HostileInput, GetsAClearErrorAndChangesNothing) {
   std::vector<std::string> args = {"events"};
   for (const auto& arg : StorageArgs()) args.push_back(arg);
   EXPECT_EQ(RunServerProgram(args).out, "") << "no event of a refused batch is stored";
+}
+
+TEST_P(HostileInput, TheLogNamesEachRequestButNeverAToken) {
+  auto server = Start();
+  auto client = server->Client();
+  const SignedIn player = Register(*client);
+  Send(*client, "GET", "/v1/players/me", "", player.token);
+  Send(*client, "GET", "/v1/leaderboards/total?token=" + player.token, "", player.token);
+  Send(*client, "GET", "/v1/players/me", "", player.token.substr(1) + "x");
+  EXPECT_EQ(server->Stop(), 0);
+
+  std::ifstream in(server->stderrFile());
+  const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(log.find("GET /v1/players/me 200"), std::string::npos) << log;
+  EXPECT_NE(log.find("GET /v1/leaderboards/total 200"), std::string::npos) << log;
+  EXPECT_NE(log.find("GET /v1/players/me 401"), std::string::npos) << log;
+  EXPECT_EQ(log.find(player.token.substr(1, 20)), std::string::npos) << log;
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, HostileInput, ::testing::ValuesIn(Backends()), BackendName);

@@ -53,13 +53,29 @@ bool ParseSafeArea(const std::string& text, engine::Rect& out) {
   return true;
 }
 
+// An http:// or https:// address with a host (and perhaps a path); a trailing slash is dropped.
+// Empty is offline.
+bool ParseServicesUrl(const std::string& text, std::string& out) {
+  out = text;
+  if (out.ends_with('/')) out.pop_back();
+  if (out.empty()) return true;
+  for (std::string_view scheme : {"http://", "https://"}) {
+    if (!out.starts_with(scheme)) continue;
+    std::string_view rest = std::string_view(out).substr(scheme.size());
+    return !rest.empty() && rest.front() != '/' &&
+           rest.find_first_of("?# ") == std::string_view::npos;
+  }
+  return false;
+}
+
 }  // namespace
 
 const char* Usage() {
   return "usage: frostingline [--headless] [--frames N] [--seed N] [--data-dir DIR] [--lang NAME]\n"
          "                    [--autoplay] [--trace FILE] [--screenshot FILE] [--safe-area "
          "X,Y,W,H]\n"
-         "                    [--size WxH] [--show SCREEN] [--balance DIR [--plays N] [--jobs N]]\n"
+         "                    [--size WxH] [--show SCREEN] [--services URL]\n"
+         "                    [--balance DIR [--plays N] [--jobs N]]\n"
          "  --headless          no window and no sound; fixed 1/60 s steps, as fast as possible\n"
          "  --frames N          stop after N frames\n"
          "  --seed N            seed of the game's randomness (default: from the clock)\n"
@@ -74,7 +90,9 @@ const char* Usage() {
          "menu,\n"
          "                      tutorial, countdown, playing, pause, options, credits, "
          "more_games,\n"
-         "                      shop, challenges, level_done, game_over\n"
+         "                      shop, challenges, level_done, game_over, leaderboard\n"
+         "  --services URL      the game-services server, e.g. http://127.0.0.1:8080; \"\" plays\n"
+         "                      offline (default: the build's setting)\n"
          "  --balance DIR       play every stage and challenge with simulated players of three\n"
          "                      skills, headless, and write balance.csv and balance.md to DIR\n"
          "  --plays N           plays of every run at every skill with --balance (default 50)\n"
@@ -138,6 +156,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
          ScreenSize size;
          if (!ParseSize(v, size)) return false;
          o.size = size;
+         return true;
+       }},
+      {"--services",
+       [&](const std::string& v) {
+         std::string url;
+         if (!ParseServicesUrl(v, url)) return false;
+         o.services = url;
          return true;
        }},
       {"--safe-area",

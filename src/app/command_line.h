@@ -24,10 +24,11 @@ struct Options {
   std::string tracePath;  // "-" is stdout
   std::string screenshotPath;
   std::optional<engine::Rect> safeArea;
-  std::optional<ScreenSize> size;  // pixels; empty: the backend's default
-  std::string balanceDir;          // play the balance simulator, write its tables here, quit
-  int plays = 50;                  // of every run at every skill, with --balance
-  int jobs = 6;                    // worker processes of --balance
+  std::optional<ScreenSize> size;       // pixels; empty: the backend's default
+  std::optional<std::string> services;  // the game-services server; empty: the build's setting
+  std::string balanceDir;               // play the balance simulator, write its tables here, quit
+  int plays = 50;                       // of every run at every skill, with --balance
+  int jobs = 6;                         // worker processes of --balance
   bool help = false;
 };
 

@@ -3,11 +3,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "app/autoplay.h"
 #include "app/balance.h"
@@ -20,6 +22,7 @@
 #include "engine/backend/backend.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/platform/http_client.h"
 #include "engine/ui/canvas.h"
 #include "services/trace.h"
 #include "services/trace_analytics.h"
@@ -108,6 +111,26 @@ int PlayBalance(const Options& options, DesignerData& data) {
   return 0;
 }
 
+std::string UtcNow() {
+  std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  return text;
+}
+
+// Requests still open when the game stops (a score reported in the last frames) get their
+// answers for a second at most.
+int AfterRun(int code, engine::HttpClient* http) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  while (http && http->pending() > 0 && std::chrono::steady_clock::now() < until) {
+    http->Poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -146,7 +169,12 @@ int main(int argc, char** argv) {
   std::unique_ptr<engine::Backend> backend = options.headless
                                                  ? engine::CreateHeadlessBackend(backendOptions)
                                                  : engine::CreateSdlBackend(backendOptions);
+  // Made before the scene, so that it outlives every frame that polls it.
+  const std::string servicesUrl = options.services.value_or(build_settings::kServicesUrl);
+  std::unique_ptr<engine::HttpClient> http;
+  if (!servicesUrl.empty()) http = engine::CreateHttpClient();
   engine::Scene scene(seed);
+  scene.SetHttpClient(http.get());
   std::string error;
   if (!backend->Open(scene, error)) {
     std::fprintf(stderr, "frostingline: %s\n", error.c_str());
@@ -155,8 +183,13 @@ int main(int argc, char** argv) {
 
   engine::TextResources resources(AssetsDir());
   TraceAnalytics analytics(traceOutput.trace.get(), [&scene] { return scene.time().frameCount; });
-  SceneSettings settings{build_settings::kPrivacyUrl, build_settings::kPromotedGameUrl,
-                         traceOutput.trace.get(), &analytics};
+  SceneSettings settings{build_settings::kPrivacyUrl,
+                         build_settings::kPromotedGameUrl,
+                         traceOutput.trace.get(),
+                         &analytics,
+                         servicesUrl,
+                         5000,
+                         UtcNow};
   GameScene game;
   try {
     game = BuildScene(scene, data, resources, settings);
@@ -169,14 +202,15 @@ int main(int argc, char** argv) {
   if (!options.show.empty()) {
     ScreenTour tour(game, data, options.show, seed ^ 0x5eed);
     int code = backend->Run(scene, [&tour](engine::Scene& s) { tour.BeforeFrame(s); });
-    if (tour.shown()) return code;
+    if (tour.shown()) return AfterRun(code, http.get());
     std::fprintf(stderr, "frostingline: --show %s: the screen was not reached in %d frames\n",
                  options.show.c_str(), tour.frames());
     return 1;
   }
   if (options.autoplay) {
     Autoplay player(game, data, seed ^ 0x5eed);
-    return backend->Run(scene, [&player](engine::Scene& s) { player.BeforeFrame(s); });
+    return AfterRun(backend->Run(scene, [&player](engine::Scene& s) { player.BeforeFrame(s); }),
+                    http.get());
   }
-  return backend->Run(scene, [](engine::Scene&) {});
+  return AfterRun(backend->Run(scene, [](engine::Scene&) {}), http.get());
 }

@@ -5,13 +5,18 @@
 #include "engine/audio/audio_source.h"
 #include "game/app_lifecycle.h"
 #include "game/menu_manager.h"
+#include "persistence/value_encryptor.h"
 #include "playfield/controlador.h"
 #include "playfield/dispensador.h"
 #include "presentation/music_manager.h"
 #include "presentation/sound_manager.h"
 #include "presentation/time_counter_ui.h"
 #include "services/file_remote_config.h"
+#include "services/game_services.h"
 #include "services/leader_board_manager.h"
+#include "services/leaderboard_screen.h"
+#include "services/queued_analytics.h"
+#include "services/server_remote_config.h"
 
 using engine::GameObject;
 
@@ -35,26 +40,71 @@ void Audio(Assembly& a) {
   a.out.musicManager = &music;
 }
 
+// The token is sealed under the build's value key: not a secret from the binary's owner, but the
+// file alone, copied off the device, does not hand out the player's sign-in.
+void Services(Assembly& a) {
+  const std::string dataDir = a.scene.application().persistentDataPath;
+  GameObject& object = a.scene.CreateObject("Game Services");
+  auto& services = *(a.out.services = &object.AddComponent<GameServices>());
+  services.baseUrl = a.settings.servicesUrl;
+  services.timeoutMs = a.settings.servicesTimeoutMs;
+  services.credentialsPath = dataDir + "/services-login.json";
+  const persistence::ValueKey& key = object.AddComponent<persistence::ValueEncryptor>().key();
+  services.seal = [&key](std::string_view token) { return persistence::EncryptText(key, token); };
+  services.unseal = [&key](std::string_view sealed) -> std::optional<std::string> {
+    auto token = persistence::DecryptText(key, sealed);
+    return token ? std::optional(*token) : std::nullopt;
+  };
+  a.out.analytics = a.settings.analytics;
+  if (services.online()) {
+    auto& queue = object.AddComponent<QueuedAnalytics>();
+    queue.services = &services;
+    queue.also = a.settings.analytics;
+    queue.queuePath = dataDir + "/analytics-queue.json";
+    queue.clock = a.settings.clock;
+    a.out.analytics = &queue;
+  }
+}
+
+void RemoteTuning(Assembly& a) {
+  GameObject& remote = a.scene.CreateObject("Remote Config");
+  const std::string dataDir = a.scene.application().persistentDataPath;
+  if (a.out.services->online()) {
+    auto& config = remote.AddComponent<ServerRemoteConfig>();
+    config.services = a.out.services;
+    config.cachePath = dataDir + "/remote-config-cache.json";
+    a.out.remoteConfig = &config;
+    return;
+  }
+  auto& config = remote.AddComponent<FileRemoteConfig>();
+  config.path = dataDir + "/remote-config.json";
+  a.out.remoteConfig = &config;
+}
+
 }  // namespace
 
 void BuildManagers(Assembly& a) {
   Audio(a);
+  Services(a);
   auto& themeManager = a.scene.CreateObject("Theme Manager").AddComponent<ThemeManager>();
   themeManager.temasDB = &a.data.themes;
   themeManager.coloresDB = &a.data.colors;
   themeManager.soundManager = a.out.soundManager;
-  themeManager.analytics = a.settings.analytics;
+  themeManager.analytics = a.out.analytics;
   a.out.ui.hud.timeCounter->themeColour = &themeManager.temaActual.fondoBoton;  // after its blink
   auto& fondos = a.scene.CreateObject("Backgrounds").AddComponent<FondosManager>();
   fondos.listaFondos = a.data.fondos;
   fondos.soundManager = a.out.soundManager;
-  fondos.analytics = a.settings.analytics;
+  fondos.analytics = a.out.analytics;
   a.out.leaderBoardManager =
       &a.scene.CreateObject("Leaderboard").AddComponent<LeaderBoardManager>();
   a.out.leaderBoardManager->LeaderBoardButton = a.out.ui.mainMenu.leaderboard.button;
-  GameObject& remote = a.scene.CreateObject("Remote Config");
-  a.out.remoteConfig = &remote.AddComponent<FileRemoteConfig>();
-  a.out.remoteConfig->path = a.scene.application().persistentDataPath + "/remote-config.json";
+  a.out.leaderBoardManager->services = a.out.services;
+  LeaderboardScreen* screen = a.out.ui.leaderboard.screen;
+  screen->services = a.out.services;
+  screen->board = a.out.leaderBoardManager->androidLeaderBoard;
+  a.out.leaderBoardManager->showLeaderBoard = [screen] { screen->Show(); };
+  RemoteTuning(a);
   a.out.controlador = &a.scene.CreateObject("Tap Controller").AddComponent<Controlador>();
   a.scene.CreateObject("App Lifecycle").AddComponent<AppLifecycle>();
 }

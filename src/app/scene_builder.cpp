@@ -7,7 +7,6 @@
 #include "persistence/value_encryptor.h"
 #include "presentation/localization_manager.h"
 #include "presentation/safe_area.h"
-#include "services/file_remote_config.h"
 
 using engine::GameObject;
 using ui_factory::FullScreen;
@@ -25,6 +24,7 @@ void Canvas(Assembly& a) {
   a.safe->AddComponent<SafeArea>();
   BuildRunMessages(a);  // under the screens: the bonus label stays up until the next run
   BuildMainMenu(a);
+  BuildLeaderboard(a);
   BuildHud(a);
   BuildLevelDone(a);
   BuildGameOver(a);
@@ -66,6 +66,7 @@ void Controller(Assembly& a) {
   gm->menuButtonChallengeMode = toMenu.Mark("challengeAt");
   gm->remoteConfig = r.remoteConfig;
   gm->trace = a.settings.trace;
+  gm->analytics = r.analytics;
   gm->privacyUrl = a.settings.privacyUrl;
   gm->promotedGameUrl = a.settings.promotedGameUrl;
   gm->version = a.data.version;

@@ -3,6 +3,7 @@
 // controller last (its start-up talks to everyone).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,11 @@ struct SceneSettings {
   std::string promotedGameUrl;
   Trace* trace = nullptr;
   Analytics* analytics = nullptr;  // optional
+  // The game-services server, e.g. http://127.0.0.1:8080; empty, or no HTTP client in the scene:
+  // offline, the game talks to nobody.
+  std::string servicesUrl;
+  int servicesTimeoutMs = 5000;
+  std::function<std::string()> clock;  // wall-clock time, ISO-8601 UTC, for analytics events
 };
 
 // Builds into `scene` (whose Application facts must already be filled in) and loads it. `data`

@@ -2,6 +2,8 @@
 // tour and the tests: nobody looks a widget up by its name.
 #pragma once
 
+#include <array>
+
 #include "engine/core/game_object.h"
 #include "engine/render/particle_effect.h"
 #include "engine/ui/canvas.h"
@@ -13,7 +15,10 @@ class GameManager;
 class MenuManager;
 class Dispensador;
 class Controlador;
-class FileRemoteConfig;
+class RemoteConfig;
+class GameServices;
+class LeaderboardScreen;
+class Analytics;
 class CreamPull;
 class ThemePanel;
 class ThemeButton;
@@ -109,6 +114,13 @@ struct TutorialUi {
   ButtonHandle close;
 };
 
+struct LeaderboardUi {
+  engine::PanelAnimator* panel = nullptr;
+  LeaderboardScreen* screen = nullptr;
+  std::array<ButtonHandle, 3> tabs;  // all time, this week, today
+  ButtonHandle back;
+};
+
 struct GameUi {
   engine::Canvas* canvas = nullptr;
   MainMenuUi mainMenu;
@@ -120,6 +132,7 @@ struct GameUi {
   ShopScreenUi shop;
   ChallengesUi challenges;
   TutorialUi tutorial;
+  LeaderboardUi leaderboard;
 };
 
 // What the program and the tests reach into after assembly.
@@ -128,7 +141,9 @@ struct GameScene {
   MenuManager* menuManager = nullptr;
   Dispensador* dispensador = nullptr;
   Controlador* controlador = nullptr;
-  FileRemoteConfig* remoteConfig = nullptr;
+  RemoteConfig* remoteConfig = nullptr;  // the server's when online, else the local file's
+  GameServices* services = nullptr;
+  Analytics* analytics = nullptr;  // what the game reports to: the queue when online
   CakePull* cakePull = nullptr;
   CakeCollector* cakeCollector = nullptr;
   CreamPull* creamPull = nullptr;

@@ -38,6 +38,7 @@ void BuildDispenser(Assembly& a);
 void BuildOverlay(Assembly& a);
 void BuildRunMessages(Assembly& a);
 void BuildMainMenu(Assembly& a);
+void BuildLeaderboard(Assembly& a);  // over the main menu
 void BuildHud(Assembly& a);
 void BuildLevelDone(Assembly& a);
 void BuildGameOver(Assembly& a);

@@ -6,6 +6,8 @@
 #include "game/game_manager.h"
 #include "game/menu_manager.h"
 #include "playfield/controlador.h"
+#include "services/game_services.h"
+#include "services/leaderboard_screen.h"
 
 namespace {
 constexpr int kSettleFrames = 45;  // panels finish sliding in
@@ -13,9 +15,9 @@ using estado = GameManager::estado;
 }  // namespace
 
 const std::vector<std::string>& ScreenTour::Screens() {
-  static const std::vector<std::string> screens{"menu",  "tutorial",   "countdown",  "playing",
-                                                "pause", "options",    "credits",    "more_games",
-                                                "shop",  "challenges", "level_done", "game_over"};
+  static const std::vector<std::string> screens{
+      "menu",       "tutorial", "countdown",  "playing",    "pause",     "options",    "credits",
+      "more_games", "shop",     "challenges", "level_done", "game_over", "leaderboard"};
   return screens;
 }
 
@@ -47,6 +49,8 @@ bool ScreenTour::Reached() const {
   if (screen_ == "challenges") return gm.estadoJuego == estado::MENURETOS;
   if (screen_ == "level_done") return game_.ui.levelDone.screen->activeInHierarchy();
   if (screen_ == "game_over") return game_.ui.gameOver.screen->activeInHierarchy();
+  if (screen_ == "leaderboard")
+    return game_.ui.leaderboard.panel->shown() && !game_.ui.leaderboard.screen->waiting();
   return true;
 }
 
@@ -84,6 +88,12 @@ void ScreenTour::Step(engine::Scene& scene) {
     gm.AbrirTienda();
   } else if (screen_ == "challenges") {
     gm.MenuRetos();
+  } else if (screen_ == "leaderboard") {
+    // Also offline, where the button is disabled; online, once signed in.
+    const GameServices& services = *game_.services;
+    bool ready = !services.online() || services.signedIn();
+    if (ready && !game_.ui.leaderboard.panel->shown() && !game_.ui.leaderboard.panel->moving())
+      game_.ui.leaderboard.screen->Show();
   }
   ++step_;
 }

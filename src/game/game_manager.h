@@ -48,6 +48,7 @@ class TimeCounterUI;
 class Points;
 class RemoteConfig;
 class Trace;
+class Analytics;
 
 class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns {
  public:
@@ -92,7 +93,8 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
   engine::Vec2 menuButtonLevelMode;                     // beside next-level after a level run
   engine::Vec2 menuButtonChallengeMode;                 // alone in the middle after a challenge run
   RemoteConfig* remoteConfig = nullptr;
-  Trace* trace = nullptr;  // optional: game events as JSON lines
+  Trace* trace = nullptr;          // optional: game events as JSON lines
+  Analytics* analytics = nullptr;  // optional: runs start and end there too
 
   // Web links opened from the menus.
   std::string privacyUrl;
@@ -237,6 +239,7 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
   void SalirDePausa();              // a run that ends while paused closes the pause screen first
   const Reto& RetoEnCurso() const;  // the catalogue entry at the current challenge's position
   void TraceRunEnd(const char* result, int grade, int creamLeft);  // grade < 0: none
+  void ReportRun(const char* eventName, const char* result);       // to analytics
   void FirstStart();
   std::optional<persistence::DecodedSave> ReadSave(const std::string& path);
   void PutDamagedFileAside(const std::string& path, const std::string& reason, bool stillUsed);

@@ -10,6 +10,7 @@
 #include "presentation/score_counter.h"
 #include "presentation/sound_manager.h"
 #include "presentation/time_counter_ui.h"
+#include "services/analytics.h"
 #include "services/trace.h"
 
 engine::Routine GameManager::GameOver() {
@@ -99,7 +100,16 @@ void GameManager::MainMenu() {
   menuManager->ScreenChange(estado::MENU);
 }
 
+void GameManager::ReportRun(const char* eventName, const char* result) {
+  if (!analytics) return;
+  Analytics::Parameters parameters{{"mode", challengeMode ? "challenge" : "level"},
+                                   {"level", challengeMode ? retoActual->iD + 1 : level}};
+  if (*result) parameters.insert(parameters.end(), {{"result", result}, {"score", puntos}});
+  analytics->CustomEvent(eventName, parameters);
+}
+
 void GameManager::TraceRunEnd(const char* result, int grade, int creamLeft) {
+  ReportRun("RunEnd", result);
   if (!trace) return;
   nlohmann::ordered_json line{{"event", "run_end"},
                               {"result", result},

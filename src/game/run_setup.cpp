@@ -42,6 +42,7 @@ void GameManager::IniciarPartida(bool modo, int retoID) {
   menuManager->ScreenChange(estado::ARCADE);
   application().ReclaimMemory();
   Direccion();
+  ReportRun("RunStart", "");
   if (trace) {
     trace->Write(scene().time().frameCount, {{"event", "run_start"},
                                              {"mode", challengeMode ? "challenge" : "level"},

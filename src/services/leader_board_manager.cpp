@@ -3,25 +3,47 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "services/game_services.h"
+
+namespace {
+constexpr const char* kTag = "leaderboard";
+}
 
 void LeaderBoardManager::Iniciar() { Login(); }
 
+bool LeaderBoardManager::signedIn() const { return services && services->signedIn(); }
+
 void LeaderBoardManager::Login() {
-  // No provider answers on this platform: the outcome is a failed sign-in.
-  LoginFail();
+  if (!services) {
+    LoginFail();
+    return;
+  }
+  services->SignIn([this](bool success) {
+    if (!success) {
+      LoginFail();
+      return;
+    }
+    engine::Log(kTag, "loggin succes");
+    if (LeaderBoardButton) LeaderBoardButton->interactable = true;
+  });
 }
 
 void LeaderBoardManager::LoginFail() {
-  signedIn_ = false;
   if (LeaderBoardButton) LeaderBoardButton->interactable = false;
-  engine::Log("leaderboard", "Fail loggin");
+  engine::Log(kTag, "Fail loggin");
 }
 
 void LeaderBoardManager::OnShowLeaderBoard() {
-  if (!signedIn_) Login();
+  if (!signedIn()) {
+    Login();
+    return;
+  }
+  if (showLeaderBoard) showLeaderBoard();
 }
 
 void LeaderBoardManager::AddScoreToLeaderBoard(int newScore) {
-  if (!signedIn_) return;
-  engine::Log("leaderboard", "reporting " + std::to_string(newScore));
+  if (!signedIn()) return;
+  services->ReportScore(androidLeaderBoard, newScore, [](bool success) {
+    engine::Log(kTag, success ? "update ok" : "Update Fail");
+  });
 }

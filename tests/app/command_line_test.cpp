@@ -15,12 +15,12 @@
 #include "support/game_harness.h"
 
 TEST(CommandLine, ReadsEveryOption) {
-  ParseResult r =
-      ParseCommandLine({"--headless", "--frames",     "600",       "--seed",      "42",
-                        "--data-dir", "/tmp/x",       "--lang",    "Spanish",     "--trace",
-                        "-",          "--screenshot", "out.png",   "--safe-area", "0,44,405,640",
-                        "--size",     "1280x720",     "--balance", "tables",      "--plays",
-                        "3",          "--jobs",       "2"});
+  ParseResult r = ParseCommandLine(
+      {"--headless", "--frames",     "600",       "--seed",      "42",
+       "--data-dir", "/tmp/x",       "--lang",    "Spanish",     "--trace",
+       "-",          "--screenshot", "out.png",   "--safe-area", "0,44,405,640",
+       "--size",     "1280x720",     "--balance", "tables",      "--plays",
+       "3",          "--jobs",       "2",         "--services",  "http://127.0.0.1:8787/"});
   ASSERT_TRUE(r.options) << r.error;
   const Options& o = *r.options;
   EXPECT_TRUE(o.headless);
@@ -39,6 +39,15 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(o.balanceDir, "tables");
   EXPECT_EQ(o.plays, 3);
   EXPECT_EQ(o.jobs, 2);
+  EXPECT_EQ(o.services, "http://127.0.0.1:8787");  // without the trailing slash
+}
+
+// An empty address plays offline even when the build names a server; none leaves the build's.
+TEST(CommandLine, TheServicesAddressMayBeEmptyOrAbsent) {
+  EXPECT_EQ(ParseCommandLine({"--services", ""}).options->services, "");
+  EXPECT_EQ(ParseCommandLine({"--services", "https://play.test/api"}).options->services,
+            "https://play.test/api");
+  EXPECT_FALSE(ParseCommandLine({}).options->services);
 }
 
 struct BadLine {
@@ -78,7 +87,13 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{{"--size", "100000x720"}, "does not accept"},
                     BadLine{{"--balance", ""}, "does not accept"},
                     BadLine{{"--plays", "0"}, "does not accept"},
-                    BadLine{{"--jobs", "65"}, "does not accept"}));
+                    BadLine{{"--jobs", "65"}, "does not accept"},
+                    BadLine{{"--services", "127.0.0.1:8787"}, "does not accept"},
+                    BadLine{{"--services", "ftp://host"}, "does not accept"},
+                    BadLine{{"--services", "http://"}, "does not accept"},
+                    BadLine{{"--services", "http:///v1"}, "does not accept"},
+                    BadLine{{"--services", "http://host/?x=1"}, "does not accept"},
+                    BadLine{{"--services"}, "needs a value"}));
 
 namespace {
 struct ProgramRun {

@@ -17,11 +17,12 @@ std::filesystem::path FreshDataDir() {
 }
 }  // namespace
 
-GameHarness::GameHarness(const Setup& setup)
+GameHarness::GameHarness(const Setup& setup, const Services& services)
     : dataDir(setup.dataDir.empty() ? FreshDataDir() : setup.dataDir),
       ownsDataDir(setup.dataDir.empty()),
       data(DesignerData::Load(FROSTING_ASSETS_DIR)),
       resources(FROSTING_ASSETS_DIR),
+      http(services.url.empty() ? nullptr : engine::CreateHttpClient()),
       scene(setup.seed) {
   std::filesystem::create_directories(dataDir);
   if (!setup.remoteConfig.empty())
@@ -30,7 +31,14 @@ GameHarness::GameHarness(const Setup& setup)
   app.persistentDataPath = dataDir.string();
   app.deviceLanguage = setup.language;
   scene.SetAudioDevice(&audio);
-  SceneSettings settings{"https://privacy.test/", "https://store.test/", &trace, &analytics};
+  scene.SetHttpClient(http.get());
+  SceneSettings settings{"https://privacy.test/",
+                         "https://store.test/",
+                         &trace,
+                         &analytics,
+                         services.url,
+                         services.timeoutMs,
+                         [] { return std::string("2026-12-24T13:00:00Z"); }};
   game = BuildScene(scene, data, resources, settings);
 }
 

@@ -13,6 +13,7 @@
 #include "engine/backend/headless/recording_audio_device.h"
 #include "engine/core/scene.h"
 #include "engine/data/text_resources.h"
+#include "engine/platform/http_client.h"
 #include "game/game_manager.h"
 #include "services/trace.h"
 #include "services/trace_analytics.h"
@@ -30,9 +31,14 @@ class GameHarness {
     // starts of the game.
     std::filesystem::path dataDir;
   };
+  // The game-services server; without one the game is offline and has no HTTP client.
+  struct Services {
+    std::string url;
+    int timeoutMs = 5000;
+  };
 
   GameHarness() : GameHarness(Setup{}) {}
-  explicit GameHarness(const Setup& setup);
+  explicit GameHarness(const Setup& setup, const Services& services = {"", 5000});
   ~GameHarness();
 
   GameManager& gm() { return *game.gameManager; }
@@ -71,6 +77,7 @@ class GameHarness {
   Trace trace{traceText};
   TraceAnalytics analytics{&trace, [this] { return scene.time().frameCount; }};
   engine::RecordingAudioDevice audio;
+  std::unique_ptr<engine::HttpClient> http;  // outlives the scene that polls it
   engine::Scene scene;
   GameScene game;
 };

@@ -19,6 +19,7 @@ namespace engine {
 
 class RenderTarget;
 class AudioDevice;
+class HttpClient;
 
 class Scene {
  public:
@@ -44,7 +45,7 @@ class Scene {
 
   // One frame (run by engine/frame, above the systems it calls), in this order:
   //   1. input snapshot, then the pointer on the UI: button presses, list drags and the wheel
-  //      (a press acts before any Update sees it)
+  //      (a press acts before any Update sees it), then the completions of finished HTTP requests
   //   2. pending Start()s            3. Update()s in scene order
   //   4. routines whose wait is over (after the Updates, so a wait started in Update is counted
   //      from this frame)            5. physics: move bodies, begin contacts, callbacks
@@ -70,6 +71,9 @@ class Scene {
   RenderTarget* renderTarget() const { return renderTarget_; }
   void SetAudioDevice(AudioDevice* device) { audioDevice_ = device; }
   AudioDevice* audioDevice() const { return audioDevice_; }
+  // Polled every frame; none means the game is offline. It must outlive the scene's frames.
+  void SetHttpClient(HttpClient* client) { httpClient_ = client; }
+  HttpClient* httpClient() const { return httpClient_; }
 
   // Draws the current state once (used for screenshots of the last frame).
   void Draw(RenderTarget& target);
@@ -138,6 +142,7 @@ class Scene {
   int walkingBehaviours_ = 0;
   RenderTarget* renderTarget_ = nullptr;
   AudioDevice* audioDevice_ = nullptr;
+  HttpClient* httpClient_ = nullptr;
 };
 
 template <class Prefab>

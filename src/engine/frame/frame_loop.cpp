@@ -3,6 +3,7 @@
 #include "engine/core/scene.h"
 #include "engine/frame/scene_renderer.h"
 #include "engine/physics/physics2d.h"
+#include "engine/platform/http_client.h"
 #include "engine/ui/event_system.h"
 
 namespace engine {
@@ -14,6 +15,7 @@ void Scene::Tick(float dt) {
 
   input_.BeginFrame();
   ui::DispatchPointer(*this);
+  if (httpClient_) httpClient_->Poll();
   RunPendingStarts();
   RunUpdates();
   routines_.ResumeReady();

@@ -1,0 +1,21 @@
+// The services' small files in the data folder (credentials, cached tuning, the event queue):
+// written whole through a temporary file, so a crash leaves the old file or the new one.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace services_file {
+
+// Empty when the file does not exist or cannot be read.
+std::optional<std::string> Read(const std::string& path);
+
+// `ownerOnly` creates it readable and writable by its owner only (0600). False on failure, with a
+// log line under `tag`.
+bool Write(const std::string& path, const std::string& text, bool ownerOnly, const char* tag);
+
+// Moves a file that cannot be used to the first free "<path>.damaged-N", with a log line saying
+// why, so that nothing in it is lost and the game goes on without it.
+void SetAside(const std::string& path, const std::string& why, const char* tag);
+
+}  // namespace services_file

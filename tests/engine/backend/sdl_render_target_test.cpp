@@ -241,7 +241,7 @@ TEST(SpriteTextures, StaysWithinItsByteBudget) {
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(pixels.surface());
   const std::size_t budget = 3 * 128 * 128 * 4;
   {
-    SpriteTextures textures(renderer, std::string(kAssetsDir) + "/sprites", budget);
+    SpriteTextures textures(renderer, std::string(kAssetsDir) + "/sprites", {}, budget);
     for (float size = 60; size < 128; size += 1) {
       ASSERT_NE(textures.Get("test/square.svg", size, size), nullptr);
       EXPECT_LE(textures.bytes(), budget);

@@ -105,6 +105,37 @@ TEST_F(SdlAudioDeviceTest, AClipThatFailsToLoadLogsOnceAndPlaysNothing) {
   EXPECT_NE(log_[0].find("missing.wav"), std::string::npos);
 }
 
+TEST_F(SdlAudioDeviceTest, LetsGoOfClipsThatAreNotSoundingPastItsBudget) {
+  for (const char* name : {"a", "b", "c"})
+    WriteSilentWav(dir_ / "sfx" / (std::string(name) + ".wav"));
+  const AudioClip a{"sfx/a.wav", 10}, b{"sfx/b.wav", 10}, c{"sfx/c.wav", 10};
+  auto device = SdlAudioDevice::Open(dir_.string(), 1);  // nothing silent may stay
+  ASSERT_NE(device, nullptr);
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  ASSERT_EQ(Mix_QuerySpec(&rate, &format, &channels), 1);
+  const std::size_t clipBytes =
+      static_cast<std::size_t>(10 * rate * channels * SDL_AUDIO_BITSIZE(format) / 8);
+
+  device->Play(0, a, true, 1);
+  device->Play(1, b, true, 1);
+  EXPECT_EQ(device->count(), 2u) << "sounding clips stay, whatever the budget";
+  EXPECT_NEAR(static_cast<double>(device->bytes()), 2.0 * static_cast<double>(clipBytes),
+              0.01 * static_cast<double>(clipBytes));
+  device->Pause(0);
+  device->Stop(1);
+  device->Play(2, c, false, 1);
+  EXPECT_EQ(device->count(), 2u) << "the paused clip stays, the stopped one goes";
+  device->Resume(0);
+  EXPECT_EQ(Mix_Playing(0), 1);
+  device->Stop(0);
+  device->Stop(2);
+  device->Play(3, b, false, 1);
+  EXPECT_EQ(device->count(), 1u);
+  EXPECT_EQ(Mix_Playing(3), 1) << "a clip let go loads again when played";
+  EXPECT_TRUE(log_.empty());
+}
+
 TEST_F(SdlAudioDeviceTest, RunsSilentWithoutASoundDevice) {
   SDL_SetHint(SDL_HINT_AUDIODRIVER, "no-such-driver");
   EXPECT_EQ(SdlAudioDevice::Open(dir_.string()), nullptr);

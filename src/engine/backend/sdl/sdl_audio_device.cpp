@@ -17,9 +17,18 @@ int MixerVolume(float volume) {
   return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
+// The mixer converts a clip in a buffer sized for its widest step (four times a mono song) and
+// keeps all of it; only the converted sound is needed. The buffer is SDL's, as is its freeing.
+void TrimToLength(Mix_Chunk* chunk) {
+  if (!chunk->allocated || chunk->alen == 0) return;
+  if (void* trimmed = SDL_realloc(chunk->abuf, chunk->alen))
+    chunk->abuf = static_cast<Uint8*>(trimmed);
+}
+
 }  // namespace
 
-std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string audioDir) {
+std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string audioDir,
+                                                     std::size_t budgetBytes) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
       Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, kBufferFrames) != 0) {
     Log("audio", std::string("no sound device, running silent (") + SDL_GetError() + ")");
@@ -27,14 +36,14 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string audioDir) {
     return nullptr;
   }
   Mix_Init(MIX_INIT_OGG);  // WAV needs nothing; a missing decoder shows as a clip that fails
-  std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice(std::move(audioDir)));
+  std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice(std::move(audioDir), budgetBytes));
   device->channels_ = Mix_AllocateChannels(16);
   return device;
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
   Mix_HaltChannel(-1);
-  for (auto& [path, chunk] : chunks_) Mix_FreeChunk(chunk);
+  for (auto& [path, clip] : chunks_) Mix_FreeChunk(clip.chunk);
   Mix_CloseAudio();
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -47,7 +56,10 @@ void SdlAudioDevice::EnsureVoice(int voice) {
 }
 
 Mix_Chunk* SdlAudioDevice::Chunk(const std::string& path) {
-  if (auto it = chunks_.find(path); it != chunks_.end()) return it->second;
+  if (auto it = chunks_.find(path); it != chunks_.end()) {
+    it->second.lastPlay = ++plays_;
+    return it->second.chunk;
+  }
   if (broken_.contains(path)) return nullptr;
   std::string file = dir_ + "/" + path;
   Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
@@ -56,8 +68,32 @@ Mix_Chunk* SdlAudioDevice::Chunk(const std::string& path) {
     broken_.insert(path);
     return nullptr;
   }
-  chunks_.emplace(path, chunk);
+  TrimToLength(chunk);
+  bytes_ += chunk->alen;
+  chunks_.emplace(path, Clip{chunk, ++plays_});
   return chunk;
+}
+
+// Paused counts: a paused song resumes where it was.
+bool SdlAudioDevice::Sounding(const Mix_Chunk* chunk) const {
+  for (int voice = 0; voice < channels_; ++voice) {
+    if (Mix_GetChunk(voice) == chunk && (Mix_Playing(voice) || Mix_Paused(voice))) return true;
+  }
+  return false;
+}
+
+void SdlAudioDevice::EvictOverBudget() {
+  while (bytes_ > budget_) {
+    auto oldest = chunks_.end();
+    for (auto it = chunks_.begin(); it != chunks_.end(); ++it) {
+      bool older = oldest == chunks_.end() || it->second.lastPlay < oldest->second.lastPlay;
+      if (older && !Sounding(it->second.chunk)) oldest = it;
+    }
+    if (oldest == chunks_.end()) return;  // everything held is sounding
+    bytes_ -= oldest->second.chunk->alen;
+    Mix_FreeChunk(oldest->second.chunk);
+    chunks_.erase(oldest);
+  }
 }
 
 void SdlAudioDevice::Play(int voice, const AudioClip& clip, bool loop, float volume) {
@@ -69,6 +105,7 @@ void SdlAudioDevice::Play(int voice, const AudioClip& clip, bool loop, float vol
   if (!chunk) return;
   Mix_Volume(voice, MixerVolume(volume));
   Mix_PlayChannel(voice, chunk, loop ? -1 : 0);
+  EvictOverBudget();
 }
 
 // Channel -1 means "every channel" to the mixer: a voice is checked before it is passed on.

@@ -12,7 +12,9 @@ constexpr const char* kLeftOut =
     // They play through a mixer, whose sound device needs an audio thread or a browser.
     ":SdlAudioDeviceTest.PlaysPausesAndStopsItsVoices"
     ":SdlAudioDeviceTest.GrowsChannelsForEveryVoice"
-    ":SdlAudioDeviceTest.AClipThatFailsToLoadLogsOnceAndPlaysNothing";
+    ":SdlAudioDeviceTest.AClipThatFailsToLoadLogsOnceAndPlaysNothing"
+    ":SdlAudioDeviceTest.ASongStreamsAndAnswersToItsVoice"
+    ":SdlAudioDeviceTest.LetsGoOfClipsThatAreNotSoundingPastItsBudget";
 
 // Adds the left-out tests to the negative half of a --gtest_filter ("positive-negative").
 std::string WithoutLeftOut(const std::string& filter) {

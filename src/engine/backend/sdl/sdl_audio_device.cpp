@@ -42,6 +42,8 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string audioDir,
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
+  Mix_HaltMusic();
+  if (stream_) Mix_FreeMusic(stream_);
   Mix_HaltChannel(-1);
   for (auto& [path, clip] : chunks_) Mix_FreeChunk(clip.chunk);
   Mix_CloseAudio();
@@ -55,17 +57,19 @@ void SdlAudioDevice::EnsureVoice(int voice) {
   channels_ = Mix_AllocateChannels(std::max(voice + 1, channels_ * 2));
 }
 
+void SdlAudioDevice::Fail(const std::string& path) {
+  Log("audio", "cannot load " + dir_ + "/" + path + " (" + Mix_GetError() + "), it plays nothing");
+  broken_.insert(path);
+}
+
 Mix_Chunk* SdlAudioDevice::Chunk(const std::string& path) {
   if (auto it = chunks_.find(path); it != chunks_.end()) {
     it->second.lastPlay = ++plays_;
     return it->second.chunk;
   }
-  if (broken_.contains(path)) return nullptr;
-  std::string file = dir_ + "/" + path;
-  Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+  Mix_Chunk* chunk = Mix_LoadWAV((dir_ + "/" + path).c_str());
   if (!chunk) {
-    Log("audio", "cannot load " + file + " (" + Mix_GetError() + "), it plays nothing");
-    broken_.insert(path);
+    Fail(path);
     return nullptr;
   }
   TrimToLength(chunk);
@@ -96,11 +100,30 @@ void SdlAudioDevice::EvictOverBudget() {
   }
 }
 
+void SdlAudioDevice::Stream(int voice, const std::string& path, float volume) {
+  if (path != streamPath_) {
+    if (stream_) Mix_FreeMusic(stream_);
+    stream_ = Mix_LoadMUS((dir_ + "/" + path).c_str());
+    streamPath_ = stream_ ? path : std::string();
+    if (!stream_) {
+      Fail(path);
+      return;
+    }
+  }
+  Mix_VolumeMusic(MixerVolume(volume));
+  if (Mix_PlayMusic(stream_, -1) == 0) streamVoice_ = voice;
+}
+
 void SdlAudioDevice::Play(int voice, const AudioClip& clip, bool loop, float volume) {
   if (voice < 0) return;
   EnsureVoice(voice);
   if (!HasVoice(voice)) return;
-  Mix_HaltChannel(voice);
+  Stop(voice);
+  if (broken_.contains(clip.path)) return;
+  if (loop && streamVoice_ < 0) {
+    Stream(voice, clip.path, volume);
+    return;
+  }
   Mix_Chunk* chunk = Chunk(clip.path);
   if (!chunk) return;
   Mix_Volume(voice, MixerVolume(volume));
@@ -110,18 +133,25 @@ void SdlAudioDevice::Play(int voice, const AudioClip& clip, bool loop, float vol
 
 // Channel -1 means "every channel" to the mixer: a voice is checked before it is passed on.
 void SdlAudioDevice::Stop(int voice) {
+  if (Streams(voice)) {
+    Mix_HaltMusic();
+    streamVoice_ = -1;
+  }
   if (HasVoice(voice)) Mix_HaltChannel(voice);
 }
 
 void SdlAudioDevice::Pause(int voice) {
+  if (Streams(voice)) Mix_PauseMusic();
   if (HasVoice(voice)) Mix_Pause(voice);
 }
 
 void SdlAudioDevice::Resume(int voice) {
+  if (Streams(voice)) Mix_ResumeMusic();
   if (HasVoice(voice)) Mix_Resume(voice);
 }
 
 void SdlAudioDevice::SetVolume(int voice, float volume) {
+  if (Streams(voice)) Mix_VolumeMusic(MixerVolume(volume));
   if (HasVoice(voice)) Mix_Volume(voice, MixerVolume(volume));
 }
 

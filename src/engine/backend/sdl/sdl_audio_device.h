@@ -1,6 +1,8 @@
 // The engine's audio device over SDL_mixer: one mixer channel per voice, clips decoded whole when
-// first played and cached by path. Songs loop on their own voice like any other clip; a decoded
-// song is about 3 MB, so clips that are not playing are let go once the cache passes its budget.
+// first played and cached by path, and clips that are not playing let go once the cache passes
+// its budget. A looping clip is a song: it streams from its file on the mixer's music stream
+// instead (a decoded song is about 3 MB, and decoding it took a frame); a second song looping
+// while the first still streams plays decoded on its voice.
 #pragma once
 
 #include <SDL_mixer.h>
@@ -45,10 +47,13 @@ class SdlAudioDevice : public AudioDevice {
   SdlAudioDevice(std::string audioDir, std::size_t budgetBytes)
       : dir_(std::move(audioDir)), budget_(budgetBytes) {}
   Mix_Chunk* Chunk(const std::string& path);
+  void Fail(const std::string& path);  // logged once; the clip plays nothing from then on
   bool HasVoice(int voice) const { return voice >= 0 && voice < channels_; }
   void EnsureVoice(int voice);
   bool Sounding(const Mix_Chunk* chunk) const;
   void EvictOverBudget();
+  void Stream(int voice, const std::string& path, float volume);
+  bool Streams(int voice) const { return voice >= 0 && voice == streamVoice_; }
 
   std::string dir_;
   std::size_t budget_;
@@ -56,6 +61,9 @@ class SdlAudioDevice : public AudioDevice {
   std::uint64_t plays_ = 0;
   int channels_ = 0;
   std::unordered_map<std::string, Clip> chunks_;
+  Mix_Music* stream_ = nullptr;
+  std::string streamPath_;  // of `stream_`, kept loaded for the song's next start
+  int streamVoice_ = -1;    // the voice the stream plays for; -1 while it is stopped
   std::unordered_set<std::string> broken_;
 };
 

@@ -27,11 +27,12 @@ constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kWhite{255, 255, 255};
 constexpr Rgb kRed{255, 0, 0};
 
-// A 40 × 20 sprite, white on its left half or on its right half.
-std::string HalfWhite(int x) {
-  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"20\" "
-         "viewBox=\"0 0 40 20\"><rect x=\"" +
-         std::to_string(x) + "\" y=\"0\" width=\"20\" height=\"20\" fill=\"#ffffff\"/></svg>";
+// A sprite w × h, white on its left half or on its right half.
+std::string HalfWhite(int x, int w = 40, int h = 20) {
+  std::string size = "width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\"";
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" " + size + "><rect x=\"" + std::to_string(x) +
+         "\" y=\"0\" width=\"" + std::to_string(w / 2) + "\" height=\"" + std::to_string(h) +
+         "\" fill=\"#ffffff\"/></svg>";
 }
 const std::string kLeftWhite = HalfWhite(0);
 const std::string kRightWhite = HalfWhite(20);
@@ -56,15 +57,16 @@ class SpriteDiskCacheTest : public ::testing::Test {
     return {std::istreambuf_iterator<char>(in), {}};
   }
 
-  // One start: the sprite drawn over a 40 × 20 black canvas by a fresh sprite cache.
-  Pixels Start() const {
+  // One start: the sprite, asked for at w × h, drawn over a 40 × 20 black canvas by a fresh
+  // sprite cache.
+  Pixels Start(float w = 40, float h = 20) const {
     Pixels pixels = Pixels::Blank(40, 20);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(pixels.surface());
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     {
       SpriteTextures textures(renderer, (root_ / "sprites").string(), cache_.string());
-      SDL_Texture* texture = textures.Get("art.svg", 40, 20);
+      SDL_Texture* texture = textures.Get("art.svg", w, h);
       EXPECT_NE(texture, nullptr);
       if (texture) SDL_RenderCopy(renderer, texture, nullptr, nullptr);
       SDL_RenderFlush(renderer);
@@ -100,12 +102,29 @@ TEST_F(SpriteDiskCacheTest, ASecondStartReadsThePixelsKeptByTheFirst) {
     return static_cast<std::uintmax_t>(SpriteTextures::Bucket(pixels));
   };
   EXPECT_EQ(fs::file_size(entries[0]), 24u + side(40) * side(20) * 4u);
+}
 
-  // Paint the kept rows red behind a valid header: a start that shows red read them.
-  std::string entry = Read(entries[0]);
-  for (std::size_t i = 24; i < entry.size(); i += 4) entry.replace(i, 4, "\xff\x00\x00\xff", 4);
-  Write(entries[0], entry);
-  ExpectHalves(Start(), kRed, kRed);
+TEST_F(SpriteDiskCacheTest, KeptPixelsAreReadBackAtEverySize) {
+  struct Case {
+    std::string svg;
+    float w, h;
+  };
+  const std::string square = HalfWhite(0, 100, 100);
+  // The square at 100 (asked for 108) comes out of the rasterizer a pixel longer than asked.
+  for (const Case& c : std::vector<Case>{
+           {kLeftWhite, 40, 20}, {square, 100, 100}, {square, 200, 50}, {kLeftWhite, 20, 200}}) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+    fs::remove_all(cache_);
+    WriteSvg(c.svg);
+    Start(c.w, c.h);
+    std::vector<fs::path> entries = Entries();
+    ASSERT_EQ(entries.size(), 1u);
+    // Paint the kept rows red behind a valid header: a start that shows red read them.
+    std::string entry = Read(entries[0]);
+    for (std::size_t i = 24; i < entry.size(); i += 4) entry.replace(i, 4, "\xff\x00\x00\xff", 4);
+    Write(entries[0], entry);
+    ExpectHalves(Start(c.w, c.h), kRed, kRed);
+  }
 }
 
 TEST_F(SpriteDiskCacheTest, AnEditedSvgIsRasterizedAnew) {

@@ -48,8 +48,10 @@ SDL_Surface* ReadEntry(SDL_RWops* file, std::uint64_t hash, int askW, int askH) 
       std::memcmp(header.magic, expected.magic, sizeof header.magic) != 0 || header.hash != hash)
     return nullptr;
   int w = static_cast<int>(header.w), h = static_cast<int>(header.h);
-  bool sized = w > 0 && h > 0 && w <= kMaxEntrySide && h <= kMaxEntrySide &&
-               (askW == 0 || w == askW) && (askH == 0 || h == askH);
+  // The rasterizer rounds its scale up, so the asked side may come out a pixel longer.
+  auto near = [](int side, int asked) { return asked == 0 || side == asked || side == asked + 1; };
+  bool sized = w > 0 && h > 0 && w <= kMaxEntrySide && h <= kMaxEntrySide && near(w, askW) &&
+               near(h, askH);
   std::size_t rowBytes = static_cast<std::size_t>(w) * 4;
   if (!sized || SDL_RWsize(file) != static_cast<Sint64>(sizeof header + rowBytes * header.h))
     return nullptr;

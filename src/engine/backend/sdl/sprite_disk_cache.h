@@ -30,7 +30,8 @@ class SpriteDiskCache {
   static std::uint64_t ContentHash(std::string_view svg);
 
   // The SVG with this hash rasterized to `askW` pixels wide or `askH` high (the other side 0);
-  // null on a miss or an entry that does not decode to that size. The caller frees it.
+  // null on a miss or an entry that does not hold that size (or a pixel more). The caller frees
+  // it.
   SDL_Surface* Load(std::uint64_t hash, int askW, int askH) const;
   void Store(std::uint64_t hash, int askW, int askH, SDL_Surface* surface);
 

@@ -124,6 +124,24 @@ float DeclaredAspect(std::string_view root) {
   return 0;
 }
 
+// Art stretched into a box of other proportions covers it with pixels the box never shows at
+// that density (a square panel drawn a quarter as high): the side that overshoots is scaled down
+// to the box's, as the renderer's linear filter would have sampled it. `w` or `h` is the side to
+// fit; the other is 0 and stays as it is.
+SDL_Surface* FitOtherSide(SDL_Surface* surface, int w, int h) {
+  constexpr float kSlack = 1.25f;  // below this the texture is kept as it came
+  int fitW = w && surface->w > static_cast<int>(static_cast<float>(w) * kSlack) ? w : surface->w;
+  int fitH = h && surface->h > static_cast<int>(static_cast<float>(h) * kSlack) ? h : surface->h;
+  if (fitW == surface->w && fitH == surface->h) return surface;
+  SDL_Surface* fitted = SDL_CreateRGBSurfaceWithFormat(0, fitW, fitH, 32, surface->format->format);
+  if (!fitted || SDL_SoftStretchLinear(surface, nullptr, fitted, nullptr) != 0) {
+    SDL_FreeSurface(fitted);
+    return surface;
+  }
+  SDL_FreeSurface(surface);
+  return fitted;
+}
+
 }  // namespace
 
 const SpriteTextures::Source* SpriteTextures::LoadSource(const std::string& path) {
@@ -171,7 +189,9 @@ SDL_Surface* SpriteTextures::Surface(const Source& source, int w, int h) {
   CoverSize(w, h, source.aspect, askW, askH);
   if (SDL_Surface* kept = disk_.Load(source.hash, askW, askH)) return kept;
   SDL_Surface* surface = LoadSvg(source.svg, askW, askH);
-  if (surface) disk_.Store(source.hash, askW, askH, surface);
+  if (!surface) return nullptr;
+  surface = FitOtherSide(surface, askW ? 0 : w, askH ? 0 : h);
+  disk_.Store(source.hash, askW, askH, surface);
   return surface;
 }
 

@@ -16,6 +16,7 @@ namespace engine::backend {
 namespace {
 constexpr int kMaxSide = 2048;
 constexpr float kStepsPerOctave = 8;
+float DeclaredAspect(std::string_view root);
 }  // namespace
 
 std::size_t SpriteTextures::KeyHash::operator()(const Key& k) const {
@@ -59,6 +60,25 @@ SDL_Texture* SpriteTextures::Get(const std::string& path, float w, float h) {
   SDL_Texture* texture = it->second.texture;
   EvictOverBudget();
   return texture;
+}
+
+const SpriteTextures::Source* SpriteTextures::LoadSource(const std::string& path) {
+  if (auto it = sources_.find(path); it != sources_.end()) return &it->second;
+  std::ifstream in(dir_ + "/" + path, std::ios::binary);
+  if (!in) {
+    Fail(path, "file not found");
+    return nullptr;
+  }
+  std::string svg{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  // Checked here because the loader leaks what it parsed from a file that is not an SVG.
+  std::size_t root = svg.find("<svg");
+  if (root == std::string::npos) {
+    Fail(path, "not an SVG file");
+    return nullptr;
+  }
+  float aspect = DeclaredAspect(std::string_view(svg).substr(root, svg.find('>', root) - root));
+  std::uint64_t hash = SpriteDiskCache::ContentHash(svg);
+  return &sources_.emplace(path, Source{std::move(svg), aspect, hash}).first->second;
 }
 
 namespace {
@@ -143,25 +163,6 @@ SDL_Surface* FitOtherSide(SDL_Surface* surface, int w, int h) {
 }
 
 }  // namespace
-
-const SpriteTextures::Source* SpriteTextures::LoadSource(const std::string& path) {
-  if (auto it = sources_.find(path); it != sources_.end()) return &it->second;
-  std::ifstream in(dir_ + "/" + path, std::ios::binary);
-  if (!in) {
-    Fail(path, "file not found");
-    return nullptr;
-  }
-  std::string svg{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  // Checked here because the loader leaks what it parsed from a file that is not an SVG.
-  std::size_t root = svg.find("<svg");
-  if (root == std::string::npos) {
-    Fail(path, "not an SVG file");
-    return nullptr;
-  }
-  float aspect = DeclaredAspect(std::string_view(svg).substr(root, svg.find('>', root) - root));
-  std::uint64_t hash = SpriteDiskCache::ContentHash(svg);
-  return &sources_.emplace(path, Source{std::move(svg), aspect, hash}).first->second;
-}
 
 SDL_Texture* SpriteTextures::Rasterize(const std::string& path, int w, int h) {
   const Source* source = LoadSource(path);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -176,6 +178,38 @@ TEST_F(SpriteDiskCacheTest, ACacheFolderThatCannotBeWrittenOnlyCostsTime) {
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find(cache_.string()), std::string::npos);
   EXPECT_EQ(Read(cache_), "a file where the folder should be");
+}
+
+TEST_F(SpriteDiskCacheTest, PastItsBudgetTheEntriesUsedLongestAgoGo) {
+  const std::uintmax_t entryBytes = 24 + 10 * 10 * 4;  // an entry of 10 × 10 pixels
+  SpriteDiskCache cache(cache_.string(), 3 * entryBytes);
+  Pixels square = Pixels::Blank(10, 10);
+  auto holds = [&](std::uint64_t hash) {
+    SDL_Surface* surface = cache.Load(hash, 10, 0);
+    SDL_FreeSurface(surface);
+    return surface != nullptr;
+  };
+  // Entries are named by their hash in hexadecimal first.
+  auto age = [&](std::uint64_t hash, int hours) {
+    for (const fs::path& entry : Entries()) {
+      if (entry.filename().string().rfind(std::string(15, '0') + std::to_string(hash), 0) != 0)
+        continue;
+      fs::last_write_time(entry, fs::file_time_type::clock::now() - std::chrono::hours(hours));
+    }
+  };
+  for (std::uint64_t hash : {1u, 2u, 3u}) cache.Store(hash, 10, 0, square.surface());
+  ASSERT_EQ(Entries().size(), 3u);
+  age(1, 3), age(2, 2), age(3, 1);
+  EXPECT_TRUE(holds(1));  // read again: the newest now
+
+  cache.Store(4, 10, 0, square.surface());
+  EXPECT_FALSE(holds(2));
+  for (std::uint64_t hash : {1u, 3u, 4u}) EXPECT_TRUE(holds(hash)) << hash;
+
+  SpriteDiskCache tiny(cache_.string(), 1);
+  tiny.Store(5, 10, 0, square.surface());
+  EXPECT_EQ(Entries().size(), 1u) << "the entry just written stays, whatever the budget";
+  EXPECT_TRUE(holds(5));
 }
 
 TEST(SpriteDiskCache, TheFolderFollowsTheUsersCacheSetting) {

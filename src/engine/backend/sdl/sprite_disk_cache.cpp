@@ -2,11 +2,13 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/log.h"
 
@@ -50,8 +52,8 @@ SDL_Surface* ReadEntry(SDL_RWops* file, std::uint64_t hash, int askW, int askH) 
   int w = static_cast<int>(header.w), h = static_cast<int>(header.h);
   // The rasterizer rounds its scale up, so the asked side may come out a pixel longer.
   auto near = [](int side, int asked) { return asked == 0 || side == asked || side == asked + 1; };
-  bool sized = w > 0 && h > 0 && w <= kMaxEntrySide && h <= kMaxEntrySide && near(w, askW) &&
-               near(h, askH);
+  bool sized =
+      w > 0 && h > 0 && w <= kMaxEntrySide && h <= kMaxEntrySide && near(w, askW) && near(h, askH);
   std::size_t rowBytes = static_cast<std::size_t>(w) * 4;
   if (!sized || SDL_RWsize(file) != static_cast<Sint64>(sizeof header + rowBytes * header.h))
     return nullptr;
@@ -117,7 +119,38 @@ SDL_Surface* SpriteDiskCache::Load(std::uint64_t hash, int askW, int askH) const
   if (!file) return nullptr;
   SDL_Surface* surface = ReadEntry(file, hash, askW, askH);
   SDL_RWclose(file);
+  // The time of last use, for the pruning: the entries of every start stay newest.
+  std::error_code error;
+  if (surface)
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now(), error);
   return surface;
+}
+
+// Entries are dropped oldest first until the folder is within its budget; `kept`, just written,
+// stays whatever its size.
+void SpriteDiskCache::Prune(const std::string& kept) const {
+  namespace fs = std::filesystem;
+  struct Entry {
+    fs::path path;
+    fs::file_time_type time;
+    std::uintmax_t bytes;
+  };
+  std::vector<Entry> entries;
+  std::uintmax_t total = 0;
+  std::error_code error;
+  for (const fs::directory_entry& item : fs::directory_iterator(dir_, error)) {
+    if (!item.is_regular_file(error)) continue;
+    Entry entry{item.path(), item.last_write_time(error), item.file_size(error)};
+    if (error) continue;
+    total += entry.bytes;
+    if (entry.path != fs::path(kept)) entries.push_back(std::move(entry));
+  }
+  std::sort(entries.begin(), entries.end(),
+            [](const Entry& a, const Entry& b) { return a.time < b.time; });
+  for (const Entry& entry : entries) {
+    if (total <= budget_) return;
+    if (fs::remove(entry.path, error)) total -= entry.bytes;
+  }
 }
 
 void SpriteDiskCache::Store(std::uint64_t hash, int askW, int askH, SDL_Surface* surface) {
@@ -129,7 +162,10 @@ void SpriteDiskCache::Store(std::uint64_t hash, int askW, int askH, SDL_Surface*
   std::string temporary = path + ".tmp" + std::to_string(SDL_GetPerformanceCounter());
   bool stored = WriteEntry(temporary, hash, surface);
   if (stored) std::filesystem::rename(temporary, path, error);
-  if (stored && !error) return;
+  if (stored && !error) {
+    Prune(path);
+    return;
+  }
   std::filesystem::remove(temporary, error);
   if (warned_) return;
   warned_ = true;

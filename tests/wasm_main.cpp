@@ -14,7 +14,10 @@ constexpr const char* kLeftOut =
     ":SdlAudioDeviceTest.GrowsChannelsForEveryVoice"
     ":SdlAudioDeviceTest.AClipThatFailsToLoadLogsOnceAndPlaysNothing"
     ":SdlAudioDeviceTest.ASongStreamsAndAnswersToItsVoice"
-    ":SdlAudioDeviceTest.LetsGoOfClipsThatAreNotSoundingPastItsBudget";
+    ":SdlAudioDeviceTest.LetsGoOfClipsThatAreNotSoundingPastItsBudget"
+    // It orders files by times it sets, and node's file system does not give a time set to now
+    // back as the newest; the browser build keeps no sprite cache.
+    ":SpriteDiskCacheTest.PastItsBudgetTheEntriesUsedLongestAgoGo";
 
 // Adds the left-out tests to the negative half of a --gtest_filter ("positive-negative").
 std::string WithoutLeftOut(const std::string& filter) {

@@ -17,7 +17,7 @@ int MixerVolume(float volume) {
   return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
-// The mixer converts a clip in a buffer sized for its widest step (four times a mono song) and
+// The mixer converts a clip in a buffer sized for its widest step (four times a mono clip) and
 // keeps all of it; only the converted sound is needed. The buffer is SDL's, as is its freeing.
 void TrimToLength(Mix_Chunk* chunk) {
   if (!chunk->allocated || chunk->alen == 0) return;
@@ -78,7 +78,7 @@ Mix_Chunk* SdlAudioDevice::Chunk(const std::string& path) {
   return chunk;
 }
 
-// Paused counts: a paused song resumes where it was.
+// Paused counts: a paused clip resumes where it was.
 bool SdlAudioDevice::Sounding(const Mix_Chunk* chunk) const {
   for (int voice = 0; voice < channels_; ++voice) {
     if (Mix_GetChunk(voice) == chunk && (Mix_Playing(voice) || Mix_Paused(voice))) return true;

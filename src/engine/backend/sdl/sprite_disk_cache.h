@@ -38,8 +38,6 @@ class SpriteDiskCache {
   SDL_Surface* Load(std::uint64_t hash, int askW, int askH) const;
   void Store(std::uint64_t hash, int askW, int askH, SDL_Surface* surface);
 
-  const std::string& dir() const { return dir_; }
-
  private:
   std::string EntryPath(std::uint64_t hash, int askW, int askH) const;
   void Prune(const std::string& kept) const;

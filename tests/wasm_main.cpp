@@ -12,7 +12,12 @@ constexpr const char* kLeftOut =
     // They play through a mixer, whose sound device needs an audio thread or a browser.
     ":SdlAudioDeviceTest.PlaysPausesAndStopsItsVoices"
     ":SdlAudioDeviceTest.GrowsChannelsForEveryVoice"
-    ":SdlAudioDeviceTest.AClipThatFailsToLoadLogsOnceAndPlaysNothing";
+    ":SdlAudioDeviceTest.AClipThatFailsToLoadLogsOnceAndPlaysNothing"
+    ":SdlAudioDeviceTest.ASongStreamsAndAnswersToItsVoice"
+    ":SdlAudioDeviceTest.LetsGoOfClipsThatAreNotSoundingPastItsBudget"
+    // It orders files by times it sets, and node's file system does not give a time set to now
+    // back as the newest; the browser build keeps no sprite cache.
+    ":SpriteDiskCacheTest.PastItsBudgetTheEntriesUsedLongestAgoGo";
 
 // Adds the left-out tests to the negative half of a --gtest_filter ("positive-negative").
 std::string WithoutLeftOut(const std::string& filter) {

@@ -6,6 +6,8 @@ set -euo pipefail
 binary=$1
 here=$(dirname "$0")
 dir=$(mktemp -d)
+# Rasterized sprites go to a cache of the test's own, not the user's.
+export XDG_CACHE_HOME="$dir/cache"
 trap 'kill "$game" 2>/dev/null || true; rm -rf "$dir"' EXIT
 
 "$binary" --frames 420 --data-dir "$dir/data" --trace "$dir/trace.jsonl" --screenshot "$dir/after.png" &

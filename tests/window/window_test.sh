@@ -4,6 +4,8 @@
 set -euo pipefail
 binary=$1
 dir=$(mktemp -d)
+# Rasterized sprites go to a cache of the test's own, not the user's.
+export XDG_CACHE_HOME="$dir/cache"
 trap 'rm -rf "$dir"' EXIT
 
 "$binary" --frames 120 --data-dir "$dir/data" --trace "$dir/trace.jsonl" --screenshot "$dir/window.png"

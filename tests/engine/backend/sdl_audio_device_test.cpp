@@ -59,7 +59,7 @@ const AudioClip kMissing{"sfx/missing.wav", 1};
 TEST_F(SdlAudioDeviceTest, PlaysPausesAndStopsItsVoices) {
   auto device = SdlAudioDevice::Open(dir_.string());
   ASSERT_NE(device, nullptr);
-  device->Play(0, kSilence, true, 0.5f);
+  device->Play(0, kSilence, false, 0.5f);
   EXPECT_EQ(Mix_Playing(0), 1);
   EXPECT_EQ(Mix_Volume(0, -1), MIX_MAX_VOLUME / 2);
 
@@ -88,7 +88,7 @@ TEST_F(SdlAudioDeviceTest, PlaysPausesAndStopsItsVoices) {
 TEST_F(SdlAudioDeviceTest, GrowsChannelsForEveryVoice) {
   auto device = SdlAudioDevice::Open(dir_.string());
   ASSERT_NE(device, nullptr);
-  device->Play(40, kSilence, true, 1);
+  device->Play(40, kSilence, false, 1);
   EXPECT_GT(Mix_AllocateChannels(-1), 40);
   EXPECT_EQ(Mix_Playing(40), 1);
 }
@@ -96,13 +96,82 @@ TEST_F(SdlAudioDeviceTest, GrowsChannelsForEveryVoice) {
 TEST_F(SdlAudioDeviceTest, AClipThatFailsToLoadLogsOnceAndPlaysNothing) {
   auto device = SdlAudioDevice::Open(dir_.string());
   ASSERT_NE(device, nullptr);
-  device->Play(2, kSilence, true, 1);
+  device->Play(2, kSilence, false, 1);
   device->Play(2, kMissing, false, 1);
   device->Play(2, kMissing, false, 1);
   EXPECT_EQ(Mix_Playing(2), 0) << "a new clip replaces the old one even when it cannot play";
   ASSERT_EQ(log_.size(), 1u);
   EXPECT_NE(log_[0].find("[audio]"), std::string::npos);
   EXPECT_NE(log_[0].find("missing.wav"), std::string::npos);
+}
+
+TEST_F(SdlAudioDeviceTest, ASongStreamsAndAnswersToItsVoice) {
+  auto device = SdlAudioDevice::Open(dir_.string());
+  ASSERT_NE(device, nullptr);
+  device->Play(3, kSilence, true, 0.5f);
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+  EXPECT_EQ(Mix_Playing(3), 0);
+  EXPECT_EQ(device->count(), 0u) << "nothing decoded whole";
+  EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+
+  device->Pause(3);
+  EXPECT_EQ(Mix_PausedMusic(), 1);
+  device->Resume(3);
+  EXPECT_EQ(Mix_PausedMusic(), 0);
+  device->SetVolume(3, 0);
+  EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+  EXPECT_EQ(Mix_PlayingMusic(), 1) << "a muted song keeps playing";
+  device->Stop(4);
+  device->Pause(4);
+  EXPECT_EQ(Mix_PlayingMusic() - Mix_PausedMusic(), 1) << "another voice leaves the song alone";
+
+  device->Play(4, kSilence, true, 1);
+  EXPECT_EQ(Mix_Playing(4), 1) << "a second song plays decoded while the first streams";
+  device->Play(3, kSilence, false, 1);
+  EXPECT_EQ(Mix_PlayingMusic(), 0) << "a new clip on the song's voice ends the song";
+  EXPECT_EQ(Mix_Playing(3), 1);
+  device->Stop(3);
+  device->Play(5, kSilence, true, 1);
+  EXPECT_EQ(Mix_PlayingMusic(), 1) << "a stopped stream is free for the next song";
+  device->Stop(5);
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
+
+  device->Play(6, kMissing, true, 1);
+  device->Play(6, kMissing, true, 1);
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
+  ASSERT_EQ(log_.size(), 1u) << "a song that cannot load is logged once";
+  EXPECT_NE(log_[0].find("missing.wav"), std::string::npos);
+}
+
+TEST_F(SdlAudioDeviceTest, LetsGoOfClipsThatAreNotSoundingPastItsBudget) {
+  for (const char* name : {"a", "b", "c"})
+    WriteSilentWav(dir_ / "sfx" / (std::string(name) + ".wav"));
+  const AudioClip a{"sfx/a.wav", 10}, b{"sfx/b.wav", 10}, c{"sfx/c.wav", 10};
+  auto device = SdlAudioDevice::Open(dir_.string(), 1);  // nothing silent may stay
+  ASSERT_NE(device, nullptr);
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  ASSERT_EQ(Mix_QuerySpec(&rate, &format, &channels), 1);
+  const std::size_t clipBytes =
+      static_cast<std::size_t>(10 * rate * channels * SDL_AUDIO_BITSIZE(format) / 8);
+
+  device->Play(0, a, false, 1);
+  device->Play(1, b, false, 1);
+  EXPECT_EQ(device->count(), 2u) << "sounding clips stay, whatever the budget";
+  EXPECT_NEAR(static_cast<double>(device->bytes()), 2.0 * static_cast<double>(clipBytes),
+              0.01 * static_cast<double>(clipBytes));
+  device->Pause(0);
+  device->Stop(1);
+  device->Play(2, c, false, 1);
+  EXPECT_EQ(device->count(), 2u) << "the paused clip stays, the stopped one goes";
+  device->Resume(0);
+  EXPECT_EQ(Mix_Playing(0), 1);
+  device->Stop(0);
+  device->Stop(2);
+  device->Play(3, b, false, 1);
+  EXPECT_EQ(device->count(), 1u);
+  EXPECT_EQ(Mix_Playing(3), 1) << "a clip let go loads again when played";
+  EXPECT_TRUE(log_.empty());
 }
 
 TEST_F(SdlAudioDeviceTest, RunsSilentWithoutASoundDevice) {

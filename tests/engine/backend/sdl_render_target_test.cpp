@@ -241,12 +241,44 @@ TEST(SpriteTextures, StaysWithinItsByteBudget) {
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(pixels.surface());
   const std::size_t budget = 3 * 128 * 128 * 4;
   {
-    SpriteTextures textures(renderer, std::string(kAssetsDir) + "/sprites", budget);
+    SpriteTextures textures(renderer, std::string(kAssetsDir) + "/sprites", {}, budget);
     for (float size = 60; size < 128; size += 1) {
       ASSERT_NE(textures.Get("test/square.svg", size, size), nullptr);
       EXPECT_LE(textures.bytes(), budget);
     }
     EXPECT_GT(textures.count(), 1u);
+  }
+  SDL_DestroyRenderer(renderer);
+}
+
+TEST(SpriteTextures, AStretchedSpriteHoldsAboutThePixelsOfItsBox) {
+  struct Case {
+    const char* path;
+    float w, h;
+    int expectedW, expectedH;
+  };
+  auto b = [](float pixels) { return SpriteTextures::Bucket(pixels); };
+  Pixels pixels = Pixels::Blank(16, 16);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(pixels.surface());
+  {
+    SpriteTextures textures(renderer, std::string(kAssetsDir) + "/sprites");
+    for (const Case& c : std::vector<Case>{
+             {"test/square.svg", 100, 25, b(100), b(25)},
+             {"test/square.svg", 25, 100, b(25), b(100)},
+             {"test/square.svg", 100, 90, b(100), b(100)},  // close enough: as it came
+             {"test/square.svg", 60, 60, b(60), b(60)},
+             {"test/wide_view_box.svg", 20, 200, b(20), b(200)},
+             {"test/wide_view_box.svg", 200, 20, b(200), b(20)},
+             {"test/wide_view_box.svg", 100, 50, b(100), b(100) / 2},
+         }) {
+      SDL_Texture* texture = textures.Get(c.path, c.w, c.h);
+      ASSERT_NE(texture, nullptr);
+      int w = 0, h = 0;
+      SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+      // The rasterizer may round a side a pixel up.
+      EXPECT_NEAR(w, c.expectedW, 1) << c.path << " at " << c.w << " x " << c.h;
+      EXPECT_NEAR(h, c.expectedH, 1) << c.path << " at " << c.w << " x " << c.h;
+    }
   }
   SDL_DestroyRenderer(renderer);
 }

@@ -1,9 +1,14 @@
-// The engine's audio device over SDL_mixer: one mixer channel per voice, clips loaded whole and
-// cached by path. Songs loop on their own voice like any other clip.
+// The engine's audio device over SDL_mixer: one mixer channel per voice, clips decoded whole when
+// first played and cached by path, and clips that are not playing let go once the cache passes
+// its budget. A looping clip is a song: it streams from its file on the mixer's music stream
+// instead (a decoded song is about 3 MB, and decoding it took a frame); a second song looping
+// while the first still streams plays decoded on its voice.
 #pragma once
 
 #include <SDL_mixer.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -16,8 +21,10 @@ namespace engine::backend {
 class SdlAudioDevice : public AudioDevice {
  public:
   // Opens the sound device; nothing (and one log line) when there is none, and the game runs
-  // silent. `audioDir` is assets/audio.
-  static std::unique_ptr<SdlAudioDevice> Open(std::string audioDir);
+  // silent. `audioDir` is assets/audio. Over `budgetBytes` of decoded clips, those not playing go,
+  // least recently started first: one song and every sound effect fit in the default.
+  static std::unique_ptr<SdlAudioDevice> Open(std::string audioDir,
+                                              std::size_t budgetBytes = std::size_t{6} << 20);
   ~SdlAudioDevice() override;
   SdlAudioDevice(const SdlAudioDevice&) = delete;
   SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
@@ -28,15 +35,35 @@ class SdlAudioDevice : public AudioDevice {
   void Resume(int voice) override;
   void SetVolume(int voice, float volume) override;
 
+  std::size_t bytes() const { return bytes_; }  // decoded clips held
+  std::size_t count() const { return chunks_.size(); }
+
  private:
-  explicit SdlAudioDevice(std::string audioDir) : dir_(std::move(audioDir)) {}
+  struct Clip {
+    Mix_Chunk* chunk = nullptr;
+    std::uint64_t lastPlay = 0;
+  };
+
+  SdlAudioDevice(std::string audioDir, std::size_t budgetBytes)
+      : dir_(std::move(audioDir)), budget_(budgetBytes) {}
   Mix_Chunk* Chunk(const std::string& path);
+  void Fail(const std::string& path);  // logged once; the clip plays nothing from then on
   bool HasVoice(int voice) const { return voice >= 0 && voice < channels_; }
   void EnsureVoice(int voice);
+  bool Sounding(const Mix_Chunk* chunk) const;
+  void EvictOverBudget();
+  void Stream(int voice, const std::string& path, float volume);
+  bool Streams(int voice) const { return voice >= 0 && voice == streamVoice_; }
 
   std::string dir_;
+  std::size_t budget_;
+  std::size_t bytes_ = 0;
+  std::uint64_t plays_ = 0;
   int channels_ = 0;
-  std::unordered_map<std::string, Mix_Chunk*> chunks_;
+  std::unordered_map<std::string, Clip> chunks_;
+  Mix_Music* stream_ = nullptr;
+  std::string streamPath_;  // of `stream_`, kept loaded for the song's next start
+  int streamVoice_ = -1;    // the voice the stream plays for; -1 while it is stopped
   std::unordered_set<std::string> broken_;
 };
 

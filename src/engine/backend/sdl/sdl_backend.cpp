@@ -12,6 +12,7 @@
 #include "engine/backend/sdl/sdl_audio_device.h"
 #include "engine/backend/sdl/sdl_input.h"
 #include "engine/backend/sdl/sdl_render_target.h"
+#include "engine/backend/sdl/sprite_disk_cache.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 
@@ -28,6 +29,15 @@ namespace {
 constexpr float kMaxStep = 0.1f;
 constexpr float kFirstStep = 1.0f / 60.0f;
 constexpr int kDefaultFrameRate = 60;
+
+// The browser build rasterizes every time: its files live in memory and are gone with the page.
+std::string SpriteCacheDir() {
+#ifdef __EMSCRIPTEN__
+  return {};
+#else
+  return backend::SpriteDiskCache::DefaultDir();
+#endif
+}
 
 class SdlBackend : public Backend {
  public:
@@ -98,8 +108,8 @@ bool SdlBackend::OpenWindow(std::string& error) {
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer_, &info);
   vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-  target_ = std::make_unique<backend::SdlRenderTarget>(renderer_, options_.assetsDir,
-                                                       backend::SdlRenderTarget::Present::OnEnd);
+  target_ = std::make_unique<backend::SdlRenderTarget>(
+      renderer_, options_.assetsDir, backend::SdlRenderTarget::Present::OnEnd, SpriteCacheDir());
   return true;
 }
 

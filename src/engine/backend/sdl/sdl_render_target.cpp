@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/log.h"
 
@@ -56,10 +57,10 @@ float FillAmount(const SpriteDraw& draw) {
 }  // namespace
 
 SdlRenderTarget::SdlRenderTarget(SDL_Renderer* renderer, const std::string& assetsDir,
-                                 Present present)
+                                 Present present, std::string spriteCacheDir)
     : renderer_(renderer),
       present_(present),
-      sprites_(renderer, assetsDir + "/sprites"),
+      sprites_(renderer, assetsDir + "/sprites", std::move(spriteCacheDir)),
       texts_(renderer, assetsDir + "/fonts/comfortaa_bold.ttf") {}
 
 SdlRenderTarget::~SdlRenderTarget() {

@@ -17,8 +17,10 @@ class SdlRenderTarget : public RenderTarget {
  public:
   enum class Present { OnEnd, Never };
 
-  // `assetsDir` holds sprites/ and fonts/. The renderer must outlive the target.
-  SdlRenderTarget(SDL_Renderer* renderer, const std::string& assetsDir, Present present);
+  // `assetsDir` holds sprites/ and fonts/; rasterized sprites are kept in `spriteCacheDir` for
+  // the next run unless it is empty. The renderer must outlive the target.
+  SdlRenderTarget(SDL_Renderer* renderer, const std::string& assetsDir, Present present,
+                  std::string spriteCacheDir = {});
   ~SdlRenderTarget() override;
   SdlRenderTarget(const SdlRenderTarget&) = delete;
   SdlRenderTarget& operator=(const SdlRenderTarget&) = delete;

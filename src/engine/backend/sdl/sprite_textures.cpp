@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 #include <utility>
 
 #include "engine/core/log.h"
@@ -14,6 +16,7 @@ namespace engine::backend {
 namespace {
 constexpr int kMaxSide = 2048;
 constexpr float kStepsPerOctave = 8;
+float DeclaredAspect(std::string_view root);
 }  // namespace
 
 std::size_t SpriteTextures::KeyHash::operator()(const Key& k) const {
@@ -22,8 +25,11 @@ std::size_t SpriteTextures::KeyHash::operator()(const Key& k) const {
 }
 
 SpriteTextures::SpriteTextures(SDL_Renderer* renderer, std::string spritesDir,
-                               std::size_t budgetBytes)
-    : renderer_(renderer), dir_(std::move(spritesDir)), budget_(budgetBytes) {}
+                               std::string diskCacheDir, std::size_t budgetBytes)
+    : renderer_(renderer),
+      dir_(std::move(spritesDir)),
+      disk_(std::move(diskCacheDir)),
+      budget_(budgetBytes) {}
 
 SpriteTextures::~SpriteTextures() {
   for (auto& [key, entry] : entries_) SDL_DestroyTexture(entry.texture);
@@ -63,23 +69,28 @@ const SpriteTextures::Source* SpriteTextures::LoadSource(const std::string& path
     Fail(path, "file not found");
     return nullptr;
   }
-  Source source{{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}, 0};
+  std::string svg{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   // Checked here because the loader leaks what it parsed from a file that is not an SVG.
-  if (source.svg.find("<svg") == std::string::npos) {
+  std::size_t root = svg.find("<svg");
+  if (root == std::string::npos) {
     Fail(path, "not an SVG file");
     return nullptr;
   }
-  return &sources_.emplace(path, std::move(source)).first->second;
+  float aspect = DeclaredAspect(std::string_view(svg).substr(root, svg.find('>', root) - root));
+  std::uint64_t hash = SpriteDiskCache::ContentHash(svg);
+  return &sources_.emplace(path, Source{std::move(svg), aspect, hash}).first->second;
 }
 
 namespace {
 
 // The loader fits the art inside the size it is given; asking for one side only (the other 0)
-// makes it cover the box instead, so a stretched image stays sharp both ways.
+// makes it cover the box instead, so a stretched image stays sharp both ways. Art of unknown
+// proportions is matched to the width.
 void CoverSize(int w, int h, float aspect, int& askW, int& askH) {
-  bool wider = static_cast<float>(w) / static_cast<float>(h) > aspect;
+  bool wider = aspect <= 0 || static_cast<float>(w) / static_cast<float>(h) > aspect;
   askW = wider ? w : 0;
   askH = wider ? 0 : h;
+  if (aspect <= 0) return;
   if (wider && static_cast<float>(w) / aspect > kMaxSide) askW = 0, askH = kMaxSide;
   if (!wider && static_cast<float>(h) * aspect > kMaxSide) askW = kMaxSide, askH = 0;
 }
@@ -96,28 +107,67 @@ SDL_Surface* LoadSvg(const std::string& svg, int w, int h) {
   return surface;
 }
 
+// The value of an attribute of the root element; empty when it has none.
+std::string Attribute(std::string_view root, std::string_view name) {
+  std::string key(" ");
+  key.append(name).append("=\"");
+  std::size_t start = root.find(key);
+  if (start == std::string_view::npos) return {};
+  start += key.size();
+  return std::string(root.substr(start, root.find('"', start) - start));
+}
+
+// Reads `count` numbers (a length in user units, "96" or "96px", or a view box's four); false
+// when the text is anything else.
+bool Numbers(std::string text, float* values, int count) {
+  std::replace(text.begin(), text.end(), ',', ' ');
+  const char* cursor = text.c_str();
+  for (int i = 0; i < count; ++i) {
+    char* end = nullptr;
+    values[i] = std::strtof(cursor, &end);
+    if (end == cursor) return false;
+    cursor = end;
+  }
+  std::string_view rest(cursor);
+  return rest.empty() || rest == "px";
+}
+
+// The proportions the rasterizer gives the art: its width and height, else its view box; 0 when
+// it declares neither. Known before rasterizing, they let one pass cover the drawn box.
+float DeclaredAspect(std::string_view root) {
+  float w = 0, h = 0, box[4] = {};
+  if (Numbers(Attribute(root, "width"), &w, 1) && Numbers(Attribute(root, "height"), &h, 1) &&
+      w > 0 && h > 0)
+    return w / h;
+  if (Numbers(Attribute(root, "viewBox"), box, 4) && box[2] > 0 && box[3] > 0)
+    return box[2] / box[3];
+  return 0;
+}
+
+// Art stretched into a box of other proportions covers it with pixels the box never shows at
+// that density (a square panel drawn a quarter as high): the side that overshoots is scaled down
+// to the box's, as the renderer's linear filter would have sampled it. `w` or `h` is the side to
+// fit; the other is 0 and stays as it is.
+SDL_Surface* FitOtherSide(SDL_Surface* surface, int w, int h) {
+  constexpr float kSlack = 1.25f;  // below this the texture is kept as it came
+  int fitW = w && surface->w > static_cast<int>(static_cast<float>(w) * kSlack) ? w : surface->w;
+  int fitH = h && surface->h > static_cast<int>(static_cast<float>(h) * kSlack) ? h : surface->h;
+  if (fitW == surface->w && fitH == surface->h) return surface;
+  SDL_Surface* fitted = SDL_CreateRGBSurfaceWithFormat(0, fitW, fitH, 32, surface->format->format);
+  if (!fitted || SDL_SoftStretchLinear(surface, nullptr, fitted, nullptr) != 0) {
+    SDL_FreeSurface(fitted);
+    return surface;
+  }
+  SDL_FreeSurface(surface);
+  return fitted;
+}
+
 }  // namespace
 
 SDL_Texture* SpriteTextures::Rasterize(const std::string& path, int w, int h) {
   const Source* source = LoadSource(path);
   if (!source) return nullptr;
-  float aspect = source->aspect;
-  SDL_Surface* surface = nullptr;
-  if (aspect <= 0) {
-    // The art's proportions are known only once it is parsed: fit first, then cover if needed.
-    surface = LoadSvg(source->svg, w, h);
-    if (surface) {
-      aspect = static_cast<float>(surface->w) / static_cast<float>(surface->h);
-      sources_[path].aspect = aspect;
-      if (surface->w + 1 < w || surface->h + 1 < h)
-        SDL_FreeSurface(std::exchange(surface, nullptr));
-    }
-  }
-  if (!surface && aspect > 0) {
-    int askW = 0, askH = 0;
-    CoverSize(w, h, aspect, askW, askH);
-    surface = LoadSvg(source->svg, askW, askH);
-  }
+  SDL_Surface* surface = Surface(*source, w, h);
   if (!surface) {
     Fail(path, IMG_GetError());
     return nullptr;
@@ -132,6 +182,18 @@ SDL_Texture* SpriteTextures::Rasterize(const std::string& path, int w, int h) {
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   return texture;
+}
+
+// One rasterization at the size that covers w × h, or the copy the disk cache kept of it.
+SDL_Surface* SpriteTextures::Surface(const Source& source, int w, int h) {
+  int askW = 0, askH = 0;
+  CoverSize(w, h, source.aspect, askW, askH);
+  if (SDL_Surface* kept = disk_.Load(source.hash, askW, askH)) return kept;
+  SDL_Surface* surface = LoadSvg(source.svg, askW, askH);
+  if (!surface) return nullptr;
+  surface = FitOtherSide(surface, askW ? 0 : w, askH ? 0 : h);
+  disk_.Store(source.hash, askW, askH, surface);
+  return surface;
 }
 
 void SpriteTextures::Fail(const std::string& path, const std::string& why) {

@@ -2,7 +2,7 @@
 //
 // Sizes snap to steps of about 9%, so a resize or a scale animation rasterizes a handful of
 // textures instead of one a frame; the least recently drawn ones go once the cache passes its
-// byte budget.
+// byte budget. With a disk cache folder, each rasterization is kept there for the next start.
 #pragma once
 
 #include <SDL.h>
@@ -13,11 +13,14 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/backend/sdl/sprite_disk_cache.h"
+
 namespace engine::backend {
 
 class SpriteTextures {
  public:
-  SpriteTextures(SDL_Renderer* renderer, std::string spritesDir,
+  // `diskCacheDir` empty: every start rasterizes anew.
+  SpriteTextures(SDL_Renderer* renderer, std::string spritesDir, std::string diskCacheDir = {},
                  std::size_t budgetBytes = std::size_t{64} << 20);
   ~SpriteTextures();
   SpriteTextures(const SpriteTextures&) = delete;
@@ -50,16 +53,19 @@ class SpriteTextures {
   };
   struct Source {
     std::string svg;
-    float aspect = 0;  // width / height once known, 0 before the first rasterization
+    float aspect = 0;  // width / height as the file declares it; 0 when it does not
+    std::uint64_t hash = 0;
   };
 
   const Source* LoadSource(const std::string& path);
   SDL_Texture* Rasterize(const std::string& path, int w, int h);
+  SDL_Surface* Surface(const Source& source, int w, int h);
   void Fail(const std::string& path, const std::string& why);
   void EvictOverBudget();
 
   SDL_Renderer* renderer_;
   std::string dir_;
+  SpriteDiskCache disk_;
   std::size_t budget_;
   std::size_t bytes_ = 0;
   std::uint64_t uses_ = 0;

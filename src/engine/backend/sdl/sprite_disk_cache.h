@@ -1,0 +1,50 @@
+// Rasterized sprites kept on disk between runs, so a second start reads pixels instead of
+// rasterizing SVGs again.
+//
+// An entry is named by a hash of the SVG's bytes and the side it was rasterized to match: an
+// edited SVG simply misses. Entries hold raw RGBA rows behind a small header, because decoding a
+// PNG costs about as much as a small SVG; four bytes a pixel is a fair price for a cache. A
+// damaged entry reads as a miss and is written anew; entries are written to a temporary name and
+// renamed, so a run killed mid-write leaves no half file under the real name. Past its budget,
+// the folder drops the entries read or written longest ago (sizes a resized window no longer
+// asks for, SVGs since edited).
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace engine::backend {
+
+class SpriteDiskCache {
+ public:
+  // `dir` is created when the first entry is stored; empty turns the cache off.
+  explicit SpriteDiskCache(std::string dir, std::uintmax_t budgetBytes = std::uintmax_t{64} << 20)
+      : dir_(std::move(dir)), budget_(budgetBytes) {}
+
+  // The per-user folder: $XDG_CACHE_HOME/frostingline/sprites, else ~/.cache/frostingline/sprites;
+  // empty when neither variable is set.
+  static std::string DefaultDir();
+
+  // What identifies an SVG's content in an entry's name.
+  static std::uint64_t ContentHash(std::string_view svg);
+
+  // The SVG with this hash rasterized to `askW` pixels wide or `askH` high (the other side 0);
+  // null on a miss or an entry that does not hold that size (or a pixel more). The caller frees
+  // it.
+  SDL_Surface* Load(std::uint64_t hash, int askW, int askH) const;
+  void Store(std::uint64_t hash, int askW, int askH, SDL_Surface* surface);
+
+ private:
+  std::string EntryPath(std::uint64_t hash, int askW, int askH) const;
+  void Prune(const std::string& kept) const;
+
+  std::string dir_;
+  std::uintmax_t budget_;
+  bool warned_ = false;  // a folder that cannot be written is logged once
+};
+
+}  // namespace engine::backend

@@ -57,6 +57,7 @@ void BuildHud(Assembly& a) {
   a.menu->HUD = ui.screen = &screen;
   auto& score = screen.AddComponent<ScoreCounter>();
   score.scoreText = ui.score = &Text(a, screen, "Score", a.At(g, "score"));
+  score.countUpSeconds = a.data.feel.scoreCountUpSeconds;
   score.scoreText->gameObject().AddComponent<ThemeText>();
   auto& time = screen.AddComponent<TimeCounterUI>();
   time.textoTiempo = ui.time = &Text(a, screen, "Time", a.At(g, "time"));

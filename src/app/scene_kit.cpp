@@ -102,6 +102,11 @@ CardScreen ListScreen(Assembly& a, const std::string& name, const std::string& t
   return parts;
 }
 
+void EasePanel(Assembly& a, engine::PanelAnimator& panel) {
+  panel.duration = a.data.feel.panelSeconds;
+  panel.easing = a.data.feel.panelEasing;
+}
+
 engine::PanelAnimator& Popup(Assembly& a, GameObject& parent, const std::string& name,
                              const Place& place, const std::function<void()>& close) {
   GameObject& root = FullScreen(a.scene, parent, name + " Popup");
@@ -113,6 +118,7 @@ engine::PanelAnimator& Popup(Assembly& a, GameObject& parent, const std::string&
   AddImage(panel, kPanelSprite, a.style.popup);
   auto& animator = panel.AddComponent<engine::PanelAnimator>();
   animator.hiddenPosition = place.Mark("hiddenAt");
+  EasePanel(a, animator);
   modal.panel = &animator;
   modal.close = close;
   return animator;

@@ -46,6 +46,8 @@ CardScreen CardScreenOf(Assembly& a, const std::string& name, std::string_view g
 // A screen that is a tall card for a list, with a title and a way back to the menu.
 CardScreen ListScreen(Assembly& a, const std::string& name, const std::string& titleKey,
                       ButtonHandle& back);
+// The designer's slide time and easing for a panel.
+void EasePanel(Assembly& a, engine::PanelAnimator& panel);
 // A popup in `parent`: a dimmed backdrop that holds every press, and the named panel that slides
 // in over it from its place's "hiddenAt". `close` is what its close button and the back button do.
 engine::PanelAnimator& Popup(Assembly& a, engine::GameObject& parent, const std::string& name,

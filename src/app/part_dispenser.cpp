@@ -15,16 +15,6 @@ using namespace scene_kit;
 
 namespace {
 
-// Hides a one-shot effect again once its animation has played.
-class HideWhenDone : public engine::Behaviour {
- public:
-  engine::Animator* animator = nullptr;
-  void OnEnable() override { animator->SetTrigger("show"); }
-  void Update() override {
-    if (!animator->playing()) gameObject().SetActive(false);
-  }
-};
-
 GameObject& DropTemplate(engine::Scene& s, const DesignerData& d) {
   const DesignerData::Playfield& pf = d.playfield;
   GameObject& root = PooledRoot(s, "Drop");
@@ -56,10 +46,7 @@ GameObject& MoreCreamEffect(Assembly& a, GameObject& dispenser) {
   GameObject& moreCream =
       SpriteObject(a, &dispenser, "More Cream Effect", a.At("dispenser", "moreCream"),
                    "playfield/special_effect.svg", 9);
-  auto& pop = moreCream.AddComponent<engine::Animator>();
-  pop.clips.push_back({"show", a.data.layout.Motion("moreCream")});
-  moreCream.AddComponent<HideWhenDone>().animator = &pop;
-  moreCream.SetActive(false);
+  OneShotEffect(moreCream, a.data.layout.Motion("moreCream"));
   return moreCream;
 }
 

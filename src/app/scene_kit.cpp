@@ -40,6 +40,16 @@ GameObject& PooledRoot(engine::Scene& s, const std::string& tag) {
   return root;
 }
 
+engine::OneShot& OneShotEffect(GameObject& object,
+                               const std::vector<engine::AnimationKey>& motion) {
+  auto& animator = object.AddComponent<engine::Animator>();
+  animator.clips.push_back({engine::OneShot::kTrigger, motion});
+  auto& effect = object.AddComponent<engine::OneShot>();
+  effect.animator = &animator;
+  object.SetActive(false);
+  return effect;
+}
+
 engine::ParticleEffect& Particles(GameObject& object,
                                   const engine::ParticleEffect::Settings& look) {
   auto& effect = object.AddComponent<engine::ParticleEffect>();

@@ -8,6 +8,7 @@
 #include "app/scene_parts.h"
 #include "engine/render/particle_effect.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/one_shot.h"
 #include "engine/ui/scroll.h"
 
 namespace scene_kit {
@@ -20,6 +21,9 @@ engine::GameObject& SpriteObject(Assembly& a, engine::GameObject* parent, const 
 // The root of a pooled item: tagged, moving, and built inactive, so that only the pool's
 // hand-out starts it.
 engine::GameObject& PooledRoot(engine::Scene& s, const std::string& tag);
+// Makes `object` a hidden effect that shows, plays `motion` once and hides again.
+engine::OneShot& OneShotEffect(engine::GameObject& object,
+                               const std::vector<engine::AnimationKey>& motion);
 engine::ParticleEffect& Particles(engine::GameObject& object,
                                   const engine::ParticleEffect::Settings& look);
 

@@ -103,6 +103,7 @@ void Cake::CakeTocado() {
   if (full) return;
   squash->SetTrigger(kSquashTrigger);
   PlayfieldRun* gm = PlayfieldRun::Of(scene());
+  gm->lastHitAt = cupRenderer->transform().position();
   if (fakeCake || (gm->challengeMode && !gm->CheckCakeCorrect(cakeColor))) {
     FakeCake();
   } else {

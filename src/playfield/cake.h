@@ -37,10 +37,12 @@ class Cake : public engine::Behaviour {
   engine::SpriteRenderer* cupRenderer = nullptr;
   engine::SpriteRenderer* equis = nullptr;
   engine::GameObject* efecto = nullptr;
+  engine::Curve sizeCurve;      // lower bound of the size roll, by level
+  engine::Curve fakeCakeCurve;  // fake threshold, by level
+
+  // Feedback on the template: none of it touches the collider or the size roll.
   engine::Animator* squash = nullptr;  // the art squashes and springs back when cream lands
   engine::OneShot* flash = nullptr;    // a special cake flashes as it fills
-  engine::Curve sizeCurve;             // lower bound of the size roll, by level
-  engine::Curve fakeCakeCurve;         // fake threshold, by level
 
   // State of the ride.
   int cakeColor = 0;  // written by the pool before activation

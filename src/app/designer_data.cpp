@@ -101,6 +101,24 @@ void LoadAudio(DesignerData& d, const std::string& dir) {
   d.canciones = ReadClips(audio["canciones"], 4);
 }
 
+float ReadSeconds(const engine::JsonReader& r) {
+  const float seconds = r.Float();
+  if (!(seconds >= 0)) r.Fail("seconds cannot be negative");
+  return seconds;
+}
+
+void LoadFeel(DesignerData::Feel& f, const std::string& dir) {
+  engine::Json json;
+  engine::JsonReader file = Open(dir + "/feel.json", json);
+  f.scoreCountUpSeconds = ReadSeconds(file["scoreCountUpSeconds"]);
+  engine::JsonReader panels = file["panels"];
+  f.panelSeconds = ReadSeconds(panels["seconds"]);
+  const std::optional<engine::Easing> easing = engine::EasingNamed(panels["easing"].String());
+  if (!easing) panels["easing"].Fail("not an easing: linear, outCubic, inOutCubic or outBack");
+  f.panelEasing = *easing;
+  f.aimGuide = file["aimGuide"]["shown"].Bool();
+}
+
 }  // namespace
 
 DesignerData DesignerData::Load(const std::string& assetsDir) {
@@ -109,6 +127,7 @@ DesignerData DesignerData::Load(const std::string& assetsDir) {
   LoadGame(d, dir);
   LoadAudio(d, dir);
   LoadPlayfield(d.playfield, dir);
+  LoadFeel(d.feel, dir);
   engine::Json json;
   d.colors = CakeColorsDB::FromJson(Open(dir + "/cake_colors.json", json));
   d.retos = RetosDataBase::FromJson(Open(dir + "/challenges.json", json),

@@ -13,6 +13,7 @@
 #include "engine/data/curve.h"
 #include "engine/render/particle_effect.h"
 #include "engine/render/sprite.h"
+#include "engine/ui/easing.h"
 #include "game/remote_range.h"
 
 struct DesignerData {
@@ -45,6 +46,14 @@ struct DesignerData {
   } playfield;
 
   std::vector<engine::Sprite> fondos;  // the menu background pictures
+
+  // How the game answers the player: rolls, slides and guides that change no rule or timing.
+  struct Feel {
+    float scoreCountUpSeconds = 0;
+    float panelSeconds = 0;
+    engine::Easing panelEasing = engine::Easing::OutCubic;
+    bool aimGuide = true;
+  } feel;
 
   RetosDataBase retos;
   CakeColorsDB colors;

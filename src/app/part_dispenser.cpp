@@ -4,6 +4,7 @@
 #include "cosmetics/themed_widgets.h"
 #include "engine/physics/box_collider2d.h"
 #include "engine/ui/animator.h"
+#include "playfield/aim_guide.h"
 #include "playfield/cream.h"
 #include "playfield/dispensador.h"
 #include "playfield/object_pool.h"
@@ -13,16 +14,6 @@ using engine::GameObject;
 using namespace scene_kit;
 
 namespace {
-
-// Hides a one-shot effect again once its animation has played.
-class HideWhenDone : public engine::Behaviour {
- public:
-  engine::Animator* animator = nullptr;
-  void OnEnable() override { animator->SetTrigger("show"); }
-  void Update() override {
-    if (!animator->playing()) gameObject().SetActive(false);
-  }
-};
 
 GameObject& DropTemplate(engine::Scene& s, const DesignerData& d) {
   const DesignerData::Playfield& pf = d.playfield;
@@ -55,11 +46,23 @@ GameObject& MoreCreamEffect(Assembly& a, GameObject& dispenser) {
   GameObject& moreCream =
       SpriteObject(a, &dispenser, "More Cream Effect", a.At("dispenser", "moreCream"),
                    "playfield/special_effect.svg", 9);
-  auto& pop = moreCream.AddComponent<engine::Animator>();
-  pop.clips.push_back({"show", a.data.layout.Motion("moreCream")});
-  moreCream.AddComponent<HideWhenDone>().animator = &pop;
-  moreCream.SetActive(false);
+  OneShotEffect(moreCream, a.data.layout.Motion("moreCream"));
   return moreCream;
+}
+
+// From the nozzle's tip straight down to the belt, where every drop falls.
+void Aim(Assembly& a, GameObject& nozzleTip, Dispensador& d) {
+  const DesignerData::Playfield& pf = a.data.playfield;
+  Place place = a.At("dispenser", "aimGuide");
+  place.size.y = (pf.nozzleY - pf.beltY) * 100;
+  place.at = {0, (pf.beltY - pf.nozzleY) / 2};
+  GameObject& guide = SpriteObject(a, &nozzleTip, "Aim Guide", place, "playfield/aim_guide.svg", 3);
+  auto& aim = guide.AddComponent<AimGuide>();
+  aim.shown = a.data.feel.aimGuide;
+  aim.dispensador = &d;
+  aim.line = guide.GetComponent<engine::SpriteRenderer>();
+  aim.line->enabled = false;
+  a.out.aimGuide = &aim;
 }
 
 }  // namespace
@@ -81,6 +84,7 @@ void BuildDispenser(Assembly& a) {
   SpriteObject(a, &dispenser, "Nozzle", nozzlePlace, sprites + "nozzle.svg", 6);
   GameObject& nozzleTip = a.scene.CreateObject("Nozzle Tip", &dispenser);
   nozzleTip.transform().localPosition = {0, pf.nozzleY - pf.dispenserY};
+  Aim(a, nozzleTip, d);
 
   SpriteObject(a, &dispenser, "Gauge Back", a.At("dispenser", "gaugeBack"),
                "playfield/gauge_back.svg", 6);

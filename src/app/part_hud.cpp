@@ -35,16 +35,21 @@ GameObject& NextCakePanel(Assembly& a, GameObject& screen) {
   return next;
 }
 
-// The points of each fill, rising over the belt.
-Points& PointsEffect(Assembly& a, GameObject& screen) {
-  const Place& place = a.At(g, "points");
-  GameObject& pointsObject = Widget(a.scene, screen, "Points", place);
-  auto& points = pointsObject.AddComponent<Points>();
-  points.texto = &AddLabel(pointsObject, place.font, a.style.button);
+// The points of each fill, rising in the world from the cake that scored them, over the cakes.
+Points& PointsEffect(Assembly& a) {
+  const Place& place = a.At("playfield", "points");
+  auto& points = a.scene.CreateObject("Points").AddComponent<Points>();
+  GameObject& label = a.scene.CreateObject("Points Label", &points.gameObject());
+  label.transform().localPosition = place.at;
+  points.texto = &label.AddComponent<engine::TextLabel>();
+  points.texto->fontSize = place.font;
+  points.texto->worldSize = place.size;
+  points.texto->sortingOrder = 25;
+  points.texto->color = a.style.button;
   points.texto->outlineColor = Color::White();
   points.texto->outlineWidth = place.outline;
   points.texto->enabled = false;
-  points.anim = &pointsObject.AddComponent<engine::Animator>();
+  points.anim = &label.AddComponent<engine::Animator>();
   points.anim->clips.push_back({Points::mostrar, a.data.layout.Motion("points")});
   return points;
 }
@@ -57,6 +62,7 @@ void BuildHud(Assembly& a) {
   a.menu->HUD = ui.screen = &screen;
   auto& score = screen.AddComponent<ScoreCounter>();
   score.scoreText = ui.score = &Text(a, screen, "Score", a.At(g, "score"));
+  score.countUpSeconds = a.data.feel.scoreCountUpSeconds;
   score.scoreText->gameObject().AddComponent<ThemeText>();
   auto& time = screen.AddComponent<TimeCounterUI>();
   time.textoTiempo = ui.time = &Text(a, screen, "Time", a.At(g, "time"));
@@ -73,7 +79,7 @@ void BuildHud(Assembly& a) {
   ui.challengePanel = &reto;
 
   ui.nextCakePanel = &NextCakePanel(a, screen);
-  ui.points = &PointsEffect(a, screen);
+  ui.points = &PointsEffect(a);
 
   ui.pause = MakeButton(a.scene, screen, "Pause Button", a.At(g, "pause"), "", a.style,
                         Command(&GameManager::Pausa), "ui/icon_pause.svg");

@@ -32,6 +32,7 @@ engine::PanelAnimator& MessagePanel(Assembly& a, const std::string& name, const 
   auto& animator = panel.AddComponent<engine::PanelAnimator>();
   animator.shownPosition = place.at;
   animator.hiddenPosition = place.Mark("hiddenAt");
+  EasePanel(a, animator);
   return animator;
 }
 

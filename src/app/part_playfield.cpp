@@ -25,15 +25,20 @@ GameObject& CakeTemplate(engine::Scene& s, const DesignerData& d) {
   // The root sits on the belt surface and the art stands on it, so a cake of any size rests on
   // the belt.
   root.AddComponent<engine::BoxCollider2D>().offset = {0, halfHeight};
-  GameObject& effect = s.CreateObject("Special Effect", &root);
+  // The art squashes about the belt surface without touching the collider, which the root holds.
+  GameObject& art = s.CreateObject("Cake Art", &root);
+  GameObject& effect = s.CreateObject("Special Effect", &art);
   const Place& glow = d.layout.Of("cake", "specialEffect");
   AddSprite(effect, "playfield/special_effect.svg", glow.size, glow.colour, 9);
   effect.SetActive(false);
-  GameObject& exterior = s.CreateObject("Cake Exterior", &root);
-  GameObject& centre = s.CreateObject("Cake Centre", &root);
-  GameObject& cup = s.CreateObject("Cake Topping", &root);
-  GameObject& cross = s.CreateObject("Cake Cross", &root);
-  for (GameObject* part : {&effect, &exterior, &centre, &cross})
+  GameObject& exterior = s.CreateObject("Cake Exterior", &art);
+  GameObject& centre = s.CreateObject("Cake Centre", &art);
+  GameObject& cup = s.CreateObject("Cake Topping", &art);
+  GameObject& cross = s.CreateObject("Cake Cross", &art);
+  GameObject& flash = s.CreateObject("Cake Flash", &art);
+  const Place& flashLook = d.layout.Of("cake", "flash");
+  AddSprite(flash, "playfield/cake_flash.svg", flashLook.size, flashLook.colour, 14);
+  for (GameObject* part : {&effect, &exterior, &centre, &cross, &flash})
     part->transform().localPosition = {0, halfHeight};
   cup.transform().localPosition = {0, 2 * halfHeight};
   auto& cake = root.AddComponent<Cake>();
@@ -45,6 +50,9 @@ GameObject& CakeTemplate(engine::Scene& s, const DesignerData& d) {
   const Place& mark = d.layout.Of("cake", "cross");
   cake.equis = &AddSprite(cross, "playfield/cross.svg", mark.size, mark.colour, 13);
   cake.efecto = &effect;
+  cake.squash = &art.AddComponent<engine::Animator>();
+  cake.squash->clips.push_back({Cake::kSquashTrigger, d.layout.Motion("cakeSquash")});
+  cake.flash = &OneShotEffect(flash, d.layout.Motion("cakeFlash"));
   cake.cakeBasesCentro = pf.cakeBasesCentro;
   cake.cakeBasesExterior = pf.cakeBasesExterior;
   cake.fakeCakeCentro = pf.fakeCakeCentro;
@@ -108,7 +116,15 @@ void BuildPlayfield(Assembly& a) {
       a.At("playfield", "creamCollector").size;
   GameObject& splashObject = a.scene.CreateObject("Splash", &creamCollector);
   a.out.splash = &Particles(splashObject, pf.splash);
-  creamCollector.AddComponent<CreamCollector>().particulas = a.out.splash;
+  auto& catcher = creamCollector.AddComponent<CreamCollector>();
+  catcher.particulas = a.out.splash;
+  // The puff animates about an anchor that follows the drop.
+  GameObject& puffAnchor = a.scene.CreateObject("Miss Puff", &creamCollector);
+  catcher.puffAt = &puffAnchor.transform();
+  catcher.puff =
+      &OneShotEffect(SpriteObject(a, &puffAnchor, "Miss Puff Art", a.At("playfield", "missPuff"),
+                                  "playfield/miss_puff.svg", 21),
+                     a.data.layout.Motion("missPuff"));
 
   GameObject& pool = a.scene.CreateObject("Cake Pool");
   pool.transform().localPosition = {-CakePull::kEntryX, pf.cakeY};

@@ -1,13 +1,54 @@
 // The two screens a run ends on: level done and game over.
 #include "app/scene_kit.h"
+#include "engine/ui/animator.h"
 #include "game/game_manager.h"
 #include "game/menu_manager.h"
 #include "playfield/dispensador.h"
+#include "presentation/result_panel.h"
 #include "presentation/texto_level_done.h"
 
 using engine::GameObject;
 using namespace scene_kit;
 using namespace ui_factory;
+
+namespace {
+
+// The grade's stars in a row above the praise, `step` apart about the place's centre.
+void Stars(Assembly& a, GameObject& card, ResultPanel& result) {
+  const Place& place = a.At("levelDone", "stars");
+  const engine::Vec2 step = place.Mark("step");
+  for (int i = 0; i < ResultPanel::kStars; ++i) {
+    Place at = place;
+    at.at = place.at + step * (static_cast<float>(i) - (ResultPanel::kStars - 1) / 2.0f);
+    GameObject& star = Widget(a.scene, card, "Star", at);
+    engine::Image& image = AddImage(star, "ui/star_missed.svg", engine::Color::White());
+    image.raycastTarget = false;
+    result.stars[static_cast<std::size_t>(i)] = &image;
+  }
+  result.starEarned = {"ui/star_earned.svg", place.size};
+  result.starMissed = {"ui/star_missed.svg", place.size};
+}
+
+// The run's score beside the best, and the pop that says the run beat it.
+void ScoreAgainstBest(Assembly& a, GameObject& card, ResultPanel& result) {
+  constexpr std::string_view g = "levelDone";
+  Text(a, card, "Score Caption", a.At(g, "scoreCaption"), "score");
+  a.menu->puntosConseguidos = &Text(a, card, "Score", a.At(g, "score"));
+  Text(a, card, "Best Caption", a.At(g, "bestCaption"), "best");
+  result.best = &Text(a, card, "Best", a.At(g, "best"));
+  const Place& place = a.At(g, "newBest");
+  GameObject& newBest = Widget(a.scene, card, "New Best", place);
+  engine::RichTextLabel& label = AddLabel(newBest, place.font, a.style.button, "new_best");
+  label.outlineColor = engine::Color::White();
+  label.outlineWidth = place.outline;
+  result.newBestPop = &newBest.AddComponent<engine::Animator>();
+  result.newBestPop->clips.push_back(
+      {ResultPanel::kNewBestTrigger, a.data.layout.Motion("newBest")});
+  result.newBest = &newBest;
+  newBest.SetActive(false);
+}
+
+}  // namespace
 
 void BuildLevelDone(Assembly& a) {
   constexpr std::string_view g = "levelDone";
@@ -20,8 +61,10 @@ void BuildLevelDone(Assembly& a) {
   GameObject& praise = Widget(a.scene, card, "Praise", praisePlace);
   auto& message = praise.AddComponent<TextoLevelDone>();
   ui.praise = message.texto = &AddLabel(praise, praisePlace.font, a.style.button);
-  Text(a, card, "Score Caption", a.At(g, "scoreCaption"), "score");
-  a.menu->puntosConseguidos = &Text(a, card, "Score", a.At(g, "score"));
+  auto& result = card.AddComponent<ResultPanel>();
+  Stars(a, card, result);
+  ScoreAgainstBest(a, card, result);
+  a.menu->resultPanel = &result;
   // The main-menu button sits left of next-level in a level run and alone in a challenge run.
   ui.mainMenu = MakeButton(a.scene, card, "Main Menu Button", a.At(g, "mainMenu"), "main_menu",
                            a.style, Command(&GameManager::MenuPrincipal));
@@ -39,6 +82,7 @@ void BuildGameOver(Assembly& a) {
   CardScreen parts = CardScreenOf(a, "Game Over", g, "game_over");
   a.menu->gameOverScreen = ui.screen = parts.screen;
   GameObject& card = *parts.card;
+  a.menu->gameOverReason = &Text(a, card, "Reason", a.At(g, "reason"));
   Text(a, card, "Total Caption", a.At(g, "totalCaption"), "total_score");
   a.menu->GameOverPTotales = &Text(a, card, "Total", a.At(g, "total"));
   Text(a, card, "Stage Caption", a.At(g, "stageCaption"), "best_stage");

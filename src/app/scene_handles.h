@@ -34,6 +34,7 @@ class Points;
 class SoundManager;
 class MusicManager;
 class LeaderBoardManager;
+class AimGuide;
 
 // A button with the parts a test or a player checks: its icon and caption may be absent.
 struct ButtonHandle {
@@ -149,6 +150,7 @@ struct GameScene {
   CreamPull* creamPull = nullptr;
   GoalCounter* goalCounter = nullptr;
   engine::ParticleEffect* splash = nullptr;
+  AimGuide* aimGuide = nullptr;
   SoundManager* soundManager = nullptr;
   MusicManager* musicManager = nullptr;
   LeaderBoardManager* leaderBoardManager = nullptr;

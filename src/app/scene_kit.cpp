@@ -40,6 +40,16 @@ GameObject& PooledRoot(engine::Scene& s, const std::string& tag) {
   return root;
 }
 
+engine::OneShot& OneShotEffect(GameObject& object,
+                               const std::vector<engine::AnimationKey>& motion) {
+  auto& animator = object.AddComponent<engine::Animator>();
+  animator.clips.push_back({engine::OneShot::kTrigger, motion});
+  auto& effect = object.AddComponent<engine::OneShot>();
+  effect.animator = &animator;
+  object.SetActive(false);
+  return effect;
+}
+
 engine::ParticleEffect& Particles(GameObject& object,
                                   const engine::ParticleEffect::Settings& look) {
   auto& effect = object.AddComponent<engine::ParticleEffect>();
@@ -102,6 +112,11 @@ CardScreen ListScreen(Assembly& a, const std::string& name, const std::string& t
   return parts;
 }
 
+void EasePanel(Assembly& a, engine::PanelAnimator& panel) {
+  panel.duration = a.data.feel.panelSeconds;
+  panel.easing = a.data.feel.panelEasing;
+}
+
 engine::PanelAnimator& Popup(Assembly& a, GameObject& parent, const std::string& name,
                              const Place& place, const std::function<void()>& close) {
   GameObject& root = FullScreen(a.scene, parent, name + " Popup");
@@ -113,6 +128,7 @@ engine::PanelAnimator& Popup(Assembly& a, GameObject& parent, const std::string&
   AddImage(panel, kPanelSprite, a.style.popup);
   auto& animator = panel.AddComponent<engine::PanelAnimator>();
   animator.hiddenPosition = place.Mark("hiddenAt");
+  EasePanel(a, animator);
   modal.panel = &animator;
   modal.close = close;
   return animator;

@@ -8,6 +8,7 @@
 #include "app/scene_parts.h"
 #include "engine/render/particle_effect.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/one_shot.h"
 #include "engine/ui/scroll.h"
 
 namespace scene_kit {
@@ -20,6 +21,9 @@ engine::GameObject& SpriteObject(Assembly& a, engine::GameObject* parent, const 
 // The root of a pooled item: tagged, moving, and built inactive, so that only the pool's
 // hand-out starts it.
 engine::GameObject& PooledRoot(engine::Scene& s, const std::string& tag);
+// Makes `object` a hidden effect that shows, plays `motion` once and hides again.
+engine::OneShot& OneShotEffect(engine::GameObject& object,
+                               const std::vector<engine::AnimationKey>& motion);
 engine::ParticleEffect& Particles(engine::GameObject& object,
                                   const engine::ParticleEffect::Settings& look);
 
@@ -46,6 +50,8 @@ CardScreen CardScreenOf(Assembly& a, const std::string& name, std::string_view g
 // A screen that is a tall card for a list, with a title and a way back to the menu.
 CardScreen ListScreen(Assembly& a, const std::string& name, const std::string& titleKey,
                       ButtonHandle& back);
+// The designer's slide time and easing for a panel.
+void EasePanel(Assembly& a, engine::PanelAnimator& panel);
 // A popup in `parent`: a dimmed backdrop that holds every press, and the named panel that slides
 // in over it from its place's "hiddenAt". `close` is what its close button and the back button do.
 engine::PanelAnimator& Popup(Assembly& a, engine::GameObject& parent, const std::string& name,

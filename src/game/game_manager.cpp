@@ -8,6 +8,7 @@
 #include "engine/core/scene.h"
 #include "engine/ui/modal_panel.h"
 #include "game/menu_manager.h"
+#include "game/run_end_reason.h"
 #include "playfield/controlador.h"
 #include "presentation/localization_manager.h"
 #include "presentation/music_manager.h"
@@ -141,7 +142,7 @@ void GameManager::CountDownRun() {
     StartRoutine(timeCounterUI->Parpadear());
     timeCounterUI->ActualizarTiempo(tiempoRestante);
   }
-  if (tiempoRestante < 0.2f && !gameOver) {
+  if (tiempoRestante < kTimeUpBelow && !gameOver) {
     parpadear = false;
     gameOver = true;
     controlador->comenzar = false;

@@ -10,6 +10,7 @@
 
 class Fader;
 class MusicManager;
+class ResultPanel;
 
 class MenuManager : public engine::Behaviour {
  public:
@@ -31,6 +32,8 @@ class MenuManager : public engine::Behaviour {
   engine::RichTextLabel* GameOverMaxStage = nullptr;
   engine::RichTextLabel* nivelCompletado = nullptr;
   engine::RichTextLabel* puntosConseguidos = nullptr;
+  ResultPanel* resultPanel = nullptr;               // stars, best score and the new-best pop
+  engine::RichTextLabel* gameOverReason = nullptr;  // why the run was lost
   engine::GameObject* nextLevelButton = nullptr;
   engine::TextLabel* version = nullptr;
   engine::RichTextLabel* tituloOpciones = nullptr;

@@ -2,11 +2,13 @@
 #include "engine/core/scene.h"
 #include "game/game_manager.h"
 #include "game/menu_manager.h"
+#include "game/run_end_reason.h"
 #include "game/saturating.h"
 #include "playfield/controlador.h"
 #include "playfield/dispensador.h"
 #include "presentation/localization_manager.h"
 #include "presentation/music_manager.h"
+#include "presentation/result_panel.h"
 #include "presentation/score_counter.h"
 #include "presentation/sound_manager.h"
 #include "presentation/time_counter_ui.h"
@@ -17,6 +19,8 @@ engine::Routine GameManager::GameOver() {
   SalirDePausa();
   if (goalRemain != 0) {
     dispensador->gameOverText->MoveIn();
+    menuManager->gameOverReason->text =
+        LocalizationManager::instance()->GetLocalizedValue(ReasonKey(ReasonFor(tiempoRestante)));
     musicManager->StopMusic();
     soundManager->PlaySound(SoundManager::kGameOver);
     OnLevelEnd.Raise();
@@ -51,6 +55,7 @@ engine::Routine GameManager::GameOver() {
   dispensador->levelDoneText->MoveIn();
   co_await StartRoutine(dispensador->ResumirCrema());
   menuManager->puntosConseguidos->text = std::to_string(puntos);
+  menuManager->resultPanel->Show(grade, puntos, puntosTotales);  // the best before this run
   SalvarDatos();
   const std::string& title =
       LocalizationManager::instance()->GetLocalizedValue(challengeMode ? "challenge" : "stage");

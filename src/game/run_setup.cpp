@@ -62,7 +62,7 @@ void GameManager::ModoJuego() {
 
 void GameManager::IniciarPuntos() {
   puntos = puntosTotales;
-  scoreCounter->ActualizarContador(puntos);
+  scoreCounter->ShowAtOnce(puntos);
 }
 
 const Reto& GameManager::RetoEnCurso() const {

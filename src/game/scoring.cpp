@@ -19,7 +19,7 @@ void GameManager::FillCake(int cakePoints, bool especial, int colorCake) {
     FillPoints(cakePoints, especial);
   } else if (retoActual->isGoalTime) {
     SumarPuntos(cakePoints);
-    pointsEffect->MostrarPuntos(cakePoints);
+    pointsEffect->MostrarPuntosEn(cakePoints, lastHitAt);
     soundManager->PlaySound(SoundManager::kFill);
     if (especial) dispensador->SumarCrema();
   } else if (colorCake == retoActual->cakeColor) {
@@ -33,7 +33,7 @@ void GameManager::FillPoints(int p, bool bonus) {
   goalRemain -= 1;
   goalCounter->ActualizarGoal(goalRemain);
   SumarPuntos(p);
-  pointsEffect->MostrarPuntos(p);
+  pointsEffect->MostrarPuntosEn(p, lastHitAt);
   soundManager->PlaySound(SoundManager::kFill);
   if (bonus) dispensador->SumarCrema();
 }
@@ -41,7 +41,7 @@ void GameManager::FillPoints(int p, bool bonus) {
 void GameManager::FakeCake() {
   soundManager->PlaySound(SoundManager::kFakeHit);
   SumarPuntos(-kFakePenalty);
-  pointsEffect->MostrarPuntos(-kFakePenalty);
+  pointsEffect->MostrarPuntosEn(-kFakePenalty, lastHitAt);
 }
 
 bool GameManager::CheckCakeCorrect(int cakeColor) const {

@@ -92,6 +92,7 @@ void Cake::OnDisable() {
   full = false;
   if (PlayfieldRun* gm = PlayfieldRun::Of(scene())) gm->activeCakes -= 1;
   if (efecto->activeSelf()) efecto->SetActive(false);
+  flash->gameObject().SetActive(false);
 }
 
 void Cake::OnTriggerEnter2D(engine::BoxCollider2D& other) {
@@ -100,7 +101,9 @@ void Cake::OnTriggerEnter2D(engine::BoxCollider2D& other) {
 
 void Cake::CakeTocado() {
   if (full) return;
+  squash->SetTrigger(kSquashTrigger);
   PlayfieldRun* gm = PlayfieldRun::Of(scene());
+  gm->lastHitAt = cupRenderer->transform().position();
   if (fakeCake || (gm->challengeMode && !gm->CheckCakeCorrect(cakeColor))) {
     FakeCake();
   } else {
@@ -110,6 +113,7 @@ void Cake::CakeTocado() {
 
 void Cake::LlenarCake() {
   cupRenderer->enabled = true;
+  if (especial) flash->Play();
   PlayfieldRun::Of(scene())->FillCake(puntos, especial, cakeColor);
   full = true;
 }

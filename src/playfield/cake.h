@@ -11,6 +11,8 @@
 #include "engine/physics/box_collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/animator.h"
+#include "engine/ui/one_shot.h"
 
 struct tipoCake {
   tipoCake(int puntos, engine::Vec2 escala) : _scala(escala), _puntos(puntos) {}
@@ -22,6 +24,7 @@ class Cake : public engine::Behaviour {
  public:
   static constexpr float kColliderHeight = 0.79f;
   static constexpr int kSpecialPoints = 50;
+  static constexpr const char* kSquashTrigger = "squash";
 
   // Designer references (on the template).
   std::vector<engine::Sprite> cakeBasesCentro;
@@ -36,6 +39,10 @@ class Cake : public engine::Behaviour {
   engine::GameObject* efecto = nullptr;
   engine::Curve sizeCurve;      // lower bound of the size roll, by level
   engine::Curve fakeCakeCurve;  // fake threshold, by level
+
+  // Feedback on the template: none of it touches the collider or the size roll.
+  engine::Animator* squash = nullptr;  // the art squashes and springs back when cream lands
+  engine::OneShot* flash = nullptr;    // a special cake flashes as it fills
 
   // State of the ride.
   int cakeColor = 0;  // written by the pool before activation

@@ -5,8 +5,10 @@
 
 void CreamCollector::OnTriggerEnter2D(engine::BoxCollider2D& other) {
   if (other.gameObject().tag != "Drop") return;
-  // The splash shows where the drop landed.
-  particulas->transform().SetPosition(
-      {other.transform().position().x, particulas->transform().position().y});
+  // The splash and the puff show where the drop landed.
+  const float x = other.transform().position().x;
+  for (engine::Transform* at : {&particulas->transform(), puffAt})
+    at->SetPosition({x, at->position().y});
   particulas->Play();
+  puff->Play();
 }

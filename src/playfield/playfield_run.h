@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/base/event.h"
+#include "engine/base/math.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/scene.h"
 #include "engine/render/color.h"
@@ -35,6 +36,7 @@ class PlayfieldRun : public engine::Behaviour, public RunState, public CakeTunin
 
   SoundManager* soundManager = nullptr;  // set by the scene assembly
   engine::Event OnLevelEnd;              // raised once at every run end; every cake leaves the belt
+  engine::Vec2 lastHitAt;                // the top of the cake a drop touched last, in the world
 
   // --- What the cakes ask and report ---
   virtual bool ProbabilidadEspecial() = 0;  // draws whether the next cake is special

@@ -1,6 +1,8 @@
-// The floating label with the points of the latest scoring event.
+// The floating label with the points of the latest scoring event, rising from where they were
+// scored. The behaviour sits on an anchor in the world; the label animates about it.
 #pragma once
 
+#include "engine/base/math.h"
 #include "engine/core/behaviour.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/widgets.h"
@@ -13,4 +15,5 @@ class Points : public engine::Behaviour {
   engine::Animator* anim = nullptr;
 
   void MostrarPuntos(int puntos);
+  void MostrarPuntosEn(int puntos, engine::Vec2 donde);  // from a place in the world
 };

@@ -115,6 +115,12 @@ TEST_F(BrokenData, EachFaultIsReportedWithItsFileAndPosition) {
        "layout.json: /motions/points/1/time: times must rise"},
       {"layout.json", R"("size": \[440, 275\])", R"("size": [440])",
        "layout.json: /places/mainMenu/logo/size: expected two numbers"},
+      {"feel.json", R"("scoreCountUpSeconds": 0.45)", R"("scoreCountUpSeconds": -1)",
+       "feel.json: /scoreCountUpSeconds: seconds cannot be negative"},
+      {"feel.json", R"("easing": "outBack")", R"("easing": "bouncy")",
+       "feel.json: /panels/easing: not an easing"},
+      {"feel.json", R"("shown": true)", R"("shown": "yes")",
+       "feel.json: /aimGuide/shown: expected"},
   };
   for (const Case& c : cases) {
     SetUp();

@@ -178,6 +178,31 @@ TEST_F(CakeContacts, AMissLandsInTheCreamCollectorWithASplash) {
   EXPECT_TRUE(h.game.splash->isPlaying());
 }
 
+// The squash is only the art's: the size roll and the collider the drops meet stay as they were.
+TEST_F(CakeContacts, TheSquashLeavesTheCakesSizeAndColliderAlone) {
+  const engine::Vec2 scale = cakeObject->transform().localScale;
+  const engine::Vec2 box = cakeObject->GetComponent<engine::BoxCollider2D>()->size;
+  cake->CakeTocado();
+  EXPECT_TRUE(cake->squash->playing());
+  for (int frame = 0; frame < 30; ++frame) {
+    h.Tick();
+    ASSERT_EQ(cakeObject->transform().localScale, scale) << "frame " << frame;
+    ASSERT_EQ(cakeObject->GetComponent<engine::BoxCollider2D>()->size, box) << "frame " << frame;
+  }
+  EXPECT_EQ(cake->squash->transform().localScale, (engine::Vec2{1, 1}));  // sprung back
+}
+
+TEST_F(CakeContacts, ASpecialCakesFlashCutShortDoesNotReplayOnItsNextRide) {
+  cake->especial = true;
+  cake->CakeTocado();
+  EXPECT_TRUE(cake->flash->gameObject().activeSelf());
+  gm().OnLevelEnd.Raise();  // the belt clears mid-flash
+  gm().probabilidadDeContinuar = engine::Curve({{0, -1}});
+  gm().cakePull->SoltarCake(0);
+  ASSERT_TRUE(cakeObject->activeSelf());
+  EXPECT_FALSE(cake->flash->gameObject().activeSelf());
+}
+
 TEST_F(CakeContacts, CakesStandStillWhilePausedAndLeaveAtTheCollector) {
   cake->velocidad = 3;
   cake->direccion = 1;

@@ -1,6 +1,7 @@
 #include "engine/ui/animator.h"
 
 #include "engine/core/scene.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/widgets.h"
 
@@ -46,6 +47,12 @@ void Animator::Update() {
   Apply(Lerp(keys[i - 1], keys[i], span > 0 ? (time_ - keys[i - 1].time) / span : 1));
 }
 
+void Animator::OnDisable() {
+  if (!current_) return;
+  Apply(current_->keys.back());
+  current_ = nullptr;
+}
+
 void Animator::Apply(const AnimationKey& key) {
   if (auto* rect = gameObject().GetComponent<RectTransform>()) {
     rect->anchoredPosition = restPosition_ + key.offset;
@@ -58,6 +65,7 @@ void Animator::Apply(const AnimationKey& key) {
     label->color.a = key.opacity;
     label->outlineColor.a = key.opacity;
   }
+  if (auto* sprite = gameObject().GetComponent<SpriteRenderer>()) sprite->color.a = key.opacity;
 }
 
 }  // namespace engine

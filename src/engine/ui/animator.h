@@ -1,5 +1,6 @@
 // Plays short designer-made animations by trigger name: a widget or object pops, floats and
-// fades. Each clip moves between keyframes of offset, scale and opacity.
+// fades. Each clip moves between keyframes of offset, scale and opacity (of the object's label or
+// sprite).
 #pragma once
 
 #include <string>
@@ -33,6 +34,7 @@ class Animator : public Behaviour {
 
   void Awake() override;
   void Update() override;
+  void OnDisable() override;  // a clip does not outlive its object's activity: it ends at once
 
  private:
   void Apply(const AnimationKey& key);

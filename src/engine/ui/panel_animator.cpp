@@ -7,12 +7,6 @@
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
-namespace {
-float EaseOutCubic(float t) {
-  float u = 1 - t;
-  return 1 - u * u * u;
-}
-}  // namespace
 
 void PanelAnimator::Awake() {
   rect_ = gameObject().GetComponent<RectTransform>();
@@ -38,7 +32,7 @@ void PanelAnimator::Update() {
 
 void PanelAnimator::Apply() {
   if (!rect_) return;
-  float t = EaseOutCubic(progress_);
+  float t = Ease(easing, progress_);
   rect_->anchoredPosition = hiddenPosition + (shownPosition - hiddenPosition) * t;
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/base/math.h"
 #include "engine/core/behaviour.h"
+#include "engine/ui/easing.h"
 
 namespace engine {
 
@@ -15,7 +16,8 @@ class PanelAnimator : public Behaviour {
  public:
   Vec2 shownPosition;
   Vec2 hiddenPosition{0, 1400};
-  float duration = 0.35f;  // seconds for a full slide
+  float duration = 0.35f;            // seconds for a full slide
+  Easing easing = Easing::OutCubic;  // the way back runs the same curve backwards
   bool startShown = false;
   // Designer events: called once each time a move in has fully arrived.
   std::vector<std::function<void()>> onShown;

@@ -70,5 +70,19 @@ TEST(PanelAnimator, StartsShownAndTurnsAroundMidSlide) {
   EXPECT_EQ(panel.rect->anchoredPosition, (Vec2{0, 40}));
 }
 
+// Whatever the curve (one overshoots on the way), a slide ends exactly on its position.
+TEST(PanelAnimator, EveryEasingLandsExactlyOnBothPositions) {
+  for (Easing easing : {Easing::Linear, Easing::OutCubic, Easing::InOutCubic, Easing::OutBack}) {
+    Panel panel;
+    panel.animator->easing = easing;
+    panel.animator->MoveIn();
+    support::TickFrames(panel.scene, 60);
+    EXPECT_EQ(panel.rect->anchoredPosition, (Vec2{0, 40})) << static_cast<int>(easing);
+    panel.animator->MoveOut();
+    support::TickFrames(panel.scene, 60);
+    EXPECT_EQ(panel.rect->anchoredPosition, (Vec2{0, 1400})) << static_cast<int>(easing);
+  }
+}
+
 }  // namespace
 }  // namespace engine

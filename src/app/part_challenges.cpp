@@ -46,6 +46,8 @@ void ChallengePanel(Assembly& a, GameObject& screen, RetosList& list) {
   list.cakeExterior = &AddImage(exterior, pf.cakeBasesExterior[0].path, Color::White());
   GameObject& interior = Widget(a.scene, panel, "Challenge Cake Centre", a.At(g, "cake"));
   list.cakeInterior = &AddImage(interior, pf.cakeBasesCentro[0].path, Color::White());
+  GameObject& symbol = Widget(a.scene, panel, "Challenge Cake Symbol", a.At(g, "symbol"));
+  list.simbolo = &AddImage(symbol, "", Color::White());
   list.todosLosCapCakes = &Text(a, panel, "All Cakes", a.At(g, "allCakes"), "all_cakes");
   list.rellena = &Text(a, panel, "Goal Line", a.At(g, "goalLine"));
   list.enTiempo = &Text(a, panel, "Time Line", a.At(g, "timeLine"));

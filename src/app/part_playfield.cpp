@@ -44,6 +44,10 @@ GameObject& CakeTemplate(engine::Scene& s, const DesignerData& d) {
   cake.cupRenderer = &AddSprite(cup, "", pf.cakeCups[0].pixelSize, Color::White(), 12);
   const Place& mark = d.layout.Of("cake", "cross");
   cake.equis = &AddSprite(cross, "playfield/cross.svg", mark.size, mark.colour, 13);
+  const Place& badge = d.layout.Of("cake", "symbol");
+  GameObject& symbol = s.CreateObject("Cake Symbol", &root);
+  symbol.transform().localPosition = badge.at;
+  cake.simbolo = &AddSprite(symbol, "", badge.size, Color::White(), 12);
   cake.efecto = &effect;
   cake.cakeBasesCentro = pf.cakeBasesCentro;
   cake.cakeBasesExterior = pf.cakeBasesExterior;

@@ -5,6 +5,7 @@
 #include "game/saturating.h"
 #include "playfield/controlador.h"
 #include "playfield/dispensador.h"
+#include "presentation/haptic_feedback.h"
 #include "presentation/localization_manager.h"
 #include "presentation/music_manager.h"
 #include "presentation/score_counter.h"
@@ -14,6 +15,7 @@
 
 engine::Routine GameManager::GameOver() {
   SalirDePausa();
+  scene().One<HapticFeedback>()->RunEnd();
   if (goalRemain != 0) {
     dispensador->gameOverText->MoveIn();
     musicManager->StopMusic();

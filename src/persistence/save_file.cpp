@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <ctime>
 #include <optional>
 
+#include "persistence/durable_file.h"
 #include "persistence/nrbf_reader.h"
 #include "persistence/nrbf_writer.h"
 
@@ -23,10 +23,6 @@ constexpr const char* kRecordNames[] = {
 
 std::string RecordName(int record) {
   return "record " + std::to_string(record) + " (" + kRecordNames[record - 1] + ")";
-}
-
-std::string SystemError(const std::string& what, const std::filesystem::path& path) {
-  return what + " " + path.string() + ": " + std::strerror(errno);
 }
 
 // Reads the records in order and keeps the first fault.
@@ -87,25 +83,6 @@ class RecordWriter {
   std::optional<std::string> error_;
 };
 
-Status WriteAll(int fd, std::span<const std::uint8_t> bytes, const std::filesystem::path& path) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return Error{SystemError("cannot write", path)};
-    bytes = bytes.subspan(static_cast<std::size_t>(written));
-  }
-  return {};
-}
-
-// The rename is durable only once the folder itself reaches the device; a folder that cannot be
-// synced still holds the new file, so this is not a failure of the save.
-void SyncFolder(const std::filesystem::path& folder) {
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 std::string UtcStamp(std::chrono::system_clock::time_point now) {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
   std::tm utc{};
@@ -113,12 +90,6 @@ std::string UtcStamp(std::chrono::system_clock::time_point now) {
   char text[32];
   std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
   return text;
-}
-
-// False when there was no file to keep or it could not be moved; that leaves an older
-// PreviousPath behind, and the save itself goes ahead.
-bool KeepAsPrevious(const std::filesystem::path& path) {
-  return ::rename(path.c_str(), PreviousPath(path).c_str()) == 0;
 }
 
 // `put(target)` moves or copies the file to a free damaged-file name, setting errno on failure.
@@ -256,24 +227,7 @@ Loaded Load(const std::filesystem::path& path) {
 Status Save(const std::filesystem::path& path, const SaveRecords& records) {
   Result<std::vector<std::uint8_t>> bytes = Encode(records);
   if (!bytes) return Error{"nothing written: " + bytes.error()};
-  std::filesystem::path temporary = path;
-  temporary += ".tmp";
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return Error{SystemError("cannot create", temporary)};
-  Status status = WriteAll(fd, bytes.value(), temporary);
-  if (status && ::fsync(fd) != 0) status = Error{SystemError("cannot flush", temporary)};
-  if (::close(fd) != 0 && status) status = Error{SystemError("cannot close", temporary)};
-  const bool kept = status && KeepAsPrevious(path);
-  if (status && ::rename(temporary.c_str(), path.c_str()) != 0) {
-    status = Error{SystemError("cannot rename " + temporary.string() + " to", path)};
-    if (kept) ::rename(PreviousPath(path).c_str(), path.c_str());  // the old file back in place
-  }
-  if (!status) {
-    ::unlink(temporary.c_str());
-    return status;
-  }
-  SyncFolder(path.parent_path());
-  return {};
+  return ReplaceFile(path, bytes.value(), PreviousPath(path));
 }
 
 Result<std::filesystem::path> SetAside(const std::filesystem::path& path,

@@ -1,6 +1,7 @@
 // The challenge list and the detail popup of the challenge picked from it.
 #include "app/scene_kit.h"
 #include "challenges/retos_list.h"
+#include "cosmetics/themed_widgets.h"
 #include "game/menu_manager.h"
 
 using engine::Color;
@@ -16,7 +17,8 @@ constexpr std::string_view g = "challenges";
 GameObject& ChallengeEntry(engine::Scene& s, GameObject& parent, const Layout& layout,
                            const Style& style) {
   GameObject& entry = Widget(s, parent, "Challenge Entry", layout.Of(g, "entry"));
-  AddImage(entry, kButtonSprite, style.button);
+  auto& themed = entry.AddComponent<ThemeButton>();
+  themed.fondoBoton = &AddImage(entry, kButtonSprite, style.button);
   auto& item = entry.AddComponent<RetoButton>();
   entry.AddComponent<engine::Button>().AddListener([&item] { item.AbrirPanel(); });
   const Place& numberPlace = layout.Of(g, "entryNumber");
@@ -24,6 +26,7 @@ GameObject& ChallengeEntry(engine::Scene& s, GameObject& parent, const Layout& l
   item.nivel = &AddLabel(number, numberPlace.font, Color::White());
   item.nivel->outlineColor = style.outline;
   item.nivel->outlineWidth = numberPlace.outline;
+  themed.caption = item.nivel;
   const Place& difficultyPlace = layout.Of(g, "entryDifficulty");
   GameObject& difficulty = Widget(s, entry, "Challenge Difficulty", difficultyPlace);
   item.dificultad = &AddLabel(difficulty, difficultyPlace.font, Color::White());

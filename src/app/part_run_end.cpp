@@ -20,6 +20,7 @@ void BuildLevelDone(Assembly& a) {
   GameObject& praise = Widget(a.scene, card, "Praise", praisePlace);
   auto& message = praise.AddComponent<TextoLevelDone>();
   ui.praise = message.texto = &AddLabel(praise, praisePlace.font, a.style.button);
+  FollowTheme(praise, ui.praise->color, &Theme::fondoBoton);
   Text(a, card, "Score Caption", a.At(g, "scoreCaption"), "score");
   a.menu->puntosConseguidos = &Text(a, card, "Score", a.At(g, "score"));
   // The main-menu button sits left of next-level in a level run and alone in a challenge run.

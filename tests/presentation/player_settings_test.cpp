@@ -8,8 +8,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "challenges/retos_list.h"
 #include "engine/core/log.h"
 #include "playfield/cake.h"
+#include "playfield/challenge_symbol.h"
 #include "playfield/object_pool.h"
 #include "presentation/haptic_feedback.h"
 #include "support/game_harness.h"
@@ -115,6 +117,49 @@ TEST_F(Settings, CakesShowTheirColoursSymbolWhileTheSwitchIsOn) {
   h.game.playerSettings->SetCakeSymbols(false);
   EXPECT_FALSE(riding.simbolo->enabled);
   EXPECT_FALSE(next.simbolo->enabled);
+}
+
+// Where the challenge names its colour (the detail panel, the dispenser during the run) the
+// symbol names it too, while the switch is on; a level run shows none.
+TEST_F(Settings, TheChallengesColourCarriesItsSymbolWhileTheSwitchIsOn) {
+  struct Case {
+    const char* name;
+    bool switchOn;
+    bool challenge;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"challenge, on", true, true, true},
+      {"challenge, off", false, true, false},
+      {"level, on", true, false, false},
+  };
+  for (const Case& c : cases) {
+    GameHarness h;
+    h.game.playerSettings->SetCakeSymbols(c.switchOn);
+    const int reto = 1;
+    const std::string& symbol =
+        h.data.colors.GetColorScheme(h.data.retos.GetReto(reto).cakeColor).simbolo;
+    RetosList& list = *h.ui().challenges.list;
+    h.gm().MenuRetos();
+    h.Tick(2);
+    list.AbrirPanel(reto);
+    if (c.challenge) {
+      EXPECT_EQ(list.simbolo->enabled, c.shown) << c.name;
+      if (c.shown) {
+        EXPECT_EQ(list.simbolo->sprite.path, symbol) << c.name;
+      }
+      list.JuagarReto();
+    } else {
+      list.Cancelar();
+      h.gm().Jugar();
+    }
+    h.Advance(5);
+    const engine::SpriteRenderer& onDispenser = *h.scene.One<ChallengeSymbol>()->simbolo;
+    EXPECT_EQ(onDispenser.enabled, c.shown) << c.name;
+    if (c.shown) {
+      EXPECT_EQ(onDispenser.sprite.path, symbol) << c.name;
+    }
+  }
 }
 
 struct HapticCase {

@@ -53,11 +53,11 @@ Loaded Parse(std::string_view text, const std::string& nameForErrors) {
 Loaded Load(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    Loaded missing;
     std::error_code ec;
-    const bool exists = std::filesystem::exists(path, ec);
-    missing.problems.push_back(exists ? SystemError("cannot open", path)
-                                      : path.string() + ": missing, the defaults apply");
+    if (std::filesystem::exists(path, ec)) return Damaged(SystemError("cannot open", path));
+    Loaded missing;
+    missing.problems.push_back(path.filename().string() +
+                               ": none in the data folder yet, the defaults apply");
     return missing;
   }
   std::ostringstream text;

@@ -27,7 +27,7 @@ struct Loaded {
   // Why the file was not used as it is, one reason a line (empty: read whole). A file with a
   // reason is written back.
   std::vector<std::string> problems;
-  bool damaged = false;  // the file exists but is not a settings object: worth keeping aside
+  bool damaged = false;  // the file exists but cannot be read as settings: worth keeping aside
 };
 
 // A known key with a value of the wrong kind keeps its default; unknown keys are kept.

@@ -80,8 +80,15 @@ TEST_F(SettingsFileOnDisk, AMissingFileGivesTheDefaultsAndSaysSo) {
   settings_file::Loaded loaded = settings_file::Load(dir / "settings.json");
   EXPECT_EQ(loaded.settings, Settings{});
   ASSERT_EQ(loaded.problems.size(), 1u);
-  EXPECT_NE(loaded.problems[0].find("missing"), std::string::npos);
+  EXPECT_NE(loaded.problems[0].find("settings.json: none"), std::string::npos);
   EXPECT_FALSE(loaded.damaged);
+}
+
+TEST_F(SettingsFileOnDisk, SomethingInTheFilesPlaceThatCannotBeReadIsDamaged) {
+  fs::create_directories(dir / "settings.json");
+  settings_file::Loaded loaded = settings_file::Load(dir / "settings.json");
+  EXPECT_EQ(loaded.settings, Settings{});
+  EXPECT_TRUE(loaded.damaged);
 }
 
 TEST_F(SettingsFileOnDisk, ASavedFileLoadsBackAndLeavesNoTemporaryFile) {

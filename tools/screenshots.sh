@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 binary=${1:-build/debug/frostingline}
 out=docs/screenshots
 mkdir -p "$out"
-screens=(menu tutorial countdown playing pause options credits more_games shop challenges level_done game_over)
+screens=(menu tutorial countdown playing pause options credits more_games shop challenges level_done game_over challenge_run)
 for lang in English Spanish; do
   suffix=$([ "$lang" = Spanish ] && echo es || echo en)
   for screen in "${screens[@]}"; do

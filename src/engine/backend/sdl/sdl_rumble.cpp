@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/sdl_rumble.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/log.h"
 

@@ -20,9 +20,9 @@ import itertools
 import json
 import math
 import os
-import struct
 import sys
-import zlib
+
+from png_file import read_png, write_png
 
 VISIONS = {
     "normal": None,
@@ -204,70 +204,6 @@ def report(schemes, source):
     return "\n".join(lines), all_apart
 
 
-# --- PNG, 8-bit RGB, written and read with zlib alone ---
-
-def write_png(path, width, height, rows):
-    raw = b"".join(b"\x00" + bytes(row) for row in rows)
-
-    def chunk(kind, data):
-        return (struct.pack(">I", len(data)) + kind + data
-                + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
-
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
-        f.write(chunk(b"IEND", b""))
-
-
-def read_png(path):
-    """Width, height and rows of RGB bytes of an 8-bit, non-interlaced RGB or RGBA PNG."""
-    with open(path, "rb") as f:
-        data = f.read()
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        sys.exit(f"{path}: not a PNG file")
-    pos, idat, header = 8, b"", None
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            header = struct.unpack(">IIBBBBB", body)
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    width, height, depth, colour, _, _, interlace = header
-    if depth != 8 or colour not in (2, 6) or interlace:
-        sys.exit(f"{path}: only 8-bit RGB or RGBA without interlacing is read")
-    channels = 3 if colour == 2 else 4
-    raw = zlib.decompress(idat)
-    stride = width * channels
-    rows, previous = [], bytearray(stride)
-    for y in range(height):
-        kind = raw[y * (stride + 1)]
-        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            left = line[i - channels] if i >= channels else 0
-            up = previous[i]
-            corner = previous[i - channels] if i >= channels else 0
-            if kind == 1:
-                line[i] = (line[i] + left) & 0xFF
-            elif kind == 2:
-                line[i] = (line[i] + up) & 0xFF
-            elif kind == 3:
-                line[i] = (line[i] + (left + up) // 2) & 0xFF
-            elif kind == 4:
-                p = left + up - corner
-                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
-                predictor = left if pa <= pb and pa <= pc else up if pb <= pc else corner
-                line[i] = (line[i] + predictor) & 0xFF
-        previous = line
-        rgb = bytearray()
-        for x in range(width):
-            rgb += line[x * channels:x * channels + 3]
-        rows.append(rgb)
-    return width, height, rows
-
-
 def swatches(schemes, path):
     cell, gap = 64, 8
     width = len(schemes) * (cell + gap) + gap
@@ -286,12 +222,13 @@ def swatches(schemes, path):
 
 
 def grey(source, target):
-    width, height, rows = read_png(source)
+    width, height, channels, rows = read_png(source)
     out = []
     for row in rows:
         line = bytearray()
         for x in range(width):
-            g = round(simulate([v / 255 for v in row[x * 3:x * 3 + 3]], "grey")[0] * 255)
+            pixel = row[x * channels:x * channels + 3]
+            g = round(simulate([v / 255 for v in pixel], "grey")[0] * 255)
             line += bytes((g, g, g))
         out.append(line)
     write_png(target, width, height, out)

@@ -59,7 +59,8 @@ TEST_F(Settings, AFirstStartWritesTheDefaults) {
   GameHarness h(In());
   EXPECT_EQ(h.game.playerSettings->values(), persistence::Settings{});
   EXPECT_EQ(Read(), (engine::Json{{"cakeSymbols", false}, {"haptics", true}}));
-  EXPECT_NE(log.str().find("settings.json: none in the data folder yet"), std::string::npos) << log.str();
+  EXPECT_NE(log.str().find("settings.json: none in the data folder yet"), std::string::npos)
+      << log.str();
 }
 
 TEST_F(Settings, ADamagedFileIsKeptAsideAndTheGameStartsWithTheDefaults) {

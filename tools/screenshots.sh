@@ -9,7 +9,7 @@ binary=${1:-build/debug/frostingline}
 out=docs/screenshots
 mkdir -p "$out"
 screens=(menu tutorial countdown playing pause options credits more_games shop challenges level_done game_over
-         leaderboard)
+         leaderboard challenge_run)
 for lang in English Spanish; do
   suffix=$([ "$lang" = Spanish ] && echo es || echo en)
   for screen in "${screens[@]}"; do

@@ -119,6 +119,14 @@ void LoadFeel(DesignerData::Feel& f, const std::string& dir) {
   f.aimGuide = file["aimGuide"]["shown"].Bool();
 }
 
+// A vibration: its length in seconds (above 0, at most 2) and its strength (0 to 1).
+engine::Vibration ReadVibration(const engine::JsonReader& r) {
+  engine::Vibration v{r["seconds"].Float(), r["strength"].Float()};
+  if (!(v.seconds > 0 && v.seconds <= 2)) r["seconds"].Fail("must lie above 0 and at most 2");
+  if (!(v.strength >= 0 && v.strength <= 1)) r["strength"].Fail("must lie in 0 to 1");
+  return v;
+}
+
 }  // namespace
 
 DesignerData DesignerData::Load(const std::string& assetsDir) {
@@ -136,5 +144,8 @@ DesignerData DesignerData::Load(const std::string& assetsDir) {
   d.layout = Layout::FromJson(Open(dir + "/layout.json", json));
   engine::JsonReader backgrounds = Open(dir + "/backgrounds.json", json);
   d.fondos = ReadSprites(backgrounds["listaFondos"], ReadPair(backgrounds["pixelSize"]), 1);
+  engine::JsonReader haptics = Open(dir + "/haptics.json", json);
+  d.fillVibration = ReadVibration(haptics["fill"]);
+  d.runEndVibration = ReadVibration(haptics["runEnd"]);
   return d;
 }

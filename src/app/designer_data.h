@@ -11,6 +11,7 @@
 #include "cosmetics/theme.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/data/curve.h"
+#include "engine/platform/haptics.h"
 #include "engine/render/particle_effect.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/easing.h"
@@ -64,6 +65,8 @@ struct DesignerData {
   std::vector<engine::AudioClip> canciones;
 
   Layout layout;
+
+  engine::Vibration fillVibration, runEndVibration;
 
   // Reads assets/data/*.json under `assetsDir`.
   static DesignerData Load(const std::string& assetsDir);

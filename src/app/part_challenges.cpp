@@ -1,6 +1,7 @@
 // The challenge list and the detail popup of the challenge picked from it.
 #include "app/scene_kit.h"
 #include "challenges/retos_list.h"
+#include "cosmetics/themed_widgets.h"
 #include "game/menu_manager.h"
 
 using engine::Color;
@@ -16,7 +17,8 @@ constexpr std::string_view g = "challenges";
 GameObject& ChallengeEntry(engine::Scene& s, GameObject& parent, const Layout& layout,
                            const Style& style) {
   GameObject& entry = Widget(s, parent, "Challenge Entry", layout.Of(g, "entry"));
-  AddImage(entry, kButtonSprite, style.button);
+  auto& themed = entry.AddComponent<ThemeButton>();
+  themed.fondoBoton = &AddImage(entry, kButtonSprite, style.button);
   auto& item = entry.AddComponent<RetoButton>();
   entry.AddComponent<engine::Button>().AddListener([&item] { item.AbrirPanel(); });
   const Place& numberPlace = layout.Of(g, "entryNumber");
@@ -24,6 +26,7 @@ GameObject& ChallengeEntry(engine::Scene& s, GameObject& parent, const Layout& l
   item.nivel = &AddLabel(number, numberPlace.font, Color::White());
   item.nivel->outlineColor = style.outline;
   item.nivel->outlineWidth = numberPlace.outline;
+  themed.caption = item.nivel;
   const Place& difficultyPlace = layout.Of(g, "entryDifficulty");
   GameObject& difficulty = Widget(s, entry, "Challenge Difficulty", difficultyPlace);
   item.dificultad = &AddLabel(difficulty, difficultyPlace.font, Color::White());
@@ -46,6 +49,8 @@ void ChallengePanel(Assembly& a, GameObject& screen, RetosList& list) {
   list.cakeExterior = &AddImage(exterior, pf.cakeBasesExterior[0].path, Color::White());
   GameObject& interior = Widget(a.scene, panel, "Challenge Cake Centre", a.At(g, "cake"));
   list.cakeInterior = &AddImage(interior, pf.cakeBasesCentro[0].path, Color::White());
+  GameObject& symbol = Widget(a.scene, panel, "Challenge Cake Symbol", a.At(g, "symbol"));
+  list.simbolo = &AddImage(symbol, "", Color::White());
   list.todosLosCapCakes = &Text(a, panel, "All Cakes", a.At(g, "allCakes"), "all_cakes");
   list.rellena = &Text(a, panel, "Goal Line", a.At(g, "goalLine"));
   list.enTiempo = &Text(a, panel, "Time Line", a.At(g, "timeLine"));

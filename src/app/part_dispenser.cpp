@@ -5,6 +5,7 @@
 #include "engine/physics/box_collider2d.h"
 #include "engine/ui/animator.h"
 #include "playfield/aim_guide.h"
+#include "playfield/challenge_symbol.h"
 #include "playfield/cream.h"
 #include "playfield/dispensador.h"
 #include "playfield/object_pool.h"
@@ -94,6 +95,10 @@ void BuildDispenser(Assembly& a) {
   SpriteObject(a, &gauge, "Gauge Fill", a.At("dispenser", "gaugeFill"), "playfield/gauge_fill.svg",
                7);
   d.gauge = &gauge.transform();
+  auto& symbol = SpriteObject(a, &dispenser, "Challenge Symbol", a.At("dispenser", "symbol"), "", 8)
+                     .AddComponent<ChallengeSymbol>();
+  symbol.simbolo = symbol.gameObject().GetComponent<engine::SpriteRenderer>();
+  symbol.colorsDB = &a.data.colors;
   a.out.goalCounter = &GoalDisplay(a, dispenser);
 
   GameObject& bubbles = a.scene.CreateObject("Bubbles", &dispenser);

@@ -4,6 +4,7 @@
 #include "cosmetics/themed_widgets.h"
 #include "game/game_manager.h"
 #include "game/menu_manager.h"
+#include "presentation/player_settings.h"
 #include "presentation/switch_icon.h"
 
 using engine::GameObject;
@@ -45,6 +46,15 @@ void BuildOptions(Assembly& a) {
       a, card, "Music Switch", a.At(g, "music"), "music", "ui/icon_music_on.svg",
       "ui/icon_music_off.svg", [] { return GameManager::instance()->MusicMute(); },
       [] { GameManager::instance()->SetMusicMute(!GameManager::instance()->MusicMute()); });
+  PlayerSettings& settings = *a.out.playerSettings;
+  ui.symbols = Switch(
+      a, card, "Symbols Switch", a.At(g, "symbols"), "symbols", "ui/icon_symbols_on.svg",
+      "ui/icon_symbols_off.svg", [&settings] { return !settings.values().cakeSymbols; },
+      [&settings] { settings.SetCakeSymbols(!settings.values().cakeSymbols); });
+  ui.vibration = Switch(
+      a, card, "Vibration Switch", a.At(g, "vibration"), "vibration", "ui/icon_vibration_on.svg",
+      "ui/icon_vibration_off.svg", [&settings] { return !settings.values().haptics; },
+      [&settings] { settings.SetHaptics(!settings.values().haptics); });
   ui.credits = MakeButton(a.scene, card, "Credits Button", a.At(g, "credits"), "credits", a.style,
                           Command(&GameManager::CreditsIn));
   ui.moreGames = MakeButton(a.scene, card, "More Games Button", a.At(g, "moreGames"), "more_games",

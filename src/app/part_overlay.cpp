@@ -27,8 +27,11 @@ engine::Image& CoverImage(Assembly& a, GameObject& parent, const std::string& na
 engine::PanelAnimator& MessagePanel(Assembly& a, const std::string& name, const std::string& key) {
   const Place& place = a.At(g, "panel");
   GameObject& panel = Widget(a.scene, *a.safe, name, place);
-  AddImage(panel, kPanelSprite, a.style.panel).raycastTarget = false;
-  Text(a, panel, "Text", a.At(g, "text"), key);
+  engine::Image& back = AddImage(panel, kPanelSprite, a.style.panel);
+  back.raycastTarget = false;
+  FollowTheme(panel, back.color, &Theme::Background1);
+  engine::RichTextLabel& text = Text(a, panel, "Text", a.At(g, "text"), key);
+  FollowTheme(text.gameObject(), text.color, &Theme::letraBorde);
   auto& animator = panel.AddComponent<engine::PanelAnimator>();
   animator.shownPosition = place.at;
   animator.hiddenPosition = place.Mark("hiddenAt");
@@ -47,6 +50,8 @@ void BuildOverlay(Assembly& a) {
                              a.At("overlay", "band"), true);
   fader.marco =
       &CoverImage(a, object, "Fader Frame", "ui/frame.svg", a.At("overlay", "frame"), false);
+  FollowTheme(fader.fader->gameObject(), fader.fader->color, &Theme::Background1);
+  FollowTheme(fader.marco->gameObject(), fader.marco->color, &Theme::fondoBoton);
   a.menu->fader = &fader;
 }
 
@@ -57,6 +62,7 @@ void BuildRunMessages(Assembly& a) {
   const Place& place = a.At(g, "bonus");
   GameObject& bonus = Widget(a.scene, *a.safe, "Bonus", place);
   d.bonusText = &AddLabel(bonus, place.font, a.style.button);
+  FollowTheme(bonus, d.bonusText->color, &Theme::fondoBoton);
   d.bonusText->outlineColor = Color::White();
   d.bonusText->outlineWidth = place.outline;
   d.bonusText->enabled = false;

@@ -49,6 +49,10 @@ GameObject& CakeTemplate(engine::Scene& s, const DesignerData& d) {
   cake.cupRenderer = &AddSprite(cup, "", pf.cakeCups[0].pixelSize, Color::White(), 12);
   const Place& mark = d.layout.Of("cake", "cross");
   cake.equis = &AddSprite(cross, "playfield/cross.svg", mark.size, mark.colour, 13);
+  const Place& badge = d.layout.Of("cake", "symbol");
+  GameObject& symbol = s.CreateObject("Cake Symbol", &root);
+  symbol.transform().localPosition = badge.at;
+  cake.simbolo = &AddSprite(symbol, "", badge.size, Color::White(), 12);
   cake.efecto = &effect;
   cake.squash = &art.AddComponent<engine::Animator>();
   cake.squash->clips.push_back({Cake::kSquashTrigger, d.layout.Motion("cakeSquash")});

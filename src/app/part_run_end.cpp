@@ -61,6 +61,7 @@ void BuildLevelDone(Assembly& a) {
   GameObject& praise = Widget(a.scene, card, "Praise", praisePlace);
   auto& message = praise.AddComponent<TextoLevelDone>();
   ui.praise = message.texto = &AddLabel(praise, praisePlace.font, a.style.button);
+  FollowTheme(praise, ui.praise->color, &Theme::fondoBoton);
   auto& result = card.AddComponent<ResultPanel>();
   Stars(a, card, result);
   ScoreAgainstBest(a, card, result);

@@ -14,6 +14,21 @@ namespace {
 
 constexpr std::string_view g = "shop";
 
+// The check on the entry of what is chosen now, in its place's colour.
+engine::Image& Mark(engine::Scene& s, GameObject& entry, const Place& place) {
+  GameObject& mark = Widget(s, entry, "Chosen Mark", place);
+  engine::Image& image = AddImage(mark, "ui/icon_check.svg", place.colour);
+  image.raycastTarget = false;
+  return image;
+}
+
+// A bar under the open list's tab.
+GameObject& TabMark(Assembly& a, const ButtonHandle& tab) {
+  GameObject& mark = Widget(a.scene, tab.object(), "Open Tab Mark", a.At(g, "tabMark"));
+  AddImage(mark, "", a.At(g, "tabMark").colour).raycastTarget = false;
+  return mark;
+}
+
 // A theme entry: its name on a button in its own colours and a swatch of each of its colours.
 GameObject& ThemeEntry(engine::Scene& s, GameObject& parent, const Layout& layout,
                        const Style& style) {
@@ -24,6 +39,7 @@ GameObject& ThemeEntry(engine::Scene& s, GameObject& parent, const Layout& layou
   select.bordeBotonUI = &AddImage(rim, kButtonRimSprite, style.outline);
   select.bordeBotonUI->raycastTarget = false;
   select.boton = &entry.AddComponent<engine::Button>();
+  select.marca = &Mark(s, entry, layout.Of(g, "themeMark"));
   const Place& namePlace = layout.Of(g, "themeName");
   GameObject& name = Widget(s, entry, "Theme Name", namePlace);
   select.nombre = &AddLabel(name, namePlace.font, Color::White());
@@ -53,6 +69,8 @@ GameObject& BackgroundEntry(engine::Scene& s, GameObject& parent, const Layout& 
   GameObject& picture = Widget(s, entry, "Background Picture", layout.Of(g, "backgroundPicture"));
   item.imagen = &AddImage(picture, "", Color::White());
   item.imagen->raycastTarget = false;
+  item.marca = &Mark(s, entry, layout.Of(g, "backgroundMark"));
+  FollowTheme(item.marca->gameObject(), item.marca->color, &Theme::fondoBoton);
   return entry;
 }
 
@@ -82,6 +100,8 @@ void BuildShop(Assembly& a) {
   };
   backgrounds.itemHeight = a.At(g, "backgroundEntry").Mark("step").y;
   backgrounds.gameObject().SetActive(false);
+  shopUi.themesTabMark = &TabMark(a, ui.themesTab);
+  shopUi.fondosTabMark = &TabMark(a, ui.backgroundsTab);
   shopUi.m_ThemeList = ui.themes = &themes;
   shopUi.m_FondoList = ui.backgrounds = &backgrounds;
 }

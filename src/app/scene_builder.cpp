@@ -85,6 +85,7 @@ GameScene BuildScene(engine::Scene& scene, DesignerData& data,
                      const engine::TextResources& resources, const SceneSettings& settings) {
   Assembly a{scene, data, resources, settings};
   scene.CreateObject("Localization").AddComponent<LocalizationManager>().resources = &resources;
+  BuildSettings(a);
   BuildPlayfield(a);
   Canvas(a);
   BuildManagers(a);

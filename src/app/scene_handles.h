@@ -35,6 +35,8 @@ class SoundManager;
 class MusicManager;
 class LeaderBoardManager;
 class AimGuide;
+class PlayerSettings;
+class HapticFeedback;
 
 // A button with the parts a test or a player checks: its icon and caption may be absent.
 struct ButtonHandle {
@@ -86,6 +88,7 @@ struct OptionsUi {
   engine::GameObject* screen = nullptr;
   ThemePanel* card = nullptr;
   ButtonHandle sound, music, credits, moreGames, mainMenu, resume, privacy;
+  ButtonHandle symbols, vibration;
   engine::PanelAnimator* creditsPanel = nullptr;
   ButtonHandle creditsClose;
 };
@@ -154,5 +157,7 @@ struct GameScene {
   SoundManager* soundManager = nullptr;
   MusicManager* musicManager = nullptr;
   LeaderBoardManager* leaderBoardManager = nullptr;
+  PlayerSettings* playerSettings = nullptr;
+  HapticFeedback* haptics = nullptr;
   GameUi ui;
 };

@@ -151,7 +151,9 @@ ScrollParts ScrollingViewport(Assembly& a, GameObject& parent, const std::string
   GameObject& bar = Widget(a.scene, viewport, name + " Scrollbar", barPlace);
   AddImage(bar, "", barPlace.colour).raycastTarget = false;
   GameObject& handle = Widget(a.scene, bar, name + " Handle", a.At("kit", "scrollHandle"));
-  AddImage(handle, "", a.style.button).raycastTarget = false;
+  engine::Image& thumb = AddImage(handle, "", a.style.button);
+  thumb.raycastTarget = false;
+  FollowTheme(handle, thumb.color, &Theme::fondoBoton);
   auto& scrollbar = bar.AddComponent<engine::Scrollbar>();
   scrollbar.handle = handle.GetComponent<engine::RectTransform>();
   auto& scroll = viewport.AddComponent<engine::ScrollRect>();

@@ -30,6 +30,10 @@ struct Assembly {
   }
 };
 
+// The device settings and what follows them without a place on screen; first, since the cakes
+// and the options' switches read them.
+void BuildSettings(Assembly& a);
+
 // World parts.
 void BuildPlayfield(Assembly& a);
 void BuildDispenser(Assembly& a);

@@ -10,14 +10,16 @@
 #include "services/leaderboard_screen.h"
 
 namespace {
-constexpr int kSettleFrames = 45;  // panels finish sliding in
+constexpr int kSettleFrames = 45;      // panels finish sliding in
+constexpr int kPicturedChallenge = 1;  // one colour counts: the cakes must be told apart
 using estado = GameManager::estado;
 }  // namespace
 
 const std::vector<std::string>& ScreenTour::Screens() {
   static const std::vector<std::string> screens{
-      "menu",       "tutorial", "countdown",  "playing",    "pause",     "options",    "credits",
-      "more_games", "shop",     "challenges", "level_done", "game_over", "leaderboard"};
+      "menu",       "tutorial",  "countdown",   "playing",      "pause",
+      "options",    "credits",   "more_games",  "shop",         "challenges",
+      "level_done", "game_over", "leaderboard", "challenge_run"};
   return screens;
 }
 
@@ -41,6 +43,7 @@ bool ScreenTour::Reached() const {
   if (screen_ == "countdown")
     return game_.menuManager->contador->enabled && game_.menuManager->contador->text == "2";
   if (screen_ == "playing") return game_.controlador->comenzar && gm.goalRemain <= 2;
+  if (screen_ == "challenge_run") return game_.controlador->comenzar && gm.activeCakes >= 4;
   if (screen_ == "pause") return gm.estadoJuego == estado::PAUSED;
   if (screen_ == "options") return gm.estadoJuego == estado::OPTION;
   if (screen_ == "credits") return game_.ui.options.creditsPanel->shown();
@@ -58,7 +61,8 @@ bool ScreenTour::Reached() const {
 void ScreenTour::Step(engine::Scene& scene) {
   GameManager& gm = *game_.gameManager;
   const bool inRun = screen_ == "countdown" || screen_ == "playing" || screen_ == "pause" ||
-                     screen_ == "level_done" || screen_ == "game_over";
+                     screen_ == "level_done" || screen_ == "game_over" ||
+                     screen_ == "challenge_run";
   if (screen_ == "tutorial") {
     if (gm.estadoJuego == estado::MENU) {
       // A profile that has closed the tutorial still gets it pictured. Only the flag in memory
@@ -67,13 +71,15 @@ void ScreenTour::Step(engine::Scene& scene) {
       gm.Jugar();
     }
   } else if (inRun) {
-    if (gm.estadoJuego == estado::MENU) {
+    if (gm.estadoJuego == estado::MENU && screen_ == "challenge_run") {
+      gm.IniciarPartida(true, kPicturedChallenge);
+    } else if (gm.estadoJuego == estado::MENU) {
       gm.Jugar();
     } else if (gm.showTutorial) {
       if (!game_.ui.tutorial.window->moving()) gm.CerrarTutorial();
     } else if (screen_ == "pause" && game_.controlador->comenzar) {
       gm.Pausa();
-    } else if (screen_ == "playing" || screen_ == "level_done") {
+    } else if (screen_ == "playing" || screen_ == "level_done" || screen_ == "challenge_run") {
       player_.BeforeFrame(scene);  // plays the level for real
     }
     // game_over: no taps; the time runs out.
@@ -112,7 +118,9 @@ void ScreenTour::BeforeFrame(engine::Scene& scene) {
     }
     return;
   }
-  if (screen_ == "playing") player_.BeforeFrame(scene);  // the belt keeps moving meanwhile
+  if (screen_ == "playing" || screen_ == "challenge_run") {
+    player_.BeforeFrame(scene);  // the belt keeps moving meanwhile
+  }
   if (--settleFrames_ == 0) {
     shown_ = true;
     scene.application().Quit();

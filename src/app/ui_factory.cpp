@@ -45,6 +45,12 @@ engine::RichTextLabel& AddLabel(engine::GameObject& widget, float fontSize, engi
   return label;
 }
 
+void FollowTheme(engine::GameObject& object, engine::Color& colour, engine::Color Theme::*source) {
+  auto& tint = object.AddComponent<ThemeTint>();
+  tint.target = &colour;
+  tint.source = source;
+}
+
 ButtonHandle MakeButton(engine::Scene& scene, engine::GameObject& parent, const std::string& name,
                         const Place& place, const std::string& captionKey, const Style& style,
                         std::function<void()> action, const std::string& icon) {
@@ -81,6 +87,7 @@ ButtonHandle MakeButton(engine::Scene& scene, engine::GameObject& parent, const 
     handle.caption = &AddLabel(caption, size.y * 0.42f, style.buttonText, captionKey);
     handle.caption->outlineColor = style.outline;
     handle.caption->outlineWidth = 2;
+    themed.caption = handle.caption;
   }
   return handle;
 }

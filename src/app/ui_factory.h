@@ -7,6 +7,7 @@
 
 #include "app/layout.h"
 #include "app/scene_handles.h"
+#include "cosmetics/theme.h"
 #include "engine/core/scene.h"
 #include "engine/render/color.h"
 #include "engine/ui/rect_transform.h"
@@ -47,6 +48,9 @@ engine::Image& AddImage(engine::GameObject& widget, const std::string& sprite, e
 // A label; with a key, its text is the localized value of the key.
 engine::RichTextLabel& AddLabel(engine::GameObject& widget, float fontSize, engine::Color color,
                                 const std::string& key = "");
+
+// Makes `colour` (a widget's on `object`) follow one colour of the theme, keeping its opacity.
+void FollowTheme(engine::GameObject& object, engine::Color& colour, engine::Color Theme::*source);
 
 // A sprite button with a localized caption and/or an icon (either may be empty) that runs
 // `action` when pressed. The icon sits left of the caption, or in the middle without one.

@@ -5,6 +5,7 @@
 #include "challenges/challenge_runs.h"
 #include "engine/core/scene.h"
 #include "presentation/localization_manager.h"
+#include "presentation/player_settings.h"
 
 namespace {
 const std::string& Localized(const char* key) {
@@ -42,10 +43,12 @@ void RetosList::AbrirPanel(int i) {
   const bool allCakes = r.tipo == 2;
   todosLosCapCakes->enabled = allCakes;
   cakeExterior->enabled = cakeInterior->enabled = !allCakes;
+  simbolo->enabled = !allCakes && scene().One<PlayerSettings>()->values().cakeSymbols;
   if (!allCakes) {
     const CakeColor& scheme = cakeColorDB->GetColorScheme(r.cakeColor);
     cakeExterior->color = scheme.colorCerezas;
     cakeInterior->color = scheme.ColorCopas;
+    simbolo->sprite.path = scheme.simbolo;
   }
   enTiempo->text = Localized("in") + DefaultFloatText(r.goalTime) + Localized("seconds");
   panel->MoveIn();

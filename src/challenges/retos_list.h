@@ -16,6 +16,7 @@ class RetosList : public ScrolledList {
   engine::PanelAnimator* panel = nullptr;
   engine::Image* cakeInterior = nullptr;
   engine::Image* cakeExterior = nullptr;
+  engine::Image* simbolo = nullptr;  // the colour's symbol, while the symbol switch is on
   engine::RichTextLabel* rellena = nullptr;
   engine::RichTextLabel* todosLosCapCakes = nullptr;
   engine::RichTextLabel* enTiempo = nullptr;

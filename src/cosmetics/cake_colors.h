@@ -2,6 +2,7 @@
 // position in this list.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/data/json_file.h"
@@ -10,6 +11,7 @@
 struct CakeColor {
   engine::Color ColorCopas;    // inner part: the cake's centre, the dispenser's interior
   engine::Color colorCerezas;  // outer part: the cake's exterior, the dispenser's exterior
+  std::string simbolo;         // sprite: the scheme's own symbol, for telling it without colour
 };
 
 class CakeColorsDB {
@@ -23,5 +25,6 @@ class CakeColorsDB {
     return listaColores.at(static_cast<std::size_t>(idColor));
   }
 
+  // Every scheme has its own symbol: two alike would leave a challenge to colour alone.
   static CakeColorsDB FromJson(const engine::JsonReader& reader);
 };

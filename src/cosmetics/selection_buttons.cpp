@@ -10,6 +10,8 @@ void SelectThemeButton::Configure(int id) {
   iD = id;
   Paint();
   boton->AddListener([this] { CargarTema(); });
+  themeChanged_ =
+      engine::Subscription(ThemeManager::Instance()->RefrescarBotones, [this] { Mark(); });
 }
 
 void SelectThemeButton::OnEnable() {
@@ -18,7 +20,7 @@ void SelectThemeButton::OnEnable() {
 
 void SelectThemeButton::Paint() {
   tema = &ThemeManager::Instance()->temasDB->GetTema(iD);
-  nombre->text = tema->nombre;
+  nombre->text = ShownName(*tema);
   nombre->color = tema->tituloLetraInterior;
   nombre->outlineColor = ToTextRendererColor(tema->tituloLetraBorde);
   bordeBotonUI->color = tema->bordeBotton;
@@ -31,6 +33,11 @@ void SelectThemeButton::Paint() {
   letraBorde->color = tema->letraBorde;
   fondoBoton->color = tema->fondoBoton;
   bordeBotton->color = tema->bordeBotton;
+  Mark();
+}
+
+void SelectThemeButton::Mark() {
+  marca->enabled = tema->nombre == ThemeManager::Instance()->temaActual.nombre;
 }
 
 void SelectThemeButton::CargarTema() { ThemeManager::Instance()->CargarTema(iD); }
@@ -39,7 +46,12 @@ void FondoListItem::Configure(int iD) {
   ID = iD;
   imagen->sprite = FondosManager::Instance()->listaFondos.at(static_cast<std::size_t>(iD));
   boton->AddListener([this] { SeleccionarFondo(); });
+  backgroundChanged_ =
+      engine::Subscription(FondosManager::Instance()->RefresBackground, [this] { Mark(); });
+  Mark();
 }
+
+void FondoListItem::Mark() { marca->enabled = ID == FondosManager::Instance()->fondoActual; }
 
 void FondoListItem::SeleccionarFondo() {
   scene().One<SavedLooks>()->SetCurrentFondoToSave(ID);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "cosmetics/theme.h"
+#include "engine/base/event.h"
 #include "engine/core/behaviour.h"
 #include "engine/ui/widgets.h"
 
@@ -22,6 +23,7 @@ class SelectThemeButton : public engine::Behaviour {
   engine::Image* fondoBoton = nullptr;
   engine::Image* bordeBotton = nullptr;
   engine::Button* boton = nullptr;
+  engine::Image* marca = nullptr;  // shown on the current theme's entry
   const Theme* tema = nullptr;
 
   void Configure(int id);
@@ -30,6 +32,9 @@ class SelectThemeButton : public engine::Behaviour {
 
  private:
   void Paint();
+  void Mark();
+  // Only the mark follows a theme change: the entry keeps its own theme's colours.
+  engine::Subscription themeChanged_;
 };
 
 class FondoListItem : public engine::Behaviour {
@@ -37,7 +42,12 @@ class FondoListItem : public engine::Behaviour {
   int ID = 0;
   engine::Image* imagen = nullptr;
   engine::Button* boton = nullptr;
+  engine::Image* marca = nullptr;  // shown on the current background's entry
 
   void Configure(int iD);
   void SeleccionarFondo();
+
+ private:
+  void Mark();
+  engine::Subscription backgroundChanged_;
 };

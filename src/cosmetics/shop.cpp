@@ -45,16 +45,24 @@ void BackGroundList::Populate() {
 void ShopUI::Start() {
   openList = m_ThemeList;
   m_ThemeList->Open();
+  MarkTab();
 }
 
 void ShopUI::OpenThemeList() {
   openList->Close();
   m_ThemeList->Open();
   openList = m_ThemeList;
+  MarkTab();
 }
 
 void ShopUI::OpenFondoList() {
   openList->Close();
   m_FondoList->Open();
   openList = m_FondoList;
+  MarkTab();
+}
+
+void ShopUI::MarkTab() {
+  themesTabMark->SetActive(openList == m_ThemeList);
+  fondosTabMark->SetActive(openList == m_FondoList);
 }

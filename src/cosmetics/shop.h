@@ -54,8 +54,13 @@ class ShopUI : public engine::Behaviour {
   ThemeList* m_ThemeList = nullptr;
   BackGroundList* m_FondoList = nullptr;
   Shop* openList = nullptr;
+  engine::GameObject* themesTabMark = nullptr;  // shown under the tab of the open list
+  engine::GameObject* fondosTabMark = nullptr;
 
   void Start() override;
   void OpenThemeList();
   void OpenFondoList();
+
+ private:
+  void MarkTab();
 };

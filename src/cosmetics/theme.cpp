@@ -2,6 +2,13 @@
 
 #include <algorithm>
 
+#include "presentation/localization_manager.h"
+
+const std::string& ShownName(const Theme& theme) {
+  return LocalizationManager::instance()->GetLocalizedValueOr("theme_" + theme.nombre,
+                                                              theme.nombre);
+}
+
 void ThemeDataBase::Load() {
   temas.clear();
   for (const Theme& theme : listaTemas) temas.emplace(theme.nombre, &theme);

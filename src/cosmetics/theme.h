@@ -37,5 +37,9 @@ class ThemeDataBase {
   std::unordered_map<std::string, const Theme*> temas;
 };
 
+// The theme's name as the player reads it: the text of "theme_<nombre>" in the current language,
+// or the name itself when the table has none. The saved name is always `nombre`.
+const std::string& ShownName(const Theme& theme);
+
 // Reads a colour written as "#rrggbb" / "#rrggbbaa" or as [r, g, b, a] floats from 0 to 1.
 engine::Color ReadColor(const engine::JsonReader& reader);

@@ -49,6 +49,7 @@ void ThemeBackGroundColor::Refresh() {
 void ThemeButton::Refresh() {
   Colour(fondoBoton, Current().fondoBoton);
   Colour(bordeBotton, Current().bordeBotton);
+  if (caption) caption->outlineColor = ToTextRendererColor(Current().bordeBotton);
   if (!icono) return;
   Colour(icono, Current().tituloLetraInterior);
   bordeIcono->effectColor = Current().tituloLetraBorde;
@@ -75,4 +76,10 @@ void ThemeTitulo::Refresh() {
   Colour(bordeBotton, Current().bordeBotton);
   texto->color = Current().tituloLetraInterior;
   texto->outlineColor = ToTextRendererColor(Current().tituloLetraBorde);
+}
+
+void ThemeTint::Refresh() {
+  const float alpha = target->a;
+  *target = Current().*source;
+  target->a = alpha;
 }

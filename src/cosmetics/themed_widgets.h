@@ -34,6 +34,7 @@ class ThemeButton : public ThemeBase {
   engine::Image* bordeBotton = nullptr;
   engine::Image* icono = nullptr;         // optional
   engine::Outline* bordeIcono = nullptr;  // needed with an icon
+  engine::TextLabel* caption = nullptr;   // optional: outlined in the border colour
   void Refresh() override;
 };
 
@@ -72,6 +73,15 @@ class ThemeTitulo : public ThemeBase {
   engine::Image* fondoBoton = nullptr;
   engine::Image* bordeBotton = nullptr;
   engine::RichTextLabel* texto = nullptr;
+  void Refresh() override;
+};
+
+// Any one colour (an image's, a label's face or outline) that follows one colour of the theme
+// and keeps the opacity the designer gave it: frames, scrollbars, list rows, run messages.
+class ThemeTint : public ThemeBase {
+ public:
+  engine::Color* target = nullptr;  // a colour of a widget on the same object
+  engine::Color Theme::*source = nullptr;
   void Refresh() override;
 };
 

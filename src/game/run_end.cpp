@@ -6,6 +6,7 @@
 #include "game/saturating.h"
 #include "playfield/controlador.h"
 #include "playfield/dispensador.h"
+#include "presentation/haptic_feedback.h"
 #include "presentation/localization_manager.h"
 #include "presentation/music_manager.h"
 #include "presentation/result_panel.h"
@@ -17,6 +18,7 @@
 
 engine::Routine GameManager::GameOver() {
   SalirDePausa();
+  scene().One<HapticFeedback>()->RunEnd();
   if (goalRemain != 0) {
     dispensador->gameOverText->MoveIn();
     menuManager->gameOverReason->text =

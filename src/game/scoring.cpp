@@ -6,6 +6,7 @@
 #include "playfield/dispensador.h"
 #include "playfield/object_pool.h"
 #include "presentation/goal_counter.h"
+#include "presentation/haptic_feedback.h"
 #include "presentation/points.h"
 #include "presentation/score_counter.h"
 #include "presentation/sound_manager.h"
@@ -15,6 +16,7 @@ constexpr int kFakePenalty = 10;
 }  // namespace
 
 void GameManager::FillCake(int cakePoints, bool especial, int colorCake) {
+  scene().One<HapticFeedback>()->Fill();
   if (!challengeMode) {
     FillPoints(cakePoints, especial);
   } else if (retoActual->isGoalTime) {

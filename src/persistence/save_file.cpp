@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <ctime>
 #include <optional>
 
+#include "persistence/durable_file.h"
 #include "persistence/nrbf_reader.h"
 #include "persistence/nrbf_writer.h"
 
@@ -23,10 +23,6 @@ constexpr const char* kRecordNames[] = {
 
 std::string RecordName(int record) {
   return "record " + std::to_string(record) + " (" + kRecordNames[record - 1] + ")";
-}
-
-std::string SystemError(const std::string& what, const std::filesystem::path& path) {
-  return what + " " + path.string() + ": " + std::strerror(errno);
 }
 
 // Reads the records in order and keeps the first fault.
@@ -88,25 +84,6 @@ class RecordWriter {
   std::optional<std::string> error_;
 };
 
-Status WriteAll(int fd, std::span<const std::uint8_t> bytes, const std::filesystem::path& path) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return Error{SystemError("cannot write", path)};
-    bytes = bytes.subspan(static_cast<std::size_t>(written));
-  }
-  return {};
-}
-
-// The rename is durable only once the folder itself reaches the device; a folder that cannot be
-// synced still holds the new file, so this is not a failure of the save.
-void SyncFolder(const std::filesystem::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 std::string UtcStamp(std::chrono::system_clock::time_point now) {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
   std::tm utc{};
@@ -114,18 +91,6 @@ std::string UtcStamp(std::chrono::system_clock::time_point now) {
   char text[32];
   std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
   return text;
-}
-
-// The previous copy's file, written over, when the file at `path` is there to take its place:
-// the save replaces that copy anyway, and reusing its file spares the device a new file's
-// allocation and the old one's discard (most of a save's processor time). A fresh file otherwise.
-int OpenTemporary(const std::filesystem::path& path, const std::filesystem::path& previous,
-                  const std::filesystem::path& temporary) {
-  if (::access(path.c_str(), F_OK) == 0 && ::rename(previous.c_str(), temporary.c_str()) == 0) {
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd >= 0) return fd;
-  }
-  return ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
 }
 
 // `put(target)` moves or copies the file to a free damaged-file name, setting errno on failure.
@@ -270,40 +235,14 @@ Loaded Load(const std::filesystem::path& path) {
   return loaded;
 }
 
-Writer::Writer(std::filesystem::path path)
-    : path_(std::move(path)), previous_(PreviousPath(path_)), folder_(path_.parent_path()) {
-  temporary_ = path_;
-  temporary_ += ".tmp";
-  if (folder_.empty()) folder_ = ".";
-}
+Writer::Writer(std::filesystem::path path) : file_(path, PreviousPath(path)) {}
 
 Status Writer::Save(const SaveRecords& records) {
   bytes_.clear();
   if (Status encoded = EncodeInto(records, bytes_); !encoded) {
     return Error{"nothing written: " + encoded.error()};
   }
-  const int fd = OpenTemporary(path_, previous_, temporary_);
-  if (fd < 0) return Error{SystemError("cannot create", temporary_)};
-  Status status = WriteAll(fd, bytes_, temporary_);
-  if (status && ::ftruncate(fd, static_cast<off_t>(bytes_.size())) != 0) {
-    status = Error{SystemError("cannot cut", temporary_)};
-  }
-  // The data and its length reach the device; times the file carries need not.
-  if (status && ::fdatasync(fd) != 0) status = Error{SystemError("cannot flush", temporary_)};
-  if (::close(fd) != 0 && status) status = Error{SystemError("cannot close", temporary_)};
-  // Without a file to keep (or when it cannot be moved) an older previous copy stays behind, and
-  // the save goes ahead.
-  const bool kept = status && ::rename(path_.c_str(), previous_.c_str()) == 0;
-  if (status && ::rename(temporary_.c_str(), path_.c_str()) != 0) {
-    status = Error{SystemError("cannot rename " + temporary_.string() + " to", path_)};
-    if (kept) ::rename(previous_.c_str(), path_.c_str());  // the old file back in place
-  }
-  if (!status) {
-    ::unlink(temporary_.c_str());
-    return status;
-  }
-  SyncFolder(folder_);
-  return {};
+  return file_.Replace(bytes_);
 }
 
 Status Save(const std::filesystem::path& path, const SaveRecords& records) {

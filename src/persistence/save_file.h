@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "persistence/durable_file.h"
 #include "persistence/result.h"
 
 namespace persistence {
@@ -89,13 +90,10 @@ class Writer {
  public:
   explicit Writer(std::filesystem::path path);
   Status Save(const SaveRecords& records);
-  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& path() const { return file_.path(); }
 
  private:
-  std::filesystem::path path_;
-  std::filesystem::path previous_;
-  std::filesystem::path temporary_;
-  std::filesystem::path folder_;
+  FileReplacer file_;
   std::vector<std::uint8_t> bytes_;
 };
 

@@ -7,6 +7,7 @@
 #include "cosmetics/theme_manager.h"
 #include "engine/core/scene.h"
 #include "playfield/playfield_run.h"
+#include "presentation/player_settings.h"
 
 namespace {
 // Room in a renderer's sprite path for every sprite it may take, so a ride allocates nothing.
@@ -26,9 +27,14 @@ void Cake::Awake() {
   ReserveFor(cakeRendererCentro, {&cakeBasesCentro, &fakeCakeCentro});
   ReserveFor(cakeRendererExterior, {&cakeBasesExterior, &fakeCakeExterior});
   ReserveFor(cupRenderer, {&cakeCups});
+  for (const CakeColor& scheme : ThemeManager::Instance()->coloresDB->listaColores) {
+    simbolo->sprite.path.reserve(scheme.simbolo.size());
+  }
   cakes = {tipoCake(10, {1, 1}), tipoCake(15, {0.75f, 0.75f}), tipoCake(20, {0.5f, 0.5f})};
   levelEnd_ =
       engine::Subscription(PlayfieldRun::Of(scene())->OnLevelEnd, [this] { DestruirCake(); });
+  symbolsSwitched_ =
+      engine::Subscription(scene().One<PlayerSettings>()->changed, [this] { MostrarSimbolo(); });
 }
 
 void Cake::OnEnable() {
@@ -45,6 +51,7 @@ void Cake::OnEnable() {
   const CakeColor& scheme = ThemeManager::Instance()->coloresDB->GetColorScheme(cakeColor);
   cakeRendererExterior->color = scheme.colorCerezas;
   cakeRendererCentro->color = scheme.ColorCopas;
+  MostrarSimbolo();
   cupRenderer->sprite = cakeCups[static_cast<std::size_t>(
       random.RangeExclusive(0, static_cast<int>(cakeCups.size())))];
   cupRenderer->enabled = false;
@@ -124,3 +131,8 @@ void Cake::FakeCake() {
 }
 
 void Cake::DestruirCake() { gameObject().SetActive(false); }
+
+void Cake::MostrarSimbolo() {
+  simbolo->sprite.path = ThemeManager::Instance()->coloresDB->GetColorScheme(cakeColor).simbolo;
+  simbolo->enabled = scene().One<PlayerSettings>()->values().cakeSymbols;
+}

@@ -36,6 +36,7 @@ class Cake : public engine::Behaviour {
   engine::SpriteRenderer* cakeRendererExterior = nullptr;
   engine::SpriteRenderer* cupRenderer = nullptr;
   engine::SpriteRenderer* equis = nullptr;
+  engine::SpriteRenderer* simbolo = nullptr;  // the colour's symbol, while the switch is on
   engine::GameObject* efecto = nullptr;
   engine::Curve sizeCurve;      // lower bound of the size roll, by level
   engine::Curve fakeCakeCurve;  // fake threshold, by level
@@ -64,10 +65,12 @@ class Cake : public engine::Behaviour {
   void FakeCake();
   void NivelCake();  // the ride's points by level
   void DestruirCake();
+  void MostrarSimbolo();  // follows the colour and the symbol switch
 
  private:
   engine::Rigidbody2D* rg = nullptr;
   engine::BoxCollider2D* col = nullptr;
   std::vector<tipoCake> cakes;
   engine::Subscription levelEnd_;  // every cake leaves the belt when a run ends
+  engine::Subscription symbolsSwitched_;
 };

@@ -49,6 +49,12 @@ const std::string& LocalizationManager::GetLocalizedValue(const std::string& key
   return it == localizedText.end() ? missingTextString : it->second;
 }
 
+const std::string& LocalizationManager::GetLocalizedValueOr(const std::string& key,
+                                                            const std::string& fallback) const {
+  auto it = localizedText.find(key);
+  return it == localizedText.end() ? fallback : it->second;
+}
+
 void LocalizedText::Start() {
   if (auto* label = gameObject().GetComponent<engine::TextLabel>()) {
     label->text = LocalizationManager::instance()->GetLocalizedValue(key);

@@ -22,6 +22,8 @@ class LocalizationManager : public engine::Behaviour {
   // lookups then answer missingTextString.
   void LoadLocalizedText(const std::string& fileName);
   const std::string& GetLocalizedValue(const std::string& key) const;
+  // The text of `key`, or `fallback` when the table has none: for names that are their own text.
+  const std::string& GetLocalizedValueOr(const std::string& key, const std::string& fallback) const;
   bool GetIsReady() const { return isReady; }
 
  private:

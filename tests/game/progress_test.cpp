@@ -55,11 +55,13 @@ class Starts : public testing::Test {
     return {.seed = 3, .language = "English", .remoteConfig = "", .dataDir = dir};
   }
   fs::path File() const { return dir / "data.bin"; }
-  // The folder's file names, sorted, with the time stamp of set-aside copies left out.
+  // The folder's save file names, sorted, with the time stamp of set-aside copies left out (the
+  // device settings beside them are another file's business).
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir)) {
       std::string name = entry.path().filename().string();
+      if (name == "settings.json") continue;
       if (auto stamp = name.find(".damaged-"); stamp != std::string::npos)
         name.replace(stamp + 9, std::string::npos, "*");
       names.push_back(name);

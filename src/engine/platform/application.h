@@ -7,6 +7,7 @@
 
 #include "engine/base/event.h"
 #include "engine/base/math.h"
+#include "engine/platform/haptics.h"
 
 namespace engine {
 
@@ -30,6 +31,8 @@ class Application {
 
   void ReclaimMemory() { ++reclaimRequests_; }
   int reclaimRequests() const { return reclaimRequests_; }
+
+  Haptics haptics;
 
   // Facts.
   std::string persistentDataPath;

@@ -12,6 +12,7 @@
 #include "engine/backend/sdl/sdl_audio_device.h"
 #include "engine/backend/sdl/sdl_input.h"
 #include "engine/backend/sdl/sdl_render_target.h"
+#include "engine/backend/sdl/sdl_rumble.h"
 #include "engine/backend/sdl/sprite_disk_cache.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -19,6 +20,7 @@
 #ifdef __EMSCRIPTEN__
 #include "engine/backend/web/browser_loop.h"
 #include "engine/backend/web/page_safe_area.h"
+#include "engine/backend/web/page_vibrate.h"
 #endif
 
 namespace engine {
@@ -65,6 +67,7 @@ class SdlBackend : public Backend {
   bool vsync_ = false;
   std::unique_ptr<backend::SdlRenderTarget> target_;
   std::unique_ptr<backend::SdlAudioDevice> audio_;
+  std::unique_ptr<backend::SdlRumble> rumble_;
   backend::InputGeometry geometry_;
   std::optional<bool> screenSaverOff_;  // nothing until the first frame sets it
   long long frame_ = 0;
@@ -73,6 +76,7 @@ class SdlBackend : public Backend {
 
 SdlBackend::~SdlBackend() {
   audio_.reset();
+  rumble_.reset();
   target_.reset();  // its textures belong to the renderer
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -127,6 +131,12 @@ bool SdlBackend::Open(Scene& scene, std::string& error) {
   };
   audio_ = backend::SdlAudioDevice::Open(options_.assetsDir + "/audio");
   if (audio_) scene.SetAudioDevice(audio_.get());
+#ifdef __EMSCRIPTEN__
+  app.haptics.vibrateHook = backend::PageVibrate;
+#else
+  rumble_ = backend::SdlRumble::Open();
+  if (rumble_) app.haptics.vibrateHook = [this](const Vibration& v) { rumble_->Vibrate(v); };
+#endif
   return true;
 }
 
@@ -212,6 +222,7 @@ bool SdlBackend::Frame(Scene& scene, const std::function<void(Scene&)>& beforeFr
 int SdlBackend::Finish(Scene& scene) {
   scene.SetRenderTarget(nullptr);
   scene.SetAudioDevice(nullptr);
+  scene.application().haptics.vibrateHook = nullptr;  // the rumble goes with the backend
   return backend::FinishRun(scene, options_);
 }
 

@@ -1,0 +1,36 @@
+#include "presentation/player_settings.h"
+
+#include <chrono>
+
+#include "engine/core/log.h"
+#include "persistence/save_file.h"
+
+namespace {
+constexpr const char* kTag = "settings";
+}  // namespace
+
+void PlayerSettings::Awake() {
+  persistence::settings_file::Loaded loaded = persistence::settings_file::Load(path);
+  values_ = std::move(loaded.settings);
+  for (const std::string& problem : loaded.problems) engine::Log(kTag, problem);
+  if (loaded.damaged) {
+    // Whoever wants to look at what was there still can: the file is moved, not overwritten.
+    auto aside = persistence::save_file::SetAside(path, std::chrono::system_clock::now());
+    engine::Log(kTag, aside ? "kept the damaged file as " + aside.value().string() : aside.error());
+  }
+  if (!loaded.problems.empty()) Write();
+}
+
+void PlayerSettings::SetCakeSymbols(bool on) { Change(&persistence::Settings::cakeSymbols, on); }
+void PlayerSettings::SetHaptics(bool on) { Change(&persistence::Settings::haptics, on); }
+
+void PlayerSettings::Change(bool persistence::Settings::*field, bool on) {
+  values_.*field = on;
+  Write();
+  changed.Raise();
+}
+
+void PlayerSettings::Write() {
+  persistence::Status written = persistence::settings_file::Save(path, values_);
+  if (!written) engine::Log(kTag, "the switches hold until the game ends: " + written.error());
+}

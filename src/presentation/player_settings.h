@@ -1,0 +1,29 @@
+// The device settings the options screen switches (cake symbols, vibration), read from their own
+// file at creation and written back at every change. A missing or damaged file gives the
+// defaults, says why in the log and is written anew; the game always goes on.
+#pragma once
+
+#include <string>
+
+#include "engine/base/event.h"
+#include "engine/core/behaviour.h"
+#include "persistence/settings_file.h"
+
+class PlayerSettings : public engine::Behaviour {
+ public:
+  static constexpr const char* kFileName = "/settings.json";
+
+  std::string path;  // set by the scene assembly
+  engine::Event changed;
+
+  void Awake() override;
+
+  const persistence::Settings& values() const { return values_; }
+  void SetCakeSymbols(bool on);
+  void SetHaptics(bool on);
+
+ private:
+  void Change(bool persistence::Settings::*field, bool on);
+  void Write();
+  persistence::Settings values_;
+};

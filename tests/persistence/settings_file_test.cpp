@@ -1,0 +1,111 @@
+// The device settings file: what each kind of text reads as, and that what is written reads back.
+#include "persistence/settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace persistence {
+namespace {
+
+namespace fs = std::filesystem;
+
+Settings With(bool symbols, bool haptics, engine::Json others = engine::Json::object()) {
+  Settings s;
+  s.cakeSymbols = symbols;
+  s.haptics = haptics;
+  s.others = std::move(others);
+  return s;
+}
+
+struct ParseCase {
+  const char* name;
+  std::string text;
+  Settings expected;
+  std::size_t problems;
+  bool damaged;
+};
+
+TEST(SettingsFile, ParsesEachKindOfText) {
+  const Settings defaults;
+  const ParseCase cases[] = {
+      {"both switches", R"({"cakeSymbols": true, "haptics": false})", With(true, false), 0, false},
+      {"an empty object", "{}", defaults, 2, false},
+      {"a switch of the wrong kind keeps its default alone",
+       R"({"cakeSymbols": "yes", "haptics": false})", With(false, false), 1, false},
+      {"a number is not a switch", R"({"cakeSymbols": 1, "haptics": true})", defaults, 1, false},
+      {"unknown keys are kept as they are",
+       R"({"cakeSymbols": true, "haptics": true, "later": {"x": [1, 2]}})",
+       With(true, true, {{"later", {{"x", {1, 2}}}}}), 0, false},
+      {"broken syntax", R"({"cakeSymbols": tru)", defaults, 1, true},
+      {"an empty file", "", defaults, 1, true},
+      {"not an object", "[true, false]", defaults, 1, true},
+      {"a bare value", "true", defaults, 1, true},
+      {"bytes that are not UTF-8", "{\"cakeSymbols\": true, \"k\": \"\xff\xfe\"}", defaults, 1,
+       true},
+  };
+  for (const ParseCase& c : cases) {
+    settings_file::Loaded loaded = settings_file::Parse(c.text, "settings.json");
+    EXPECT_EQ(loaded.settings, c.expected) << c.name;
+    EXPECT_EQ(loaded.problems.size(), c.problems) << c.name;
+    EXPECT_EQ(loaded.damaged, c.damaged) << c.name;
+    for (const std::string& problem : loaded.problems)
+      EXPECT_NE(problem.find("settings.json"), std::string::npos) << c.name << ": " << problem;
+  }
+}
+
+TEST(SettingsFile, WhatIsWrittenReadsBackTheSame) {
+  for (const Settings& s : {Settings{}, With(true, false), With(false, true, {{"later", "v"}})}) {
+    settings_file::Loaded loaded = settings_file::Parse(settings_file::Encode(s), "settings.json");
+    EXPECT_EQ(loaded.settings, s);
+    EXPECT_TRUE(loaded.problems.empty());
+  }
+}
+
+class SettingsFileOnDisk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("frostingline-settings-" +
+           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  fs::path dir;
+};
+
+TEST_F(SettingsFileOnDisk, AMissingFileGivesTheDefaultsAndSaysSo) {
+  settings_file::Loaded loaded = settings_file::Load(dir / "settings.json");
+  EXPECT_EQ(loaded.settings, Settings{});
+  ASSERT_EQ(loaded.problems.size(), 1u);
+  EXPECT_NE(loaded.problems[0].find("settings.json: none"), std::string::npos);
+  EXPECT_FALSE(loaded.damaged);
+}
+
+TEST_F(SettingsFileOnDisk, SomethingInTheFilesPlaceThatCannotBeReadIsDamaged) {
+  fs::create_directories(dir / "settings.json");
+  settings_file::Loaded loaded = settings_file::Load(dir / "settings.json");
+  EXPECT_EQ(loaded.settings, Settings{});
+  EXPECT_TRUE(loaded.damaged);
+}
+
+TEST_F(SettingsFileOnDisk, ASavedFileLoadsBackAndLeavesNoTemporaryFile) {
+  const Settings s = With(true, false, {{"later", 3}});
+  ASSERT_TRUE(settings_file::Save(dir / "settings.json", s).ok());
+  EXPECT_EQ(settings_file::Load(dir / "settings.json").settings, s);
+  EXPECT_FALSE(fs::exists(dir / "settings.json.tmp"));
+}
+
+TEST_F(SettingsFileOnDisk, AFailedSaveLeavesTheOldFileAndSaysWhy) {
+  ASSERT_TRUE(settings_file::Save(dir / "settings.json", With(true, true)).ok());
+  fs::create_directories(dir / "settings.json.tmp");  // the temporary file cannot be made
+  Status status = settings_file::Save(dir / "settings.json", With(false, false));
+  EXPECT_FALSE(status.ok());
+  EXPECT_NE(status.error().find("settings.json.tmp"), std::string::npos) << status.error();
+  EXPECT_EQ(settings_file::Load(dir / "settings.json").settings, With(true, true));
+}
+
+}  // namespace
+}  // namespace persistence

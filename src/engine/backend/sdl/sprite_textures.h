@@ -13,6 +13,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/backend/sdl/string_key.h"
+
 namespace engine::backend {
 
 class SpriteTextures {
@@ -34,15 +36,13 @@ class SpriteTextures {
   static int Bucket(float pixels);
 
  private:
-  struct Key {
-    std::string path;
+  struct Bucketed {
     int w;
     int h;
-    friend bool operator==(const Key&, const Key&) = default;
+    std::size_t Hash() const;
+    friend bool operator==(const Bucketed&, const Bucketed&) = default;
   };
-  struct KeyHash {
-    std::size_t operator()(const Key& k) const;
-  };
+  using Key = StringKey<Bucketed>;
   struct Entry {
     SDL_Texture* texture = nullptr;
     std::size_t bytes = 0;
@@ -63,7 +63,7 @@ class SpriteTextures {
   std::size_t budget_;
   std::size_t bytes_ = 0;
   std::uint64_t uses_ = 0;
-  std::unordered_map<Key, Entry, KeyHash> entries_;
+  Key::Map<Entry> entries_;
   std::unordered_map<std::string, Source> sources_;
   std::unordered_set<std::string> broken_;
 };

@@ -7,6 +7,8 @@
 // FROSTING_PROBE_SKIP     frames left out of the figures (start-up, warm-up); default 300
 // FROSTING_PROBE_CAPTURE  file to write the capture to
 // FROSTING_PROBE_FRAMES   frames captured after the skipped ones; default 120
+// FROSTING_PROBE_UNCAPPED 1: SDL_Delay returns at once, so a program that paces its frames with
+//                         it (where the display has no vsync) runs as fast as it can
 #include <SDL.h>
 #include <dlfcn.h>
 
@@ -184,6 +186,12 @@ void* aligned_alloc(std::size_t align, std::size_t size) noexcept { return memal
 int posix_memalign(void** out, std::size_t align, std::size_t size) noexcept {
   *out = memalign(align, size);
   return *out ? 0 : ENOMEM;
+}
+
+void SDL_Delay(Uint32 ms) {
+  static auto* real = Real<void(Uint32)>("SDL_Delay");
+  static const bool uncapped = EnvNumber("FROSTING_PROBE_UNCAPPED", 0) != 0;
+  if (!uncapped) real(ms);
 }
 
 void SDL_RenderPresent(SDL_Renderer* renderer) {

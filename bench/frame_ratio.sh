@@ -16,6 +16,7 @@ skip=300
 game=$build/frostingline
 replay=$build/bench/draw_replay
 probe=$build/bench/libframe_probe.so
+command -v Xvfb >/dev/null || { echo "frame_ratio: needs Xvfb (scripts/install-deps.sh)" >&2; exit 1; }
 for file in "$game" "$replay" "$probe"; do
   [[ -e $file ]] || { echo "frame_ratio: $file is missing (build with FROSTING_BENCH=ON)" >&2; exit 1; }
 done

@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libssl-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool clang-format
+  libgl1-mesa-dri  # llvmpipe: the windowed frame benchmark draws with OpenGL under Xvfb
 )
 # clang brings the fuzzers; the build works without it, so it is installed when available.
 optional=(clang)

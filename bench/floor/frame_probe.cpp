@@ -125,8 +125,9 @@ capture::Record Draw(capture::Op op, SDL_Texture* texture = nullptr) {
   return r;
 }
 
-capture::Record Copy(capture::Op op, SDL_Texture* texture, const SDL_Rect* src,
-                     const SDL_FRect* dst) {
+// A call with a source (or clip) and a destination rectangle, either of which may be null.
+capture::Record Rects(capture::Op op, SDL_Texture* texture, const SDL_Rect* src,
+                      const SDL_FRect* dst) {
   capture::Record r = Draw(op, texture);
   r.hasSource = src != nullptr;
   if (src) r.source = *src;
@@ -288,7 +289,7 @@ int SDL_RenderCopyF(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect
                     const SDL_FRect* dst) {
   static auto* real =
       Real<int(SDL_Renderer*, SDL_Texture*, const SDL_Rect*, const SDL_FRect*)>("SDL_RenderCopyF");
-  if (TheCapture().drawing()) TheCapture().Put(Copy(capture::Op::Copy, texture, src, dst));
+  if (TheCapture().drawing()) TheCapture().Put(Rects(capture::Op::Copy, texture, src, dst));
   return real(renderer, texture, src, dst);
 }
 
@@ -298,7 +299,7 @@ int SDL_RenderCopyExF(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Re
   static auto* real = Real<int(SDL_Renderer*, SDL_Texture*, const SDL_Rect*, const SDL_FRect*,
                                double, const SDL_FPoint*, SDL_RendererFlip)>("SDL_RenderCopyExF");
   if (TheCapture().drawing()) {
-    capture::Record r = Copy(capture::Op::CopyEx, texture, src, dst);
+    capture::Record r = Rects(capture::Op::CopyEx, texture, src, dst);
     r.angle = angle;
     r.hasCentre = center != nullptr;
     if (center) r.centre = *center;
@@ -332,23 +333,13 @@ int SDL_SetRenderDrawColor(SDL_Renderer* renderer, Uint8 red, Uint8 green, Uint8
 
 int SDL_RenderFillRectF(SDL_Renderer* renderer, const SDL_FRect* rect) {
   static auto* real = Real<int(SDL_Renderer*, const SDL_FRect*)>("SDL_RenderFillRectF");
-  if (TheCapture().drawing()) {
-    capture::Record r = Draw(capture::Op::Fill);
-    r.hasRect = rect != nullptr;
-    if (rect) r.rect = *rect;
-    TheCapture().Put(r);
-  }
+  if (TheCapture().drawing()) TheCapture().Put(Rects(capture::Op::Fill, nullptr, nullptr, rect));
   return real(renderer, rect);
 }
 
 int SDL_RenderSetClipRect(SDL_Renderer* renderer, const SDL_Rect* rect) {
   static auto* real = Real<int(SDL_Renderer*, const SDL_Rect*)>("SDL_RenderSetClipRect");
-  if (TheCapture().drawing()) {
-    capture::Record r = Draw(capture::Op::Clip);
-    r.hasSource = rect != nullptr;
-    if (rect) r.source = *rect;
-    TheCapture().Put(r);
-  }
+  if (TheCapture().drawing()) TheCapture().Put(Rects(capture::Op::Clip, nullptr, rect, nullptr));
   return real(renderer, rect);
 }
 

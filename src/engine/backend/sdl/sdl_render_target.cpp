@@ -155,7 +155,8 @@ void SdlRenderTarget::DrawText(const TextDraw& draw) {
   if (draw.color.a <= 0 && (draw.outlineWidth <= 0 || draw.outlineColor.a <= 0)) return;
   const TextBlock* block = texts_.Get(draw, frame_);
   if (!block) return;
-  // Still looked up, so a panel parked off screen keeps its text ready for when it slides in.
+  // Looked up before the screen test, so a panel parked off screen keeps its text cached for
+  // when it slides in.
   auto [x, y] = TextOrigin(draw, *block);
   if (!TextOnScreen(*block, {x, y}, screen_)) return;
   Color outline = draw.outlineColor;

@@ -26,8 +26,12 @@ bool MakeTexture(SDL_Renderer* renderer, std::FILE* in, const capture::Record& r
   int w = static_cast<int>(r.rect.w), h = static_cast<int>(r.rect.h);
   std::vector<Uint8> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
   if (std::fread(pixels.data(), 1, pixels.size(), in) != pixels.size()) return false;
-  SDL_Surface* surface =
+  SDL_Surface* rgba =
       SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+  // In the program's own format, so the renderer picks the same texture format as for it.
+  SDL_Surface* surface =
+      rgba ? SDL_ConvertSurfaceFormat(rgba, static_cast<Uint32>(r.mode), 0) : nullptr;
+  SDL_FreeSurface(rgba);
   if (!surface) return false;
   if (replay.textures.size() <= r.texture) replay.textures.resize(r.texture + 1, nullptr);
   replay.textures[r.texture] = SDL_CreateTextureFromSurface(renderer, surface);

@@ -82,6 +82,7 @@ class Capture {
     if (!rgba) return;
     capture::Record r{capture::Op::Texture};
     r.texture = Id(texture);
+    r.mode = static_cast<int>(surface->format->format);
     r.rect = {0, 0, static_cast<float>(rgba->w), static_cast<float>(rgba->h)};
     Put(r);
     for (int y = 0; y < rgba->h; ++y) {

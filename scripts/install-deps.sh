@@ -9,6 +9,7 @@ packages=(
   libssl-dev libcurl4-openssl-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool clang-format python3-matplotlib
   libcpp-httplib-dev libsqlite3-dev libpq-dev postgresql
+  libgl1-mesa-dri  # llvmpipe: the windowed frame benchmark draws with OpenGL under Xvfb
 )
 # clang brings the fuzzers; the build works without it, so it is installed when available.
 optional=(clang)

@@ -9,6 +9,7 @@
 
 #include "engine/backend/pixels.h"
 #include "engine/backend/sdl/sprite_textures.h"
+#include "engine/backend/sdl/string_key.h"
 #include "engine/backend/sdl/text_textures.h"
 #include "engine/core/log.h"
 
@@ -226,6 +227,48 @@ TEST_F(SoftwareCanvas, ScaleAnimationRasterizesAFewSizesOnly) {
   EXPECT_GE(target_->sprites().count(), 5u);
 }
 
+TEST_F(SoftwareCanvas, FindsASpriteByItsPathWhereverThePathIsHeld) {
+  Sprite first{"test/square.svg", {100, 100}};
+  Sprite second{std::string("test/") + "square.svg", {100, 100}};
+  for (int frame = 0; frame < 3; ++frame) {
+    Frame([&](RenderTarget& target) {
+      target.DrawSprite({&first, {0, 0, 80, 80}, 0, kRed});
+      target.DrawSprite({&second, {100, 100, 80, 80}, 0, kRed});
+    });
+  }
+  EXPECT_EQ(target_->sprites().count(), 1u);
+}
+
+struct PixelSize {
+  int w, h;
+  std::size_t Hash() const { return static_cast<std::size_t>(w * 31 + h); }
+  friend bool operator==(const PixelSize&, const PixelSize&) = default;
+};
+
+TEST(StringKey, FindsAStoredKeyOnlyByEqualTextAndFields) {
+  using Key = StringKey<PixelSize>;
+  Key::Map<int> map;
+  map.emplace(Key::Owned({"cake.svg", {40, 30}}), 1);
+  const std::string held = std::string("cake") + ".svg";
+  struct Case {
+    Key::View key;
+    bool found;
+  };
+  const Case cases[] = {
+      {{held, {40, 30}}, true},
+      {{std::string_view("cake.svg!").substr(0, 8), {40, 30}}, true},
+      {{"cake.svg", {30, 40}}, false},
+      {{"cake.svg", {40, 31}}, false},
+      {{"cake.sv", {40, 30}}, false},
+      {{"", {40, 30}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key.text) + " " + std::to_string(c.key.fields.w) + "x" +
+                 std::to_string(c.key.fields.h));
+    EXPECT_EQ(map.find(c.key) != map.end(), c.found);
+  }
+}
+
 TEST(SpriteTextures, BucketsCoverTheSizeAndStayWithinTheLimit) {
   for (float pixels : {0.0f, 0.4f, 1.0f, 1.5f, 7.0f, 99.0f, 100.0f, 100.5f, 640.0f, 2047.0f}) {
     SCOPED_TRACE(pixels);
@@ -291,6 +334,62 @@ TextDraw Label(std::string_view text, Rect box, TextAlign align = TextAlign::Cen
   draw.color = Color::White();
   draw.align = align;
   return draw;
+}
+
+TEST(TextPlacement, ShowsATextWhenAnyOfItLandsOnScreen) {
+  const Vec2 screen{200, 100};
+  struct Case {
+    const char* name;
+    Rect box;
+    TextAlign align;
+    float height = 20;  // of a block 60 wide
+    float outline = 0;
+    bool shown = false;
+  };
+  const Case cases[] = {
+      {"inside", {20, 20, 100, 40}, TextAlign::Center, 20, 0, true},
+      {"parked left", {-400, 20, 100, 40}, TextAlign::Center},
+      {"parked right", {300, 20, 100, 40}, TextAlign::Center},
+      {"parked above", {20, -300, 100, 40}, TextAlign::Center},
+      {"parked below", {20, 250, 100, 40}, TextAlign::Center},
+      {"box just off the left, text right-aligned in it", {-101, 20, 100, 40}, TextAlign::Right},
+      {"box just off the right, text left-aligned in it", {201, 20, 100, 40}, TextAlign::Left},
+      {"only the outline reaches in", {-62, 20, 60, 40}, TextAlign::Left, 20, 3, true},
+      {"the outline stops short", {-64, 20, 60, 40}, TextAlign::Left, 20, 3},
+      {"box above, lines hang down into view", {20, -60, 100, 40}, TextAlign::Center, 120, 0, true},
+      {"box below, lines reach up into view", {20, 130, 100, 40}, TextAlign::Center, 120, 0, true},
+      {"a word wider than its box off the left", {-30, 20, 20, 40}, TextAlign::Center, 20, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TextDraw draw;
+    draw.box = c.box;
+    draw.align = c.align;
+    TextBlock block;
+    block.width = 60;
+    block.height = c.height;
+    block.outline = c.outline;
+    block.extent = {-c.outline, -c.outline, 60 + 2 * c.outline, c.height + 2 * c.outline};
+    EXPECT_EQ(TextOnScreen(block, TextOrigin(draw, block), screen), c.shown);
+  }
+}
+
+TEST_F(SoftwareCanvas, DrawsTheLinesOfATextWhoseBoxIsAboveTheScreen) {
+  TextDraw draw = Label("one two three four five", {65, -60, 70, 40});
+  Rect ink = Frame([&](RenderTarget& t) { t.DrawText(draw); }).Ink(kBlack);
+  EXPECT_GT(ink.h, 0) << "the lower lines overflow the box into view";
+  EXPECT_LT(ink.y + ink.h, 40) << "only at the top";
+}
+
+TEST_F(SoftwareCanvas, KeepsAParkedTextReadyWithoutDrawingIt) {
+  TextDraw parked = Label("Back", {300, 0, 100, 50});
+  for (std::uint64_t i = 0; i <= TextTextures::kRetainFrames; ++i) {
+    EXPECT_EQ(Frame([&](RenderTarget& t) { t.DrawText(parked); }).Ink(kBlack).w, 0);
+  }
+  EXPECT_EQ(target_->texts().count(), 1u) << "not dropped while its panel waits off screen";
+  parked.box.x = 50;
+  EXPECT_GT(Frame([&](RenderTarget& t) { t.DrawText(parked); }).Ink(kBlack).w, 0);
+  EXPECT_EQ(target_->texts().count(), 1u) << "drawn from what was made while parked";
 }
 
 TEST_F(SoftwareCanvas, AlignsTextInItsBox) {
@@ -375,6 +474,37 @@ TEST_F(SoftwareCanvas, KeepsRenderedTextUntilItChangesOrGoesUnused) {
     Frame([&](RenderTarget& t) { t.DrawText(draw); });
   }
   EXPECT_EQ(target_->texts().count(), 1u) << "the unused text is dropped, the shown one kept";
+}
+
+TEST_F(SoftwareCanvas, RendersATextAgainOnlyWhenItsLayoutChanges) {
+  const std::string held = "Score 10";
+  TextDraw base = Label(held, {0, 0, 200, 50});
+  struct Case {
+    const char* name;
+    std::function<void(TextDraw&)> change;
+    bool newLayout;
+  };
+  const std::string copy = std::string("Score ") + "10";
+  const Case cases[] = {
+      {"the same text from another string", [&](TextDraw& d) { d.text = copy; }, false},
+      {"a tint", [](TextDraw& d) { d.color = kRed; }, false},
+      {"a move", [](TextDraw& d) { d.box.y += 20; }, false},
+      {"another text", [](TextDraw& d) { d.text = "Score 11"; }, true},
+      {"a font size", [](TextDraw& d) { d.fontSize = 30; }, true},
+      {"a wrap width", [](TextDraw& d) { d.box.w = 150; }, true},
+      {"an alignment", [](TextDraw& d) { d.align = TextAlign::Left; }, true},
+      {"an outline", [](TextDraw& d) { d.outlineWidth = 2; }, true},
+      {"tags read", [](TextDraw& d) { d.rich = true; }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Frame([&](RenderTarget& t) { t.DrawText(base); });
+    std::size_t before = target_->texts().count();
+    TextDraw changed = base;
+    c.change(changed);
+    Frame([&](RenderTarget& t) { t.DrawText(changed); });
+    EXPECT_EQ(target_->texts().count(), before + (c.newLayout ? 1 : 0));
+  }
 }
 
 }  // namespace

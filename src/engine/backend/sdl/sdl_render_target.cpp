@@ -21,18 +21,6 @@ bool OffScreen(const Rect& dest, Vec2 screen) {
   return c.x + radius < 0 || c.y + radius < 0 || c.x - radius > screen.x || c.y - radius > screen.y;
 }
 
-float AlignedX(TextAlign align, const Rect& box, float width) {
-  switch (align) {
-    case TextAlign::Left:
-      return box.x;
-    case TextAlign::Center:
-      return box.x + (box.w - width) / 2;
-    case TextAlign::Right:
-      return box.x + box.w - width;
-  }
-  return box.x;
-}
-
 SDL_FRect TextureAt(SDL_Texture* texture, float x, float y) {
   int w = 0, h = 0;
   SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
@@ -61,7 +49,8 @@ SdlRenderTarget::SdlRenderTarget(SDL_Renderer* renderer, const std::string& asse
     : renderer_(renderer),
       present_(present),
       sprites_(renderer, assetsDir + "/sprites", std::move(spriteCacheDir)),
-      texts_(renderer, assetsDir + "/fonts/comfortaa_bold.ttf") {}
+      texts_(renderer, assetsDir + "/fonts/comfortaa_bold.ttf"),
+      screen_(Size()) {}
 
 SdlRenderTarget::~SdlRenderTarget() {
   if (white_) SDL_DestroyTexture(white_);
@@ -75,6 +64,7 @@ Vec2 SdlRenderTarget::Size() const {
 
 void SdlRenderTarget::Begin(Color clear) {
   ++frame_;
+  screen_ = Size();
   SetClip(nullptr);
   SDL_SetRenderDrawColor(renderer_, clear.R8(), clear.G8(), clear.B8(), clear.A8());
   SDL_RenderClear(renderer_);
@@ -116,7 +106,7 @@ SDL_Texture* SdlRenderTarget::WhitePixel() {
 
 void SdlRenderTarget::DrawSprite(const SpriteDraw& draw) {
   if (!(draw.dest.w > 0 && draw.dest.h > 0) || draw.color.a <= 0) return;
-  if (OffScreen(draw.dest, Size())) return;
+  if (OffScreen(draw.dest, screen_)) return;
   SDL_Texture* texture = nullptr;
   if (draw.sprite && !draw.sprite->empty()) {
     texture = sprites_.Get(draw.sprite->path, draw.dest.w, draw.dest.h);
@@ -166,9 +156,10 @@ void SdlRenderTarget::DrawText(const TextDraw& draw) {
   if (draw.color.a <= 0 && (draw.outlineWidth <= 0 || draw.outlineColor.a <= 0)) return;
   const TextBlock* block = texts_.Get(draw, frame_);
   if (!block) return;
-  // Whole pixels keep glyph edges crisp.
-  float x = std::round(AlignedX(draw.align, draw.box, block->width));
-  float y = std::round(draw.box.y + (draw.box.h - block->height) / 2);
+  // Looked up before the screen test, so a panel parked off screen keeps its text cached for
+  // when it slides in.
+  auto [x, y] = TextOrigin(draw, *block);
+  if (!TextOnScreen(*block, {x, y}, screen_)) return;
   Color outline = draw.outlineColor;
   outline.a *= draw.color.a;
   for (const TextPiece& piece : block->pieces) {

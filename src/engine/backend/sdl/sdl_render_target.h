@@ -46,6 +46,7 @@ class SdlRenderTarget : public RenderTarget {
   TextTextures texts_;
   SDL_Texture* white_ = nullptr;
   std::uint64_t frame_ = 0;
+  Vec2 screen_;  // the output size, read once a frame
 };
 
 }  // namespace engine::backend

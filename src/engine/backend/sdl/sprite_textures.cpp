@@ -19,9 +19,8 @@ constexpr float kStepsPerOctave = 8;
 float DeclaredAspect(std::string_view root);
 }  // namespace
 
-std::size_t SpriteTextures::KeyHash::operator()(const Key& k) const {
-  std::size_t h = std::hash<std::string>{}(k.path);
-  return h ^ (std::hash<int>{}(k.w * 4099 + k.h) + 0x9e3779b9 + (h << 6) + (h >> 2));
+std::size_t SpriteTextures::Bucketed::Hash() const {
+  return static_cast<std::size_t>(w) * 4099 + static_cast<std::size_t>(h);
 }
 
 SpriteTextures::SpriteTextures(SDL_Renderer* renderer, std::string spritesDir,
@@ -45,16 +44,16 @@ int SpriteTextures::Bucket(float pixels) {
 
 SDL_Texture* SpriteTextures::Get(const std::string& path, float w, float h) {
   if (broken_.contains(path)) return nullptr;
-  Key key{path, Bucket(w), Bucket(h)};
+  const Key::View key{path, {Bucket(w), Bucket(h)}};
   auto it = entries_.find(key);
   if (it == entries_.end()) {
-    SDL_Texture* texture = Rasterize(path, key.w, key.h);
+    SDL_Texture* texture = Rasterize(path, key.fields.w, key.fields.h);
     if (!texture) return nullptr;
     int tw = 0, th = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
     Entry entry{texture, static_cast<std::size_t>(tw) * static_cast<std::size_t>(th) * 4, 0};
     bytes_ += entry.bytes;
-    it = entries_.emplace(std::move(key), entry).first;
+    it = entries_.emplace(Key::Owned(key), entry).first;
   }
   it->second.lastUse = ++uses_;
   SDL_Texture* texture = it->second.texture;

@@ -14,6 +14,7 @@
 #include <unordered_set>
 
 #include "engine/backend/sdl/sprite_disk_cache.h"
+#include "engine/backend/sdl/string_key.h"
 
 namespace engine::backend {
 
@@ -37,15 +38,13 @@ class SpriteTextures {
   static int Bucket(float pixels);
 
  private:
-  struct Key {
-    std::string path;
+  struct Bucketed {
     int w;
     int h;
-    friend bool operator==(const Key&, const Key&) = default;
+    std::size_t Hash() const;
+    friend bool operator==(const Bucketed&, const Bucketed&) = default;
   };
-  struct KeyHash {
-    std::size_t operator()(const Key& k) const;
-  };
+  using Key = StringKey<Bucketed>;
   struct Entry {
     SDL_Texture* texture = nullptr;
     std::size_t bytes = 0;
@@ -69,7 +68,7 @@ class SpriteTextures {
   std::size_t budget_;
   std::size_t bytes_ = 0;
   std::uint64_t uses_ = 0;
-  std::unordered_map<Key, Entry, KeyHash> entries_;
+  Key::Map<Entry> entries_;
   std::unordered_map<std::string, Source> sources_;
   std::unordered_set<std::string> broken_;
 };

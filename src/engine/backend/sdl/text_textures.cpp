@@ -13,13 +13,6 @@ constexpr std::size_t kMaxBlocks = 1024;
 constexpr std::size_t kMaxFonts = 32;
 constexpr int kMaxFontPx = 1024;
 
-// The golden-ratio constant of the size_t in use (32 bits in the browser).
-constexpr std::size_t kGolden = static_cast<std::size_t>(0x9e3779b97f4a7c15ull);
-
-std::size_t Mix(std::size_t seed, std::size_t value) {
-  return seed ^ (value + kGolden + (seed << 6) + (seed >> 2));
-}
-
 struct Segment {
   std::size_t run;
   std::string text;
@@ -91,6 +84,28 @@ std::vector<Line> WrapLines(const std::vector<StyledRun>& runs, float wrapWidth)
   return lines;
 }
 
+float AlignedX(TextAlign align, const Rect& box, float width) {
+  switch (align) {
+    case TextAlign::Left:
+      return box.x;
+    case TextAlign::Center:
+      return box.x + (box.w - width) / 2;
+    case TextAlign::Right:
+      return box.x + box.w - width;
+  }
+  return box.x;
+}
+
+// What a piece covers in its block: the face, or the outline behind it where larger.
+Rect PieceExtent(const TextPiece& piece, float outline) {
+  Rect face{piece.at.x, piece.at.y, piece.at.w, piece.at.h};
+  if (!piece.outline) return face;
+  int w = 0, h = 0;
+  SDL_QueryTexture(piece.outline, nullptr, nullptr, &w, &h);
+  return face.Union(
+      {piece.at.x - outline, piece.at.y - outline, static_cast<float>(w), static_cast<float>(h)});
+}
+
 float AlignOffset(TextAlign align, float space) {
   switch (align) {
     case TextAlign::Left:
@@ -105,12 +120,21 @@ float AlignOffset(TextAlign align, float space) {
 
 }  // namespace
 
-std::size_t TextTextures::KeyHash::operator()(const Key& k) const {
-  std::size_t h = std::hash<std::string>{}(k.text);
-  h = Mix(h, static_cast<std::size_t>(k.fontPx) * 131 + static_cast<std::size_t>(k.outlinePx));
-  h = Mix(h, static_cast<std::size_t>(k.wrapWidth) * 8 + static_cast<std::size_t>(k.align) * 2 +
-                 (k.rich ? 1 : 0));
-  return Mix(h, static_cast<std::size_t>(k.unitMilli));
+Vec2 TextOrigin(const TextDraw& draw, const TextBlock& block) {
+  return {std::round(AlignedX(draw.align, draw.box, block.width)),
+          std::round(draw.box.y + (draw.box.h - block.height) / 2)};
+}
+
+bool TextOnScreen(const TextBlock& block, Vec2 origin, Vec2 screen) {
+  Rect drawn{origin.x + block.extent.x, origin.y + block.extent.y, block.extent.w, block.extent.h};
+  return drawn.Overlaps({0, 0, screen.x, screen.y});
+}
+
+std::size_t TextTextures::Layout::Hash() const {
+  std::size_t h = static_cast<std::size_t>(fontPx) * 131 + static_cast<std::size_t>(outlinePx);
+  h = Mix(h, static_cast<std::size_t>(wrapWidth) * 8 + static_cast<std::size_t>(align) * 2 +
+                 (rich ? 1 : 0));
+  return Mix(h, static_cast<std::size_t>(unitMilli));
 }
 
 std::size_t TextTextures::FontKeyHash::operator()(const FontKey& k) const {
@@ -147,19 +171,16 @@ const TextBlock* TextTextures::Get(const TextDraw& draw, std::uint64_t frame) {
   int fontPx = std::clamp(static_cast<int>(std::lround(draw.fontSize)), 1, kMaxFontPx);
   int outlinePx =
       draw.outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(draw.outlineWidth))) : 0;
-  Key key{std::string(draw.text),
-          draw.rich,
-          fontPx,
-          outlinePx,
-          std::max(1, static_cast<int>(std::lround(draw.box.w))),
-          draw.rich ? static_cast<int>(std::lround(draw.pixelsPerUnit * 1000)) : 0,
-          draw.align};
+  const Key::View key{
+      draw.text,
+      {draw.rich, fontPx, outlinePx, std::max(1, static_cast<int>(std::lround(draw.box.w))),
+       draw.rich ? static_cast<int>(std::lround(draw.pixelsPerUnit * 1000)) : 0, draw.align}};
   auto it = blocks_.find(key);
   if (it == blocks_.end()) {
     if (blocks_.size() >= kMaxBlocks) Evict(frame + kRetainFrames);
-    TextBlock block = Build(key);
+    TextBlock block = Build(key.text, key.fields);
     if (fontBroken_) return nullptr;
-    it = blocks_.emplace(std::move(key), Entry{std::move(block), frame}).first;
+    it = blocks_.emplace(Key::Owned(key), Entry{std::move(block), frame}).first;
   }
   it->second.lastFrame = frame;
   return it->second.block.pieces.empty() ? nullptr : &it->second.block;
@@ -212,31 +233,32 @@ SDL_Texture* TextTextures::Render(TTF_Font* font, const std::string& text) {
   return texture;
 }
 
-TextBlock TextTextures::Build(const Key& key) {
+TextBlock TextTextures::Build(std::string_view text, const Layout& layout) {
   std::vector<ui::TextRun> parsed;
-  if (key.rich) {
-    float unitsPerPixel = key.unitMilli > 0 ? 1000.0f / static_cast<float>(key.unitMilli) : 1.0f;
-    parsed = ui::ParseRichText(key.text, static_cast<float>(key.fontPx) * unitsPerPixel);
+  if (layout.rich) {
+    float unitsPerPixel =
+        layout.unitMilli > 0 ? 1000.0f / static_cast<float>(layout.unitMilli) : 1.0f;
+    parsed = ui::ParseRichText(text, static_cast<float>(layout.fontPx) * unitsPerPixel);
   } else {
-    parsed.push_back({key.text, std::nullopt, 1, false});
+    parsed.push_back({std::string(text), std::nullopt, 1, false});
   }
   std::vector<StyledRun> runs;
   for (ui::TextRun& run : parsed) {
-    float px = std::round(static_cast<float>(key.fontPx) * run.sizeScale);
+    float px = std::round(static_cast<float>(layout.fontPx) * run.sizeScale);
     int size = std::clamp(static_cast<int>(px), 1, kMaxFontPx);
     StyledRun styled;
     styled.font = Font(size, run.bold, 0);
-    if (key.outlinePx > 0) styled.outlineFont = Font(size, run.bold, key.outlinePx);
+    if (layout.outlinePx > 0) styled.outlineFont = Font(size, run.bold, layout.outlinePx);
     if (fontBroken_) return {};
     styled.run = std::move(run);
     runs.push_back(std::move(styled));
   }
-  TTF_Font* baseFont = Font(key.fontPx, false, 0);
+  TTF_Font* baseFont = Font(layout.fontPx, false, 0);
   if (fontBroken_) return {};
 
-  std::vector<Line> lines = WrapLines(runs, static_cast<float>(key.wrapWidth));
+  std::vector<Line> lines = WrapLines(runs, static_cast<float>(layout.wrapWidth));
   TextBlock block;
-  block.outline = static_cast<float>(key.outlinePx);
+  block.outline = static_cast<float>(layout.outlinePx);
   for (Line& line : lines) {
     line.width = 0;
     for (Segment& s : line.segments) line.width += s.width = TextWidth(runs[s.run].font, s.text);
@@ -252,7 +274,7 @@ TextBlock TextTextures::Build(const Key& key) {
       height = std::max(height, TTF_FontHeight(runs[s.run].font));
       skip = std::max(skip, TTF_FontLineSkip(runs[s.run].font));
     }
-    float x = AlignOffset(key.align, block.width - lines[i].width);
+    float x = AlignOffset(layout.align, block.width - lines[i].width);
     for (const Segment& s : lines[i].segments) {
       const StyledRun& run = runs[s.run];
       if (s.text.find_first_not_of(' ') != std::string::npos) {
@@ -264,7 +286,11 @@ TextBlock TextTextures::Build(const Key& key) {
         piece.at = {x, top + static_cast<float>(ascent - TTF_FontAscent(run.font)),
                     static_cast<float>(w), static_cast<float>(h)};
         piece.color = run.run.color;
-        if (piece.face) block.pieces.push_back(piece);
+        if (piece.face) {
+          Rect covered = PieceExtent(piece, block.outline);
+          block.extent = block.pieces.empty() ? covered : block.extent.Union(covered);
+          block.pieces.push_back(piece);
+        }
       }
       x += s.width;
     }

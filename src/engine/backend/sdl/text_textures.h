@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/backend/sdl/string_key.h"
 #include "engine/render/color.h"
 #include "engine/render/render_target.h"
 
@@ -32,7 +33,15 @@ struct TextBlock {
   float width = 0;
   float height = 0;
   float outline = 0;
+  Rect extent;  // what the pieces cover, outlines included, relative to the top left
 };
+
+// The whole-pixel top left of `block` drawn for `draw` (whole pixels keep glyph edges crisp):
+// aligned across the box, centred down it.
+Vec2 TextOrigin(const TextDraw& draw, const TextBlock& block);
+// Whether any of `block` drawn at `origin` lands on a target of `screen` pixels. A text may
+// overflow its box, so the box alone cannot tell.
+bool TextOnScreen(const TextBlock& block, Vec2 origin, Vec2 screen);
 
 class TextTextures {
  public:
@@ -53,19 +62,17 @@ class TextTextures {
   static constexpr std::uint64_t kRetainFrames = 300;
 
  private:
-  struct Key {
-    std::string text;
+  struct Layout {
     bool rich;
     int fontPx;
     int outlinePx;
     int wrapWidth;
     int unitMilli;  // pixels per label unit × 1000: size tags depend on it
     TextAlign align;
-    friend bool operator==(const Key&, const Key&) = default;
+    std::size_t Hash() const;
+    friend bool operator==(const Layout&, const Layout&) = default;
   };
-  struct KeyHash {
-    std::size_t operator()(const Key& k) const;
-  };
+  using Key = StringKey<Layout>;
   struct Entry {
     TextBlock block;
     std::uint64_t lastFrame = 0;
@@ -84,7 +91,7 @@ class TextTextures {
     std::uint64_t lastUse = 0;
   };
 
-  TextBlock Build(const Key& key);
+  TextBlock Build(std::string_view text, const Layout& layout);
   TTF_Font* Font(int px, bool bold, int outline);
   SDL_Texture* Render(TTF_Font* font, const std::string& text);
   static void Free(TextBlock& block);
@@ -94,7 +101,7 @@ class TextTextures {
   bool ttfStarted_ = false;
   bool fontBroken_ = false;
   std::uint64_t fontUses_ = 0;
-  std::unordered_map<Key, Entry, KeyHash> blocks_;
+  Key::Map<Entry> blocks_;
   std::unordered_map<FontKey, FontEntry, FontKeyHash> fonts_;
 };
 

@@ -1,0 +1,75 @@
+// The game scene for the frame benchmarks: on its menu, or in a run kept going forever at a late
+// stage with every pooled cake on the belt and a drop every few frames.
+#pragma once
+
+#include <filesystem>
+
+#include "app/designer_data.h"
+#include "app/scene_builder.h"
+#include "engine/core/scene.h"
+#include "game/game_manager.h"
+#include "playfield/controlador.h"
+#include "playfield/dispensador.h"
+#include "playfield/object_pool.h"
+
+namespace bench {
+
+constexpr float kStep = 1.0f / 60.0f;
+
+// The whole game scene as the program builds it, on its first screen.
+struct BuiltGame {
+  explicit BuiltGame(const std::filesystem::path& dataDir)
+      : data(DesignerData::Load(FROSTING_ASSETS_DIR)), resources(FROSTING_ASSETS_DIR) {
+    scene.application().persistentDataPath = dataDir.string();
+    game = BuildScene(scene, data, resources, SceneSettings{});
+  }
+
+  DesignerData data;
+  engine::TextResources resources;
+  engine::Scene scene{1};
+  GameScene game;
+};
+
+struct BusyRun : BuiltGame {
+  explicit BusyRun(const std::filesystem::path& dataDir) : BuiltGame(dataDir) {
+    GameManager& gm = *game.gameManager;
+    gm.showTutorial = false;
+    gm.lastLevel = 25;
+    gm.SalvarDatos();
+    gm.Jugar();
+    while (!game.controlador->comenzar) scene.Tick(kStep);
+  }
+
+  void Frame() {
+    GameManager& gm = *game.gameManager;
+    gm.tiempoRestante = 60;
+    gm.goalRemain = 1000;
+    game.dispensador->currenCreamAmount = game.dispensador->creamAmount;
+    gm.cakePull->SoltarCake(static_cast<int>(frame % 9));  // fills any gap on the belt at once
+    if (frame % 8 == 0) gm.SoltarCrema();
+    ++frame;
+    scene.Tick(kStep);
+  }
+
+  int Riding() const {
+    int n = 0;
+    for (auto* cake : game.gameManager->cakePull->cakeList.items()) n += cake->activeSelf();
+    return n;
+  }
+
+  long frame = 0;
+};
+
+// A fresh folder for a benchmark's save data, removed afterwards.
+struct ScratchFolder {
+  explicit ScratchFolder(const char* name) : path(std::filesystem::temp_directory_path() / name) {
+    std::filesystem::create_directories(path);
+  }
+  ~ScratchFolder() { std::filesystem::remove_all(path); }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  std::filesystem::path path;
+};
+
+}  // namespace bench

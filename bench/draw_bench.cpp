@@ -1,0 +1,84 @@
+// Whole frames drawn through the real SDL render target (SDL's software renderer into a surface
+// the window's size), and the heap allocations of ours such a frame makes. SDL and its image
+// and font libraries allocate through malloc, which the counter does not see, so what it counts
+// is the game's and the engine's own.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "alloc_counter.h"
+#include "busy_run.h"
+#include "engine/backend/sdl/sdl_render_target.h"
+
+namespace {
+
+constexpr int kWarmUpFrames = 1200;
+constexpr int kCountedFrames = 600;
+
+class SoftwareScreen {
+ public:
+  explicit SoftwareScreen(engine::Vec2 size)
+      : surface_(SDL_CreateRGBSurfaceWithFormat(
+            0, static_cast<int>(size.x), static_cast<int>(size.y), 32, SDL_PIXELFORMAT_RGBA32)),
+        renderer_(SDL_CreateSoftwareRenderer(surface_)),
+        target_(std::make_unique<engine::backend::SdlRenderTarget>(
+            renderer_, FROSTING_ASSETS_DIR, engine::backend::SdlRenderTarget::Present::Never)) {}
+  ~SoftwareScreen() {
+    target_.reset();  // its textures belong to the renderer
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(surface_);
+  }
+  SoftwareScreen(const SoftwareScreen&) = delete;
+  SoftwareScreen& operator=(const SoftwareScreen&) = delete;
+
+  engine::RenderTarget& target() { return *target_; }
+  void Flush() { SDL_RenderFlush(renderer_); }
+
+ private:
+  SDL_Surface* surface_;
+  SDL_Renderer* renderer_;
+  std::unique_ptr<engine::backend::SdlRenderTarget> target_;
+};
+
+// Runs `frame` (a Tick that draws into the attached screen) to warm up, counts the allocations
+// of a stretch of frames, then times it.
+template <class Frame>
+void MeasureFrames(benchmark::State& state, engine::Scene& scene, Frame frame) {
+  SoftwareScreen screen(scene.application().screenSize);
+  scene.SetRenderTarget(&screen.target());
+  auto drawn = [&] {
+    frame();
+    screen.Flush();
+  };
+  for (int i = 0; i < kWarmUpFrames; ++i) drawn();
+  const std::uint64_t before = bench::AllocationCount();
+  for (int i = 0; i < kCountedFrames; ++i) drawn();
+  const std::uint64_t allocations = bench::AllocationCount() - before;
+  for (auto _ : state) {
+    drawn();
+    benchmark::ClobberMemory();
+  }
+  scene.SetRenderTarget(nullptr);
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(allocations) / kCountedFrames);
+}
+
+// The main menu as a player first sees it, settled.
+void DrawMenuFrame(benchmark::State& state) {
+  bench::ScratchFolder dir("frostingline-draw-bench");
+  bench::BuiltGame game(dir.path);
+  MeasureFrames(state, game.scene, [&] { game.scene.Tick(bench::kStep); });
+}
+
+// Play with the belt full, drops falling and cakes filling.
+void DrawPlayFrame(benchmark::State& state) {
+  bench::ScratchFolder dir("frostingline-draw-bench");
+  bench::BusyRun run(dir.path);
+  MeasureFrames(state, run.scene, [&] { run.Frame(); });
+}
+
+BENCHMARK(DrawMenuFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DrawPlayFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,5 +1,8 @@
 #include "server/sqlite_db.h"
 
+#include <chrono>
+#include <thread>
+
 #include "server/storage.h"
 
 namespace server {
@@ -70,7 +73,7 @@ SqliteDb::SqliteDb(const std::string& file) : file_(file) {
     sqlite3_busy_timeout(db_, 5000);
     // NORMAL keeps every committed transaction through a crash of the process (the log is in
     // the operating system's hands at commit); only a power cut may lose the last ones.
-    Exec("PRAGMA journal_mode = WAL");
+    EnterWal();
     Exec("PRAGMA synchronous = NORMAL");
     Exec("PRAGMA foreign_keys = ON");
   } catch (const StorageError&) {
@@ -82,6 +85,20 @@ SqliteDb::SqliteDb(const std::string& file) : file_(file) {
 SqliteDb::~SqliteDb() {
   for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
   sqlite3_close(db_);
+}
+
+// Switching to the write-ahead log takes the file for itself, and SQLite answers "locked" at
+// once, without the busy handler, while another process opening the same file does the same:
+// several server processes starting together on one file wait their turn here.
+void SqliteDb::EnterWal() {
+  constexpr const char* kSql = "PRAGMA journal_mode = WAL";
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  int code;
+  while ((code = sqlite3_exec(db_, kSql, nullptr, nullptr, nullptr)) == SQLITE_BUSY &&
+         std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (code != SQLITE_OK) Fail(kSql);
 }
 
 void SqliteDb::Exec(const char* sql) {

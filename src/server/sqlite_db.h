@@ -53,6 +53,7 @@ class SqliteDb {
   int Changes() const;  // rows changed by the last statement
 
  private:
+  void EnterWal();
   [[noreturn]] void Fail(std::string_view what) const;
 
   sqlite3* db_ = nullptr;

@@ -51,9 +51,9 @@ BalancePlay PlayOnce(const GameScene& game, engine::Scene& scene, BalancePlayer&
   GameManager& gm = *game.gameManager;
   Dispensador& dispensador = *game.dispensador;
   // Run setup reads the stage and the player level from the saved values.
-  gm.guardado.nivelesGuardados = gm.encriptador->EncryptInt(key.challenge ? 0 : key.index);
-  gm.guardado.nivelExperiencia =
-      gm.encriptador->EncryptInt(key.challenge ? 0 : key.index / kStagesPerPlayerLevel);
+  gm.encriptador->EncryptInt(key.challenge ? 0 : key.index, gm.guardado.nivelesGuardados);
+  gm.encriptador->EncryptInt(key.challenge ? 0 : key.index / kStagesPerPlayerLevel,
+                             gm.guardado.nivelExperiencia);
   gm.showTutorial = false;
   gm.IniciarPartida(key.challenge, key.challenge ? key.index : 0);
   batch.timeLimit = gm.tiempoRestante;

@@ -120,8 +120,8 @@ void GameManager::CargarDatos() {
 void GameManager::SalvarDatos() {
   if (puntos > puntosTotales) puntosTotales = puntos;
   leaderBoardManager->AddScoreToLeaderBoard(puntosTotales);
-  guardado.puntosGuardados = encriptador->EncryptInt(puntosTotales);
-  guardado.nivelesGuardados = encriptador->EncryptInt(lastLevel);
+  encriptador->EncryptInt(puntosTotales, guardado.puntosGuardados);
+  encriptador->EncryptInt(lastLevel, guardado.nivelesGuardados);
   SaveData();
 }
 
@@ -131,7 +131,7 @@ void GameManager::BorrarDatos() {
 }
 
 void GameManager::SetCurrentTemaToSave(const std::string& temaName) {
-  guardado.temaGuardado = encriptador->EncryptText(temaName);
+  encriptador->EncryptText(temaName, guardado.temaGuardado);
   SaveData();
 }
 
@@ -140,7 +140,7 @@ std::string GameManager::GetCurrentTemaSaved() const {
 }
 
 void GameManager::SetCurrentFondoToSave(int ID) {
-  guardado.fondoGuardado = encriptador->EncryptInt(ID);
+  encriptador->EncryptInt(ID, guardado.fondoGuardado);
 }
 
 int GameManager::GetCurrentFondoSaved() const {
@@ -159,13 +159,13 @@ void GameManager::SumarExperiencia(float puntosNuevos) {
     SubirNivel();
     total -= 100;
   }
-  guardado.puntosExperiencia = encriptador->EncryptFloat(total);
+  encriptador->EncryptFloat(total, guardado.puntosExperiencia);
   points = total;
 }
 
 void GameManager::SubirNivel() {
   int reached = SavedCount(*encriptador, guardado.nivelExperiencia);
-  guardado.nivelExperiencia = encriptador->EncryptInt(SaturatingAdd(reached, 1));
+  encriptador->EncryptInt(SaturatingAdd(reached, 1), guardado.nivelExperiencia);
 }
 
 void GameManager::InicializarRetos() {
@@ -188,6 +188,6 @@ bool GameManager::RetoSuperado(int retoId) const {
 
 void GameManager::MarcarRetoSuperado(int retoID) {
   if (!RetoSuperado(retoID)) {
-    guardado.retosSuperados.at(static_cast<std::size_t>(retoID)) = encriptador->EncryptBool(true);
+    encriptador->EncryptBool(true, guardado.retosSuperados.at(static_cast<std::size_t>(retoID)));
   }
 }

@@ -72,7 +72,7 @@ engine::Routine GameManager::GameOver() {
 }
 
 void GameManager::GameOverNormal() {
-  guardado.nivelesGuardados = encriptador->EncryptInt(lastLevel);
+  encriptador->EncryptInt(lastLevel, guardado.nivelesGuardados);
   SaveData();
   menuManager->GameOverPTotales->text = std::to_string(puntosTotales);
   menuManager->GameOverMaxStage->text = std::to_string(lastLevel);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "build_settings.h"
 #include "persistence/utf8.h"
@@ -20,8 +21,23 @@ constexpr std::size_t kMaxKeyBytes = 32;
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-std::string Base64Encode(std::span<const unsigned char> bytes) {
-  std::string out;
+// Bytes of one value on their way through the cipher and Base64: in place for every number, flag
+// and short text, on the heap only for longer ones.
+class Scratch {
+ public:
+  std::span<unsigned char> Take(std::size_t size) {
+    if (size <= inline_.size()) return std::span(inline_).first(size);
+    heap_.resize(size);
+    return heap_;
+  }
+
+ private:
+  std::array<unsigned char, 96> inline_;
+  std::vector<unsigned char> heap_;
+};
+
+void Base64Encode(std::span<const unsigned char> bytes, std::string& out) {
+  out.clear();
   out.reserve((bytes.size() + 2) / 3 * 4);
   for (std::size_t i = 0; i < bytes.size(); i += 3) {
     const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
@@ -33,7 +49,6 @@ std::string Base64Encode(std::span<const unsigned char> bytes) {
     out += n > 1 ? kAlphabet[(group >> 6) & 63] : '=';
     out += n > 2 ? kAlphabet[group & 63] : '=';
   }
-  return out;
 }
 
 int Base64Digit(char c) {
@@ -47,14 +62,14 @@ int Base64Digit(char c) {
 
 // Strict: whole groups of four, "=" only as the last one or two characters, and the bits the
 // padding drops must be zero, so every byte string has exactly one accepted text.
-Result<std::vector<unsigned char>> Base64Decode(std::string_view text) {
+Result<std::span<const unsigned char>> Base64Decode(std::string_view text, Scratch& scratch) {
   if (text.size() % 4 != 0) {
     return Error{"not Base64: " + std::to_string(text.size()) + " characters, not a multiple of 4"};
   }
   std::size_t padding = 0;
   if (!text.empty() && text.back() == '=') padding = text[text.size() - 2] == '=' ? 2 : 1;
-  std::vector<unsigned char> out;
-  out.reserve(text.size() / 4 * 3);
+  const std::span<unsigned char> out = scratch.Take(text.size() / 4 * 3);
+  std::size_t size = 0;
   for (std::size_t i = 0; i < text.size(); i += 4) {
     const bool last = i + 4 == text.size();
     std::uint32_t group = 0;
@@ -71,9 +86,9 @@ Result<std::vector<unsigned char>> Base64Decode(std::string_view text) {
       return Error{"not Base64: the last group has stray bits before its padding"};
     }
     for (std::size_t b = 0; b < bytes; ++b)
-      out.push_back(static_cast<unsigned char>(group >> (16 - 8 * b)));
+      out[size++] = static_cast<unsigned char>(group >> (16 - 8 * b));
   }
-  return out;
+  return std::span<const unsigned char>(out.first(size));
 }
 
 const EVP_CIPHER* CipherFor(const ValueKey& key) {
@@ -100,14 +115,58 @@ std::array<unsigned char, 4> LittleEndian(std::uint32_t bits) {
           static_cast<unsigned char>(bits >> 16), static_cast<unsigned char>(bits >> 24)};
 }
 
-Result<std::uint32_t> FirstFourBytes(Result<std::vector<unsigned char>> plain, const char* kind) {
-  if (!plain) return Error{plain.error()};
-  const auto& p = plain.value();
-  if (p.size() < 4) {
-    return Error{std::to_string(p.size()) + " plain bytes; " + kind + " needs 4"};
+// IV and ciphertext from `encrypted` into `decoded`, the plain bytes into `plain`.
+Result<std::span<const unsigned char>> DecryptBytes(const ValueKey& key, std::string_view encrypted,
+                                                    Scratch& decoded, Scratch& plain) {
+  Result<std::span<const unsigned char>> decodedBytes = Base64Decode(encrypted, decoded);
+  if (!decodedBytes) return decodedBytes;
+  const std::span<const unsigned char> bytes = decodedBytes.value();
+  if (bytes.size() < kBlock) {
+    return Error{std::to_string(bytes.size()) +
+                 " bytes, shorter than the 16-byte initialisation vector"};
   }
-  return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
-         std::uint32_t{p[3]} << 24;
+  const std::size_t cipherBytes = bytes.size() - kBlock;
+  if (cipherBytes == 0 || cipherBytes % kBlock != 0) {
+    return Error{"a ciphertext of " + std::to_string(cipherBytes) +
+                 " bytes is not a whole, non-zero number of 16-byte blocks"};
+  }
+  const std::span<unsigned char> out = plain.Take(cipherBytes + kBlock);  // a block of slack
+  CipherContext ctx = NewContext();
+  int written = 0;
+  int last = 0;
+  if (EVP_DecryptInit_ex(ctx.get(), CipherFor(key), nullptr, key.bytes().data(), bytes.data()) !=
+          1 ||
+      EVP_DecryptUpdate(ctx.get(), out.data(), &written, bytes.data() + kBlock,
+                        static_cast<int>(cipherBytes)) != 1) {
+    return Error{"the cipher failed"};
+  }
+  if (EVP_DecryptFinal_ex(ctx.get(), out.data() + written, &last) != 1) {
+    return Error{"the padding does not check out (a wrong key or a damaged value)"};
+  }
+  return std::span<const unsigned char>(out.first(static_cast<std::size_t>(written + last)));
+}
+
+// Hands the plain bytes of `encrypted` to `read`, which makes the value of its kind from them.
+template <class Read>
+auto ReadPlain(const ValueKey& key, std::string_view encrypted, Read read)
+    -> decltype(read(std::span<const unsigned char>{})) {
+  Scratch decoded;
+  Scratch plain;
+  Result<std::span<const unsigned char>> bytes = DecryptBytes(key, encrypted, decoded, plain);
+  if (!bytes) return Error{bytes.error()};
+  return read(bytes.value());
+}
+
+Result<std::uint32_t> FirstFourBytes(const ValueKey& key, std::string_view encrypted,
+                                     const char* kind) {
+  return ReadPlain(
+      key, encrypted, [kind](std::span<const unsigned char> p) -> Result<std::uint32_t> {
+        if (p.size() < 4) {
+          return Error{std::to_string(p.size()) + " plain bytes; " + kind + " needs 4"};
+        }
+        return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
+               std::uint32_t{p[3]} << 24;
+      });
 }
 
 ValueKey KeyOrThrow(std::string_view keyText) {
@@ -131,97 +190,74 @@ Result<ValueKey> ValueKey::FromText(std::string_view keyText) {
   return key;
 }
 
-std::string EncryptBytes(const ValueKey& key, std::span<const unsigned char> plain) {
+void EncryptBytes(const ValueKey& key, std::span<const unsigned char> plain, std::string& out) {
   // IV, then the ciphertext; OpenSSL wants a block of slack beyond the padded length.
-  std::vector<unsigned char> out(kBlock + plain.size() + 2 * kBlock);
-  if (RAND_bytes(out.data(), static_cast<int>(kBlock)) != 1) {
+  Scratch scratch;
+  const std::span<unsigned char> bytes = scratch.Take(kBlock + plain.size() + 2 * kBlock);
+  if (RAND_bytes(bytes.data(), static_cast<int>(kBlock)) != 1) {
     throw std::runtime_error("value encryptor: the random source gave no initialisation vector");
   }
   CipherContext ctx = NewContext();
   int written = 0;
   int last = 0;
-  if (EVP_EncryptInit_ex(ctx.get(), CipherFor(key), nullptr, key.bytes().data(), out.data()) != 1 ||
-      EVP_EncryptUpdate(ctx.get(), out.data() + kBlock, &written, plain.data(),
+  if (EVP_EncryptInit_ex(ctx.get(), CipherFor(key), nullptr, key.bytes().data(), bytes.data()) !=
+          1 ||
+      EVP_EncryptUpdate(ctx.get(), bytes.data() + kBlock, &written, plain.data(),
                         static_cast<int>(plain.size())) != 1 ||
-      EVP_EncryptFinal_ex(ctx.get(), out.data() + kBlock + written, &last) != 1) {
+      EVP_EncryptFinal_ex(ctx.get(), bytes.data() + kBlock + written, &last) != 1) {
     throw std::runtime_error("value encryptor: the cipher failed");
   }
-  out.resize(kBlock + static_cast<std::size_t>(written + last));
-  return Base64Encode(out);
+  Base64Encode(bytes.first(kBlock + static_cast<std::size_t>(written + last)), out);
 }
 
-Result<std::vector<unsigned char>> DecryptBytes(const ValueKey& key, std::string_view encrypted) {
-  Result<std::vector<unsigned char>> decoded = Base64Decode(encrypted);
-  if (!decoded) return decoded;
-  const std::vector<unsigned char>& bytes = decoded.value();
-  if (bytes.size() < kBlock) {
-    return Error{std::to_string(bytes.size()) +
-                 " bytes, shorter than the 16-byte initialisation vector"};
-  }
-  const std::size_t cipherBytes = bytes.size() - kBlock;
-  if (cipherBytes == 0 || cipherBytes % kBlock != 0) {
-    return Error{"a ciphertext of " + std::to_string(cipherBytes) +
-                 " bytes is not a whole, non-zero number of 16-byte blocks"};
-  }
-  std::vector<unsigned char> plain(cipherBytes + kBlock);  // OpenSSL wants a block of slack
-  CipherContext ctx = NewContext();
-  int written = 0;
-  int last = 0;
-  if (EVP_DecryptInit_ex(ctx.get(), CipherFor(key), nullptr, key.bytes().data(), bytes.data()) !=
-          1 ||
-      EVP_DecryptUpdate(ctx.get(), plain.data(), &written, bytes.data() + kBlock,
-                        static_cast<int>(cipherBytes)) != 1) {
-    return Error{"the cipher failed"};
-  }
-  if (EVP_DecryptFinal_ex(ctx.get(), plain.data() + written, &last) != 1) {
-    return Error{"the padding does not check out (a wrong key or a damaged value)"};
-  }
-  plain.resize(static_cast<std::size_t>(written + last));
-  return plain;
+void EncryptInt(const ValueKey& key, std::int32_t value, std::string& out) {
+  EncryptBytes(key, LittleEndian(static_cast<std::uint32_t>(value)), out);
 }
 
-std::string EncryptInt(const ValueKey& key, std::int32_t value) {
-  return EncryptBytes(key, LittleEndian(static_cast<std::uint32_t>(value)));
+void EncryptFloat(const ValueKey& key, float value, std::string& out) {
+  EncryptBytes(key, LittleEndian(std::bit_cast<std::uint32_t>(value)), out);
 }
 
-std::string EncryptFloat(const ValueKey& key, float value) {
-  return EncryptBytes(key, LittleEndian(std::bit_cast<std::uint32_t>(value)));
-}
-
-std::string EncryptBool(const ValueKey& key, bool value) {
+void EncryptBool(const ValueKey& key, bool value, std::string& out) {
   const unsigned char byte = value ? 1 : 0;
-  return EncryptBytes(key, {&byte, 1});
+  EncryptBytes(key, {&byte, 1}, out);
+}
+
+void EncryptText(const ValueKey& key, std::string_view utf8, std::string& out) {
+  EncryptBytes(key, {reinterpret_cast<const unsigned char*>(utf8.data()), utf8.size()}, out);
 }
 
 std::string EncryptText(const ValueKey& key, std::string_view utf8) {
-  return EncryptBytes(key, {reinterpret_cast<const unsigned char*>(utf8.data()), utf8.size()});
+  std::string out;
+  EncryptText(key, utf8, out);
+  return out;
 }
 
 Result<std::int32_t> DecryptInt(const ValueKey& key, std::string_view encrypted) {
-  Result<std::uint32_t> bits = FirstFourBytes(DecryptBytes(key, encrypted), "an integer");
+  Result<std::uint32_t> bits = FirstFourBytes(key, encrypted, "an integer");
   if (!bits) return Error{bits.error()};
   return static_cast<std::int32_t>(bits.value());
 }
 
 Result<float> DecryptFloat(const ValueKey& key, std::string_view encrypted) {
-  Result<std::uint32_t> bits = FirstFourBytes(DecryptBytes(key, encrypted), "a float");
+  Result<std::uint32_t> bits = FirstFourBytes(key, encrypted, "a float");
   if (!bits) return Error{bits.error()};
   return std::bit_cast<float>(bits.value());
 }
 
 Result<bool> DecryptBool(const ValueKey& key, std::string_view encrypted) {
-  Result<std::vector<unsigned char>> plain = DecryptBytes(key, encrypted);
-  if (!plain) return Error{plain.error()};
-  if (plain.value().empty()) return Error{"no plain bytes; a boolean needs 1"};
-  return plain.value()[0] != 0;
+  return ReadPlain(key, encrypted, [](std::span<const unsigned char> p) -> Result<bool> {
+    if (p.empty()) return Error{"no plain bytes; a boolean needs 1"};
+    return p[0] != 0;
+  });
 }
 
 Result<std::string> DecryptText(const ValueKey& key, std::string_view encrypted) {
-  Result<std::vector<unsigned char>> plain = DecryptBytes(key, encrypted);
-  if (!plain) return Error{plain.error()};
-  std::string text(plain.value().begin(), plain.value().end());
-  if (!IsValidUtf8(text)) return Error{"the plain bytes are not valid UTF-8"};
-  return text;
+  return ReadPlain(key, encrypted, [](std::span<const unsigned char> p) -> Result<std::string> {
+    std::string text(p.begin(), p.end());
+    if (!IsValidUtf8(text)) return Error{"the plain bytes are not valid UTF-8"};
+    return text;
+  });
 }
 
 ValueEncryptor::ValueEncryptor() : ValueEncryptor(build_settings::kValueKey) {}
@@ -229,16 +265,35 @@ ValueEncryptor::ValueEncryptor() : ValueEncryptor(build_settings::kValueKey) {}
 ValueEncryptor::ValueEncryptor(std::string_view keyText) : key_(KeyOrThrow(keyText)) {}
 
 std::string ValueEncryptor::EncryptInt(std::int32_t value) const {
-  return persistence::EncryptInt(key_, value);
+  std::string out;
+  EncryptInt(value, out);
+  return out;
 }
 std::string ValueEncryptor::EncryptFloat(float value) const {
-  return persistence::EncryptFloat(key_, value);
+  std::string out;
+  EncryptFloat(value, out);
+  return out;
 }
 std::string ValueEncryptor::EncryptBool(bool value) const {
-  return persistence::EncryptBool(key_, value);
+  std::string out;
+  EncryptBool(value, out);
+  return out;
 }
 std::string ValueEncryptor::EncryptText(std::string_view utf8) const {
   return persistence::EncryptText(key_, utf8);
+}
+
+void ValueEncryptor::EncryptInt(std::int32_t value, std::string& out) const {
+  persistence::EncryptInt(key_, value, out);
+}
+void ValueEncryptor::EncryptFloat(float value, std::string& out) const {
+  persistence::EncryptFloat(key_, value, out);
+}
+void ValueEncryptor::EncryptBool(bool value, std::string& out) const {
+  persistence::EncryptBool(key_, value, out);
+}
+void ValueEncryptor::EncryptText(std::string_view utf8, std::string& out) const {
+  persistence::EncryptText(key_, utf8, out);
 }
 
 Result<std::int32_t> ValueEncryptor::DecryptInt(std::string_view encrypted) const {

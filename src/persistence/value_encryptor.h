@@ -9,7 +9,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/core/behaviour.h"
 #include "persistence/result.h"
@@ -30,15 +29,17 @@ class ValueKey {
 };
 
 // Encryption throws std::runtime_error only when the platform's random source or the cipher
-// fails; a value is never written under a guessable IV. Decryption fails, with the reason, on
-// text that is not strict Base64, a ciphertext that is not whole 16-byte blocks, padding that
-// does not check out (as a rule a wrong key or damaged text) and too few plain bytes for the kind.
-std::string EncryptBytes(const ValueKey& key, std::span<const unsigned char> plain);
-Result<std::vector<unsigned char>> DecryptBytes(const ValueKey& key, std::string_view encrypted);
+// fails; a value is never written under a guessable IV. It writes the text into `out`, reusing its
+// storage: a value encrypted again (every save of a changed number) takes nothing from the heap.
+// Decryption fails, with the reason, on text that is not strict Base64, a ciphertext that is not
+// whole 16-byte blocks, padding that does not check out (as a rule a wrong key or damaged text)
+// and too few plain bytes for the kind; it allocates only for long texts and for the reason.
+void EncryptBytes(const ValueKey& key, std::span<const unsigned char> plain, std::string& out);
 
-std::string EncryptInt(const ValueKey& key, std::int32_t value);  // 4 bytes, little-endian
-std::string EncryptFloat(const ValueKey& key, float value);       // IEEE 754 single, little-endian
-std::string EncryptBool(const ValueKey& key, bool value);         // 1 byte: 1 or 0
+void EncryptInt(const ValueKey& key, std::int32_t value, std::string& out);  // 4 bytes, LE
+void EncryptFloat(const ValueKey& key, float value, std::string& out);       // IEEE 754 single, LE
+void EncryptBool(const ValueKey& key, bool value, std::string& out);         // 1 byte: 1 or 0
+void EncryptText(const ValueKey& key, std::string_view utf8, std::string& out);
 std::string EncryptText(const ValueKey& key, std::string_view utf8);
 
 Result<std::int32_t> DecryptInt(const ValueKey& key, std::string_view encrypted);  // first 4 bytes
@@ -59,6 +60,11 @@ class ValueEncryptor : public engine::Behaviour {
   std::string EncryptFloat(float value) const;
   std::string EncryptBool(bool value) const;
   std::string EncryptText(std::string_view utf8) const;
+  // The same into a held text, reusing its storage.
+  void EncryptInt(std::int32_t value, std::string& out) const;
+  void EncryptFloat(float value, std::string& out) const;
+  void EncryptBool(bool value, std::string& out) const;
+  void EncryptText(std::string_view utf8, std::string& out) const;
 
   Result<std::int32_t> DecryptInt(std::string_view encrypted) const;
   Result<float> DecryptFloat(std::string_view encrypted) const;

@@ -84,6 +84,34 @@ TEST(ValueEncryptor, EncryptedLengths) {
   }
 }
 
+std::string Letters(std::size_t n) {
+  std::string text;
+  for (std::size_t i = 0; i < n; ++i) text += static_cast<char>('a' + i % 26);
+  return text;
+}
+
+TEST(ValueEncryptor, EncryptingIntoAHeldTextReplacesItWhole) {
+  const ValueEncryptor encryptor(kKeyText);
+  std::string held(300, '?');
+  // Around the lengths that are encrypted in place and beyond them.
+  for (std::size_t n : {0u, 1u, 15u, 16u, 47u, 48u, 49u, 64u, 65u, 200u}) {
+    encryptor.EncryptText(Letters(n), held);
+    EXPECT_EQ(held.size(), (16 + 16 * (n / 16 + 1) + 2) / 3 * 4) << n;
+    EXPECT_EQ(encryptor.DecryptText(held).value(), Letters(n)) << n;
+  }
+  const std::string before = held;
+  encryptor.EncryptText(held, held);
+  EXPECT_EQ(encryptor.DecryptText(held).value(), before) << "a text encrypted over itself";
+
+  encryptor.EncryptInt(-7, held);
+  EXPECT_EQ(encryptor.DecryptInt(held).value(), -7);
+  encryptor.EncryptFloat(2.5f, held);
+  EXPECT_EQ(encryptor.DecryptFloat(held).value(), 2.5f);
+  encryptor.EncryptBool(true, held);
+  EXPECT_EQ(encryptor.DecryptBool(held).value(), true);
+  EXPECT_EQ(held.size(), 44u);
+}
+
 TEST(ValueEncryptor, EveryEncryptionDrawsAFreshIv) {
   const ValueEncryptor encryptor(kKeyText);
   const std::string a = encryptor.EncryptInt(0);

@@ -10,8 +10,11 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
+
+#include "engine/core/routine_frame_pool.h"
 
 namespace engine {
 
@@ -34,6 +37,13 @@ class Routine {
  public:
   struct promise_type {
     RoutineSlot* slot = nullptr;  // set when started
+
+    static void* operator new(std::size_t size) {
+      return RoutineFramePool::Shared().Allocate(size);
+    }
+    static void operator delete(void* frame, std::size_t size) noexcept {
+      RoutineFramePool::Shared().Free(frame, size);
+    }
 
     Routine get_return_object() {
       return Routine(std::coroutine_handle<promise_type>::from_promise(*this));

@@ -48,7 +48,14 @@ RoutineScheduler::~RoutineScheduler() {
 
 RoutineHandle RoutineScheduler::Start(Behaviour* owner, Routine routine) {
   if (!routine.Valid()) return {};
-  auto slot = std::make_unique<RoutineSlot>();
+  std::unique_ptr<RoutineSlot> slot;
+  if (spare_.empty()) {
+    slot = std::make_unique<RoutineSlot>();
+  } else {
+    slot = std::move(spare_.back());
+    spare_.pop_back();
+    *slot = RoutineSlot{};
+  }
   slot->handle = routine.Release();
   slot->owner = owner;
   slot->scheduler = this;
@@ -134,7 +141,16 @@ void RoutineScheduler::ResumeReady() {
 
 void RoutineScheduler::Sweep() {
   if (walking_ > 0) return;
-  std::erase_if(slots_, [](const std::unique_ptr<RoutineSlot>& s) { return !s->handle; });
+  // The live slots keep their start order; the ended ones wait in spare_ for the next starts.
+  std::size_t kept = 0;
+  for (std::unique_ptr<RoutineSlot>& slot : slots_) {
+    if (slot->handle) {
+      std::swap(slots_[kept++], slot);
+    } else {
+      spare_.push_back(std::move(slot));
+    }
+  }
+  slots_.resize(kept);
 }
 
 RoutineSlot* RoutineScheduler::Find(std::uint64_t id) const {

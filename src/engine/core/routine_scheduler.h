@@ -53,6 +53,7 @@ class RoutineScheduler {
 
   const Time& time_;
   std::vector<std::unique_ptr<RoutineSlot>> slots_;
+  std::vector<std::unique_ptr<RoutineSlot>> spare_;  // slots of ended routines, for the next ones
   std::uint64_t nextId_ = 1;
   int walking_ = 0;
 };

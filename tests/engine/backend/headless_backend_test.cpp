@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_source.h"
 #include "engine/backend/backend.h"
@@ -229,6 +231,31 @@ TEST(RecordingAudioDevice, KeepsTheLatestCallsOnly) {
   ASSERT_EQ(device.calls().size(), 3u);
   EXPECT_EQ(device.calls().front().voice, 2);
   EXPECT_TRUE(device.voice(0).playing) << "voice states outlive the call history";
+}
+
+TEST(RecordingAudioDevice, KeepsTheLatestCallsInOrderWhateverTheCount) {
+  for (std::size_t capacity : {std::size_t{0}, std::size_t{1}, std::size_t{3}}) {
+    for (int count : {0, 2, 3, 4, 6, 7, 10}) {
+      SCOPED_TRACE(::testing::Message() << capacity << " kept, " << count << " calls");
+      RecordingAudioDevice device(capacity);
+      for (int voice = 0; voice < count; ++voice) {
+        device.Play(voice, {"sfx/pop-" + std::to_string(voice % 2) + "-long-enough.wav", 0.1f},
+                    false, 1);
+      }
+      std::vector<int> voices;
+      for (const auto& call : device.calls()) voices.push_back(call.voice);
+      std::vector<int> expected;
+      for (int voice = std::max(0, count - static_cast<int>(capacity)); voice < count; ++voice) {
+        expected.push_back(voice);
+      }
+      EXPECT_EQ(voices, expected);
+      if (count > 0) {
+        EXPECT_EQ(device.voice(count - 1).clip,
+                  "sfx/pop-" + std::to_string((count - 1) % 2) + "-long-enough.wav")
+            << "the clip's path outlives the clip it came from";
+      }
+    }
+  }
 }
 
 // A camera, a red square in the middle of the world, a blue box in the bottom-left corner of

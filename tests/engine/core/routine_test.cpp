@@ -188,6 +188,31 @@ TEST(RoutineWaits, AwaitingAHandleResumesInTheFrameItsRoutineEnds) {
   EXPECT_EQ(rig.marks.frames, Frames{rig.frame()});
 }
 
+// Logs its name in each frame it runs in, `frames` frames long.
+Routine Named(const char* name, int frames, std::vector<std::string>& log) {
+  for (int i = 0; i < frames; ++i) {
+    log.push_back(name);
+    co_await NextFrame();
+  }
+}
+
+TEST(RoutineSlots, EndedRoutinesLeaveTheOthersInStartOrder) {
+  Rig rig;
+  std::vector<std::string> log;
+  RoutineHandle a = rig.host.StartRoutine(Named("a", 1, log));
+  rig.host.StartRoutine(Named("b", 3, log));
+  rig.host.StartRoutine(Named("c", 1, log));
+  rig.host.StartRoutine(Named("d", 3, log));
+  rig.scene.Tick(kFrame);  // a and c end; their slots wait for new routines
+  rig.host.StartRoutine(Named("e", 2, log));
+  RoutineHandle f = rig.host.StartRoutine(Named("f", 2, log));
+  log.clear();
+  rig.scene.Tick(kFrame);
+  EXPECT_EQ(log, (std::vector<std::string>{"b", "d", "e", "f"}));
+  EXPECT_FALSE(a.IsRunning()) << "an ended routine's handle, its slot now another's";
+  EXPECT_TRUE(f.IsRunning());
+}
+
 TEST(RoutineOwnership, StopAllRoutinesEndsOnlyTheCallersRoutines) {
   Rig rig;
   Marks others{rig.scene, {}};

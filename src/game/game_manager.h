@@ -121,6 +121,7 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
   float dirArry[2] = {-1, +1};
   float tiempoRestante = 0;
   int puntos = 0;
+  int puntosAlComenzar = 0;  // the score the run started from: a run's points are the rise
   int creamAmount = 1;
 
   // --- Saved progress and settings ---

@@ -9,6 +9,7 @@
 #include "presentation/haptic_feedback.h"
 #include "presentation/localization_manager.h"
 #include "presentation/music_manager.h"
+#include "presentation/player_settings.h"
 #include "presentation/result_panel.h"
 #include "presentation/score_counter.h"
 #include "presentation/sound_manager.h"
@@ -56,8 +57,10 @@ engine::Routine GameManager::GameOver() {
   musicManager->StopMusic();
   dispensador->levelDoneText->MoveIn();
   co_await StartRoutine(dispensador->ResumirCrema());
-  menuManager->puntosConseguidos->text = std::to_string(puntos);
-  menuManager->resultPanel->Show(grade, puntos, puntosTotales);  // the best before this run
+  const int won = puntos - puntosAlComenzar;
+  menuManager->puntosConseguidos->text = std::to_string(won);
+  menuManager->resultPanel->Show(grade,
+                                 scene().One<PlayerSettings>()->RecordRun(challengeMode, won));
   SalvarDatos();
   const std::string& title =
       LocalizationManager::instance()->GetLocalizedValue(challengeMode ? "challenge" : "stage");

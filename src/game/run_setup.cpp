@@ -61,7 +61,7 @@ void GameManager::ModoJuego() {
 }
 
 void GameManager::IniciarPuntos() {
-  puntos = puntosTotales;
+  puntos = puntosAlComenzar = puntosTotales;
   scoreCounter->ShowAtOnce(puntos);
 }
 

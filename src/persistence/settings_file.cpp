@@ -1,5 +1,7 @@
 #include "persistence/settings_file.h"
 
+#include <climits>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
@@ -15,6 +17,54 @@ struct Switch {
 };
 constexpr Switch kSwitches[] = {{"cakeSymbols", &Settings::cakeSymbols},
                                 {"haptics", &Settings::haptics}};
+
+struct Record {
+  const char* key;
+  int Settings::*field;
+};
+constexpr const char* kRecords = "records";
+constexpr Record kRecordKeys[] = {{"bestLevelRun", &Settings::bestLevelRun},
+                                  {"bestChallengeRun", &Settings::bestChallengeRun}};
+
+bool IsSwitch(const engine::Json& value) { return value.is_boolean(); }
+bool IsRecord(const engine::Json& value) {
+  return value.is_number_unsigned() &&
+         value.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX);
+}
+
+// Moves `key` out of `json` into `field` when the value is of its kind; otherwise the field
+// keeps its default and `problems` says why.
+template <typename T>
+void Take(engine::Json& json, const std::string& where, const char* key, T& field,
+          bool (*fits)(const engine::Json&), const char* kind, std::vector<std::string>& problems) {
+  auto found = json.find(key);
+  if (found == json.end()) {
+    problems.push_back(where + ": no \"" + key + "\", the default applies");
+    return;
+  }
+  if (fits(*found)) {
+    field = found->get<T>();
+  } else {
+    problems.push_back(where + ": \"" + key + "\" is " + kind + ", the default applies");
+  }
+  json.erase(found);
+}
+
+// The records sit in an object of their own; what else it holds stays in `json` for the next
+// write.
+void TakeRecords(engine::Json& json, const std::string& where, Loaded& loaded) {
+  auto records = json.find(kRecords);
+  if (records == json.end() || !records->is_object()) {
+    loaded.problems.push_back(where + ": no \"" + kRecords + "\" object, the records start at 0");
+    if (records != json.end()) json.erase(records);
+    return;
+  }
+  for (const Record& r : kRecordKeys) {
+    Take(*records, where + " " + kRecords, r.key, loaded.settings.*r.field, IsRecord,
+         "not a whole number from 0 up", loaded.problems);
+  }
+  if (records->empty()) json.erase(records);
+}
 
 Loaded Damaged(std::string reason) {
   Loaded loaded;
@@ -35,17 +85,10 @@ Loaded Parse(std::string_view text, const std::string& nameForErrors) {
   if (!json.is_object()) return Damaged(nameForErrors + ": not a JSON object");
   Loaded loaded;
   for (const Switch& s : kSwitches) {
-    auto found = json.find(s.key);
-    if (found == json.end()) {
-      loaded.problems.push_back(nameForErrors + ": no \"" + s.key + "\", the default applies");
-    } else if (!found->is_boolean()) {
-      loaded.problems.push_back(nameForErrors + ": \"" + s.key +
-                                "\" is not true or false, the default applies");
-    } else {
-      loaded.settings.*s.field = found->get<bool>();
-    }
-    if (found != json.end()) json.erase(found);
+    Take(json, nameForErrors, s.key, loaded.settings.*s.field, IsSwitch, "not true or false",
+         loaded.problems);
   }
+  TakeRecords(json, nameForErrors, loaded);
   loaded.settings.others = std::move(json);
   return loaded;
 }
@@ -69,6 +112,8 @@ Loaded Load(const std::filesystem::path& path) {
 std::string Encode(const Settings& settings) {
   engine::Json json = settings.others;
   for (const Switch& s : kSwitches) json[s.key] = settings.*s.field;
+  engine::Json& records = json[kRecords];  // joins the unknown keys kept from the file
+  for (const Record& r : kRecordKeys) records[r.key] = settings.*r.field;
   return json.dump(2) + "\n";
 }
 

@@ -15,6 +15,8 @@ namespace persistence {
 struct Settings {
   bool cakeSymbols = false;  // a symbol on every cake, for telling the colours apart
   bool haptics = true;       // short vibrations on a fill and at a run's end
+  int bestLevelRun = 0;      // the most points won in one run, per mode ("records" in the file)
+  int bestChallengeRun = 0;
   engine::Json others = engine::Json::object();  // keys this version does not know, kept as read
 
   bool operator==(const Settings&) const = default;
@@ -30,7 +32,8 @@ struct Loaded {
   bool damaged = false;  // the file exists but cannot be read as settings: worth keeping aside
 };
 
-// A known key with a value of the wrong kind keeps its default; unknown keys are kept.
+// A known key with a value of the wrong kind keeps its default; unknown keys are kept, also
+// those inside "records". A record is a whole number from 0 to the largest int.
 Loaded Parse(std::string_view text, const std::string& nameForErrors);
 Loaded Load(const std::filesystem::path& path);
 

@@ -24,6 +24,16 @@ void PlayerSettings::Awake() {
 void PlayerSettings::SetCakeSymbols(bool on) { Change(&persistence::Settings::cakeSymbols, on); }
 void PlayerSettings::SetHaptics(bool on) { Change(&persistence::Settings::haptics, on); }
 
+BestScore PlayerSettings::RecordRun(bool challenge, int points) {
+  int& record = challenge ? values_.bestChallengeRun : values_.bestLevelRun;
+  const BestScore run = AgainstBest(points, record);
+  if (run.newBest) {
+    record = run.best;
+    Write();
+  }
+  return run;
+}
+
 void PlayerSettings::Change(bool persistence::Settings::*field, bool on) {
   values_.*field = on;
   Write();

@@ -1,6 +1,7 @@
-// The device settings the options screen switches (cake symbols, vibration), read from their own
-// file at creation and written back at every change. A missing or damaged file gives the
-// defaults, says why in the log and is written anew; the game always goes on.
+// The device settings the options screen switches (cake symbols, vibration) and the best run of
+// each mode, read from their own file at creation and written back at every change. A missing or
+// damaged file gives the defaults, says why in the log and is written anew; the game always goes
+// on.
 #pragma once
 
 #include <string>
@@ -8,6 +9,7 @@
 #include "engine/base/event.h"
 #include "engine/core/behaviour.h"
 #include "persistence/settings_file.h"
+#include "presentation/best_score.h"
 
 class PlayerSettings : public engine::Behaviour {
  public:
@@ -21,6 +23,8 @@ class PlayerSettings : public engine::Behaviour {
   const persistence::Settings& values() const { return values_; }
   void SetCakeSymbols(bool on);
   void SetHaptics(bool on);
+  // Weighs the points a run won against the best run of its mode; a beaten record is written.
+  BestScore RecordRun(bool challenge, int points);
 
  private:
   void Change(bool persistence::Settings::*field, bool on);

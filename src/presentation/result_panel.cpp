@@ -13,18 +13,12 @@ int StarsForGrade(int grade) {
   }
 }
 
-BestScore AgainstBest(int score, int previousBest) {
-  if (score > previousBest) return {score, true};
-  return {previousBest, false};
-}
-
-void ResultPanel::Show(int grade, int score, int previousBest) {
+void ResultPanel::Show(int grade, BestScore run) {
   const int earned = StarsForGrade(grade);
   for (int i = 0; i < kStars; ++i) {
     stars[static_cast<std::size_t>(i)]->sprite = i < earned ? starEarned : starMissed;
   }
-  const BestScore result = AgainstBest(score, previousBest);
-  best->text = std::to_string(result.best);
-  newBest->SetActive(result.newBest);
-  if (result.newBest) newBestPop->SetTrigger(kNewBestTrigger);
+  best->text = std::to_string(run.best);
+  newBest->SetActive(run.newBest);
+  if (run.newBest) newBestPop->SetTrigger(kNewBestTrigger);
 }

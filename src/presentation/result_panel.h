@@ -1,5 +1,5 @@
 // The level-done screen's verdict: one to three stars for the grade beside the praise, the run's
-// score against the best, and a "New best!" pop when the run beat it.
+// points won in the run against the best run, and a "New best!" pop when the run beat it.
 #pragma once
 
 #include <array>
@@ -9,16 +9,10 @@
 #include "engine/render/sprite.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/widgets.h"
+#include "presentation/best_score.h"
 
 // Stars for the dispenser's grade: 2 (as many drops as cakes) earns three, 1 two, the rest one.
 int StarsForGrade(int grade);
-
-// A run's final score weighed against the best one before it.
-struct BestScore {
-  int best = 0;          // the best once the run is counted
-  bool newBest = false;  // the run beat the best before it; an equal score does not
-};
-BestScore AgainstBest(int score, int previousBest);
 
 class ResultPanel : public engine::Behaviour {
  public:
@@ -31,5 +25,5 @@ class ResultPanel : public engine::Behaviour {
   engine::GameObject* newBest = nullptr;  // hidden unless the run beat the best
   engine::Animator* newBestPop = nullptr;
 
-  void Show(int grade, int score, int previousBest);
+  void Show(int grade, BestScore run);
 };

@@ -1,9 +1,12 @@
-// What the two end-of-run screens tell the player: the stars of the grade, the score against the
-// best with its new-best moment, and why a lost run ended.
+// What the two end-of-run screens tell the player: the stars of the grade, the run's points
+// against the best run of its mode with its new-best moment, and why a lost run ended.
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "engine/data/json_file.h"
 #include "game/menu_manager.h"
 #include "playfield/controlador.h"
 #include "playfield/dispensador.h"
@@ -12,6 +15,8 @@
 #include "support/param_name.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 TEST(ResultMoments, StarsFollowTheGrade) {
   struct Case {
@@ -22,48 +27,113 @@ TEST(ResultMoments, StarsFollowTheGrade) {
   }
 }
 
-struct BestCase {
-  const char* name;
-  bool challenge;
-  int bestBefore, score;
-  int bestAfter;
-  bool newBest;
+// A data folder of its own, so that the records in settings.json can be set before a start and
+// read after it.
+class Records : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("frostingline-records-" +
+           std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  GameHarness::Setup In() const {
+    GameHarness::Setup setup;
+    setup.dataDir = dir;
+    return setup;
+  }
+  void WriteRecords(const std::string& records) const {
+    std::ofstream(dir / "settings.json", std::ios::binary)
+        << R"({"cakeSymbols": false, "haptics": true, "records": )" << records << "}";
+  }
+  engine::Json ReadRecords() const {
+    return engine::LoadJsonFile((dir / "settings.json").string())["records"];
+  }
+  fs::path dir;
 };
 
-class NewBest : public testing::TestWithParam<BestCase> {};
-
-// A run ends with its goal met and no cream left, so the bonus adds nothing to `score`.
-TEST_P(NewBest, IsAnnouncedOnlyWhenTheRunBeatsTheSavedBest) {
-  const BestCase& c = GetParam();
-  GameHarness h;
+// Plays a run of either mode to its level-done screen, winning `won` points on top of the total
+// it started from. The goal is met with no cream left, so the bonus adds nothing.
+void WinRun(GameHarness& h, bool challenge, int won) {
   GameManager& gm = h.gm();
-  gm.puntos = c.bestBefore;
-  gm.SalvarDatos();
   gm.showTutorial = false;
-  gm.IniciarPartida(c.challenge, 0);
+  gm.IniciarPartida(challenge, 0);
   while (!h.game.controlador->comenzar) h.Tick();
-  gm.puntos = c.score;
+  gm.puntos += won;
   gm.dispensador->currenCreamAmount = 0;
   gm.goalRemain = 0;
   gm.OnDropDisable();
   h.Advance(5);
+}
+
+struct BestCase {
+  const char* name;
+  const char* records;  // settings.json's records at the start; empty: no settings file yet
+  bool challenge;
+  int won;
+  int best;  // the best the screen shows
+  bool newBest;
+  int levelRecord, challengeRecord;  // in the file after the run
+};
+
+class NewBest : public Records, public testing::WithParamInterface<BestCase> {};
+
+// The run starts from a saved total, as every run but a first one does: the run's points are
+// what it adds to it.
+TEST_P(NewBest, IsAnnouncedOnlyWhenTheRunWinsMoreThanTheBestRunOfItsMode) {
+  const BestCase& c = GetParam();
+  if (*c.records) WriteRecords(c.records);
+  GameHarness h(In());
+  constexpr int kTotal = 1000;
+  h.gm().puntos = kTotal;
+  h.gm().SalvarDatos();
+  WinRun(h, c.challenge, c.won);
 
   ASSERT_TRUE(h.Visible(h.ui().levelDone.screen));
   const ResultPanel& result = *h.menu().resultPanel;
-  EXPECT_EQ(h.menu().puntosConseguidos->text, std::to_string(c.score));
-  EXPECT_EQ(result.best->text, std::to_string(c.bestAfter));
+  EXPECT_EQ(h.menu().puntosConseguidos->text, std::to_string(c.won));
+  EXPECT_EQ(result.best->text, std::to_string(c.best));
   EXPECT_EQ(h.Visible(result.newBest), c.newBest);
-  EXPECT_EQ(gm.GetPuntosTotales(), c.bestAfter);  // the screen shows what was saved
+  EXPECT_EQ(h.gm().GetPuntosTotales(), kTotal + c.won);
+  EXPECT_EQ(ReadRecords(), (engine::Json{{"bestLevelRun", c.levelRecord},
+                                         {"bestChallengeRun", c.challengeRecord}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, NewBest,
-                         testing::Values(BestCase{"first_run", false, 0, 120, 120, true},
-                                         BestCase{"equal", false, 500, 500, 500, false},
-                                         BestCase{"better", false, 500, 650, 650, true},
-                                         BestCase{"worse", false, 500, 480, 500, false},
-                                         BestCase{"challenge_better", true, 500, 530, 530, true},
-                                         BestCase{"challenge_worse", true, 500, 490, 500, false}),
-                         support::ParamName{});
+constexpr const char* kLevel500 = R"({"bestLevelRun": 500, "bestChallengeRun": 0})";
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, NewBest,
+    testing::Values(
+        BestCase{"first_run", "", false, 120, 120, true, 120, 0},
+        BestCase{"no_points", "", false, 0, 0, false, 0, 0},
+        BestCase{"equal", kLevel500, false, 500, 500, false, 500, 0},
+        BestCase{"better", kLevel500, false, 650, 650, true, 650, 0},
+        BestCase{"worse", kLevel500, false, 480, 500, false, 500, 0},
+        BestCase{"challenge_apart_from_level", kLevel500, true, 300, 300, true, 500, 300},
+        BestCase{"level_apart_from_challenge", R"({"bestLevelRun": 100, "bestChallengeRun": 900})",
+                 false, 200, 200, true, 200, 900},
+        BestCase{"challenge_worse", R"({"bestLevelRun": 0, "bestChallengeRun": 400})", true, 350,
+                 400, false, 0, 400},
+        BestCase{"damaged_record", R"({"bestLevelRun": "lots", "bestChallengeRun": 40})", false, 30,
+                 30, true, 30, 40}),
+    support::ParamName{});
+
+TEST_F(Records, TheBestRunIsKeptForTheNextStart) {
+  {
+    GameHarness h(In());
+    WinRun(h, false, 200);
+    ASSERT_TRUE(h.Visible(h.menu().resultPanel->newBest));
+  }
+  GameHarness again(In());
+  WinRun(again, false, 150);
+  const ResultPanel& result = *again.menu().resultPanel;
+  EXPECT_EQ(again.menu().puntosConseguidos->text, "150");
+  EXPECT_EQ(result.best->text, "200");
+  EXPECT_FALSE(again.Visible(result.newBest));
+  EXPECT_EQ(again.gm().GetPuntosTotales(), 350);
+}
 
 TEST(ResultMoments, TheGradeShowsAsEarnedAndMissedStars) {
   GameHarness h;

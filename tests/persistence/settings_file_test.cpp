@@ -19,6 +19,18 @@ Settings With(bool symbols, bool haptics, engine::Json others = engine::Json::ob
   return s;
 }
 
+Settings WithRecords(int level, int challenge, engine::Json others = engine::Json::object()) {
+  Settings s = With(false, true, std::move(others));
+  s.bestLevelRun = level;
+  s.bestChallengeRun = challenge;
+  return s;
+}
+
+// A file whose switches are whole, with `records` as given.
+std::string Records(const std::string& records) {
+  return R"({"cakeSymbols": false, "haptics": true, "records": )" + records + "}";
+}
+
 struct ParseCase {
   const char* name;
   std::string text;
@@ -30,14 +42,38 @@ struct ParseCase {
 TEST(SettingsFile, ParsesEachKindOfText) {
   const Settings defaults;
   const ParseCase cases[] = {
-      {"both switches", R"({"cakeSymbols": true, "haptics": false})", With(true, false), 0, false},
-      {"an empty object", "{}", defaults, 2, false},
+      {"both switches and the records",
+       R"({"cakeSymbols": true, "haptics": false,
+           "records": {"bestLevelRun": 0, "bestChallengeRun": 0}})",
+       With(true, false), 0, false},
+      {"an empty object", "{}", defaults, 3, false},
+      {"a file from before the records", R"({"cakeSymbols": true, "haptics": false})",
+       With(true, false), 1, false},
       {"a switch of the wrong kind keeps its default alone",
-       R"({"cakeSymbols": "yes", "haptics": false})", With(false, false), 1, false},
-      {"a number is not a switch", R"({"cakeSymbols": 1, "haptics": true})", defaults, 1, false},
+       R"({"cakeSymbols": "yes", "haptics": false,
+           "records": {"bestLevelRun": 0, "bestChallengeRun": 0}})",
+       With(false, false), 1, false},
+      {"a number is not a switch", R"({"cakeSymbols": 1, "haptics": true, "records": {}})",
+       defaults, 3, false},
       {"unknown keys are kept as they are",
-       R"({"cakeSymbols": true, "haptics": true, "later": {"x": [1, 2]}})",
+       R"({"cakeSymbols": true, "haptics": true, "later": {"x": [1, 2]},
+           "records": {"bestLevelRun": 0, "bestChallengeRun": 0}})",
        With(true, true, {{"later", {{"x", {1, 2}}}}}), 0, false},
+      {"both records", Records(R"({"bestLevelRun": 640, "bestChallengeRun": 2147483647})"),
+       WithRecords(640, 2147483647), 0, false},
+      {"a missing record starts at 0", Records(R"({"bestChallengeRun": 90})"), WithRecords(0, 90),
+       1, false},
+      {"a negative record", Records(R"({"bestLevelRun": -5, "bestChallengeRun": 90})"),
+       WithRecords(0, 90), 1, false},
+      {"records of the wrong kinds",
+       Records(R"({"bestLevelRun": "lots", "bestChallengeRun": 12.5})"), defaults, 2, false},
+      {"a record past the largest int",
+       Records(R"({"bestLevelRun": 2147483648, "bestChallengeRun": 7})"), WithRecords(0, 7), 1,
+       false},
+      {"records that are not an object", Records("[640, 90]"), defaults, 1, false},
+      {"unknown keys among the records are kept",
+       Records(R"({"bestLevelRun": 3, "bestChallengeRun": 4, "later": true})"),
+       WithRecords(3, 4, {{"records", {{"later", true}}}}), 0, false},
       {"broken syntax", R"({"cakeSymbols": tru)", defaults, 1, true},
       {"an empty file", "", defaults, 1, true},
       {"not an object", "[true, false]", defaults, 1, true},
@@ -56,7 +92,8 @@ TEST(SettingsFile, ParsesEachKindOfText) {
 }
 
 TEST(SettingsFile, WhatIsWrittenReadsBackTheSame) {
-  for (const Settings& s : {Settings{}, With(true, false), With(false, true, {{"later", "v"}})}) {
+  for (const Settings& s : {Settings{}, With(true, false), With(false, true, {{"later", "v"}}),
+                            WithRecords(500, 7, {{"records", {{"later", 1}}}})}) {
     settings_file::Loaded loaded = settings_file::Parse(settings_file::Encode(s), "settings.json");
     EXPECT_EQ(loaded.settings, s);
     EXPECT_TRUE(loaded.problems.empty());

@@ -58,7 +58,9 @@ class Settings : public ::testing::Test {
 TEST_F(Settings, AFirstStartWritesTheDefaults) {
   GameHarness h(In());
   EXPECT_EQ(h.game.playerSettings->values(), persistence::Settings{});
-  EXPECT_EQ(Read(), (engine::Json{{"cakeSymbols", false}, {"haptics", true}}));
+  EXPECT_EQ(Read(), (engine::Json{{"cakeSymbols", false},
+                                  {"haptics", true},
+                                  {"records", {{"bestLevelRun", 0}, {"bestChallengeRun", 0}}}}));
   EXPECT_NE(log.str().find("settings.json: none in the data folder yet"), std::string::npos)
       << log.str();
 }
@@ -79,8 +81,10 @@ TEST_F(Settings, AWrongValueIsMendedAndUnknownKeysSurviveIt) {
   GameHarness h(In());
   EXPECT_TRUE(h.game.playerSettings->values().cakeSymbols);
   EXPECT_TRUE(h.game.playerSettings->values().haptics);
-  EXPECT_EQ(Read(),
-            (engine::Json{{"cakeSymbols", true}, {"haptics", true}, {"later", engine::Json{1}}}));
+  EXPECT_EQ(Read(), (engine::Json{{"cakeSymbols", true},
+                                  {"haptics", true},
+                                  {"later", engine::Json{1}},
+                                  {"records", {{"bestLevelRun", 0}, {"bestChallengeRun", 0}}}}));
   EXPECT_EQ(AsideCopies(), 0);
 }
 

@@ -227,6 +227,23 @@ TEST_F(SoftwareCanvas, ScaleAnimationRasterizesAFewSizesOnly) {
   EXPECT_GE(target_->sprites().count(), 5u);
 }
 
+TEST_F(SoftwareCanvas, SquashAndStretchDrawTheTexturesOfTheUprightSizes) {
+  Sprite square{"test/square.svg", {100, 100}};
+  auto draw = [&](float w, float h) {
+    Frame([&](RenderTarget& target) { target.DrawSprite({&square, {0, 0, w, h}, 0, kRed}); });
+  };
+  for (float size = 100; size <= 200; ++size) draw(size, size);
+  const std::size_t upright = target_->sprites().count();
+  for (float squash : {0.95f, 0.8f, 0.6f}) {
+    SCOPED_TRACE(squash);
+    for (float size = 100; size <= 200; ++size) {
+      draw(size, size * squash);
+      draw(size * squash, size);
+    }
+    EXPECT_EQ(target_->sprites().count(), upright);
+  }
+}
+
 TEST_F(SoftwareCanvas, FindsASpriteByItsPathWhereverThePathIsHeld) {
   Sprite first{"test/square.svg", {100, 100}};
   Sprite second{std::string("test/") + "square.svg", {100, 100}};
@@ -474,6 +491,50 @@ TEST_F(SoftwareCanvas, KeepsRenderedTextUntilItChangesOrGoesUnused) {
     Frame([&](RenderTarget& t) { t.DrawText(draw); });
   }
   EXPECT_EQ(target_->texts().count(), 1u) << "the unused text is dropped, the shown one kept";
+}
+
+// Each text is laid out where the dropped one before it was.
+TEST_F(SoftwareCanvas, ATextMadeFromADroppedOnesStorageIsLaidOutAfresh) {
+  auto label = [](std::string_view text, float width, float outline, bool rich) {
+    TextDraw draw = Label(text, {0, 0, width, 50});
+    draw.outlineWidth = outline;
+    draw.rich = rich;
+    return draw;
+  };
+  const std::vector<TextDraw> texts = {
+      label("Score 10", 200, 0, false),
+      label("a longer text that wraps over lines", 90, 0, false),
+      label("1", 200, 3, false),
+      label("<color=#ff0000>red</color> and <b>bold</b>", 200, 0, true),
+      label("two\nlines", 200, 2, false),
+      label("Score 10", 200, 0, false),
+  };
+  const std::string font = std::string(kAssetsDir) + "/fonts/comfortaa_bold.ttf";
+  TextTextures reusing(renderer_, font);
+  std::uint64_t frame = 0;
+  for (const TextDraw& draw : texts) {
+    SCOPED_TRACE(std::string(draw.text));
+    TextTextures fresh(renderer_, font);
+    const TextBlock* reused = reusing.Get(draw, frame);
+    const TextBlock* made = fresh.Get(draw, frame);
+    ASSERT_NE(reused, nullptr);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(reused->width, made->width);
+    EXPECT_EQ(reused->height, made->height);
+    EXPECT_EQ(reused->extent, made->extent);
+    ASSERT_EQ(reused->pieces.size(), made->pieces.size());
+    for (std::size_t i = 0; i < made->pieces.size(); ++i) {
+      auto at = [](const TextPiece& piece) {
+        return Rect{piece.at.x, piece.at.y, piece.at.w, piece.at.h};
+      };
+      EXPECT_EQ(at(reused->pieces[i]), at(made->pieces[i]));
+      EXPECT_EQ(reused->pieces[i].color, made->pieces[i].color);
+      EXPECT_EQ(reused->pieces[i].outline != nullptr, made->pieces[i].outline != nullptr);
+    }
+    frame += TextTextures::kRetainFrames + 1;
+    reusing.Evict(frame);
+    EXPECT_EQ(reusing.count(), 0u);
+  }
 }
 
 TEST_F(SoftwareCanvas, RendersATextAgainOnlyWhenItsLayoutChanges) {

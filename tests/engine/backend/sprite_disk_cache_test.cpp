@@ -129,6 +129,28 @@ TEST_F(SpriteDiskCacheTest, KeptPixelsAreReadBackAtEverySize) {
   }
 }
 
+TEST_F(SpriteDiskCacheTest, AScaledDownCopyIsKeptApartFromTheFullSize) {
+  WriteSvg(kLeftWhite);
+  auto height = [&](float w, float h) {
+    Pixels pixels = Pixels::Blank(4, 4);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(pixels.surface());
+    int th = 0;
+    {
+      SpriteTextures textures(renderer, (root_ / "sprites").string(), cache_.string());
+      SDL_Texture* texture = textures.Get("art.svg", w, h);
+      EXPECT_NE(texture, nullptr);
+      if (texture) SDL_QueryTexture(texture, nullptr, nullptr, nullptr, &th);
+    }
+    SDL_DestroyRenderer(renderer);
+    return th;
+  };
+  // Drawn a quarter as high first, then as tall as the art, at the same width.
+  EXPECT_EQ(height(40, 5), SpriteTextures::Bucket(5));
+  EXPECT_NEAR(height(40, 20), SpriteTextures::Bucket(40) / 2, 1);
+  EXPECT_EQ(height(40, 5), SpriteTextures::Bucket(5)) << "read back from the cache";
+  EXPECT_EQ(Entries().size(), 2u);
+}
+
 TEST_F(SpriteDiskCacheTest, AnEditedSvgIsRasterizedAnew) {
   WriteSvg(kLeftWhite);
   ExpectHalves(Start(), kWhite, kBlack);

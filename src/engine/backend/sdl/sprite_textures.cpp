@@ -16,11 +16,15 @@ namespace engine::backend {
 namespace {
 constexpr int kMaxSide = 2048;
 constexpr float kStepsPerOctave = 8;
+// An overshoot below this is kept as it came: squash-and-stretch animations stay within it, so
+// they draw the texture of the upright size instead of rasterizing one per squash.
+constexpr float kSlack = 1.75f;
 float DeclaredAspect(std::string_view root);
 }  // namespace
 
-std::size_t SpriteTextures::Bucketed::Hash() const {
-  return static_cast<std::size_t>(w) * 4099 + static_cast<std::size_t>(h);
+std::size_t SpriteTextures::Request::Hash() const {
+  std::size_t sides = static_cast<std::size_t>(askW) * 4099 + static_cast<std::size_t>(askH);
+  return Mix(sides, static_cast<std::size_t>(fitW) * 4099 + static_cast<std::size_t>(fitH));
 }
 
 SpriteTextures::SpriteTextures(SDL_Renderer* renderer, std::string spritesDir,
@@ -44,10 +48,12 @@ int SpriteTextures::Bucket(float pixels) {
 
 SDL_Texture* SpriteTextures::Get(const std::string& path, float w, float h) {
   if (broken_.contains(path)) return nullptr;
-  const Key::View key{path, {Bucket(w), Bucket(h)}};
+  const Source* source = LoadSource(path);
+  if (!source) return nullptr;
+  const Key::View key{path, Covering(*source, w, h)};
   auto it = entries_.find(key);
   if (it == entries_.end()) {
-    SDL_Texture* texture = Rasterize(path, key.fields.w, key.fields.h);
+    SDL_Texture* texture = Rasterize(path, *source, key.fields);
     if (!texture) return nullptr;
     int tw = 0, th = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
@@ -81,18 +87,6 @@ const SpriteTextures::Source* SpriteTextures::LoadSource(const std::string& path
 }
 
 namespace {
-
-// The loader fits the art inside the size it is given; asking for one side only (the other 0)
-// makes it cover the box instead, so a stretched image stays sharp both ways. Art of unknown
-// proportions is matched to the width.
-void CoverSize(int w, int h, float aspect, int& askW, int& askH) {
-  bool wider = aspect <= 0 || static_cast<float>(w) / static_cast<float>(h) > aspect;
-  askW = wider ? w : 0;
-  askH = wider ? 0 : h;
-  if (aspect <= 0) return;
-  if (wider && static_cast<float>(w) / aspect > kMaxSide) askW = 0, askH = kMaxSide;
-  if (!wider && static_cast<float>(h) * aspect > kMaxSide) askW = kMaxSide, askH = 0;
-}
 
 SDL_Surface* LoadSvg(const std::string& svg, int w, int h) {
   SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
@@ -145,10 +139,9 @@ float DeclaredAspect(std::string_view root) {
 
 // Art stretched into a box of other proportions covers it with pixels the box never shows at
 // that density (a square panel drawn a quarter as high): the side that overshoots is scaled down
-// to the box's, as the renderer's linear filter would have sampled it. `w` or `h` is the side to
-// fit; the other is 0 and stays as it is.
-SDL_Surface* FitOtherSide(SDL_Surface* surface, int w, int h) {
-  constexpr float kSlack = 1.25f;  // below this the texture is kept as it came
+// to the box's, as the renderer's linear filter would have sampled it. A side given as 0 stays as
+// it is.
+SDL_Surface* FitToBox(SDL_Surface* surface, int w, int h) {
   int fitW = w && surface->w > static_cast<int>(static_cast<float>(w) * kSlack) ? w : surface->w;
   int fitH = h && surface->h > static_cast<int>(static_cast<float>(h) * kSlack) ? h : surface->h;
   if (fitW == surface->w && fitH == surface->h) return surface;
@@ -163,10 +156,9 @@ SDL_Surface* FitOtherSide(SDL_Surface* surface, int w, int h) {
 
 }  // namespace
 
-SDL_Texture* SpriteTextures::Rasterize(const std::string& path, int w, int h) {
-  const Source* source = LoadSource(path);
-  if (!source) return nullptr;
-  SDL_Surface* surface = Surface(*source, w, h);
+SDL_Texture* SpriteTextures::Rasterize(const std::string& path, const Source& source,
+                                       const Request& request) {
+  SDL_Surface* surface = Surface(source, request);
   if (!surface) {
     Fail(path, IMG_GetError());
     return nullptr;
@@ -183,16 +175,44 @@ SDL_Texture* SpriteTextures::Rasterize(const std::string& path, int w, int h) {
   return texture;
 }
 
-// One rasterization at the size that covers w × h, or the copy the disk cache kept of it.
-SDL_Surface* SpriteTextures::Surface(const Source& source, int w, int h) {
-  int askW = 0, askH = 0;
-  CoverSize(w, h, source.aspect, askW, askH);
-  if (SDL_Surface* kept = disk_.Load(source.hash, askW, askH)) return kept;
-  SDL_Surface* surface = LoadSvg(source.svg, askW, askH);
+// One rasterization for `request`, or the copy the disk cache kept of it.
+SDL_Surface* SpriteTextures::Surface(const Source& source, const Request& request) {
+  // The whole request names the entry; a side scaled down to the box is not checked on reading.
+  std::uint64_t hash = source.hash;
+  for (int side : {request.askW, request.askH, request.fitW, request.fitH})
+    hash = (hash ^ static_cast<std::uint64_t>(side + 1)) * std::uint64_t{0x100000001b3};
+  const int keptW = request.fitW ? 0 : request.askW, keptH = request.fitH ? 0 : request.askH;
+  if (SDL_Surface* kept = disk_.Load(hash, keptW, keptH)) return kept;
+  SDL_Surface* surface = LoadSvg(source.svg, request.askW, request.askH);
   if (!surface) return nullptr;
-  surface = FitOtherSide(surface, askW ? 0 : w, askH ? 0 : h);
-  disk_.Store(source.hash, askW, askH, surface);
+  surface = FitToBox(surface, request.fitW, request.fitH);
+  disk_.Store(hash, keptW, keptH, surface);
   return surface;
+}
+
+// The rasterization that covers a box of w × h pixels. The loader fits the art inside the size
+// it is given; asking for one side only (the other 0) makes it cover the box instead. Where the
+// art's proportions are known, the side asked is its width at the covering scale, snapped, so
+// a box squashed or stretched either way of the art's proportions finds the same few steps.
+SpriteTextures::Request SpriteTextures::Covering(const Source& source, float w, float h) {
+  const int boxW = Bucket(w), boxH = Bucket(h);
+  // Proportions unknown: matched to the width, the height seen once rasterized.
+  if (source.aspect <= 0) return {boxW, 0, 0, boxH};
+  Request request{Bucket(std::max(w, h * source.aspect)), 0, 0, 0};
+  float artW = static_cast<float>(request.askW);
+  float artH = artW / source.aspect;
+  if (artH > kMaxSide) {
+    request.askW = 0;
+    request.askH = kMaxSide;
+    artW = kMaxSide * source.aspect;
+    artH = kMaxSide;
+  }
+  auto overshoots = [](float art, int box) {
+    return std::lround(art) > static_cast<long>(static_cast<float>(box) * kSlack);
+  };
+  if (overshoots(artW, boxW)) request.fitW = boxW;
+  if (overshoots(artH, boxH)) request.fitH = boxH;
+  return request;
 }
 
 void SpriteTextures::Fail(const std::string& path, const std::string& why) {

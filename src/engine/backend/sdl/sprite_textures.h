@@ -38,13 +38,17 @@ class SpriteTextures {
   static int Bucket(float pixels);
 
  private:
-  struct Bucketed {
-    int w;
-    int h;
+  // What one rasterization is asked for: the side given to the rasterizer (the other 0), and
+  // the sides to scale an overshooting result down to (0: kept as it comes).
+  struct Request {
+    int askW;
+    int askH;
+    int fitW;
+    int fitH;
     std::size_t Hash() const;
-    friend bool operator==(const Bucketed&, const Bucketed&) = default;
+    friend bool operator==(const Request&, const Request&) = default;
   };
-  using Key = StringKey<Bucketed>;
+  using Key = StringKey<Request>;
   struct Entry {
     SDL_Texture* texture = nullptr;
     std::size_t bytes = 0;
@@ -57,8 +61,9 @@ class SpriteTextures {
   };
 
   const Source* LoadSource(const std::string& path);
-  SDL_Texture* Rasterize(const std::string& path, int w, int h);
-  SDL_Surface* Surface(const Source& source, int w, int h);
+  static Request Covering(const Source& source, float w, float h);
+  SDL_Texture* Rasterize(const std::string& path, const Source& source, const Request& request);
+  SDL_Surface* Surface(const Source& source, const Request& request);
   void Fail(const std::string& path, const std::string& why);
   void EvictOverBudget();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "engine/core/log.h"
 #include "engine/ui/rich_text.h"
@@ -13,19 +14,16 @@ constexpr std::size_t kMaxBlocks = 1024;
 constexpr std::size_t kMaxFonts = 32;
 constexpr int kMaxFontPx = 1024;
 
+// A run's text on one line. A block's segments come line by line.
 struct Segment {
+  std::size_t line;
   std::size_t run;
   std::string text;
   float width = 0;
 };
 
-struct Line {
-  std::vector<Segment> segments;
-  float width = 0;
-};
-
 struct StyledRun {
-  ui::TextRun run;
+  const ui::TextRun* run = nullptr;
   TTF_Font* font = nullptr;
   TTF_Font* outlineFont = nullptr;
 };
@@ -36,52 +34,56 @@ float TextWidth(TTF_Font* font, const std::string& text) {
   return static_cast<float>(w);
 }
 
-void Append(Line& line, std::size_t run, std::string_view text, float width) {
-  if (line.segments.empty() || line.segments.back().run != run)
-    line.segments.push_back({run, {}, 0});
-  line.segments.back().text.append(text);
-  line.width += width;
+void Append(std::vector<Segment>& segments, std::size_t line, std::size_t run,
+            std::string_view text) {
+  if (segments.empty() || segments.back().line != line || segments.back().run != run)
+    segments.push_back({line, run, {}, 0});
+  segments.back().text.append(text);
 }
 
-void TrimTrailingSpaces(Line& line) {
-  while (!line.segments.empty()) {
-    std::string& text = line.segments.back().text;
+void TrimTrailingSpaces(std::vector<Segment>& segments, std::size_t line) {
+  while (!segments.empty() && segments.back().line == line) {
+    std::string& text = segments.back().text;
     text.erase(text.find_last_not_of(' ') + 1);
     if (!text.empty()) break;
-    line.segments.pop_back();
+    segments.pop_back();
   }
 }
 
 // Greedy word wrap across runs: a word that does not fit starts a new line, unless the line is
-// empty (a word wider than the box overflows rather than being cut).
-std::vector<Line> WrapLines(const std::vector<StyledRun>& runs, float wrapWidth) {
-  std::vector<Line> lines(1);
+// empty (a word wider than the box overflows rather than being cut). Returns the line count.
+std::size_t WrapLines(const std::vector<StyledRun>& runs, float wrapWidth, std::string& token,
+                      std::vector<Segment>& segments) {
+  segments.clear();
+  std::size_t line = 0;
+  float lineWidth = 0;
   for (std::size_t r = 0; r < runs.size(); ++r) {
-    std::string_view text = runs[r].run.text;
+    std::string_view text = runs[r].run->text;
     std::size_t pos = 0;
     while (pos < text.size()) {
       if (text[pos] == '\n') {
-        TrimTrailingSpaces(lines.back());
-        lines.emplace_back();
+        TrimTrailingSpaces(segments, line++);
+        lineWidth = 0;
         ++pos;
         continue;
       }
       bool space = text[pos] == ' ';
       std::size_t end = space ? text.find_first_not_of(' ', pos) : text.find_first_of(" \n", pos);
       if (end == std::string_view::npos) end = text.size();
-      std::string token(text.substr(pos, end - pos));
+      token.assign(text.substr(pos, end - pos));
       if (token.back() == '\r') token.pop_back();
       float width = TextWidth(runs[r].font, token);
-      if (!space && lines.back().width > 0 && lines.back().width + width > wrapWidth) {
-        TrimTrailingSpaces(lines.back());
-        lines.emplace_back();
+      if (!space && lineWidth > 0 && lineWidth + width > wrapWidth) {
+        TrimTrailingSpaces(segments, line++);
+        lineWidth = 0;
       }
-      Append(lines.back(), r, token, width);
+      Append(segments, line, r, token);
+      lineWidth += width;
       pos = end;
     }
   }
-  TrimTrailingSpaces(lines.back());
-  return lines;
+  TrimTrailingSpaces(segments, line);
+  return line + 1;
 }
 
 float AlignedX(TextAlign align, const Rect& box, float width) {
@@ -120,6 +122,15 @@ float AlignOffset(TextAlign align, float space) {
 
 }  // namespace
 
+// What laying out a block works in, kept between blocks so that a changed text reuses it.
+struct TextTextures::Scratch {
+  std::vector<ui::TextRun> parsed;
+  std::vector<StyledRun> runs;
+  std::vector<Segment> segments;
+  std::vector<float> lineWidths;
+  std::string token;
+};
+
 Vec2 TextOrigin(const TextDraw& draw, const TextBlock& block) {
   return {std::round(AlignedX(draw.align, draw.box, block.width)),
           std::round(draw.box.y + (draw.box.h - block.height) / 2)};
@@ -143,7 +154,7 @@ std::size_t TextTextures::FontKeyHash::operator()(const FontKey& k) const {
 }
 
 TextTextures::TextTextures(SDL_Renderer* renderer, std::string fontPath)
-    : renderer_(renderer), fontPath_(std::move(fontPath)) {
+    : renderer_(renderer), fontPath_(std::move(fontPath)), scratch_(std::make_unique<Scratch>()) {
   ttfStarted_ = TTF_Init() == 0;
   if (!ttfStarted_) {
     Log("render", std::string("cannot start the font renderer: ") + TTF_GetError());
@@ -178,12 +189,21 @@ const TextBlock* TextTextures::Get(const TextDraw& draw, std::uint64_t frame) {
   auto it = blocks_.find(key);
   if (it == blocks_.end()) {
     if (blocks_.size() >= kMaxBlocks) Evict(frame + kRetainFrames);
-    TextBlock block = Build(key.text, key.fields);
+    it = Insert(key);
+    Build(key.text, key.fields, it->second.block);
     if (fontBroken_) return nullptr;
-    it = blocks_.emplace(Key::Owned(key), Entry{std::move(block), frame}).first;
   }
   it->second.lastFrame = frame;
   return it->second.block.pieces.empty() ? nullptr : &it->second.block;
+}
+
+TextTextures::Blocks::iterator TextTextures::Insert(const Key::View& key) {
+  if (spare_.empty()) return blocks_.emplace(Key::Owned(key), Entry{}).first;
+  Blocks::node_type node = std::move(spare_.back());
+  spare_.pop_back();
+  node.key().text.assign(key.text);
+  node.key().fields = key.fields;
+  return blocks_.insert(std::move(node)).position;
 }
 
 void TextTextures::Evict(std::uint64_t frame) {
@@ -193,7 +213,11 @@ void TextTextures::Evict(std::uint64_t frame) {
       continue;
     }
     Free(it->second.block);
-    it = blocks_.erase(it);
+    auto next = std::next(it);
+    Blocks::node_type node = blocks_.extract(it);
+    // Kept for the storage of new entries, within the bound on the entries themselves.
+    if (blocks_.size() + spare_.size() < kMaxBlocks) spare_.push_back(std::move(node));
+    it = next;
   }
   // Fonts close only here, never while a block being built holds them.
   while (fonts_.size() > kMaxFonts) {
@@ -233,49 +257,62 @@ SDL_Texture* TextTextures::Render(TTF_Font* font, const std::string& text) {
   return texture;
 }
 
-TextBlock TextTextures::Build(std::string_view text, const Layout& layout) {
-  std::vector<ui::TextRun> parsed;
+void TextTextures::Build(std::string_view text, const Layout& layout, TextBlock& block) {
+  block.pieces.clear();
+  block.width = block.height = block.outline = 0;
+  block.extent = {};
+  Scratch& scratch = *scratch_;
+  std::vector<ui::TextRun>& parsed = scratch.parsed;
   if (layout.rich) {
     float unitsPerPixel =
         layout.unitMilli > 0 ? 1000.0f / static_cast<float>(layout.unitMilli) : 1.0f;
     parsed = ui::ParseRichText(text, static_cast<float>(layout.fontPx) * unitsPerPixel);
   } else {
-    parsed.push_back({std::string(text), std::nullopt, 1, false});
+    parsed.resize(1);
+    parsed[0].text.assign(text);
+    parsed[0].color.reset();
+    parsed[0].sizeScale = 1;
+    parsed[0].bold = false;
   }
-  std::vector<StyledRun> runs;
-  for (ui::TextRun& run : parsed) {
+  std::vector<StyledRun>& runs = scratch.runs;
+  runs.clear();
+  for (const ui::TextRun& run : parsed) {
     float px = std::round(static_cast<float>(layout.fontPx) * run.sizeScale);
     int size = std::clamp(static_cast<int>(px), 1, kMaxFontPx);
-    StyledRun styled;
-    styled.font = Font(size, run.bold, 0);
+    StyledRun styled{&run, Font(size, run.bold, 0), nullptr};
     if (layout.outlinePx > 0) styled.outlineFont = Font(size, run.bold, layout.outlinePx);
-    if (fontBroken_) return {};
-    styled.run = std::move(run);
-    runs.push_back(std::move(styled));
+    if (fontBroken_) return;
+    runs.push_back(styled);
   }
   TTF_Font* baseFont = Font(layout.fontPx, false, 0);
-  if (fontBroken_) return {};
+  if (fontBroken_) return;
 
-  std::vector<Line> lines = WrapLines(runs, static_cast<float>(layout.wrapWidth));
-  TextBlock block;
+  std::vector<Segment>& segments = scratch.segments;
+  std::size_t lineCount =
+      WrapLines(runs, static_cast<float>(layout.wrapWidth), scratch.token, segments);
+  std::vector<float>& lineWidths = scratch.lineWidths;
+  lineWidths.assign(lineCount, 0);
   block.outline = static_cast<float>(layout.outlinePx);
-  for (Line& line : lines) {
-    line.width = 0;
-    for (Segment& s : line.segments) line.width += s.width = TextWidth(runs[s.run].font, s.text);
-    block.width = std::max(block.width, line.width);
-  }
+  for (Segment& s : segments)
+    lineWidths[s.line] += s.width = TextWidth(runs[s.run].font, s.text);
+  for (float width : lineWidths) block.width = std::max(block.width, width);
   float top = 0;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
+  std::size_t first = 0;
+  for (std::size_t i = 0; i < lineCount; ++i) {
+    std::size_t end = first;
+    while (end < segments.size() && segments[end].line == i) ++end;
+    std::span<const Segment> line(segments.data() + first, end - first);
+    first = end;
     int ascent = TTF_FontAscent(baseFont), height = TTF_FontHeight(baseFont);
     int skip = TTF_FontLineSkip(baseFont);
-    if (!lines[i].segments.empty()) ascent = height = skip = 0;
-    for (const Segment& s : lines[i].segments) {
+    if (!line.empty()) ascent = height = skip = 0;
+    for (const Segment& s : line) {
       ascent = std::max(ascent, TTF_FontAscent(runs[s.run].font));
       height = std::max(height, TTF_FontHeight(runs[s.run].font));
       skip = std::max(skip, TTF_FontLineSkip(runs[s.run].font));
     }
-    float x = AlignOffset(layout.align, block.width - lines[i].width);
-    for (const Segment& s : lines[i].segments) {
+    float x = AlignOffset(layout.align, block.width - lineWidths[i]);
+    for (const Segment& s : line) {
       const StyledRun& run = runs[s.run];
       if (s.text.find_first_not_of(' ') != std::string::npos) {
         TextPiece piece;
@@ -285,7 +322,7 @@ TextBlock TextTextures::Build(std::string_view text, const Layout& layout) {
         if (piece.face) SDL_QueryTexture(piece.face, nullptr, nullptr, &w, &h);
         piece.at = {x, top + static_cast<float>(ascent - TTF_FontAscent(run.font)),
                     static_cast<float>(w), static_cast<float>(h)};
-        piece.color = run.run.color;
+        piece.color = run.run->color;
         if (piece.face) {
           Rect covered = PieceExtent(piece, block.outline);
           block.extent = block.pieces.empty() ? covered : block.extent.Union(covered);
@@ -297,7 +334,6 @@ TextBlock TextTextures::Build(std::string_view text, const Layout& layout) {
     block.height = top + static_cast<float>(height);
     top += static_cast<float>(skip);
   }
-  return block;
 }
 
 }  // namespace engine::backend

@@ -9,6 +9,7 @@
 #include <SDL_ttf.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -91,7 +92,13 @@ class TextTextures {
     std::uint64_t lastUse = 0;
   };
 
-  TextBlock Build(std::string_view text, const Layout& layout);
+  struct Scratch;
+  using Blocks = Key::Map<Entry>;
+
+  // Lays `text` out into `block`, reusing its storage.
+  void Build(std::string_view text, const Layout& layout, TextBlock& block);
+  // A new entry for `key`, made from the storage of a dropped one where there is one.
+  Blocks::iterator Insert(const Key::View& key);
   TTF_Font* Font(int px, bool bold, int outline);
   SDL_Texture* Render(TTF_Font* font, const std::string& text);
   static void Free(TextBlock& block);
@@ -101,7 +108,9 @@ class TextTextures {
   bool ttfStarted_ = false;
   bool fontBroken_ = false;
   std::uint64_t fontUses_ = 0;
-  Key::Map<Entry> blocks_;
+  std::unique_ptr<Scratch> scratch_;
+  Blocks blocks_;
+  std::vector<Blocks::node_type> spare_;
   std::unordered_map<FontKey, FontEntry, FontKeyHash> fonts_;
 };
 

@@ -293,8 +293,7 @@ void TextTextures::Build(std::string_view text, const Layout& layout, TextBlock&
   std::vector<float>& lineWidths = scratch.lineWidths;
   lineWidths.assign(lineCount, 0);
   block.outline = static_cast<float>(layout.outlinePx);
-  for (Segment& s : segments)
-    lineWidths[s.line] += s.width = TextWidth(runs[s.run].font, s.text);
+  for (Segment& s : segments) lineWidths[s.line] += s.width = TextWidth(runs[s.run].font, s.text);
   for (float width : lineWidths) block.width = std::max(block.width, width);
   float top = 0;
   std::size_t first = 0;

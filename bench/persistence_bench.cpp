@@ -1,5 +1,6 @@
-// The save file with 12 challenge flags: encoding and writing it (a save, fsync included), reading
-// and decoding it (the load at start-up), and the decoding alone. Counter: the file's size.
+// The save file with 12 challenge flags: what a save costs the game thread, the whole durable
+// write (encoding and writing it, fsync included, on one thread), reading and decoding it (the
+// load at start-up), and the decoding alone. Counter: the file's size.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -49,22 +50,36 @@ class TempFolder {
   fs::path path_;
 };
 
-// As the game saves: one writer, again and again.
-void SaveFileEncodeAndWrite(benchmark::State& state) {
+// One writer, again and again, as the game saves; `threaded` as in save_file::Writer. Each save
+// is on the device before the next is asked for, and the wait for it is not timed: with the
+// writer thread the figures are the game thread's part of a save alone (encoding the bytes and
+// handing them over), without it the whole durable write (the browser build's way, and what the
+// writer thread does for each save).
+void Saves(benchmark::State& state, bool threaded) {
   const TempFolder folder;
   const fs::path path = folder.path() / "data.bin";
   const SaveRecords records = Records();
-  save_file::Writer writer(path);
-  if (!writer.Save(records)) state.SkipWithError("save failed");  // the buffer grows here
+  save_file::Writer writer(path, threaded);
+  if (!writer.Save(records)) state.SkipWithError("save failed");  // the buffers grow here
+  writer.Wait();
   const std::uint64_t before = bench::AllocationCount();
   for (auto _ : state) {
     if (!writer.Save(records)) state.SkipWithError("save failed");
+    state.PauseTiming();
+    writer.Wait();
+    state.ResumeTiming();
   }
+  if (!writer.TakeFailures().empty()) state.SkipWithError("a write failed");
   state.counters["allocs_per_save"] =
       benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) /
                          static_cast<double>(state.iterations()));
   state.counters["file_bytes"] = static_cast<double>(fs::file_size(path));
 }
+
+void SaveFileGameThread(benchmark::State& state) { Saves(state, true); }
+BENCHMARK(SaveFileGameThread)->Unit(benchmark::kMicrosecond);
+
+void SaveFileEncodeAndWrite(benchmark::State& state) { Saves(state, false); }
 BENCHMARK(SaveFileEncodeAndWrite)->Unit(benchmark::kMicrosecond);
 
 void SaveFileReadAndDecode(benchmark::State& state) {

@@ -1,5 +1,6 @@
 // What a phone player expects when the game leaves the screen: a run in progress pauses (and
-// waits for the player to resume), and going to the background saves the progress.
+// waits for the player to resume), and going to the background saves the progress; either waits
+// for the save file to be written.
 #pragma once
 
 #include "engine/base/event.h"

@@ -105,9 +105,12 @@ void GameManager::SetEstado(estado e) {
 }
 
 void GameManager::Update() {
+  ReportSaveFailures();
   BackButton();
   CountDownRun();
 }
+
+void GameManager::OnDestroy() { WaitForSaves(); }
 
 void GameManager::BackButton() {
   if (!scene().input().GetButtonDown("Cancel")) return;

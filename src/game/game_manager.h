@@ -147,6 +147,7 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
   // --- Start-up and frame ---
   void Awake() override;  // the start-up sequence
   void Update() override;
+  void OnDestroy() override;  // waits for the saves still being written
   void IniciarGameManager();
   void CargarIdioma();
   // State changes go through here so that every one is traced.
@@ -216,6 +217,9 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
   // --- Saved progress ---
   void LoadData();
   void SaveData() override;
+  // Returns once every save asked for is on the device (or has failed, which is reported): for
+  // the moments the program may end without another frame.
+  void WaitForSaves();
   void CargarDatos();
   void SalvarDatos();  // the total rises to the run's score if higher, then the file is written
   void BorrarDatos();
@@ -245,10 +249,13 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
   std::optional<persistence::DecodedSave> ReadSave(const std::string& path);
   void PutDamagedFileAside(const std::string& path, const std::string& reason, bool stillUsed);
   void TraceEvent(nlohmann::ordered_json fields);
+  void ReportSaveFailures();  // the writes that failed since the last look, on this thread
+  void ReportSaveFailure(const std::string& why);
 
   bool soundsMute = false;
   bool musicMute = false;
   int pausas = 0;  // pauses so far; the count-down notices one on its way
-  // Made at the first save: the data folder is set before the scene is built.
+  // Made at the first save: the data folder is set before the scene is built. The file is
+  // written on a thread of its own, off the frame.
   std::optional<persistence::save_file::Writer> saveWriter;
 };

@@ -97,17 +97,34 @@ void GameManager::FirstStart() {
   SaveData();
 }
 
+// The bytes are made here and written off the frame; a failed write leaves the previous file as
+// it was, and the progress stays in memory and goes out with the next save.
 void GameManager::SaveData() {
   guardado.version = version;
   guardado.soundsMute = soundsMute;
   guardado.musicMute = musicMute;
   guardado.showTutorial = showTutorial;
   if (!saveWriter) saveWriter.emplace(SavePath());
-  persistence::Status written = saveWriter->Save(guardado);
-  // A failed write leaves the previous file as it was; the progress stays in memory and goes
-  // out with the next save.
-  if (!written) engine::Log("save", "cannot write " + SavePath() + ": " + written.error());
-  if (trace) TraceEvent({{"event", "save"}, {"ok", written.ok()}});  // no fields built untraced
+  if (trace) TraceEvent({{"event", "save"}});  // no fields built untraced
+  persistence::Status encoded = saveWriter->Save(guardado);
+  if (!encoded) ReportSaveFailure(encoded.error());
+  ReportSaveFailures();  // at once where the write was made on this thread
+}
+
+void GameManager::WaitForSaves() {
+  if (!saveWriter) return;
+  saveWriter->Wait();
+  ReportSaveFailures();
+}
+
+void GameManager::ReportSaveFailures() {
+  if (!saveWriter) return;
+  for (const std::string& why : saveWriter->TakeFailures()) ReportSaveFailure(why);
+}
+
+void GameManager::ReportSaveFailure(const std::string& why) {
+  engine::Log("save", "cannot write " + SavePath() + ": " + why);
+  if (trace) TraceEvent({{"event", "save_failed"}, {"reason", why}});
 }
 
 void GameManager::CargarDatos() {

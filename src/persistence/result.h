@@ -68,4 +68,10 @@ class [[nodiscard]] Result<void> {
 
 using Status = Result<void>;
 
+// The engine's file routines give the reason of a failure, empty for success.
+inline Status StatusOf(std::string failure) {
+  if (failure.empty()) return {};
+  return Error{std::move(failure)};
+}
+
 }  // namespace persistence

@@ -8,7 +8,7 @@
 #include <ctime>
 #include <optional>
 
-#include "persistence/durable_file.h"
+#include "engine/platform/durable_file.h"
 #include "persistence/nrbf_reader.h"
 #include "persistence/nrbf_writer.h"
 
@@ -93,32 +93,6 @@ std::string UtcStamp(std::chrono::system_clock::time_point now) {
   return text;
 }
 
-// `put(target)` moves or copies the file to a free damaged-file name, setting errno on failure.
-template <class Put>
-Result<std::filesystem::path> PutAside(const std::filesystem::path& path,
-                                       std::chrono::system_clock::time_point now, const char* verb,
-                                       Put put) {
-  const std::string base = path.filename().string() + ".damaged-" + UtcStamp(now);
-  constexpr int kMaxTries = 100;
-  for (int n = 1; n <= kMaxTries; ++n) {
-    std::filesystem::path target = path;
-    target.replace_filename(n == 1 ? base : base + "-" + std::to_string(n));
-    std::error_code ec;
-    if (std::filesystem::symlink_status(target, ec).type() !=
-        std::filesystem::file_type::not_found) {
-      continue;  // taken: rename would replace it
-    }
-    if (!put(target)) return Error{SystemError(std::string("cannot ") + verb + " aside", path)};
-    return target;
-  }
-  return Error{std::string("cannot ") + verb + " aside " + path.string() + ": " +
-               std::to_string(kMaxTries) + " set-aside names are taken"};
-}
-
-}  // namespace
-
-namespace {
-
 Status EncodeInto(const SaveRecords& r, std::vector<std::uint8_t>& bytes) {
   RecordWriter out(bytes);
   out.Single(r.version);
@@ -199,7 +173,7 @@ Loaded Load(const std::filesystem::path& path) {
   if (fd < 0) {
     if (errno == ENOENT) return loaded;  // Missing
     loaded.status = Loaded::Status::Damaged;
-    loaded.reason = SystemError("cannot open", path);
+    loaded.reason = engine::SystemError("cannot open", path);
     return loaded;
   }
   // One byte beyond the limit tells a file that is too large from one that is just large enough.
@@ -210,7 +184,7 @@ Loaded Load(const std::filesystem::path& path) {
     const ssize_t got = ::read(fd, chunk, sizeof chunk);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
-      failure = SystemError("cannot read", path);
+      failure = engine::SystemError("cannot read", path);
       break;
     }
     if (got == 0) break;
@@ -235,35 +209,45 @@ Loaded Load(const std::filesystem::path& path) {
   return loaded;
 }
 
-Writer::Writer(std::filesystem::path path) : file_(path, PreviousPath(path)) {}
+Writer::Writer(std::filesystem::path path, bool threaded)
+    : file_(engine::FileReplacer(path, {.previous = PreviousPath(path), .ownerOnly = false}),
+            threaded) {}
 
 Status Writer::Save(const SaveRecords& records) {
   bytes_.clear();
   if (Status encoded = EncodeInto(records, bytes_); !encoded) {
     return Error{"nothing written: " + encoded.error()};
   }
-  return file_.Replace(bytes_);
+  file_.Write(bytes_);
+  return {};
 }
 
 Status Save(const std::filesystem::path& path, const SaveRecords& records) {
-  return Writer(path).Save(records);
+  Result<std::vector<std::uint8_t>> bytes = Encode(records);
+  if (!bytes) return Error{"nothing written: " + bytes.error()};
+  return StatusOf(
+      engine::ReplaceFile(path, *bytes, {.previous = PreviousPath(path), .ownerOnly = false}));
 }
+
+namespace {
+
+Result<std::filesystem::path> Aside(const std::filesystem::path& path,
+                                    std::chrono::system_clock::time_point now, engine::Aside how) {
+  engine::AsideResult aside = engine::SetAside(path, UtcStamp(now), how);
+  if (!aside) return Error{std::move(aside.error)};
+  return std::move(aside.path);
+}
+
+}  // namespace
 
 Result<std::filesystem::path> SetAside(const std::filesystem::path& path,
                                        std::chrono::system_clock::time_point now) {
-  return PutAside(path, now, "move", [&](const std::filesystem::path& target) {
-    return ::rename(path.c_str(), target.c_str()) == 0;
-  });
+  return Aside(path, now, engine::Aside::Move);
 }
 
 Result<std::filesystem::path> CopyAside(const std::filesystem::path& path,
                                         std::chrono::system_clock::time_point now) {
-  return PutAside(path, now, "copy", [&](const std::filesystem::path& target) {
-    std::error_code ec;
-    const bool copied = std::filesystem::copy_file(path, target, ec);
-    if (ec) errno = ec.value();
-    return copied;
-  });
+  return Aside(path, now, engine::Aside::Copy);
 }
 
 }  // namespace persistence::save_file

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "persistence/durable_file.h"
+#include "engine/platform/latest_file_writer.h"
 #include "persistence/result.h"
 
 namespace persistence {
@@ -80,20 +80,26 @@ Loaded Load(const std::filesystem::path& path);
 
 // Writes `records` to "<path>.tmp" (made from the file at PreviousPath when there is one), flushes
 // it to the device, moves the file at `path` to PreviousPath and renames the temporary file to
-// `path`. On any failure the old file is left as it was, the temporary file is removed (with it
-// the previous copy it was made from), and the error says why.
+// `path`, all before it returns. On any failure the old file is left as it was, the temporary file
+// is removed (with it the previous copy it was made from), and the error says why.
 Status Save(const std::filesystem::path& path, const SaveRecords& records);
 
-// Save, to one path again and again: it keeps the file names and the encoded bytes' buffer, so a
-// save allocates nothing once the buffer has grown.
+// The game's saves, to one path again and again: each is encoded on the calling thread and
+// written as Save does, on a writer thread where there is one (see engine::LatestFileWriter). It
+// keeps the file names and the buffers, so a save allocates nothing once they have grown.
 class Writer {
  public:
-  explicit Writer(std::filesystem::path path);
+  explicit Writer(std::filesystem::path path, bool threaded = engine::kFileThreads);
+
+  // Fails at once only when nothing could be encoded (and so nothing is written); the write's
+  // own failure comes from TakeFailures.
   Status Save(const SaveRecords& records);
+  void Wait() { file_.Wait(); }  // until every save handed over is on the device, or failed
+  std::vector<std::string> TakeFailures() { return file_.TakeFailures(); }
   const std::filesystem::path& path() const { return file_.path(); }
 
  private:
-  FileReplacer file_;
+  engine::LatestFileWriter file_;
   std::vector<std::uint8_t> bytes_;
 };
 

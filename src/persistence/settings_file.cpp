@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "engine/data/data_error.h"
-#include "persistence/durable_file.h"
+#include "engine/platform/durable_file.h"
 
 namespace persistence::settings_file {
 namespace {
@@ -97,7 +97,7 @@ Loaded Load(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     std::error_code ec;
-    if (std::filesystem::exists(path, ec)) return Damaged(SystemError("cannot open", path));
+    if (std::filesystem::exists(path, ec)) return Damaged(engine::SystemError("cannot open", path));
     Loaded missing;
     missing.problems.push_back(path.filename().string() +
                                ": none in the data folder yet, the defaults apply");
@@ -105,7 +105,7 @@ Loaded Load(const std::filesystem::path& path) {
   }
   std::ostringstream text;
   text << in.rdbuf();
-  if (in.bad()) return Damaged(SystemError("cannot read", path));
+  if (in.bad()) return Damaged(engine::SystemError("cannot read", path));
   return Parse(text.str(), path.string());
 }
 
@@ -119,7 +119,8 @@ std::string Encode(const Settings& settings) {
 
 Status Save(const std::filesystem::path& path, const Settings& settings) {
   const std::string text = Encode(settings);
-  return ReplaceFile(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+  return StatusOf(
+      engine::ReplaceFile(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}));
 }
 
 }  // namespace persistence::settings_file

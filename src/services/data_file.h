@@ -1,5 +1,5 @@
 // The services' small files in the data folder (credentials, cached tuning, the event queue):
-// written whole through a temporary file, so a crash leaves the old file or the new one.
+// replaced durably (see engine::FileReplacer), so a crash leaves the old file or the new one.
 #pragma once
 
 #include <optional>

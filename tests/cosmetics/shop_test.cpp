@@ -72,6 +72,7 @@ TEST(Shop, ABackgroundIsStoredBeforeTheFileIsWritten) {
   h.Tap(*Backgrounds(h)[1]);  // the second picture, in view without scrolling
   EXPECT_EQ(FondosManager::Instance()->fondoActual, 1);
   EXPECT_EQ(Count(h, "analytics", "Fondo"), 1);
+  h.gm().WaitForSaves();
   auto saved = persistence::save_file::Load(h.dataDir / "data.bin");
   ASSERT_EQ(saved.status, persistence::save_file::Loaded::Status::Loaded);
   EXPECT_EQ(h.gm().encriptador->DecryptInt(saved.save.records.fondoGuardado).value(), 1);

@@ -52,9 +52,11 @@ TEST(Themes, ChoosingOneRecoloursShownAndHiddenWidgetsAndSurvivesARestart) {
     }
     EXPECT_TRUE(reported);
   }
-  GameHarness again({.seed = 1, .language = "English", .remoteConfig = "", .dataDir = dir});
-  EXPECT_EQ(ThemeManager::Instance()->temaActual.nombre, "Mint");
-  fs::remove_all(dir);
+  {
+    GameHarness again({.seed = 1, .language = "English", .remoteConfig = "", .dataDir = dir});
+    EXPECT_EQ(ThemeManager::Instance()->temaActual.nombre, "Mint");
+  }
+  fs::remove_all(dir);  // once the game, which may still be writing to it, has closed
 }
 
 TEST(Themes, WidgetsStartedLaterTakeTheThemeOfTheirFirstFrame) {

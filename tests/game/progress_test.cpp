@@ -56,12 +56,14 @@ class Starts : public testing::Test {
   }
   fs::path File() const { return dir / "data.bin"; }
   // The folder's save file names, sorted, with the time stamp of set-aside copies left out (the
-  // device settings beside them are another file's business).
-  std::vector<std::string> Names() const {
+  // device settings beside them are another file's business). `withPrevious` false leaves out
+  // "data.bin.prev" too: after a fresh start it holds the first start's own save only when that
+  // was written before start-up's came (a newer save waiting to be written takes its place).
+  std::vector<std::string> Names(bool withPrevious = true) const {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir)) {
       std::string name = entry.path().filename().string();
-      if (name == "settings.json") continue;
+      if (name == "settings.json" || (!withPrevious && name == "data.bin.prev")) continue;
       if (auto stamp = name.find(".damaged-"); stamp != std::string::npos)
         name.replace(stamp + 9, std::string::npos, "*");
       names.push_back(name);
@@ -69,9 +71,9 @@ class Starts : public testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
-  int Saves(const GameHarness& h, bool ok) const {
+  static int Traced(const GameHarness& h, const char* event) {
     int n = 0;
-    for (const auto& line : h.TraceLines()) n += line["event"] == "save" && line["ok"] == ok;
+    for (const auto& line : h.TraceLines()) n += line["event"] == event;
     return n;
   }
   // Records as a build of this key writes them, for files made by hand.
@@ -88,6 +90,7 @@ class Starts : public testing::Test {
 
 TEST_F(Starts, TheFirstStartWritesTwelveRecordsOfStartingValues) {
   GameHarness h(In());
+  h.gm().WaitForSaves();
   SaveRecords r = Decoded(File());
   auto& e = *h.gm().encriptador;
   EXPECT_FLOAT_EQ(r.version, 1.06f);
@@ -103,7 +106,8 @@ TEST_F(Starts, TheFirstStartWritesTwelveRecordsOfStartingValues) {
   ASSERT_EQ(r.retosSuperados.size(), h.data.retos.listaDeRetos.size());
   for (const auto& flag : r.retosSuperados) EXPECT_FALSE(e.DecryptBool(flag).value());
   EXPECT_EQ(r.puntosGuardados.size(), 44u);
-  EXPECT_EQ(Saves(h, true), 2);  // the first start's own save, then start-up's
+  EXPECT_EQ(Traced(h, "save"), 2);  // the first start's own save, then start-up's
+  EXPECT_EQ(Traced(h, "save_failed"), 0);
 }
 
 TEST_F(Starts, TheSecondStartFindsWhatTheFirstLeft) {
@@ -157,6 +161,7 @@ TEST_F(Starts, AnElevenRecordFileFromVersionOnePointOhFourIsUpgraded) {
   WriteFile(File(), bytes);
 
   GameHarness h(In());
+  h.gm().WaitForSaves();
   EXPECT_EQ(h.gm().puntosTotales, 777);
   SaveRecords now = Decoded(File());
   EXPECT_FLOAT_EQ(now.version, 1.06f);
@@ -172,6 +177,7 @@ TEST_F(Starts, FewerFlagsThanChallengesGrowAndMoreAreKept) {
       WriteFile(File(), persistence::save_file::Encode(Records(keyed, flags)).value());
     }
     GameHarness h(In());
+    h.gm().WaitForSaves();
     const std::size_t catalogue = h.data.retos.listaDeRetos.size();
     ASSERT_EQ(catalogue, 12u);
     SaveRecords now = Decoded(File());
@@ -188,6 +194,7 @@ TEST_F(Starts, ADamagedFileIsSetAsideAndTheGameStartsAfresh) {
   for (const Bytes& damaged : {garbage, Bytes{}}) {
     WriteFile(File(), damaged);
     GameHarness h(In());
+    h.gm().WaitForSaves();
     EXPECT_EQ(h.gm().estadoJuego, GameManager::estado::MENU);
     EXPECT_EQ(h.gm().puntosTotales, 0);
     int setAside = 0;
@@ -212,23 +219,43 @@ TEST_F(Starts, AFileOfAnotherKeyIsSetAsideToo) {
   persistence::ResetProgress(foreign, otherKey);
   WriteFile(File(), persistence::save_file::Encode(foreign).value());
   GameHarness h(In());
+  h.gm().WaitForSaves();
   EXPECT_EQ(h.gm().GetCurrentTemaSaved(), "Basic");
-  EXPECT_EQ(Names(), (std::vector<std::string>{"data.bin", "data.bin.damaged-*", "data.bin.prev"}));
+  EXPECT_EQ(Names(false), (std::vector<std::string>{"data.bin", "data.bin.damaged-*"}));
 }
 
 TEST_F(Starts, AFailedWriteLeavesTheLastGoodFileAndTheGameGoesOn) {
   { GameHarness first(In()); }
   const Bytes good = ReadFile(File());
   GameHarness h(In());
+  h.gm().WaitForSaves();
   fs::create_directories(dir / "data.bin.tmp");  // the temporary file cannot be made
   h.gm().puntos = 900;
   h.gm().SalvarDatos();
+  h.gm().WaitForSaves();  // the failure reaches the game here
   EXPECT_EQ(ReadFile(File()), good);
-  EXPECT_EQ(Saves(h, false), 1);
+  EXPECT_EQ(Traced(h, "save_failed"), 1);
   EXPECT_EQ(h.gm().puntosTotales, 900);  // still in memory for the next save
   fs::remove_all(dir / "data.bin.tmp");
   h.gm().SaveData();
+  h.gm().WaitForSaves();
+  EXPECT_EQ(Traced(h, "save_failed"), 1);
   EXPECT_EQ(h.gm().encriptador->DecryptInt(Decoded(File()).puntosGuardados).value(), 900);
+}
+
+// A phone may end the game without another frame once it has lost the screen: by then the last
+// save is on the device.
+TEST_F(Starts, LosingTheScreenWaitsForTheSaveToBeWritten) {
+  for (const bool background : {false, true}) {
+    GameHarness h(In());
+    h.gm().puntos = background ? 700 : 600;
+    h.gm().SalvarDatos();
+    engine::Application& app = h.scene.application();
+    (background ? app.enteredBackground : app.focusLost).Raise();
+    EXPECT_EQ(h.gm().encriptador->DecryptInt(Decoded(File()).puntosGuardados).value(),
+              h.gm().puntos)
+        << background;
+  }
 }
 
 // Saved values that no build writes (an edited file, a damaged one, a list that has shrunk): each
@@ -384,6 +411,7 @@ TEST_F(UnusualSaves, StartUpReachesTheMenuWithWhatCanBeUsedAndARunCanBePlayed) {
 
     GameHarness h(In());
     h.Tick();  // the menu's first frame: its widgets show the restored background and theme
+    h.gm().WaitForSaves();
     ASSERT_EQ(h.data.fondos.size(), 4u);
     GameManager& gm = h.gm();
     EXPECT_EQ(gm.estadoJuego, GameManager::estado::MENU);
@@ -425,10 +453,11 @@ TEST_F(UnusualSaves, WhenNeitherFileCanBeReadBothAreKeptAsideAndTheGameStartsAfr
   WriteFile(dir / "data.bin.prev", previous);
   GameHarness h(In());
   h.Tick();
+  h.gm().WaitForSaves();
   EXPECT_EQ(h.gm().estadoJuego, GameManager::estado::MENU);
   EXPECT_EQ(h.gm().puntosTotales, 0);
-  EXPECT_EQ(Names(), (std::vector<std::string>{"data.bin", "data.bin.damaged-*", "data.bin.prev",
-                                               "data.bin.prev.damaged-*"}));
+  EXPECT_EQ(Names(false), (std::vector<std::string>{"data.bin", "data.bin.damaged-*",
+                                                    "data.bin.prev.damaged-*"}));
   for (const auto& entry : fs::directory_iterator(dir)) {
     const std::string name = entry.path().filename().string();
     if (name.find(".damaged-") == std::string::npos) continue;

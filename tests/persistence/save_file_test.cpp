@@ -267,6 +267,8 @@ TEST_F(SaveFileStore, ASaveWrittenOverALongerPreviousCopyIsWholeAndAlone) {
   save_file::Writer writer(path_);
   for (std::size_t i = 0; i < std::size(sizes); ++i) {
     ASSERT_TRUE(writer.Save(sizes[i]).ok()) << "save " << i;
+    writer.Wait();
+    EXPECT_TRUE(writer.TakeFailures().empty()) << "save " << i;
     EXPECT_EQ(Contents(path_), save_file::Encode(sizes[i]).value()) << "save " << i;
     if (i == 0) continue;
     EXPECT_EQ(Contents(save_file::PreviousPath(path_)), save_file::Encode(sizes[i - 1]).value())

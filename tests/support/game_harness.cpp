@@ -43,6 +43,7 @@ GameHarness::GameHarness(const Setup& setup, const Services& services)
 }
 
 GameHarness::~GameHarness() {
+  game.gameManager->WaitForSaves();  // the folder goes before the scene does
   std::error_code ignored;
   if (ownsDataDir) std::filesystem::remove_all(dataDir, ignored);
 }

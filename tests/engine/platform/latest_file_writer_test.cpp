@@ -1,0 +1,94 @@
+#include "engine/platform/latest_file_writer.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes Contents(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+// Each case runs with the writer thread and without it (the browser build's way): the game
+// must see the same files and the same failures either way.
+class LatestFile : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "frosting-latest-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+    path_ = folder_ / "data.bin";
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+  FileReplacer Replacer() const {
+    return FileReplacer(path_, {.previous = folder_ / "data.prev", .ownerOnly = false});
+  }
+
+  fs::path folder_;
+  fs::path path_;
+};
+
+TEST_P(LatestFile, TheLastBytesHandedOverAreOnTheDeviceOnceWaitedFor) {
+  LatestFileWriter writer(Replacer(), GetParam());
+  Bytes bytes;
+  for (std::uint8_t save = 1; save <= 20; ++save) {
+    bytes.assign(save, save);
+    writer.Write(bytes);
+    EXPECT_TRUE(bytes.empty());  // a spare buffer comes back
+  }
+  writer.Wait();
+  EXPECT_EQ(Contents(path_), Bytes(20, 20));
+  EXPECT_TRUE(writer.TakeFailures().empty());
+}
+
+TEST_P(LatestFile, WhatIsHandedOverBeforeTheEndIsWrittenAtTheEnd) {
+  {
+    LatestFileWriter writer(Replacer(), GetParam());
+    Bytes bytes{1, 2, 3};
+    writer.Write(bytes);
+  }
+  EXPECT_EQ(Contents(path_), (Bytes{1, 2, 3}));
+}
+
+TEST_P(LatestFile, AFailureIsReportedOnceAndTheNextWriteGoesThrough) {
+  LatestFileWriter writer(Replacer(), GetParam());
+  Bytes bytes{1};
+  writer.Write(bytes);
+  writer.Wait();
+  fs::create_directory(folder_ / "data.bin.tmp");  // the temporary file cannot be made
+  bytes = {2};
+  writer.Write(bytes);
+  writer.Wait();
+  const std::vector<std::string> failures = writer.TakeFailures();
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_NE(failures[0].find("data.bin.tmp"), std::string::npos) << failures[0];
+  EXPECT_TRUE(writer.TakeFailures().empty());
+  EXPECT_EQ(Contents(path_), Bytes{1});
+
+  fs::remove(folder_ / "data.bin.tmp");
+  bytes = {3};
+  writer.Write(bytes);
+  writer.Wait();
+  EXPECT_TRUE(writer.TakeFailures().empty());
+  EXPECT_EQ(Contents(path_), Bytes{3});
+}
+
+std::string Way(const ::testing::TestParamInfo<bool>& row) {
+  return row.param ? "thread" : "inline";
+}
+INSTANTIATE_TEST_SUITE_P(Both, LatestFile, ::testing::Bool(), Way);
+
+}  // namespace
+}  // namespace engine

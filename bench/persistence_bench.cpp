@@ -3,6 +3,7 @@
 // load at start-up), and the decoding alone. Counter: the file's size.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <filesystem>
 #include <string>
@@ -50,6 +51,12 @@ class TempFolder {
   fs::path path_;
 };
 
+double ThreadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
 // One writer, again and again, as the game saves; `threaded` as in save_file::Writer. Each save
 // is on the device before the next is asked for, and the wait for it is not timed: with the
 // writer thread the figures are the game thread's part of a save alone (encoding the bytes and
@@ -60,15 +67,21 @@ void Saves(benchmark::State& state, bool threaded) {
   const fs::path path = folder.path() / "data.bin";
   const SaveRecords records = Records();
   save_file::Writer writer(path, threaded);
-  if (!writer.Save(records)) state.SkipWithError("save failed");  // the buffers grow here
-  writer.Wait();
-  const std::uint64_t before = bench::AllocationCount();
-  for (auto _ : state) {
+  for (int grow = 0; grow < 3; ++grow) {  // the buffers that take turns grow here
     if (!writer.Save(records)) state.SkipWithError("save failed");
+    writer.Wait();
+  }
+  const std::uint64_t before = bench::AllocationCount();
+  double saveCpu = 0;
+  for (auto _ : state) {
+    const double start = ThreadCpuSeconds();
+    if (!writer.Save(records)) state.SkipWithError("save failed");
+    saveCpu += ThreadCpuSeconds() - start;
     state.PauseTiming();
     writer.Wait();
     state.ResumeTiming();
   }
+  state.counters["save_cpu_us"] = 1e6 * saveCpu / static_cast<double>(state.iterations());
   if (!writer.TakeFailures().empty()) state.SkipWithError("a write failed");
   state.counters["allocs_per_save"] =
       benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) /
@@ -76,8 +89,9 @@ void Saves(benchmark::State& state, bool threaded) {
   state.counters["file_bytes"] = static_cast<double>(fs::file_size(path));
 }
 
+// A fixed count: the untimed waits would otherwise stretch a run to minutes.
 void SaveFileGameThread(benchmark::State& state) { Saves(state, true); }
-BENCHMARK(SaveFileGameThread)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SaveFileGameThread)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 void SaveFileEncodeAndWrite(benchmark::State& state) { Saves(state, false); }
 BENCHMARK(SaveFileEncodeAndWrite)->Unit(benchmark::kMicrosecond);
@@ -94,6 +108,17 @@ void SaveFileReadAndDecode(benchmark::State& state) {
   state.counters["file_bytes"] = static_cast<double>(fs::file_size(path));
 }
 BENCHMARK(SaveFileReadAndDecode)->Unit(benchmark::kMicrosecond);
+
+// What the game thread's part of a save would be without the hand-over: the encoding alone.
+void SaveFileEncodeInMemory(benchmark::State& state) {
+  const SaveRecords records = Records();
+  for (auto _ : state) {
+    auto encoded = save_file::Encode(records);
+    if (!encoded) state.SkipWithError("encode failed");
+    benchmark::DoNotOptimize(encoded);
+  }
+}
+BENCHMARK(SaveFileEncodeInMemory)->Unit(benchmark::kMicrosecond);
 
 void SaveFileDecodeInMemory(benchmark::State& state) {
   const auto bytes = save_file::Encode(Records()).value();

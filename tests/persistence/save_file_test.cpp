@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,11 +15,14 @@
 #include "persistence/nrbf_writer.h"
 #include "persistence/saved_values.h"
 #include "persistence/value_encryptor.h"
+#include "support/scratch_folder.h"
 
 namespace persistence {
 namespace {
 
 namespace fs = std::filesystem;
+using support::Contents;
+using support::Put;
 using test::Bytes;
 
 const ValueEncryptor& Encryptor() {
@@ -223,15 +224,6 @@ class SaveFileStore : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(folder_); }
 
-  static Bytes Contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-  }
-  static void Put(const fs::path& path, const Bytes& bytes) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-  }
   std::vector<fs::path> Entries() const {
     std::vector<fs::path> names;
     for (const auto& entry : fs::directory_iterator(folder_))

@@ -1,43 +1,31 @@
 #include "engine/platform/latest_file_writer.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "support/scratch_folder.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes Contents(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
-}
+using support::Bytes;
+using support::Contents;
 
 // Each case runs with the writer thread and without it (the browser build's way): the game
 // must see the same files and the same failures either way.
 class LatestFile : public ::testing::TestWithParam<bool> {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "frosting-latest-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    path_ = folder_ / "data.bin";
-  }
-  void TearDown() override { fs::remove_all(folder_); }
   FileReplacer Replacer() const {
     return FileReplacer(path_, {.previous = folder_ / "data.prev", .ownerOnly = false});
   }
 
-  fs::path folder_;
-  fs::path path_;
+  const support::ScratchFolder folder_{"frosting-latest"};
+  const fs::path path_ = folder_ / "data.bin";
 };
 
 TEST_P(LatestFile, TheLastBytesHandedOverAreOnTheDeviceOnceWaitedFor) {

@@ -93,6 +93,13 @@ std::string UtcStamp(std::chrono::system_clock::time_point now) {
   return text;
 }
 
+Result<std::filesystem::path> Aside(const std::filesystem::path& path,
+                                    std::chrono::system_clock::time_point now, engine::Aside how) {
+  engine::AsideResult aside = engine::SetAside(path, UtcStamp(now), how);
+  if (!aside) return Error{std::move(aside.error)};
+  return std::move(aside.path);
+}
+
 Status EncodeInto(const SaveRecords& r, std::vector<std::uint8_t>& bytes) {
   RecordWriter out(bytes);
   out.Single(r.version);
@@ -228,17 +235,6 @@ Status Save(const std::filesystem::path& path, const SaveRecords& records) {
   return StatusOf(
       engine::ReplaceFile(path, *bytes, {.previous = PreviousPath(path), .ownerOnly = false}));
 }
-
-namespace {
-
-Result<std::filesystem::path> Aside(const std::filesystem::path& path,
-                                    std::chrono::system_clock::time_point now, engine::Aside how) {
-  engine::AsideResult aside = engine::SetAside(path, UtcStamp(now), how);
-  if (!aside) return Error{std::move(aside.error)};
-  return std::move(aside.path);
-}
-
-}  // namespace
 
 Result<std::filesystem::path> SetAside(const std::filesystem::path& path,
                                        std::chrono::system_clock::time_point now) {

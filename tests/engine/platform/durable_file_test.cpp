@@ -40,9 +40,8 @@ TEST(DurableFile, AnOwnerOnlyFileIsNeverReadableByOthers) {
   }
   const fs::path plain = folder / "queue.json";
   ASSERT_EQ(ReplaceFile(plain, Bytes{7}), "");
-  const mode_t mask = umask(0);
-  umask(mask);
-  EXPECT_EQ(Mode(plain), 0666u & ~static_cast<unsigned>(mask));
+  Put(folder / "made-as-usual", {});
+  EXPECT_EQ(Mode(plain), Mode(folder / "made-as-usual"));  // what the umask leaves of 0666
 }
 
 TEST(DurableFile, AFailedReplacementLeavesTheOldFileAndNoTemporaryOne) {

@@ -16,8 +16,8 @@ namespace fs = std::filesystem;
 using support::Bytes;
 using support::Contents;
 
-// Each case runs with the writer thread and without it (the browser build's way): the game
-// must see the same files and the same failures either way.
+// Each case runs with the writer thread, where there are threads, and without it (the browser
+// build's way): the game must see the same files and the same failures either way.
 class LatestFile : public ::testing::TestWithParam<bool> {
  protected:
   FileReplacer Replacer() const {
@@ -76,7 +76,10 @@ TEST_P(LatestFile, AFailureIsReportedOnceAndTheNextWriteGoesThrough) {
 std::string Way(const ::testing::TestParamInfo<bool>& row) {
   return row.param ? "thread" : "inline";
 }
-INSTANTIATE_TEST_SUITE_P(Both, LatestFile, ::testing::Bool(), Way);
+INSTANTIATE_TEST_SUITE_P(Both, LatestFile,
+                         ::testing::ValuesIn(kFileThreads ? std::vector<bool>{true, false}
+                                                          : std::vector<bool>{false}),
+                         Way);
 
 }  // namespace
 }  // namespace engine

@@ -71,21 +71,22 @@ void Saves(benchmark::State& state, bool threaded) {
     if (!writer.Save(records)) state.SkipWithError("save failed");
     writer.Wait();
   }
-  const std::uint64_t before = bench::AllocationCount();
+  std::uint64_t allocations = 0;  // in the save calls, on either thread
   double saveCpu = 0;
   for (auto _ : state) {
+    const std::uint64_t before = bench::AllocationCount();
     const double start = ThreadCpuSeconds();
     if (!writer.Save(records)) state.SkipWithError("save failed");
     saveCpu += ThreadCpuSeconds() - start;
     state.PauseTiming();
     writer.Wait();
+    allocations += bench::AllocationCount() - before;
     state.ResumeTiming();
   }
   state.counters["save_cpu_us"] = 1e6 * saveCpu / static_cast<double>(state.iterations());
   if (!writer.TakeFailures().empty()) state.SkipWithError("a write failed");
-  state.counters["allocs_per_save"] =
-      benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) /
-                         static_cast<double>(state.iterations()));
+  state.counters["allocs_per_save"] = benchmark::Counter(static_cast<double>(allocations) /
+                                                         static_cast<double>(state.iterations()));
   state.counters["file_bytes"] = static_cast<double>(fs::file_size(path));
 }
 

@@ -3,6 +3,7 @@
 
 #include "engine/base/math.h"
 #include "engine/core/component.h"
+#include "engine/core/transform.h"
 
 namespace engine {
 
@@ -13,6 +14,8 @@ class BoxCollider2D : public Component {
 
   // The box in world units at the object's current position.
   Rect WorldBox() const;
+  // The same, from the object's world values already at hand.
+  Rect BoxAt(const Transform::World& world) const;
 
  private:
   void OnAttach() override;

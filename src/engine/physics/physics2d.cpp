@@ -19,10 +19,11 @@ void Rigidbody2D::OnDetach() { scene().Unregister(this); }
 void BoxCollider2D::OnAttach() { scene().Registry<BoxCollider2D>().push_back(this); }
 void BoxCollider2D::OnDetach() { scene().Unregister(this); }
 
-Rect BoxCollider2D::WorldBox() const {
-  Vec2 scale = transform().lossyScale();
-  Vec2 s{size.x * std::abs(scale.x), size.y * std::abs(scale.y)};
-  Vec2 c = transform().position() + offset * scale;
+Rect BoxCollider2D::WorldBox() const { return BoxAt(transform().world()); }
+
+Rect BoxCollider2D::BoxAt(const Transform::World& world) const {
+  Vec2 s{size.x * std::abs(world.scale.x), size.y * std::abs(world.scale.y)};
+  Vec2 c = world.position + offset * world.scale;
   return {c.x - s.x / 2, c.y - s.y / 2, s.x, s.y};
 }
 
@@ -53,9 +54,10 @@ struct ContactState {
 
 // The area the box covered during the frame: from its start-of-frame position to the current one.
 Rect SweptBox(const BoxCollider2D& collider, const Rigidbody2D* body) {
-  Rect now = collider.WorldBox();
+  const Transform::World world = collider.transform().world();
+  Rect now = collider.BoxAt(world);
   if (!body || !body->movedThisFrame()) return now;
-  Vec2 delta = collider.transform().position() - body->previousPosition();
+  Vec2 delta = world.position - body->previousPosition();
   Rect before{now.x - delta.x, now.y - delta.y, now.w, now.h};
   return now.Union(before);
 }

@@ -11,13 +11,16 @@ namespace {
 // Object ids are unique for the whole process, so a cache never mistakes a new scene's object
 // for a destroyed one of an earlier scene.
 std::atomic<std::uint64_t> nextObjectId{1};
+std::atomic<std::uint64_t> nextDestructionStamp{1};
 std::vector<Scene*>& LiveScenes() {
   static std::vector<Scene*> scenes;
   return scenes;
 }
 }  // namespace
 
-Scene::Scene(std::uint64_t seed) : random_(seed) { LiveScenes().push_back(this); }
+Scene::Scene(std::uint64_t seed) : random_(seed), destructionStamp_(nextDestructionStamp++) {
+  LiveScenes().push_back(this);
+}
 
 Scene::~Scene() {
   std::erase(LiveScenes(), this);
@@ -217,7 +220,7 @@ void Scene::DestroyNow(GameObject& object) {
   auto children = object.transform().children();
   for (Transform* child : children) child->SetParent(nullptr);
   byId_.erase(object.id());
-  ++destructions_;
+  destructionStamp_ = nextDestructionStamp++;
   std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) { return o.get() == &object; });
 }
 

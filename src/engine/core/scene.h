@@ -43,9 +43,9 @@ class Scene {
   // Deferred to the end of the frame; the object and its children stay usable until then.
   void Destroy(GameObject& object);
   bool IsAlive(std::uint64_t objectId) const;
-  // How many objects this scene has destroyed: while it stays the same, every object seen alive
-  // still is, without asking IsAlive.
-  std::uint64_t destructions() const { return destructions_; }
+  // Changes at every destruction, and no two scenes (also one made where another was) share one:
+  // while it stays the same, every object seen alive in this scene still is, without IsAlive.
+  std::uint64_t destructionStamp() const { return destructionStamp_; }
 
   // One frame (run by engine/frame, above the systems it calls), in this order:
   //   1. input snapshot, then the pointer on the UI: button presses, list drags and the wheel
@@ -140,7 +140,7 @@ class Scene {
   std::uint64_t startingOrder_ = 0;  // and its awakening order (0 outside the step)
   std::uint64_t awakenings_ = 0;
   std::vector<GameObject*> toDestroy_;
-  std::uint64_t destructions_ = 0;
+  std::uint64_t destructionStamp_;
   std::vector<std::unique_ptr<RegistryBase>> registries_;
   std::vector<std::unique_ptr<RegistryBase>> services_;
   std::uint64_t nextId_ = 1;
@@ -193,12 +193,12 @@ template <class T>
 class SceneCache {
  public:
   T* Get(Scene& scene) {
-    if (object_ && destructions_ == scene.destructions()) return object_;
+    if (object_ && stamp_ == scene.destructionStamp()) return object_;
     if (!object_ || !scene.IsAlive(objectId_)) {
       object_ = scene.FindFirst<T>();
       objectId_ = object_ ? dynamic_cast<const Behaviour&>(*object_).gameObject().id() : 0;
     }
-    destructions_ = scene.destructions();
+    stamp_ = scene.destructionStamp();
     return object_;
   }
   void Reset() { object_ = nullptr; }
@@ -206,7 +206,7 @@ class SceneCache {
  private:
   T* object_ = nullptr;
   std::uint64_t objectId_ = 0;
-  std::uint64_t destructions_ = 0;  // the scene's count when object_ was last seen alive
+  std::uint64_t stamp_ = 0;  // the scene's destruction stamp when object_ was last seen alive
 };
 
 template <class T>

@@ -1,6 +1,8 @@
 // A box trigger: size × the object's scale, centred on the object plus an offset.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/base/math.h"
 #include "engine/core/component.h"
 #include "engine/core/transform.h"
@@ -18,8 +20,12 @@ class BoxCollider2D : public Component {
   Rect BoxAt(const Transform::World& world) const;
 
  private:
+  template <class>
+  friend class ActiveComponents;
   void OnAttach() override;
   void OnDetach() override;
+  void OnActiveInHierarchyChanged(bool active) override;
+  std::uint64_t attachOrder_ = 0;
 };
 
 }  // namespace engine

@@ -8,16 +8,23 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/scene.h"
+#include "engine/physics/active_components.h"
 #include "engine/physics/box_collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 
 namespace engine {
 
-void Rigidbody2D::OnAttach() { scene().Registry<Rigidbody2D>().push_back(this); }
-void Rigidbody2D::OnDetach() { scene().Unregister(this); }
+void Rigidbody2D::OnAttach() { scene().Service<ActiveComponents<Rigidbody2D>>().Attach(*this); }
+void Rigidbody2D::OnDetach() { scene().Service<ActiveComponents<Rigidbody2D>>().Detach(*this); }
+void Rigidbody2D::OnActiveInHierarchyChanged(bool active) {
+  scene().Service<ActiveComponents<Rigidbody2D>>().ActiveChanged(*this, active);
+}
 
-void BoxCollider2D::OnAttach() { scene().Registry<BoxCollider2D>().push_back(this); }
-void BoxCollider2D::OnDetach() { scene().Unregister(this); }
+void BoxCollider2D::OnAttach() { scene().Service<ActiveComponents<BoxCollider2D>>().Attach(*this); }
+void BoxCollider2D::OnDetach() { scene().Service<ActiveComponents<BoxCollider2D>>().Detach(*this); }
+void BoxCollider2D::OnActiveInHierarchyChanged(bool active) {
+  scene().Service<ActiveComponents<BoxCollider2D>>().ActiveChanged(*this, active);
+}
 
 Rect BoxCollider2D::WorldBox() const { return BoxAt(transform().world()); }
 
@@ -77,14 +84,13 @@ bool WasTouching(const ContactState& state, Pair key) {
 }  // namespace
 
 void Step(Scene& scene, float dt) {
-  for (Rigidbody2D* body : scene.Registry<Rigidbody2D>()) {
-    if (body->gameObject().activeInHierarchy()) MoveBody(*body, dt);
+  for (Rigidbody2D* body : scene.Service<ActiveComponents<Rigidbody2D>>().items()) {
+    MoveBody(*body, dt);
   }
 
   ContactState& state = scene.Service<ContactState>();
   state.candidates.clear();
-  for (BoxCollider2D* collider : scene.Registry<BoxCollider2D>()) {
-    if (!collider->gameObject().activeInHierarchy()) continue;
+  for (BoxCollider2D* collider : scene.Service<ActiveComponents<BoxCollider2D>>().items()) {
     auto* body = collider->gameObject().GetComponent<Rigidbody2D>();
     state.candidates.push_back({collider, SweptBox(*collider, body), body != nullptr});
   }

@@ -66,6 +66,15 @@ void TakeRecords(engine::Json& json, const std::string& where, Loaded& loaded) {
   if (records->empty()) json.erase(records);
 }
 
+// The member `key` of `json`, made when missing. It is looked up by a view of the key first: a
+// member already there is reached without building a node and a string for it.
+engine::Json& Member(engine::Json& json, std::string_view key) {
+  if (json.is_object()) {
+    if (auto found = json.find(key); found != json.end()) return *found;
+  }
+  return json[std::string(key)];
+}
+
 Loaded Damaged(std::string reason) {
   Loaded loaded;
   loaded.problems.push_back(std::move(reason));
@@ -109,11 +118,15 @@ Loaded Load(const std::filesystem::path& path) {
   return Parse(text.str(), path.string());
 }
 
+void PutKnownKeys(engine::Json& json, const Settings& settings) {
+  for (const Switch& s : kSwitches) Member(json, s.key) = settings.*s.field;
+  engine::Json& records = Member(json, kRecords);  // joins the unknown keys kept from the file
+  for (const Record& r : kRecordKeys) Member(records, r.key) = settings.*r.field;
+}
+
 std::string Encode(const Settings& settings) {
   engine::Json json = settings.others;
-  for (const Switch& s : kSwitches) json[s.key] = settings.*s.field;
-  engine::Json& records = json[kRecords];  // joins the unknown keys kept from the file
-  for (const Record& r : kRecordKeys) records[r.key] = settings.*r.field;
+  PutKnownKeys(json, settings);
   return json.dump(2) + "\n";
 }
 

@@ -37,6 +37,8 @@ struct Loaded {
 Loaded Parse(std::string_view text, const std::string& nameForErrors);
 Loaded Load(const std::filesystem::path& path);
 
+// Sets the switches and records in `json`, which holds settings.others: the document written.
+void PutKnownKeys(engine::Json& json, const Settings& settings);
 std::string Encode(const Settings& settings);
 Status Save(const std::filesystem::path& path, const Settings& settings);
 

@@ -12,6 +12,7 @@ constexpr const char* kTag = "settings";
 void PlayerSettings::Awake() {
   persistence::settings_file::Loaded loaded = persistence::settings_file::Load(path);
   values_ = std::move(loaded.settings);
+  writer_.emplace(path, values_);
   for (const std::string& problem : loaded.problems) engine::Log(kTag, problem);
   if (loaded.damaged) {
     // Whoever wants to look at what was there still can: the file is moved, not overwritten.
@@ -41,6 +42,6 @@ void PlayerSettings::Change(bool persistence::Settings::*field, bool on) {
 }
 
 void PlayerSettings::Write() {
-  persistence::Status written = persistence::settings_file::Save(path, values_);
+  persistence::Status written = writer_->Save(values_);
   if (!written) engine::Log(kTag, "the switches hold until the game ends: " + written.error());
 }

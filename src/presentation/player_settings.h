@@ -4,11 +4,13 @@
 // on.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/base/event.h"
 #include "engine/core/behaviour.h"
 #include "persistence/settings_file.h"
+#include "persistence/settings_writer.h"
 #include "presentation/best_score.h"
 
 class PlayerSettings : public engine::Behaviour {
@@ -30,4 +32,5 @@ class PlayerSettings : public engine::Behaviour {
   void Change(bool persistence::Settings::*field, bool on);
   void Write();
   persistence::Settings values_;
+  std::optional<persistence::settings_file::Writer> writer_;  // made at Awake, on `path`
 };

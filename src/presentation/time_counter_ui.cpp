@@ -3,7 +3,7 @@
 #include "presentation/number_format.h"
 
 void TimeCounterUI::ActualizarTiempo(float tiempo) {
-  textoTiempo->text = RoundedZeroPadded(tiempo, 3);
+  WriteRoundedZeroPadded(textoTiempo->text, tiempo, 3);
 }
 
 void TimeCounterUI::SetThemeColour() {

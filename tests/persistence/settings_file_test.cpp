@@ -1,10 +1,15 @@
-// The device settings file: what each kind of text reads as, and that what is written reads back.
+// The device settings file: what each kind of text reads as, that what is written reads back, and
+// that the writer kept for a path writes the same.
 #include "persistence/settings_file.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+
+#include "persistence/settings_writer.h"
 
 namespace persistence {
 namespace {
@@ -110,6 +115,10 @@ class SettingsFileOnDisk : public ::testing::Test {
     fs::create_directories(dir);
   }
   void TearDown() override { fs::remove_all(dir); }
+  static std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
   fs::path dir;
 };
 
@@ -142,6 +151,21 @@ TEST_F(SettingsFileOnDisk, AFailedSaveLeavesTheOldFileAndSaysWhy) {
   EXPECT_FALSE(status.ok());
   EXPECT_NE(status.error().find("settings.json.tmp"), std::string::npos) << status.error();
   EXPECT_EQ(settings_file::Load(dir / "settings.json").settings, With(true, true));
+}
+
+// The writer kept by the game writes what a one-off save writes, save after save, also when the
+// values change and when the keys kept from the file change.
+TEST_F(SettingsFileOnDisk, TheKeptWriterWritesWhatASaveWrites) {
+  const Settings kept = WithRecords(500, 7, {{"later", "v"}, {"records", {{"later", 1}}}});
+  const Settings saves[] = {kept, With(true, false, kept.others), WithRecords(900, 7, kept.others),
+                            With(false, true, {{"other", 2}}), Settings{}};
+  settings_file::Writer writer(dir / "kept.json", kept);
+  for (const Settings& s : saves) {
+    ASSERT_TRUE(writer.Save(s).ok());
+    ASSERT_TRUE(settings_file::Save(dir / "once.json", s).ok());
+    EXPECT_EQ(Read(dir / "kept.json"), Read(dir / "once.json"));
+    EXPECT_EQ(settings_file::Load(dir / "kept.json").settings, s);
+  }
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ class Behaviour : public Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
+  // The default does nothing, and says so the first time: the scene then stops calling it.
+  virtual void Update() { emptyUpdate_ = true; }
   virtual void OnTriggerEnter2D(BoxCollider2D& /*other*/) {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
@@ -38,6 +39,7 @@ class Behaviour : public Component {
   friend class Scene;
   bool started_ = false;
   bool queued_ = false;           // in the scene's pending-start list
+  bool emptyUpdate_ = false;      // Update is the default one
   std::uint64_t awakeOrder_ = 0;  // 0 until awakened; pending Starts run in this order
   std::size_t sceneIndex_ = 0;    // its place in the scene's behaviour list
 };

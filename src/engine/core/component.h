@@ -23,6 +23,9 @@ class Component {
   // Called once the component belongs to its object (registries hook in here) and when it leaves.
   virtual void OnAttach() {}
   virtual void OnDetach() {}
+  // Whenever the object's active-in-hierarchy state changes, also before it is awakened, and
+  // before any behaviour hears of it (lists of the active ones of a kind hook in here).
+  virtual void OnActiveInHierarchyChanged(bool /*active*/) {}
 
  private:
   friend class GameObject;

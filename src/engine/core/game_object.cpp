@@ -39,6 +39,7 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive) {
   bool now = parentActive && activeSelf_;
   if (now != activeInHierarchy_) {
     activeInHierarchy_ = now;
+    for (const auto& c : components_) c->OnActiveInHierarchyChanged(now);
     scene_.OnActiveChanged(*this, now);
   }
   // Children are visited after the parent's callbacks, as a depth-first walk of the tree. An

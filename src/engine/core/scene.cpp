@@ -11,13 +11,16 @@ namespace {
 // Object ids are unique for the whole process, so a cache never mistakes a new scene's object
 // for a destroyed one of an earlier scene.
 std::atomic<std::uint64_t> nextObjectId{1};
+std::atomic<std::uint64_t> nextDestructionStamp{1};
 std::vector<Scene*>& LiveScenes() {
   static std::vector<Scene*> scenes;
   return scenes;
 }
 }  // namespace
 
-Scene::Scene(std::uint64_t seed) : random_(seed) { LiveScenes().push_back(this); }
+Scene::Scene(std::uint64_t seed) : random_(seed), destructionStamp_(nextDestructionStamp++) {
+  LiveScenes().push_back(this);
+}
 
 Scene::~Scene() {
   std::erase(LiveScenes(), this);
@@ -33,7 +36,7 @@ Scene::~Scene() {
     for (auto& c : object->components_) c->OnDetach();
   }
   behaviours_.clear();
-  updates_.clear();
+  updates_.Clear();
   objects_.clear();
 }
 
@@ -63,7 +66,7 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
 void Scene::AddBehaviour(Behaviour& b) {
   b.sceneIndex_ = behaviours_.size();
   behaviours_.push_back(&b);
-  updates_.push_back(0);
+  updates_.PushBack(false);
   // A behaviour added to an object that is already awake wakes at once, like the object did.
   if (b.gameObject().awakened_) AwakenBehaviour(b);
 }
@@ -164,15 +167,18 @@ void Scene::RunUpdates() {
                "a frame runs inside no Update: Tick the scene from the backend's loop only");
   ++walkingBehaviours_;
   // Objects created during the walk are appended and first update next frame, after Start.
+  // The next one is looked up after each Update, which may switch later ones on or off.
   const std::size_t count = behaviours_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    if (updates_[i]) behaviours_[i]->Update();
+  for (std::size_t i = updates_.NextSet(0, count); i < count; i = updates_.NextSet(i + 1, count)) {
+    Behaviour& b = *behaviours_[i];
+    b.Update();
+    if (b.emptyUpdate_) updates_.Set(i, false);
   }
   --walkingBehaviours_;
 }
 
 void Scene::RefreshUpdates(Behaviour& b) {
-  updates_[b.sceneIndex_] = b.started_ && b.gameObject().activeInHierarchy();
+  updates_.Set(b.sceneIndex_, b.started_ && !b.emptyUpdate_ && b.gameObject().activeInHierarchy());
 }
 
 void Scene::DestroyPending() {
@@ -203,7 +209,7 @@ void Scene::DestroyNow(GameObject& object) {
     auto* b = dynamic_cast<Behaviour*>(c.get());
     if (!b) continue;
     behaviours_.erase(behaviours_.begin() + static_cast<std::ptrdiff_t>(b->sceneIndex_));
-    updates_.erase(updates_.begin() + static_cast<std::ptrdiff_t>(b->sceneIndex_));
+    updates_.Erase(b->sceneIndex_);
     for (std::size_t i = b->sceneIndex_; i < behaviours_.size(); ++i) {
       behaviours_[i]->sceneIndex_ = i;
     }
@@ -214,6 +220,7 @@ void Scene::DestroyNow(GameObject& object) {
   auto children = object.transform().children();
   for (Transform* child : children) child->SetParent(nullptr);
   byId_.erase(object.id());
+  destructionStamp_ = nextDestructionStamp++;
   std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) { return o.get() == &object; });
 }
 

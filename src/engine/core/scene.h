@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/bit_list.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/routine_scheduler.h"
@@ -42,6 +43,9 @@ class Scene {
   // Deferred to the end of the frame; the object and its children stay usable until then.
   void Destroy(GameObject& object);
   bool IsAlive(std::uint64_t objectId) const;
+  // Changes at every destruction, and no two scenes (also one made where another was) share one:
+  // while it stays the same, every object seen alive in this scene still is, without IsAlive.
+  std::uint64_t destructionStamp() const { return destructionStamp_; }
 
   // One frame (run by engine/frame, above the systems it calls), in this order:
   //   1. input snapshot, then the pointer on the UI: button presses, list drags and the wheel
@@ -126,8 +130,9 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::unordered_map<std::uint64_t, GameObject*> byId_;
   std::vector<Behaviour*> behaviours_;
-  // Beside each behaviour: started and active, so the Update walk reads one byte per inactive one.
-  std::vector<std::uint8_t> updates_;
+  // Beside each behaviour: started, active and with an Update of its own, so the Update walk skips
+  // the idle ones 64 at a time.
+  BitList updates_;
   // Awakened behaviours of active objects awaiting Start, in awakening order; those of inactive
   // objects wait outside it until activation, so an idle frame does not walk the pooled ones.
   std::vector<Behaviour*> unstarted_;
@@ -135,6 +140,7 @@ class Scene {
   std::uint64_t startingOrder_ = 0;  // and its awakening order (0 outside the step)
   std::uint64_t awakenings_ = 0;
   std::vector<GameObject*> toDestroy_;
+  std::uint64_t destructionStamp_;
   std::vector<std::unique_ptr<RegistryBase>> registries_;
   std::vector<std::unique_ptr<RegistryBase>> services_;
   std::uint64_t nextId_ = 1;
@@ -187,10 +193,12 @@ template <class T>
 class SceneCache {
  public:
   T* Get(Scene& scene) {
+    if (object_ && stamp_ == scene.destructionStamp()) return object_;
     if (!object_ || !scene.IsAlive(objectId_)) {
       object_ = scene.FindFirst<T>();
       objectId_ = object_ ? dynamic_cast<const Behaviour&>(*object_).gameObject().id() : 0;
     }
+    stamp_ = scene.destructionStamp();
     return object_;
   }
   void Reset() { object_ = nullptr; }
@@ -198,6 +206,7 @@ class SceneCache {
  private:
   T* object_ = nullptr;
   std::uint64_t objectId_ = 0;
+  std::uint64_t stamp_ = 0;  // the scene's destruction stamp when object_ was last seen alive
 };
 
 template <class T>

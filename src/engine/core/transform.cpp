@@ -14,9 +14,17 @@ Vec2 Rotate(Vec2 v, float degrees) {
 }
 }  // namespace
 
+Transform::World Transform::world() const {
+  if (!parent_) return {localPosition, localScale, localRotation};
+  const World p = parent_->world();
+  return {p.position + Rotate(localPosition * p.scale, p.rotation), p.scale * localScale,
+          p.rotation + localRotation};
+}
+
 Vec2 Transform::position() const {
   if (!parent_) return localPosition;
-  return parent_->position() + Rotate(localPosition * parent_->lossyScale(), parent_->rotation());
+  const World p = parent_->world();
+  return p.position + Rotate(localPosition * p.scale, p.rotation);
 }
 
 void Transform::SetPosition(Vec2 world) {
@@ -24,9 +32,10 @@ void Transform::SetPosition(Vec2 world) {
     localPosition = world;
     return;
   }
-  Vec2 s = parent_->lossyScale();
-  Vec2 local = Rotate(world - parent_->position(), -parent_->rotation());
-  localPosition = {s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0};
+  const World p = parent_->world();
+  Vec2 local = Rotate(world - p.position, -p.rotation);
+  localPosition = {p.scale.x != 0 ? local.x / p.scale.x : 0,
+                   p.scale.y != 0 ? local.y / p.scale.y : 0};
 }
 
 Vec2 Transform::lossyScale() const {

@@ -22,6 +22,13 @@ class Transform {
   const std::vector<Transform*>& children() const { return children_; }
 
   // World values, composed through the parents (rotation composes; scale multiplies per axis).
+  struct World {
+    Vec2 position;
+    Vec2 scale;
+    float rotation;  // degrees about z
+  };
+  // All three from one walk up the parents (asking for each walks them again per level).
+  World world() const;
   Vec2 position() const;
   void SetPosition(Vec2 world);
   Vec2 lossyScale() const;

@@ -1,8 +1,11 @@
 // A box trigger: size × the object's scale, centred on the object plus an offset.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/base/math.h"
 #include "engine/core/component.h"
+#include "engine/core/transform.h"
 
 namespace engine {
 
@@ -13,10 +16,16 @@ class BoxCollider2D : public Component {
 
   // The box in world units at the object's current position.
   Rect WorldBox() const;
+  // The same, from the object's world values already at hand.
+  Rect BoxAt(const Transform::World& world) const;
 
  private:
+  template <class>
+  friend class ActiveComponents;
   void OnAttach() override;
   void OnDetach() override;
+  void OnActiveInHierarchyChanged(bool active) override;
+  std::uint64_t attachOrder_ = 0;
 };
 
 }  // namespace engine

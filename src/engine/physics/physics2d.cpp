@@ -8,21 +8,29 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/scene.h"
+#include "engine/physics/active_components.h"
 #include "engine/physics/box_collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 
 namespace engine {
 
-void Rigidbody2D::OnAttach() { scene().Registry<Rigidbody2D>().push_back(this); }
-void Rigidbody2D::OnDetach() { scene().Unregister(this); }
+void Rigidbody2D::OnAttach() { scene().Service<ActiveComponents<Rigidbody2D>>().Attach(*this); }
+void Rigidbody2D::OnDetach() { scene().Service<ActiveComponents<Rigidbody2D>>().Detach(*this); }
+void Rigidbody2D::OnActiveInHierarchyChanged(bool active) {
+  scene().Service<ActiveComponents<Rigidbody2D>>().ActiveChanged(*this, active);
+}
 
-void BoxCollider2D::OnAttach() { scene().Registry<BoxCollider2D>().push_back(this); }
-void BoxCollider2D::OnDetach() { scene().Unregister(this); }
+void BoxCollider2D::OnAttach() { scene().Service<ActiveComponents<BoxCollider2D>>().Attach(*this); }
+void BoxCollider2D::OnDetach() { scene().Service<ActiveComponents<BoxCollider2D>>().Detach(*this); }
+void BoxCollider2D::OnActiveInHierarchyChanged(bool active) {
+  scene().Service<ActiveComponents<BoxCollider2D>>().ActiveChanged(*this, active);
+}
 
-Rect BoxCollider2D::WorldBox() const {
-  Vec2 scale = transform().lossyScale();
-  Vec2 s{size.x * std::abs(scale.x), size.y * std::abs(scale.y)};
-  Vec2 c = transform().position() + offset * scale;
+Rect BoxCollider2D::WorldBox() const { return BoxAt(transform().world()); }
+
+Rect BoxCollider2D::BoxAt(const Transform::World& world) const {
+  Vec2 s{size.x * std::abs(world.scale.x), size.y * std::abs(world.scale.y)};
+  Vec2 c = world.position + offset * world.scale;
   return {c.x - s.x / 2, c.y - s.y / 2, s.x, s.y};
 }
 
@@ -53,9 +61,10 @@ struct ContactState {
 
 // The area the box covered during the frame: from its start-of-frame position to the current one.
 Rect SweptBox(const BoxCollider2D& collider, const Rigidbody2D* body) {
-  Rect now = collider.WorldBox();
+  const Transform::World world = collider.transform().world();
+  Rect now = collider.BoxAt(world);
   if (!body || !body->movedThisFrame()) return now;
-  Vec2 delta = collider.transform().position() - body->previousPosition();
+  Vec2 delta = world.position - body->previousPosition();
   Rect before{now.x - delta.x, now.y - delta.y, now.w, now.h};
   return now.Union(before);
 }
@@ -75,14 +84,13 @@ bool WasTouching(const ContactState& state, Pair key) {
 }  // namespace
 
 void Step(Scene& scene, float dt) {
-  for (Rigidbody2D* body : scene.Registry<Rigidbody2D>()) {
-    if (body->gameObject().activeInHierarchy()) MoveBody(*body, dt);
+  for (Rigidbody2D* body : scene.Service<ActiveComponents<Rigidbody2D>>().items()) {
+    MoveBody(*body, dt);
   }
 
   ContactState& state = scene.Service<ContactState>();
   state.candidates.clear();
-  for (BoxCollider2D* collider : scene.Registry<BoxCollider2D>()) {
-    if (!collider->gameObject().activeInHierarchy()) continue;
+  for (BoxCollider2D* collider : scene.Service<ActiveComponents<BoxCollider2D>>().items()) {
     auto* body = collider->gameObject().GetComponent<Rigidbody2D>();
     state.candidates.push_back({collider, SweptBox(*collider, body), body != nullptr});
   }

@@ -1,6 +1,8 @@
 // A body that moves by its velocity in the physics step (no gravity, no forces).
 #pragma once
 
+#include <cstdint>
+
 #include "engine/base/math.h"
 #include "engine/core/component.h"
 
@@ -16,10 +18,14 @@ class Rigidbody2D : public Component {
 
  private:
   friend void MoveBody(Rigidbody2D&, float);
+  template <class>
+  friend class ActiveComponents;
   void OnAttach() override;
   void OnDetach() override;
+  void OnActiveInHierarchyChanged(bool active) override;
   Vec2 previous_;
   bool moved_ = false;
+  std::uint64_t attachOrder_ = 0;
 };
 
 void MoveBody(Rigidbody2D& body, float dt);

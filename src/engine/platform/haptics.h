@@ -4,8 +4,8 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
 #include <functional>
+#include <vector>
 
 namespace engine {
 
@@ -18,18 +18,20 @@ struct Vibration {
 
 class Haptics {
  public:
+  Haptics() { requests_.reserve(kKept); }
   void Vibrate(Vibration v);
 
-  // The latest requests, oldest first; a long run keeps only the last kKept.
+  // The latest requests, oldest first; a long run keeps only the last kKept, in storage reserved
+  // once (dropping the oldest moves a few bytes, where a queue would take and free blocks).
   static constexpr std::size_t kKept = 64;
-  const std::deque<Vibration>& requests() const { return requests_; }
+  const std::vector<Vibration>& requests() const { return requests_; }
   void ClearRequests() { requests_.clear(); }
 
   // Installed by a backend that can vibrate.
   std::function<void(const Vibration&)> vibrateHook;
 
  private:
-  std::deque<Vibration> requests_;
+  std::vector<Vibration> requests_;
 };
 
 }  // namespace engine

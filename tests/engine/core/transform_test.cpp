@@ -52,6 +52,11 @@ TEST_P(TransformChainTest, WorldValuesComposeThroughEveryParent) {
   EXPECT_NEAR(last.position().x, GetParam().position.x, 1e-4f);
   EXPECT_NEAR(last.position().y, GetParam().position.y, 1e-4f);
   EXPECT_NEAR(last.rotation(), GetParam().rotation, 1e-4f);
+  // The three at once are the very same numbers.
+  const Transform::World world = last.world();
+  EXPECT_EQ(world.position, last.position());
+  EXPECT_EQ(world.scale, last.lossyScale());
+  EXPECT_EQ(world.rotation, last.rotation());
 
   // Placing it in the world undoes the same chain.
   last.SetPosition({3, -4});

@@ -161,5 +161,21 @@ TEST(Contacts, AReactivatedObjectBeginsItsContactsAgain) {
   EXPECT_EQ(world.Frame().size(), 2u) << "inactive objects touch nothing, so this is a new touch";
 }
 
+TEST(Contacts, ReactivatedBoxesKeepTheirPlaceInTheCallbackOrder) {
+  World world;
+  Recorder& drop = world.Box("drop", {0, 0}, {1, 1}, true);
+  Recorder& c1 = world.Box("c1", {0, 0}, {1, 1}, false);
+  Recorder& c2 = world.Box("c2", {0, 0}, {1, 1}, false);
+  world.Load();
+  const Lines inCreationOrder{"drop.OnTriggerEnter2D c1", "c1.OnTriggerEnter2D drop",
+                              "drop.OnTriggerEnter2D c2", "c2.OnTriggerEnter2D drop"};
+  ASSERT_EQ(world.Frame(), inCreationOrder);
+
+  for (Recorder* off : {&c1, &drop, &c2}) off->gameObject().SetActive(false);
+  EXPECT_EQ(world.Frame(), Lines{});
+  for (Recorder* on : {&c2, &c1, &drop}) on->gameObject().SetActive(true);
+  EXPECT_EQ(world.Frame(), inCreationOrder) << "the order of creation, not of reactivation";
+}
+
 }  // namespace
 }  // namespace engine

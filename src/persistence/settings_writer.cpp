@@ -1,0 +1,27 @@
+#include "persistence/settings_writer.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <utility>
+
+namespace persistence::settings_file {
+
+Writer::Writer(std::filesystem::path path, const Settings& settings) : file_(std::move(path)) {
+  MakeDocument(settings);
+}
+
+void Writer::MakeDocument(const Settings& settings) {
+  others_ = settings.others;
+  document_ = settings.others;
+  PutKnownKeys(document_, settings);
+}
+
+Status Writer::Save(const Settings& settings) {
+  if (settings.others != others_) MakeDocument(settings);
+  PutKnownKeys(document_, settings);
+  const std::string& text = text_.Write(document_, 2);
+  return file_.Replace({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+}
+
+}  // namespace persistence::settings_file

@@ -21,7 +21,7 @@ Status Writer::Save(const Settings& settings) {
   if (settings.others != others_) MakeDocument(settings);
   PutKnownKeys(document_, settings);
   const std::string& text = text_.Write(document_, 2);
-  return file_.Replace({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+  return StatusOf(file_.Replace({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}));
 }
 
 }  // namespace persistence::settings_file

@@ -7,7 +7,7 @@
 
 #include "engine/data/json_file.h"
 #include "engine/data/json_text.h"
-#include "persistence/durable_file.h"
+#include "engine/platform/durable_file.h"
 #include "persistence/result.h"
 #include "persistence/settings_file.h"
 
@@ -24,7 +24,7 @@ class Writer {
  private:
   void MakeDocument(const Settings& settings);
 
-  FileReplacer file_;
+  engine::FileReplacer file_;
   engine::Json others_;    // what the document was made around
   engine::Json document_;  // others_ with the known keys
   engine::JsonTextWriter text_;

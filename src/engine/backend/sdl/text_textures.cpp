@@ -189,7 +189,6 @@ const TextBlock* TextTextures::Get(const TextDraw& draw, std::uint64_t frame) {
   auto it = blocks_.find(key);
   if (it == blocks_.end()) {
     if (blocks_.size() >= kMaxBlocks) Evict(frame + kRetainFrames);
-    frame_ = frame;
     it = Insert(key);
     Build(key.text, key.fields, it->second.block);
     if (fontBroken_) return nullptr;
@@ -220,16 +219,10 @@ void TextTextures::Evict(std::uint64_t frame) {
     if (blocks_.size() + spare_.size() < kMaxBlocks) spare_.push_back(std::move(node));
     it = next;
   }
-  // Fonts close only here, never while a block being built holds them. The blocks they laid
-  // out keep their textures.
-  std::erase_if(fonts_, [frame](const auto& entry) {
-    const bool idle = entry.second.lastFrame + kRetainFrames < frame;
-    if (idle) TTF_CloseFont(entry.second.font);
-    return idle;
-  });
+  // Fonts close only here, never while a block being built holds them.
   while (fonts_.size() > kMaxFonts) {
     auto oldest = std::min_element(fonts_.begin(), fonts_.end(), [](const auto& a, const auto& b) {
-      return a.second.lastFrame < b.second.lastFrame;
+      return a.second.lastUse < b.second.lastUse;
     });
     TTF_CloseFont(oldest->second.font);
     fonts_.erase(oldest);
@@ -251,7 +244,7 @@ TTF_Font* TextTextures::Font(int px, bool bold, int outline) {
     if (outline > 0) TTF_SetFontOutline(font, outline);
     it = fonts_.emplace(key, FontEntry{font, 0}).first;
   }
-  it->second.lastFrame = frame_;
+  it->second.lastUse = ++fontUses_;
   return it->second.font;
 }
 

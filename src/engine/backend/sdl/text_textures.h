@@ -2,9 +2,7 @@
 // its outline change.
 //
 // Glyphs are rendered white and tinted when drawn, so a colour change or a fade reuses the
-// cached textures. A block nobody drew for a few hundred frames is dropped, and so is a font
-// (each size and outline is one, about 120 kB with its shaping tables and glyphs) that laid
-// nothing out for as long.
+// cached textures. A block nobody drew for a few hundred frames is dropped.
 #pragma once
 
 #include <SDL.h>
@@ -56,8 +54,8 @@ class TextTextures {
   // The laid-out text for a draw; null when there is nothing to show or no font.
   const TextBlock* Get(const TextDraw& draw, std::uint64_t frame);
 
-  // Between frames: drops blocks last drawn and fonts last used before `frame` minus the
-  // retention, and the least recently used fonts past the font budget.
+  // Between frames: drops blocks last drawn before `frame` minus the retention, and the least
+  // recently used fonts past the font budget.
   void Evict(std::uint64_t frame);
 
   std::size_t count() const { return blocks_.size(); }
@@ -91,7 +89,7 @@ class TextTextures {
   };
   struct FontEntry {
     TTF_Font* font = nullptr;
-    std::uint64_t lastFrame = 0;
+    std::uint64_t lastUse = 0;
   };
 
   struct Scratch;
@@ -109,7 +107,7 @@ class TextTextures {
   std::string fontPath_;
   bool ttfStarted_ = false;
   bool fontBroken_ = false;
-  std::uint64_t frame_ = 0;  // of the Get being served
+  std::uint64_t fontUses_ = 0;
   std::unique_ptr<Scratch> scratch_;
   Blocks blocks_;
   std::vector<Blocks::node_type> spare_;

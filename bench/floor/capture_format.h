@@ -10,6 +10,7 @@ namespace capture {
 
 enum class Op : std::uint8_t {
   Texture,  // rect.w × rect.h RGBA pixels follow; mode: the format the program's surface had
+  Destroy,
   TextureBlend,
   TextureScale,
   ColorMod,

@@ -5,28 +5,17 @@
 // software GL, the first textured draw alone pages in about 10 MB of the shader compiler.
 // Whatever the game costs beyond this is ours.
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <cstdio>
 #include <cstdlib>
 
+#include "floor_window.h"
+
 namespace {
 
-// Kept equal to the desktop backend's window and sound set-up.
+// Kept equal to the desktop backend's window.
 constexpr int kWidth = 405;
 constexpr int kHeight = 720;
-constexpr int kBufferFrames = 1024;
-
-bool OpenSound() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
-      Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, kBufferFrames) != 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return false;
-  }
-  Mix_Init(MIX_INIT_OGG);
-  Mix_AllocateChannels(16);
-  return true;
-}
 
 SDL_Texture* SpriteLike(SDL_Renderer* renderer) {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
@@ -51,45 +40,23 @@ void DrawFrame(SDL_Renderer* renderer, SDL_Texture* sprite) {
   SDL_RenderPresent(renderer);
 }
 
-void CloseSound() {
-  Mix_CloseAudio();
-  Mix_Quit();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   long frames = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 1;
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+  floor_window::Window w = floor_window::Open("Frosting Line", kWidth, kHeight);
+  if (!w.renderer) {
     std::fprintf(stderr, "first_frame: %s\n", SDL_GetError());
     return 1;
   }
-  SDL_Window* window =
-      SDL_CreateWindow("Frosting Line", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
-                       kHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  SDL_Renderer* renderer =
-      window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)
-             : nullptr;
-  if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer) {
-    std::fprintf(stderr, "first_frame: %s\n", SDL_GetError());
-    return 1;
-  }
-  bool sound = OpenSound();
-  SDL_Texture* sprite = SpriteLike(renderer);
+  SDL_Texture* sprite = SpriteLike(w.renderer);
   for (long i = 0; i < frames; ++i) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
     }
-    DrawFrame(renderer, sprite);
+    DrawFrame(w.renderer, sprite);
   }
-  if (sound) CloseSound();
   SDL_DestroyTexture(sprite);
-  SDL_DestroyRenderer(renderer);
-  SDL_DestroyWindow(window);
-  SDL_Quit();
+  floor_window::Close(w);
   return 0;
 }

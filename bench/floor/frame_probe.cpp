@@ -1,12 +1,12 @@
 // Loaded into a windowed program with LD_PRELOAD: times every frame (present to present) and
 // counts the heap allocations of the whole process between presents (SDL, the GL driver and its
 // threads included), and prints both at exit. With FROSTING_PROBE_CAPTURE it also writes the
-// textures the program makes and every draw call of some frames to a file the floor program
-// replays, so both draw the very same frames.
+// textures the program makes and destroys, at the point it does, and every draw call of some
+// frames to a file the floor program replays, so both draw the very same frames.
 //
 // FROSTING_PROBE_SKIP     frames left out of the figures (start-up, warm-up); default 300
 // FROSTING_PROBE_CAPTURE  file to write the capture to
-// FROSTING_PROBE_FRAMES   frames captured after the skipped ones; default 120
+// FROSTING_PROBE_FRAMES   frames captured after the skipped ones; default 120; 0: all of them
 // FROSTING_PROBE_UNCAPPED 1: SDL_Delay returns at once, so a program that paces its frames with
 //                         it (where the display has no vsync) runs as fast as it can
 #include <SDL.h>
@@ -67,7 +67,8 @@ class Capture {
     if (!path || !*path) return;
     file_ = std::fopen(path, "wb");
     first_ = static_cast<std::size_t>(EnvNumber("FROSTING_PROBE_SKIP", 300));
-    last_ = first_ + static_cast<std::size_t>(EnvNumber("FROSTING_PROBE_FRAMES", 120));
+    long count = EnvNumber("FROSTING_PROBE_FRAMES", 120);
+    last_ = count > 0 ? first_ + static_cast<std::size_t>(count) : kMaxFrames;
   }
   ~Capture() {
     if (file_) std::fclose(file_);
@@ -91,22 +92,39 @@ class Capture {
     }
     SDL_FreeSurface(rgba);
   }
-  // A texture's number in the capture; a texture made anew at a freed address gets a new one.
+  // A texture's number in the capture, 0 if it is not known; a texture made anew (at a freed
+  // address, or filled again whole) gets a new one.
   std::uint32_t Id(SDL_Texture* texture, bool fresh = false) {
-    for (std::size_t i = count_; i-- > 0 && !fresh;) {
-      if (addresses_[i] == texture) return ids_[i];
+    std::size_t slot = Slot(texture);
+    if (!fresh) return slot < count_ ? ids_[slot] : 0;
+    if (slot == count_) {
+      if (count_ == addresses_.size()) return 0;
+      addresses_[count_++] = texture;
     }
-    if (count_ == addresses_.size()) return 0;
-    addresses_[count_] = texture;
-    ids_[count_] = ++nextId_;
-    return ids_[count_++];
+    return ids_[slot] = ++nextId_;
   }
-  void Forget(SDL_Texture* texture) {
-    auto* slot = std::find(addresses_.begin(), addresses_.begin() + count_, texture);
-    if (slot != addresses_.begin() + count_) *slot = nullptr;
+  // The texture's number, which goes with it: only live textures are kept.
+  std::uint32_t Forget(SDL_Texture* texture) {
+    std::size_t slot = Slot(texture);
+    if (slot == count_) return 0;
+    std::uint32_t id = ids_[slot];
+    --count_;
+    addresses_[slot] = addresses_[count_];
+    ids_[slot] = ids_[count_];
+    return id;
+  }
+  void Destroyed(std::uint32_t id) {
+    capture::Record r{capture::Op::Destroy};
+    r.texture = id;
+    Put(r);
   }
 
  private:
+  std::size_t Slot(SDL_Texture* texture) const {
+    return static_cast<std::size_t>(
+        std::find(addresses_.begin(), addresses_.begin() + count_, texture) - addresses_.begin());
+  }
+
   std::FILE* file_ = nullptr;
   std::size_t first_ = 0, last_ = 0;
   std::array<SDL_Texture*, 1 << 14> addresses_{};
@@ -233,6 +251,8 @@ int SDL_UpdateTexture(SDL_Texture* texture, const SDL_Rect* rect, const void* pi
   if (result == 0 && !rect && TheCapture().on()) {
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormatFrom(const_cast<void*>(pixels), w, h, 32, pitch, format);
+    // Filled again whole: the replay makes it anew, having let the old one go.
+    if (std::uint32_t old = TheCapture().Id(texture)) TheCapture().Destroyed(old);
     TheCapture().Id(texture, true);
     if (surface) TheCapture().Texture(texture, surface);
     SDL_FreeSurface(surface);
@@ -242,7 +262,9 @@ int SDL_UpdateTexture(SDL_Texture* texture, const SDL_Rect* rect, const void* pi
 
 void SDL_DestroyTexture(SDL_Texture* texture) {
   static auto* real = Real<void(SDL_Texture*)>("SDL_DestroyTexture");
-  if (TheCapture().on()) TheCapture().Forget(texture);
+  if (TheCapture().on()) {
+    if (std::uint32_t id = TheCapture().Forget(texture)) TheCapture().Destroyed(id);
+  }
   real(texture);
 }
 

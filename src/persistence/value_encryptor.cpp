@@ -1,12 +1,18 @@
+// AES-CBC with PKCS#7 padding through libcrypto's block functions, and the IV from the system's
+// random source: libcrypto's EVP and RAND layers load its configuration and the default
+// provider's algorithms on first use, about 2 MB of pages, to encrypt values of a few bytes.
+// Those block functions are marked deprecated from 3.0 on; this file is written to the 1.1 API.
+#define OPENSSL_API_COMPAT 10100
 #include "persistence/value_encryptor.h"
 
-#include <openssl/evp.h>
-#include <openssl/rand.h>
+#include <openssl/aes.h>
+#include <openssl/crypto.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -91,23 +97,31 @@ Result<std::span<const unsigned char>> Base64Decode(std::string_view text, Scrat
   return std::span<const unsigned char>(out.first(size));
 }
 
-const EVP_CIPHER* CipherFor(const ValueKey& key) {
-  switch (key.bytes().size()) {
-    case 16:
-      return EVP_aes_128_cbc();
-    case 24:
-      return EVP_aes_192_cbc();
-    default:
-      return EVP_aes_256_cbc();
+// The key's length picks AES-128, -192 or -256. CBC runs over whole blocks, `in` may be `out`;
+// false if the key does not set up.
+bool Cbc(const ValueKey& key, int direction, const unsigned char* iv,
+         std::span<const unsigned char> in, unsigned char* out) {
+  AES_KEY schedule;
+  const unsigned char* bytes = key.bytes().data();
+  const int bits = static_cast<int>(key.bytes().size() * 8);
+  if ((direction == AES_ENCRYPT ? AES_set_encrypt_key(bytes, bits, &schedule)
+                                : AES_set_decrypt_key(bytes, bits, &schedule)) != 0) {
+    return false;
   }
+  std::array<unsigned char, kBlock> chain;  // the cipher moves the IV along
+  std::copy_n(iv, kBlock, chain.begin());
+  AES_cbc_encrypt(in.data(), out, in.size(), &schedule, chain.data(), direction);
+  OPENSSL_cleanse(&schedule, sizeof schedule);
+  return true;
 }
 
-using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
-
-CipherContext NewContext() {
-  CipherContext ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
-  if (!ctx) throw std::runtime_error("value encryptor: cannot create a cipher context");
-  return ctx;
+// The plain length under PKCS#7 padding; nothing when the padding is not there.
+std::optional<std::size_t> Unpadded(std::span<const unsigned char> padded) {
+  const std::size_t pad = padded.back();
+  if (pad == 0 || pad > kBlock) return std::nullopt;
+  const bool whole = std::all_of(padded.end() - static_cast<std::ptrdiff_t>(pad), padded.end(),
+                                 [pad](unsigned char b) { return b == pad; });
+  return whole ? std::optional(padded.size() - pad) : std::nullopt;
 }
 
 std::array<unsigned char, 4> LittleEndian(std::uint32_t bits) {
@@ -130,20 +144,13 @@ Result<std::span<const unsigned char>> DecryptBytes(const ValueKey& key, std::st
     return Error{"a ciphertext of " + std::to_string(cipherBytes) +
                  " bytes is not a whole, non-zero number of 16-byte blocks"};
   }
-  const std::span<unsigned char> out = plain.Take(cipherBytes + kBlock);  // a block of slack
-  CipherContext ctx = NewContext();
-  int written = 0;
-  int last = 0;
-  if (EVP_DecryptInit_ex(ctx.get(), CipherFor(key), nullptr, key.bytes().data(), bytes.data()) !=
-          1 ||
-      EVP_DecryptUpdate(ctx.get(), out.data(), &written, bytes.data() + kBlock,
-                        static_cast<int>(cipherBytes)) != 1) {
+  const std::span<unsigned char> out = plain.Take(cipherBytes);
+  if (!Cbc(key, AES_DECRYPT, bytes.data(), bytes.subspan(kBlock), out.data())) {
     return Error{"the cipher failed"};
   }
-  if (EVP_DecryptFinal_ex(ctx.get(), out.data() + written, &last) != 1) {
-    return Error{"the padding does not check out (a wrong key or a damaged value)"};
-  }
-  return std::span<const unsigned char>(out.first(static_cast<std::size_t>(written + last)));
+  const std::optional<std::size_t> size = Unpadded(out);
+  if (!size) return Error{"the padding does not check out (a wrong key or a damaged value)"};
+  return std::span<const unsigned char>(out.first(*size));
 }
 
 // Hands the plain bytes of `encrypted` to `read`, which makes the value of its kind from them.
@@ -191,23 +198,22 @@ Result<ValueKey> ValueKey::FromText(std::string_view keyText) {
 }
 
 void EncryptBytes(const ValueKey& key, std::span<const unsigned char> plain, std::string& out) {
-  // IV, then the ciphertext; OpenSSL wants a block of slack beyond the padded length.
+  // IV, then the plain bytes padded to whole blocks (always at least one byte of padding),
+  // encrypted in place.
+  const std::size_t padded = (plain.size() / kBlock + 1) * kBlock;
   Scratch scratch;
-  const std::span<unsigned char> bytes = scratch.Take(kBlock + plain.size() + 2 * kBlock);
-  if (RAND_bytes(bytes.data(), static_cast<int>(kBlock)) != 1) {
+  const std::span<unsigned char> bytes = scratch.Take(kBlock + padded);
+  if (getentropy(bytes.data(), kBlock) != 0) {
     throw std::runtime_error("value encryptor: the random source gave no initialisation vector");
   }
-  CipherContext ctx = NewContext();
-  int written = 0;
-  int last = 0;
-  if (EVP_EncryptInit_ex(ctx.get(), CipherFor(key), nullptr, key.bytes().data(), bytes.data()) !=
-          1 ||
-      EVP_EncryptUpdate(ctx.get(), bytes.data() + kBlock, &written, plain.data(),
-                        static_cast<int>(plain.size())) != 1 ||
-      EVP_EncryptFinal_ex(ctx.get(), bytes.data() + kBlock + written, &last) != 1) {
+  const std::span<unsigned char> body = bytes.subspan(kBlock);
+  std::copy(plain.begin(), plain.end(), body.begin());
+  std::fill(body.begin() + static_cast<std::ptrdiff_t>(plain.size()), body.end(),
+            static_cast<unsigned char>(padded - plain.size()));
+  if (!Cbc(key, AES_ENCRYPT, bytes.data(), body, body.data())) {
     throw std::runtime_error("value encryptor: the cipher failed");
   }
-  Base64Encode(bytes.first(kBlock + static_cast<std::size_t>(written + last)), out);
+  Base64Encode(bytes, out);
 }
 
 void EncryptInt(const ValueKey& key, std::int32_t value, std::string& out) {

@@ -146,6 +146,8 @@ TEST(ValueEncryptor, EveryDecryptionFaultIsAnError) {
        "not a whole"},
       {"a block whose plain text ends in 0xF3, no padding",
        "AAECAwQFBgcICQoLDA0ODwAAAAAAAAAAAAAAAAAAAAA=", "int", "padding"},
+      {"a block ending in 0x01 0x02: a padding of two that is not",
+       "AAECAwQFBgcICQoLDA0ODyd7rBBPnyra4tBAOoyejEw=", "int", "padding"},
       {"integer from 3 plain bytes (\"abc\")",
        "AAECAwQFBgcICQoLDA0OD5XUzc6MOixr5ykrWKtOQRo=", "int", "3 plain bytes"},
       {"float from 3 plain bytes", "AAECAwQFBgcICQoLDA0OD5XUzc6MOixr5ykrWKtOQRo=", "float",

@@ -1,9 +1,8 @@
 // The desktop's HTTP client: libcurl's multi interface, driven by Poll() and never waiting.
-#include <curl/curl.h>
-
+// libcurl is loaded with the first request, so a game that sends none never maps it.
 #include <map>
-#include <stdexcept>
 
+#include "engine/platform/curl_library.h"
 #include "engine/platform/http_client.h"
 
 namespace engine {
@@ -32,47 +31,31 @@ std::size_t AppendHeader(char* data, std::size_t size, std::size_t count, void* 
 
 class CurlHttpClient : public HttpClient {
  public:
-  CurlHttpClient() {
-    // Thread-safe since libcurl 7.84 and idempotent; the game starts it once anyway.
-    static const bool initialized = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    multi_ = initialized ? curl_multi_init() : nullptr;
-    if (!multi_) throw std::runtime_error("libcurl could not be started");
-  }
-
   ~CurlHttpClient() override {
     for (auto& [easy, transfer] : transfers_) Release(easy, *transfer);
-    curl_multi_cleanup(multi_);
+    if (multi_) curl_->multiCleanup(multi_);
   }
 
   void Send(HttpRequest request, Completion done) override {
     auto transfer = std::make_unique<Transfer>();
     transfer->request = std::move(request);
     transfer->done = std::move(done);
-    CURL* easy = curl_easy_init();
+    CURL* easy = Start() ? curl_->easyInit() : nullptr;
     if (!easy) {
-      transfer->response.error = "no transfer handle";
+      transfer->response.error = multi_ ? "no transfer handle" : "libcurl could not be started";
       failed_.push_back(std::move(transfer));
       return;
     }
     Configure(easy, *transfer);
-    curl_multi_add_handle(multi_, easy);
+    curl_->multiAddHandle(multi_, easy);
     transfers_.emplace(easy, std::move(transfer));
   }
 
   void Poll() override {
     if (transfers_.empty() && failed_.empty()) return;
-    int running = 0;
-    curl_multi_perform(multi_, &running);
     std::vector<std::unique_ptr<Transfer>> finished = std::move(failed_);
     failed_.clear();
-    int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
-      if (message->msg != CURLMSG_DONE) continue;
-      auto it = transfers_.find(message->easy_handle);
-      Finish(message->easy_handle, *it->second, message->data.result);
-      finished.push_back(std::move(it->second));
-      transfers_.erase(it);
-    }
+    if (multi_) Perform(finished);
     // After the bookkeeping: a completion may send again.
     for (auto& transfer : finished) transfer->done(transfer->response);
   }
@@ -80,50 +63,71 @@ class CurlHttpClient : public HttpClient {
   std::size_t pending() const override { return transfers_.size() + failed_.size(); }
 
  private:
+  // Loads libcurl the first time; false while it cannot be had.
+  bool Start() {
+    if (!multi_ && (curl_ = Curl())) multi_ = curl_->multiInit();
+    return multi_ != nullptr;
+  }
+
+  void Perform(std::vector<std::unique_ptr<Transfer>>& finished) {
+    int running = 0;
+    curl_->multiPerform(multi_, &running);
+    int left = 0;
+    while (CURLMsg* message = curl_->multiInfoRead(multi_, &left)) {
+      if (message->msg != CURLMSG_DONE) continue;
+      auto it = transfers_.find(message->easy_handle);
+      Finish(message->easy_handle, *it->second, message->data.result);
+      finished.push_back(std::move(it->second));
+      transfers_.erase(it);
+    }
+  }
+
   void Configure(CURL* easy, Transfer& t) {
     const HttpRequest& r = t.request;
-    curl_easy_setopt(easy, CURLOPT_URL, r.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, r.method.c_str());
+    auto* set = curl_->easySetopt;
+    set(easy, CURLOPT_URL, r.url.c_str());
+    set(easy, CURLOPT_CUSTOMREQUEST, r.method.c_str());
     if (r.method != "GET") {
-      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(r.body.size()));
-      curl_easy_setopt(easy, CURLOPT_POSTFIELDS, r.body.c_str());
+      set(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(r.body.size()));
+      set(easy, CURLOPT_POSTFIELDS, r.body.c_str());
     }
     for (const auto& [name, value] : r.headers)
-      t.headers = curl_slist_append(t.headers, (name + ": " + value).c_str());
+      t.headers = curl_->slistAppend(t.headers, (name + ": " + value).c_str());
     // The body is small: waiting for a 100 Continue would only cost a round trip.
-    t.headers = curl_slist_append(t.headers, "Expect:");
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t.headers);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(r.timeoutMs));
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, AppendBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, AppendHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.error);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    t.headers = curl_->slistAppend(t.headers, "Expect:");
+    set(easy, CURLOPT_HTTPHEADER, t.headers);
+    set(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(r.timeoutMs));
+    set(easy, CURLOPT_NOSIGNAL, 1L);
+    set(easy, CURLOPT_WRITEFUNCTION, AppendBody);
+    set(easy, CURLOPT_WRITEDATA, &t);
+    set(easy, CURLOPT_HEADERFUNCTION, AppendHeader);
+    set(easy, CURLOPT_HEADERDATA, &t);
+    set(easy, CURLOPT_ERRORBUFFER, t.error);
+    set(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   }
 
   void Finish(CURL* easy, Transfer& t, CURLcode result) {
     if (result == CURLE_OK) {
       long status = 0;
-      curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+      curl_->easyGetinfo(easy, CURLINFO_RESPONSE_CODE, &status);
       t.response.status = static_cast<int>(status);
       AddHeaderLines(t.headerText, t.response.headers);
     } else {
-      t.response.error = *t.error ? t.error : curl_easy_strerror(result);
+      t.response.error = *t.error ? t.error : curl_->easyStrerror(result);
       t.response.body.clear();
     }
     Release(easy, t);
   }
 
   void Release(CURL* easy, Transfer& t) {
-    curl_multi_remove_handle(multi_, easy);
-    curl_easy_cleanup(easy);
-    curl_slist_free_all(t.headers);
+    curl_->multiRemoveHandle(multi_, easy);
+    curl_->easyCleanup(easy);
+    curl_->slistFreeAll(t.headers);
     t.headers = nullptr;
   }
 
-  CURLM* multi_;
+  const CurlLibrary* curl_ = nullptr;
+  CURLM* multi_ = nullptr;
   std::map<CURL*, std::unique_ptr<Transfer>> transfers_;
   std::vector<std::unique_ptr<Transfer>> failed_;  // never started; completed at the next poll
 };

@@ -1,13 +1,16 @@
 // Game logic attached to an object. The lifecycle, in the order the scene calls it:
 //
+// clang-format off
 //   Awake()             once, when the object is created (also when it is created inactive);
 //                       objects of one scene load are awakened in creation order
 //   OnEnable()          right after Awake if active, and whenever it becomes active in the
-//   hierarchy Start()             once, in the pending-start step of the first frame in which it is
-//   active Update()            every frame while active, in scene (creation) order
+//                       hierarchy
+//   Start()             once, in the pending-start step of the first frame in which it is active
+//   Update()            every frame while active, in scene (creation) order
 //   OnTriggerEnter2D()  when its collider begins to touch another, in the physics step
 //   OnDisable()         whenever it stops being active in the hierarchy (its routines end first)
 //   OnDestroy()         when the object is destroyed, at the end of the frame
+// clang-format on
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,8 @@
 // JSON written as text again and again (a settings file rewritten at every change): the text, its
 // serializer and the serializer's buffers are kept, so writing allocates nothing once the text has
-// grown to its size.
+// grown to its size. Json::dump has no form that writes into a kept string, so this holds the
+// library's own serializer (nlohmann/json 3.11's detail::serializer, what dump uses inside);
+// a newer library may move it.
 #pragma once
 
 #include <nlohmann/json.hpp>

@@ -216,15 +216,20 @@ TEST_F(SoftwareCanvas, ReportsAMissingSpriteOnceAndCarriesOn) {
 
 TEST_F(SoftwareCanvas, ScaleAnimationRasterizesAFewSizesOnly) {
   Sprite square{"test/square.svg", {100, 100}};
-  for (int size = 100; size <= 200; ++size) {
+  auto draw = [&](int size) {
     Frame([&](RenderTarget& target) {
       target.DrawSprite(
           {&square, {0, 0, static_cast<float>(size), static_cast<float>(size)}, 0, kRed});
     });
-  }
+  };
+  for (int size = 100; size <= 200; ++size) draw(size);
   // One octave at about 9% a step.
-  EXPECT_LE(target_->sprites().count(), 10u);
-  EXPECT_GE(target_->sprites().count(), 5u);
+  const std::size_t growing = target_->sprites().count();
+  EXPECT_LE(growing, 10u);
+  EXPECT_GE(growing, 5u);
+  // Shrinking again, and smaller than ever by half an octave, every size finds a larger texture.
+  for (int size = 200; size >= 71; --size) draw(size);
+  EXPECT_EQ(target_->sprites().count(), growing);
 }
 
 TEST_F(SoftwareCanvas, SquashAndStretchDrawTheTexturesOfTheUprightSizes) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string_view>
@@ -19,13 +20,10 @@ constexpr float kStepsPerOctave = 8;
 // An overshoot below this is kept as it came: squash-and-stretch animations stay within it, so
 // they draw the texture of the upright size instead of rasterizing one per squash.
 constexpr float kSlack = 1.75f;
+// How much larger than asked a texture may be and still be drawn: half an octave.
+constexpr float kReuse = 1.415f;
 float DeclaredAspect(std::string_view root);
 }  // namespace
-
-std::size_t SpriteTextures::Request::Hash() const {
-  std::size_t sides = static_cast<std::size_t>(askW) * 4099 + static_cast<std::size_t>(askH);
-  return Mix(sides, static_cast<std::size_t>(fitW) * 4099 + static_cast<std::size_t>(fitH));
-}
 
 SpriteTextures::SpriteTextures(SDL_Renderer* renderer, std::string spritesDir,
                                std::string diskCacheDir, std::size_t budgetBytes)
@@ -35,7 +33,8 @@ SpriteTextures::SpriteTextures(SDL_Renderer* renderer, std::string spritesDir,
       budget_(budgetBytes) {}
 
 SpriteTextures::~SpriteTextures() {
-  for (auto& [key, entry] : entries_) SDL_DestroyTexture(entry.texture);
+  for (auto& [path, source] : sources_)
+    for (Entry& entry : source.textures) SDL_DestroyTexture(entry.texture);
 }
 
 int SpriteTextures::Bucket(float pixels) {
@@ -48,42 +47,106 @@ int SpriteTextures::Bucket(float pixels) {
 
 SDL_Texture* SpriteTextures::Get(const std::string& path, float w, float h) {
   if (broken_.contains(path)) return nullptr;
-  const Source* source = LoadSource(path);
+  Source* source = FindSource(path);
   if (!source) return nullptr;
-  const Key::View key{path, Covering(*source, w, h)};
-  auto it = entries_.find(key);
-  if (it == entries_.end()) {
-    SDL_Texture* texture = Rasterize(path, *source, key.fields);
-    if (!texture) return nullptr;
-    int tw = 0, th = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-    Entry entry{texture, static_cast<std::size_t>(tw) * static_cast<std::size_t>(th) * 4, 0};
-    bytes_ += entry.bytes;
-    it = entries_.emplace(Key::Owned(key), entry).first;
-  }
-  it->second.lastUse = ++uses_;
-  SDL_Texture* texture = it->second.texture;
+  const Request wanted = Covering(*source, w, h);
+  Entry* entry = Nearest(*source, wanted);
+  if (!entry) entry = Add(path, *source, wanted);
+  if (!entry) return nullptr;
+  entry->lastUse = ++uses_;
+  SDL_Texture* texture = entry->texture;
   EvictOverBudget();
   return texture;
 }
 
-const SpriteTextures::Source* SpriteTextures::LoadSource(const std::string& path) {
+// The first sprite asked for from a folder reads the whole folder, so the sprites a scene
+// shows later (a pooled object's other looks, an effect's first showing) find their source ready
+// and a new size of them allocates nothing.
+SpriteTextures::Source* SpriteTextures::FindSource(const std::string& path) {
   if (auto it = sources_.find(path); it != sources_.end()) return &it->second;
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
+  if (foldersRead_.insert(folder).second && LoadFolder(folder)) {
+    if (auto it = sources_.find(path); it != sources_.end()) return &it->second;
+  }
+  return LoadSource(path, false);
+}
+
+bool SpriteTextures::LoadFolder(const std::string& folder) {
+  std::error_code error;
+  std::filesystem::directory_iterator files(folder.empty() ? dir_ : dir_ + "/" + folder, error);
+  if (error) return false;
+  for (const auto& file : files) {
+    if (file.path().extension() != ".svg") continue;
+    std::string path = file.path().filename().string();
+    if (!folder.empty()) path = folder + "/" + path;
+    if (!sources_.contains(path)) LoadSource(path, true);
+  }
+  return true;
+}
+
+// `quiet`: a file that cannot be used is left for when it is asked for by name.
+SpriteTextures::Source* SpriteTextures::LoadSource(const std::string& path, bool quiet) {
   std::ifstream in(dir_ + "/" + path, std::ios::binary);
   if (!in) {
-    Fail(path, "file not found");
+    if (!quiet) Fail(path, "file not found");
     return nullptr;
   }
   std::string svg{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   // Checked here because the loader leaks what it parsed from a file that is not an SVG.
   std::size_t root = svg.find("<svg");
   if (root == std::string::npos) {
-    Fail(path, "not an SVG file");
+    if (!quiet) Fail(path, "not an SVG file");
     return nullptr;
   }
   float aspect = DeclaredAspect(std::string_view(svg).substr(root, svg.find('>', root) - root));
   std::uint64_t hash = SpriteDiskCache::ContentHash(svg);
-  return &sources_.emplace(path, Source{std::move(svg), aspect, hash}).first->second;
+  Source& source = sources_.emplace(path, Source{std::move(svg), aspect, hash, {}}).first->second;
+  source.textures.reserve(kTexturesPerSprite);
+  return &source;
+}
+
+// The smallest texture of the sprite that covers what is wanted without being more than half
+// an octave larger on any side: the renderer's linear filter scales it down crisply.
+SpriteTextures::Entry* SpriteTextures::Nearest(Source& source, const Request& wanted) {
+  auto serves = [](int have, int want) {
+    if (have == 0 || want == 0) return have == want;
+    return have >= want && static_cast<float>(have) <= static_cast<float>(want) * kReuse;
+  };
+  auto area = [](const Request& r) { return r.askW + r.askH + r.fitW + r.fitH; };
+  Entry* best = nullptr;
+  for (Entry& entry : source.textures) {
+    const Request& have = entry.request;
+    if (serves(have.askW, wanted.askW) && serves(have.askH, wanted.askH) &&
+        serves(have.fitW, wanted.fitW) && serves(have.fitH, wanted.fitH) &&
+        (!best || area(have) < area(best->request)))
+      best = &entry;
+  }
+  return best;
+}
+
+SpriteTextures::Entry* SpriteTextures::Add(const std::string& path, Source& source,
+                                           const Request& request) {
+  if (source.textures.size() >= kTexturesPerSprite) {
+    Drop(source,
+         std::min_element(source.textures.begin(), source.textures.end(),
+                          [](const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; }));
+  }
+  SDL_Texture* texture = Rasterize(path, source, request);
+  if (!texture) return nullptr;
+  int tw = 0, th = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  const std::size_t bytes = static_cast<std::size_t>(tw) * static_cast<std::size_t>(th) * 4;
+  bytes_ += bytes;
+  ++count_;
+  return &source.textures.emplace_back(Entry{request, texture, bytes, 0});
+}
+
+void SpriteTextures::Drop(Source& source, std::vector<Entry>::iterator entry) {
+  bytes_ -= entry->bytes;
+  --count_;
+  SDL_DestroyTexture(entry->texture);
+  source.textures.erase(entry);
 }
 
 namespace {
@@ -223,13 +286,18 @@ void SpriteTextures::Fail(const std::string& path, const std::string& why) {
 
 void SpriteTextures::EvictOverBudget() {
   // The entry just drawn is the most recent, so it survives even when it alone is over budget.
-  while (bytes_ > budget_ && entries_.size() > 1) {
-    auto oldest = std::min_element(
-        entries_.begin(), entries_.end(),
-        [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
-    bytes_ -= oldest->second.bytes;
-    SDL_DestroyTexture(oldest->second.texture);
-    entries_.erase(oldest);
+  while (bytes_ > budget_ && count_ > 1) {
+    Source* holder = nullptr;
+    std::vector<Entry>::iterator oldest;
+    for (auto& [path, source] : sources_) {
+      for (auto it = source.textures.begin(); it != source.textures.end(); ++it) {
+        if (!holder || it->lastUse < oldest->lastUse) {
+          holder = &source;
+          oldest = it;
+        }
+      }
+    }
+    Drop(*holder, oldest);
   }
 }
 

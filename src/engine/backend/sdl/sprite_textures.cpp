@@ -11,6 +11,7 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/backend/sdl/opaque_edge.h"
 #include "engine/core/log.h"
 
 namespace engine::backend {
@@ -20,8 +21,11 @@ constexpr float kStepsPerOctave = 8;
 // An overshoot below this is kept as it came: squash-and-stretch animations stay within it, so
 // they draw the texture of the upright size instead of rasterizing one per squash.
 constexpr float kSlack = 1.75f;
-// How much larger than asked a texture may be and still be drawn: half an octave.
-constexpr float kReuse = 1.415f;
+// How much larger than asked a texture may be and still be drawn: two steps, which the linear
+// filter scales down without losing a thin line.
+constexpr float kReuse = 1.19f;
+// How much the two sides' scales may differ when a texture is drawn for another request.
+constexpr float kAlike = 1.03f;
 float DeclaredAspect(std::string_view root);
 }  // namespace
 
@@ -45,7 +49,7 @@ int SpriteTextures::Bucket(float pixels) {
   return std::clamp(std::max(snapped, static_cast<int>(std::ceil(pixels))), 1, kMaxSide);
 }
 
-SDL_Texture* SpriteTextures::Get(const std::string& path, float w, float h) {
+SDL_Texture* SpriteTextures::Get(const std::string& path, float w, float h, bool* opaque) {
   if (broken_.contains(path)) return nullptr;
   Source* source = FindSource(path);
   if (!source) return nullptr;
@@ -54,6 +58,7 @@ SDL_Texture* SpriteTextures::Get(const std::string& path, float w, float h) {
   if (!entry) entry = Add(path, *source, wanted);
   if (!entry) return nullptr;
   entry->lastUse = ++uses_;
+  if (opaque) *opaque = entry->opaque;
   SDL_Texture* texture = entry->texture;
   EvictOverBudget();
   return texture;
@@ -106,21 +111,32 @@ SpriteTextures::Source* SpriteTextures::LoadSource(const std::string& path, bool
   return &source;
 }
 
-// The smallest texture of the sprite that covers what is wanted without being more than half
-// an octave larger on any side: the renderer's linear filter scales it down crisply.
+// The sides of the texture a request makes, before the rasterizer rounds them.
+Vec2 SpriteTextures::Sides(const Source& source, const Request& r) {
+  const float askW = static_cast<float>(r.askW), askH = static_cast<float>(r.askH);
+  float w = r.askW ? askW : askH * source.aspect;
+  float h = r.askH ? askH : (source.aspect > 0 ? askW / source.aspect : 0);
+  if (r.fitW) w = static_cast<float>(r.fitW);
+  if (r.fitH) h = static_cast<float>(r.fitH);
+  return {w, h};
+}
+
+// The smallest texture of the sprite that covers what is wanted, no more than half an octave
+// larger and scaled alike on both sides (a button's art stretched to other proportions would
+// draw its rim thinner): the renderer's linear filter scales it down crisply.
 SpriteTextures::Entry* SpriteTextures::Nearest(Source& source, const Request& wanted) {
-  auto serves = [](int have, int want) {
-    if (have == 0 || want == 0) return have == want;
-    return have >= want && static_cast<float>(have) <= static_cast<float>(want) * kReuse;
-  };
-  auto area = [](const Request& r) { return r.askW + r.askH + r.fitW + r.fitH; };
+  const Vec2 want = Sides(source, wanted);
+  if (!(want.x > 0 && want.y > 0)) return nullptr;
   Entry* best = nullptr;
+  float bestScale = 0;
   for (Entry& entry : source.textures) {
-    const Request& have = entry.request;
-    if (serves(have.askW, wanted.askW) && serves(have.askH, wanted.askH) &&
-        serves(have.fitW, wanted.fitW) && serves(have.fitH, wanted.fitH) &&
-        (!best || area(have) < area(best->request)))
+    const Vec2 have = Sides(source, entry.request);
+    const float sx = have.x / want.x, sy = have.y / want.y;
+    const bool covers = sx >= 1 && sy >= 1 && std::max(sx, sy) <= kReuse;
+    if (covers && std::max(sx, sy) <= std::min(sx, sy) * kAlike && (!best || sx < bestScale)) {
       best = &entry;
+      bestScale = sx;
+    }
   }
   return best;
 }
@@ -132,14 +148,15 @@ SpriteTextures::Entry* SpriteTextures::Add(const std::string& path, Source& sour
          std::min_element(source.textures.begin(), source.textures.end(),
                           [](const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; }));
   }
-  SDL_Texture* texture = Rasterize(path, source, request);
+  bool opaque = false;
+  SDL_Texture* texture = Rasterize(path, source, request, opaque);
   if (!texture) return nullptr;
   int tw = 0, th = 0;
   SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
   const std::size_t bytes = static_cast<std::size_t>(tw) * static_cast<std::size_t>(th) * 4;
   bytes_ += bytes;
   ++count_;
-  return &source.textures.emplace_back(Entry{request, texture, bytes, 0});
+  return &source.textures.emplace_back(Entry{request, texture, bytes, 0, opaque});
 }
 
 void SpriteTextures::Drop(Source& source, std::vector<Entry>::iterator entry) {
@@ -220,12 +237,13 @@ SDL_Surface* FitToBox(SDL_Surface* surface, int w, int h) {
 }  // namespace
 
 SDL_Texture* SpriteTextures::Rasterize(const std::string& path, const Source& source,
-                                       const Request& request) {
+                                       const Request& request, bool& opaque) {
   SDL_Surface* surface = Surface(source, request);
   if (!surface) {
     Fail(path, IMG_GetError());
     return nullptr;
   }
+  opaque = FillOpaqueEdge(surface);
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
   SDL_FreeSurface(surface);
   if (!texture) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/backend/sdl/sprite_disk_cache.h"
+#include "engine/base/math.h"
 
 namespace engine::backend {
 
@@ -31,8 +32,9 @@ class SpriteTextures {
   SpriteTextures& operator=(const SpriteTextures&) = delete;
 
   // The sprite at `path` (under the sprites folder) rasterized to cover about w × h pixels;
-  // null when the SVG is missing or broken (logged once per path).
-  SDL_Texture* Get(const std::string& path, float w, float h);
+  // null when the SVG is missing or broken (logged once per path). `opaque`, when given, tells
+  // whether every pixel of the texture is.
+  SDL_Texture* Get(const std::string& path, float w, float h, bool* opaque = nullptr);
 
   std::size_t bytes() const { return bytes_; }
   std::size_t count() const { return count_; }
@@ -57,6 +59,7 @@ class SpriteTextures {
     SDL_Texture* texture = nullptr;
     std::size_t bytes = 0;
     std::uint64_t lastUse = 0;
+    bool opaque = false;
   };
   struct Source {
     std::string svg;
@@ -69,9 +72,11 @@ class SpriteTextures {
   bool LoadFolder(const std::string& folder);
   Source* LoadSource(const std::string& path, bool quiet);
   static Request Covering(const Source& source, float w, float h);
+  static Vec2 Sides(const Source& source, const Request& request);
   static Entry* Nearest(Source& source, const Request& wanted);
   Entry* Add(const std::string& path, Source& source, const Request& request);
-  SDL_Texture* Rasterize(const std::string& path, const Source& source, const Request& request);
+  SDL_Texture* Rasterize(const std::string& path, const Source& source, const Request& request,
+                         bool& opaque);
   SDL_Surface* Surface(const Source& source, const Request& request);
   void Drop(Source& source, std::vector<Entry>::iterator entry);
   void Fail(const std::string& path, const std::string& why);

@@ -212,7 +212,7 @@ void SdlRenderTarget::DrawText(const TextDraw& draw) {
   calls_.emplace_back(TextCall{block, {x, y}, draw.color, outline});
 }
 
-// The block stays as it was looked up: the text cache drops blocks only at the end of a frame.
+// The block stays as it was looked up: the text cache drops no block of this frame before End.
 void SdlRenderTarget::Make(const TextCall& text) {
   const TextBlock* block = text.block;
   const float x = text.at.x, y = text.at.y;

@@ -121,7 +121,7 @@ Vec2 SpriteTextures::Sides(const Source& source, const Request& r) {
   return {w, h};
 }
 
-// The smallest texture of the sprite that covers what is wanted, no more than half an octave
+// The smallest texture of the sprite that covers what is wanted, no more than two steps
 // larger and scaled alike on both sides (a button's art stretched to other proportions would
 // draw its rim thinner): the renderer's linear filter scales it down crisply.
 SpriteTextures::Entry* SpriteTextures::Nearest(Source& source, const Request& wanted) {
@@ -298,7 +298,11 @@ SpriteTextures::Request SpriteTextures::Covering(const Source& source, float w, 
 
 void SpriteTextures::Fail(const std::string& path, const std::string& why) {
   broken_.insert(path);
-  sources_.erase(path);
+  if (auto it = sources_.find(path); it != sources_.end()) {
+    // Sizes made before one failed go with it.
+    while (!it->second.textures.empty()) Drop(it->second, it->second.textures.begin());
+    sources_.erase(it);
+  }
   Log("render", "cannot load sprite " + dir_ + "/" + path + " (" + why + "), drawing a plain box");
 }
 

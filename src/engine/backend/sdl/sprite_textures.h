@@ -1,8 +1,8 @@
 // SVG sprites rasterized at the size they are drawn, cached per path and size bucket.
 //
 // Sizes snap to steps of about 9%, and a sprite drawn smaller than a texture it already has, by
-// up to a half step of an octave, is drawn from that texture: a scale animation rasterizes a
-// handful of textures and then none, whenever a size first shows. A sprite keeps a few textures
+// up to two steps, is drawn from that texture: a scale animation rasterizes a handful of
+// textures and then none, whenever a size first shows. A sprite keeps a few textures
 // in room reserved when its folder is first read, so a new size allocates nothing of ours; the
 // least recently drawn ones go once the cache passes its byte budget. With a disk cache folder,
 // each rasterization is kept there for the next start.
@@ -52,7 +52,7 @@ class SpriteTextures {
     int fitH;
     friend bool operator==(const Request&, const Request&) = default;
   };
-  // Enough for the sizes of a scale animation at half-octave steps.
+  // Enough for a scale animation over two octaves, a texture every two steps.
   static constexpr std::size_t kTexturesPerSprite = 8;
   struct Entry {
     Request request;

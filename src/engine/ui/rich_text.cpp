@@ -1,12 +1,16 @@
 #include "engine/ui/rich_text.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <iterator>
 
 namespace engine::ui {
 namespace {
 
 enum class TagKind { Bold, Color, Size };
+
+constexpr std::size_t kMaxDepth = 16;
 
 struct OpenTag {
   TagKind kind;
@@ -100,30 +104,46 @@ std::optional<Tag> ParseTag(std::string_view inside, float baseSize) {
   return std::nullopt;
 }
 
-// Collects text under the current style, starting a run whenever the style changes.
+// Collects text under the current style into `runs`, starting a run whenever the style
+// changes. The runs already in `runs` lend their storage, so parsing a changed text again
+// allocates only where it needs more room than before.
 class RunBuilder {
  public:
+  explicit RunBuilder(std::vector<TextRun>& runs) : runs_(runs) {}
+
   void Append(std::string_view text) {
     if (text.empty()) return;
     TextRun style = CurrentStyle();
-    if (runs_.empty() || !SameStyle(runs_.back(), style)) {
-      runs_.push_back(std::move(style));
+    if (used_ == 0 || !SameStyle(runs_[used_ - 1], style)) {
+      if (used_ == runs_.size()) runs_.emplace_back();
+      TextRun& run = runs_[used_++];
+      run.text.clear();
+      run.color = style.color;
+      run.sizeScale = style.sizeScale;
+      run.bold = style.bold;
     }
-    runs_.back().text.append(text);
+    runs_[used_ - 1].text.append(text);
   }
 
-  void Open(const OpenTag& tag) { open_.push_back(tag); }
-
-  // Closes the innermost open tag of the kind; false when none is open.
-  bool Close(TagKind kind) {
-    auto it = std::find_if(open_.rbegin(), open_.rend(),
-                           [&](const OpenTag& t) { return t.kind == kind; });
-    if (it == open_.rend()) return false;
-    open_.erase(std::next(it).base());
+  // False when the tags already open are as deep as they may nest.
+  bool Open(const OpenTag& tag) {
+    if (depth_ == open_.size()) return false;
+    open_[depth_++] = tag;
     return true;
   }
 
-  std::vector<TextRun> Take() { return std::move(runs_); }
+  // Closes the innermost open tag of the kind; false when none is open.
+  bool Close(TagKind kind) {
+    auto end = open_.begin() + static_cast<std::ptrdiff_t>(depth_);
+    auto it = std::find_if(std::make_reverse_iterator(end), open_.rend(),
+                           [&](const OpenTag& t) { return t.kind == kind; });
+    if (it == open_.rend()) return false;
+    std::move(it.base(), end, std::prev(it.base()));
+    --depth_;
+    return true;
+  }
+
+  void Finish() { runs_.resize(used_); }
 
  private:
   static bool SameStyle(const TextRun& a, const TextRun& b) {
@@ -132,30 +152,32 @@ class RunBuilder {
 
   TextRun CurrentStyle() const {
     TextRun style;
-    for (const OpenTag& tag : open_) {
-      switch (tag.kind) {
+    for (std::size_t i = 0; i < depth_; ++i) {
+      switch (open_[i].kind) {
         case TagKind::Bold:
           style.bold = true;
           break;
         case TagKind::Color:
-          style.color = tag.color;
+          style.color = open_[i].color;
           break;
         case TagKind::Size:
-          style.sizeScale = tag.sizeScale;
+          style.sizeScale = open_[i].sizeScale;
           break;
       }
     }
     return style;
   }
 
-  std::vector<OpenTag> open_;
-  std::vector<TextRun> runs_;
+  std::array<OpenTag, kMaxDepth> open_{};
+  std::size_t depth_ = 0;
+  std::vector<TextRun>& runs_;
+  std::size_t used_ = 0;
 };
 
 }  // namespace
 
-std::vector<TextRun> ParseRichText(std::string_view text, float baseSize) {
-  RunBuilder builder;
+void ParseRichText(std::string_view text, float baseSize, std::vector<TextRun>& runs) {
+  RunBuilder builder(runs);
   std::size_t pos = 0;
   while (pos < text.size()) {
     std::size_t lt = text.find('<', pos);
@@ -173,12 +195,18 @@ std::vector<TextRun> ParseRichText(std::string_view text, float baseSize) {
       continue;
     }
     std::optional<Tag> tag = ParseTag(text.substr(lt + 1, gt - lt - 1), baseSize);
-    bool understood = tag && (!tag->closing || builder.Close(tag->open.kind));
-    if (understood && !tag->closing) builder.Open(tag->open);
+    bool understood =
+        tag && (tag->closing ? builder.Close(tag->open.kind) : builder.Open(tag->open));
     if (!understood) builder.Append(text.substr(lt, gt - lt + 1));
     pos = gt + 1;
   }
-  return builder.Take();
+  builder.Finish();
+}
+
+std::vector<TextRun> ParseRichText(std::string_view text, float baseSize) {
+  std::vector<TextRun> runs;
+  ParseRichText(text, baseSize, runs);
+  return runs;
 }
 
 }  // namespace engine::ui

@@ -1,6 +1,7 @@
 // Splits label text with <b>, <color=..> and <size=..> tags into styled runs for a renderer.
-// Tags nest; a tag the parser does not understand, or a closing tag with nothing open to close,
-// stays in the text as written, so a typo shows on screen instead of vanishing.
+// Tags nest, up to 16 deep; a tag the parser does not understand, a closing tag with nothing
+// open to close, or a tag nested deeper stays in the text as written, so a typo shows on screen
+// instead of vanishing.
 #pragma once
 
 #include <optional>
@@ -25,5 +26,8 @@ struct TextRun {
 // <color> takes #rrggbb, #rrggbbaa or a basic colour name. Neighbouring runs of the same style
 // are merged and empty runs dropped.
 std::vector<TextRun> ParseRichText(std::string_view text, float baseSize);
+// The same into `runs`, whose runs lend their storage: a text parsed again each time it changes
+// allocates only when it needs more room than before.
+void ParseRichText(std::string_view text, float baseSize, std::vector<TextRun>& runs);
 
 }  // namespace engine::ui

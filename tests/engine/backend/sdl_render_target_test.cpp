@@ -216,15 +216,20 @@ TEST_F(SoftwareCanvas, ReportsAMissingSpriteOnceAndCarriesOn) {
 
 TEST_F(SoftwareCanvas, ScaleAnimationRasterizesAFewSizesOnly) {
   Sprite square{"test/square.svg", {100, 100}};
-  for (int size = 100; size <= 200; ++size) {
+  auto draw = [&](int size) {
     Frame([&](RenderTarget& target) {
       target.DrawSprite(
           {&square, {0, 0, static_cast<float>(size), static_cast<float>(size)}, 0, kRed});
     });
-  }
+  };
+  for (int size = 100; size <= 200; ++size) draw(size);
   // One octave at about 9% a step.
-  EXPECT_LE(target_->sprites().count(), 10u);
-  EXPECT_GE(target_->sprites().count(), 5u);
+  const std::size_t growing = target_->sprites().count();
+  EXPECT_LE(growing, 10u);
+  EXPECT_GE(growing, 5u);
+  // Shrinking again, and smaller than ever by half an octave, every size finds a larger texture.
+  for (int size = 200; size >= 71; --size) draw(size);
+  EXPECT_EQ(target_->sprites().count(), growing);
 }
 
 TEST_F(SoftwareCanvas, SquashAndStretchDrawTheTexturesOfTheUprightSizes) {
@@ -241,6 +246,49 @@ TEST_F(SoftwareCanvas, SquashAndStretchDrawTheTexturesOfTheUprightSizes) {
       draw(size * squash, size);
     }
     EXPECT_EQ(target_->sprites().count(), upright);
+  }
+}
+
+TEST_F(SoftwareCanvas, LeavesOutWhatAnOpaqueCoverOverTheWholeScreenHides) {
+  Sprite cover{"test/square.svg", {100, 100}};
+  Sprite under{"test/left_half.svg", {100, 100}};
+  const Rect whole{-0.5f, -0.5f, 201, 201};
+  const Rect clip{0, 0, 200, 200};
+  struct Case {
+    const char* name;
+    Rect dest;
+    float rotation;
+    float alpha;
+    bool clipped;
+    bool hides;
+  };
+  const Case cases[] = {
+      {"opaque over the whole screen", whole, 0, 1, false, true},
+      {"translucent", whole, 0, 0.99f, false, false},
+      {"a pixel short", {1, 0, 200, 200}, 0, 1, false, false},
+      {"turned", whole, 90, 1, false, false},
+      {"clipped", whole, 0, 1, true, false},
+  };
+  auto frame = [&](const Case& c, bool withUnder) {
+    const Pixels& shown = Frame([&](RenderTarget& target) {
+      if (withUnder) target.DrawSprite({&under, {20, 20, 60, 60}, 0, kRed});
+      if (c.clipped) target.SetClip(&clip);
+      target.DrawSprite({&cover, c.dest, c.rotation, {0, 0, 1, c.alpha}});
+      if (c.clipped) target.SetClip(nullptr);
+    });
+    const auto* bytes = static_cast<const Uint8*>(shown.surface()->pixels);
+    return std::vector<Uint8>(bytes, bytes + shown.surface()->pitch * shown.height());
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    target_ =
+        std::make_unique<SdlRenderTarget>(renderer_, kAssetsDir, SdlRenderTarget::Present::Never);
+    const std::vector<Uint8> alone = frame(c, false);
+    const std::vector<Uint8> covering = frame(c, true);
+    EXPECT_EQ(target_->sprites().count(), c.hides ? 1u : 2u) << "the art under it is rasterized";
+    if (c.hides) {
+      EXPECT_EQ(covering, alone) << "the same to the byte";
+    }
   }
 }
 

@@ -69,10 +69,20 @@ TEST(RichText, SplitsTaggedTextIntoStyledRuns) {
       {"a less-than before a tag", "1 <<b>2</b>", {Plain("1 <"), Bold("2")}},
       {"unterminated tag is text", "a <b", {Plain("a <b")}},
   };
+  // One list parsed into again and again, as a text cache does, ends as a fresh parse.
+  std::vector<TextRun> reused;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ExpectRunsEqual(ParseRichText(c.text, 36), c.expected);
+    ParseRichText(c.text, 36, reused);
+    ExpectRunsEqual(reused, c.expected);
   }
+}
+
+TEST(RichText, ATagNestedDeeperThanSixteenIsText) {
+  std::string deep;
+  for (int i = 0; i < 17; ++i) deep += "<b>";
+  ExpectRunsEqual(ParseRichText(deep + "x", 36), {Bold("<b>x")});
 }
 
 TEST(RichText, AbsoluteSizeWithoutBaseIsText) {

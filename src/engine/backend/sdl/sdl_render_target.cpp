@@ -65,17 +65,60 @@ Vec2 SdlRenderTarget::Size() const {
 void SdlRenderTarget::Begin(Color clear) {
   ++frame_;
   screen_ = Size();
-  SetClip(nullptr);
+  calls_.clear();
+  clipped_ = false;
+  ApplyClip(nullptr);
   SDL_SetRenderDrawColor(renderer_, clear.R8(), clear.G8(), clear.B8(), clear.A8());
   SDL_RenderClear(renderer_);
 }
 
 void SdlRenderTarget::End() {
+  const std::size_t first = FirstShown();
+  for (std::size_t i = 0; i < calls_.size(); ++i) {
+    const Call& call = calls_[i];
+    if (const auto* clip = std::get_if<ClipCall>(&call)) {
+      ApplyClip(clip->clip ? &*clip->clip : nullptr);
+    } else if (i < first) {
+      continue;
+    } else if (const auto* sprite = std::get_if<SpriteCall>(&call)) {
+      Make(sprite->draw);
+    } else {
+      Make(std::get<TextCall>(call));
+    }
+  }
+  calls_.clear();
   texts_.Evict(frame_);
   if (present_ == Present::OnEnd) SDL_RenderPresent(renderer_);
 }
 
+// The last draw that hides the whole target: nothing before it shows.
+std::size_t SdlRenderTarget::FirstShown() {
+  for (std::size_t i = calls_.size(); i-- > 0;) {
+    const auto* sprite = std::get_if<SpriteCall>(&calls_[i]);
+    if (sprite && HidesAll(*sprite)) return i;
+  }
+  return 0;
+}
+
+// Opaque over every pixel: upright, whole, unclipped, fully opaque in colour and in art (a box
+// drawn plain when it has no art). Blending such pixels leaves nothing of what was under them.
+bool SdlRenderTarget::HidesAll(const SpriteCall& call) {
+  const SpriteDraw& draw = call.draw;
+  const Rect& d = draw.dest;
+  if (call.clipped || draw.rotation != 0 || FillAmount(draw) < 1 || draw.color.A8() != 255 ||
+      d.x > 0 || d.y > 0 || d.x + d.w < screen_.x || d.y + d.h < screen_.y)
+    return false;
+  if (!draw.sprite || draw.sprite->empty()) return true;
+  bool opaque = false;
+  return !sprites_.Get(draw.sprite->path, d.w, d.h, &opaque) || opaque;
+}
+
 void SdlRenderTarget::SetClip(const Rect* clip) {
+  clipped_ = clip != nullptr;
+  calls_.emplace_back(ClipCall{clip ? std::optional<Rect>(*clip) : std::nullopt});
+}
+
+void SdlRenderTarget::ApplyClip(const Rect* clip) {
   if (!clip) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     return;
@@ -107,6 +150,10 @@ SDL_Texture* SdlRenderTarget::WhitePixel() {
 void SdlRenderTarget::DrawSprite(const SpriteDraw& draw) {
   if (!(draw.dest.w > 0 && draw.dest.h > 0) || draw.color.a <= 0) return;
   if (OffScreen(draw.dest, screen_)) return;
+  calls_.emplace_back(SpriteCall{draw, clipped_});
+}
+
+void SdlRenderTarget::Make(const SpriteDraw& draw) {
   SDL_Texture* texture = nullptr;
   if (draw.sprite && !draw.sprite->empty()) {
     texture = sprites_.Get(draw.sprite->path, draw.dest.w, draw.dest.h);
@@ -162,17 +209,24 @@ void SdlRenderTarget::DrawText(const TextDraw& draw) {
   if (!TextOnScreen(*block, {x, y}, screen_)) return;
   Color outline = draw.outlineColor;
   outline.a *= draw.color.a;
+  calls_.emplace_back(TextCall{block, {x, y}, draw.color, outline});
+}
+
+// The block stays as it was looked up: the text cache drops no block of this frame before End.
+void SdlRenderTarget::Make(const TextCall& text) {
+  const TextBlock* block = text.block;
+  const float x = text.at.x, y = text.at.y;
   for (const TextPiece& piece : block->pieces) {
     if (!piece.outline) continue;
     SDL_FRect at =
         TextureAt(piece.outline, x + piece.at.x - block->outline, y + piece.at.y - block->outline);
-    Tint(piece.outline, outline);
+    Tint(piece.outline, text.outline);
     SDL_RenderCopyF(renderer_, piece.outline, nullptr, &at);
   }
   for (const TextPiece& piece : block->pieces) {
-    Color face = draw.color;
+    Color face = text.face;
     if (piece.color)
-      face = {piece.color->r, piece.color->g, piece.color->b, piece.color->a * draw.color.a};
+      face = {piece.color->r, piece.color->g, piece.color->b, piece.color->a * text.face.a};
     SDL_FRect at{x + piece.at.x, y + piece.at.y, piece.at.w, piece.at.h};
     Tint(piece.face, face);
     SDL_RenderCopyF(renderer_, piece.face, nullptr, &at);

@@ -1,11 +1,18 @@
 // The engine's render target over an SDL renderer: the window's, or a software renderer on a
 // surface for screenshots. Sprites and texts are cached per renderer.
+//
+// A frame's draws are kept until End and then made, leaving out every draw that an opaque sprite
+// or box over the whole target, later in the frame, hides: a menu's background over the play
+// field costs the play field nothing. Texts under it are still looked up, so they stay cached.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "engine/backend/sdl/sprite_textures.h"
 #include "engine/backend/sdl/text_textures.h"
@@ -36,6 +43,26 @@ class SdlRenderTarget : public RenderTarget {
   const TextTextures& texts() const { return texts_; }
 
  private:
+  struct SpriteCall {
+    SpriteDraw draw;
+    bool clipped;
+  };
+  struct TextCall {
+    const TextBlock* block;
+    Vec2 at;
+    Color face;
+    Color outline;
+  };
+  struct ClipCall {
+    std::optional<Rect> clip;
+  };
+  using Call = std::variant<SpriteCall, TextCall, ClipCall>;
+
+  std::size_t FirstShown();
+  bool HidesAll(const SpriteCall& call);
+  void Make(const SpriteDraw& draw);
+  void Make(const TextCall& text);
+  void ApplyClip(const Rect* clip);
   void DrawTexture(SDL_Texture* texture, const SpriteDraw& draw);
   void FillBox(const SpriteDraw& draw);
   SDL_Texture* WhitePixel();
@@ -46,7 +73,9 @@ class SdlRenderTarget : public RenderTarget {
   TextTextures texts_;
   SDL_Texture* white_ = nullptr;
   std::uint64_t frame_ = 0;
-  Vec2 screen_;  // the output size, read once a frame
+  Vec2 screen_;              // the output size, read once a frame
+  std::vector<Call> calls_;  // this frame's, kept from frame to frame for their storage
+  bool clipped_ = false;     // a clip is set at this point of the frame
 };
 
 }  // namespace engine::backend

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string_view>
 #include <utility>
 
+#include "engine/backend/sdl/opaque_edge.h"
 #include "engine/core/log.h"
 
 namespace engine::backend {
@@ -19,13 +21,13 @@ constexpr float kStepsPerOctave = 8;
 // An overshoot below this is kept as it came: squash-and-stretch animations stay within it, so
 // they draw the texture of the upright size instead of rasterizing one per squash.
 constexpr float kSlack = 1.75f;
+// How much larger than asked a texture may be and still be drawn: two steps, which the linear
+// filter scales down without losing a thin line.
+constexpr float kReuse = 1.19f;
+// How much the two sides' scales may differ when a texture is drawn for another request.
+constexpr float kAlike = 1.03f;
 float DeclaredAspect(std::string_view root);
 }  // namespace
-
-std::size_t SpriteTextures::Request::Hash() const {
-  std::size_t sides = static_cast<std::size_t>(askW) * 4099 + static_cast<std::size_t>(askH);
-  return Mix(sides, static_cast<std::size_t>(fitW) * 4099 + static_cast<std::size_t>(fitH));
-}
 
 SpriteTextures::SpriteTextures(SDL_Renderer* renderer, std::string spritesDir,
                                std::string diskCacheDir, std::size_t budgetBytes)
@@ -35,7 +37,8 @@ SpriteTextures::SpriteTextures(SDL_Renderer* renderer, std::string spritesDir,
       budget_(budgetBytes) {}
 
 SpriteTextures::~SpriteTextures() {
-  for (auto& [key, entry] : entries_) SDL_DestroyTexture(entry.texture);
+  for (auto& [path, source] : sources_)
+    for (Entry& entry : source.textures) SDL_DestroyTexture(entry.texture);
 }
 
 int SpriteTextures::Bucket(float pixels) {
@@ -46,44 +49,121 @@ int SpriteTextures::Bucket(float pixels) {
   return std::clamp(std::max(snapped, static_cast<int>(std::ceil(pixels))), 1, kMaxSide);
 }
 
-SDL_Texture* SpriteTextures::Get(const std::string& path, float w, float h) {
+SDL_Texture* SpriteTextures::Get(const std::string& path, float w, float h, bool* opaque) {
   if (broken_.contains(path)) return nullptr;
-  const Source* source = LoadSource(path);
+  Source* source = FindSource(path);
   if (!source) return nullptr;
-  const Key::View key{path, Covering(*source, w, h)};
-  auto it = entries_.find(key);
-  if (it == entries_.end()) {
-    SDL_Texture* texture = Rasterize(path, *source, key.fields);
-    if (!texture) return nullptr;
-    int tw = 0, th = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-    Entry entry{texture, static_cast<std::size_t>(tw) * static_cast<std::size_t>(th) * 4, 0};
-    bytes_ += entry.bytes;
-    it = entries_.emplace(Key::Owned(key), entry).first;
-  }
-  it->second.lastUse = ++uses_;
-  SDL_Texture* texture = it->second.texture;
+  const Request wanted = Covering(*source, w, h);
+  Entry* entry = Nearest(*source, wanted);
+  if (!entry) entry = Add(path, *source, wanted);
+  if (!entry) return nullptr;
+  entry->lastUse = ++uses_;
+  if (opaque) *opaque = entry->opaque;
+  SDL_Texture* texture = entry->texture;
   EvictOverBudget();
   return texture;
 }
 
-const SpriteTextures::Source* SpriteTextures::LoadSource(const std::string& path) {
+// The first sprite asked for from a folder reads the whole folder, so the sprites a scene
+// shows later (a pooled object's other looks, an effect's first showing) find their source ready
+// and a new size of them allocates nothing.
+SpriteTextures::Source* SpriteTextures::FindSource(const std::string& path) {
   if (auto it = sources_.find(path); it != sources_.end()) return &it->second;
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
+  if (foldersRead_.insert(folder).second && LoadFolder(folder)) {
+    if (auto it = sources_.find(path); it != sources_.end()) return &it->second;
+  }
+  return LoadSource(path, false);
+}
+
+bool SpriteTextures::LoadFolder(const std::string& folder) {
+  std::error_code error;
+  std::filesystem::directory_iterator files(folder.empty() ? dir_ : dir_ + "/" + folder, error);
+  if (error) return false;
+  for (const auto& file : files) {
+    if (file.path().extension() != ".svg") continue;
+    std::string path = file.path().filename().string();
+    if (!folder.empty()) path = folder + "/" + path;
+    if (!sources_.contains(path)) LoadSource(path, true);
+  }
+  return true;
+}
+
+// `quiet`: a file that cannot be used is left for when it is asked for by name.
+SpriteTextures::Source* SpriteTextures::LoadSource(const std::string& path, bool quiet) {
   std::ifstream in(dir_ + "/" + path, std::ios::binary);
   if (!in) {
-    Fail(path, "file not found");
+    if (!quiet) Fail(path, "file not found");
     return nullptr;
   }
   std::string svg{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   // Checked here because the loader leaks what it parsed from a file that is not an SVG.
   std::size_t root = svg.find("<svg");
   if (root == std::string::npos) {
-    Fail(path, "not an SVG file");
+    if (!quiet) Fail(path, "not an SVG file");
     return nullptr;
   }
   float aspect = DeclaredAspect(std::string_view(svg).substr(root, svg.find('>', root) - root));
   std::uint64_t hash = SpriteDiskCache::ContentHash(svg);
-  return &sources_.emplace(path, Source{std::move(svg), aspect, hash}).first->second;
+  Source& source = sources_.emplace(path, Source{std::move(svg), aspect, hash, {}}).first->second;
+  source.textures.reserve(kTexturesPerSprite);
+  return &source;
+}
+
+// The sides of the texture a request makes, before the rasterizer rounds them.
+Vec2 SpriteTextures::Sides(const Source& source, const Request& r) {
+  const float askW = static_cast<float>(r.askW), askH = static_cast<float>(r.askH);
+  float w = r.askW ? askW : askH * source.aspect;
+  float h = r.askH ? askH : (source.aspect > 0 ? askW / source.aspect : 0);
+  if (r.fitW) w = static_cast<float>(r.fitW);
+  if (r.fitH) h = static_cast<float>(r.fitH);
+  return {w, h};
+}
+
+// The smallest texture of the sprite that covers what is wanted, no more than two steps
+// larger and scaled alike on both sides (a button's art stretched to other proportions would
+// draw its rim thinner): the renderer's linear filter scales it down crisply.
+SpriteTextures::Entry* SpriteTextures::Nearest(Source& source, const Request& wanted) {
+  const Vec2 want = Sides(source, wanted);
+  if (!(want.x > 0 && want.y > 0)) return nullptr;
+  Entry* best = nullptr;
+  float bestScale = 0;
+  for (Entry& entry : source.textures) {
+    const Vec2 have = Sides(source, entry.request);
+    const float sx = have.x / want.x, sy = have.y / want.y;
+    const bool covers = sx >= 1 && sy >= 1 && std::max(sx, sy) <= kReuse;
+    if (covers && std::max(sx, sy) <= std::min(sx, sy) * kAlike && (!best || sx < bestScale)) {
+      best = &entry;
+      bestScale = sx;
+    }
+  }
+  return best;
+}
+
+SpriteTextures::Entry* SpriteTextures::Add(const std::string& path, Source& source,
+                                           const Request& request) {
+  if (source.textures.size() >= kTexturesPerSprite) {
+    Drop(source,
+         std::min_element(source.textures.begin(), source.textures.end(),
+                          [](const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; }));
+  }
+  bool opaque = false;
+  SDL_Texture* texture = Rasterize(path, source, request, opaque);
+  if (!texture) return nullptr;
+  int tw = 0, th = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  const std::size_t bytes = static_cast<std::size_t>(tw) * static_cast<std::size_t>(th) * 4;
+  bytes_ += bytes;
+  ++count_;
+  return &source.textures.emplace_back(Entry{request, texture, bytes, 0, opaque});
+}
+
+void SpriteTextures::Drop(Source& source, std::vector<Entry>::iterator entry) {
+  bytes_ -= entry->bytes;
+  --count_;
+  SDL_DestroyTexture(entry->texture);
+  source.textures.erase(entry);
 }
 
 namespace {
@@ -157,12 +237,13 @@ SDL_Surface* FitToBox(SDL_Surface* surface, int w, int h) {
 }  // namespace
 
 SDL_Texture* SpriteTextures::Rasterize(const std::string& path, const Source& source,
-                                       const Request& request) {
+                                       const Request& request, bool& opaque) {
   SDL_Surface* surface = Surface(source, request);
   if (!surface) {
     Fail(path, IMG_GetError());
     return nullptr;
   }
+  opaque = FillOpaqueEdge(surface);
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
   SDL_FreeSurface(surface);
   if (!texture) {
@@ -217,19 +298,28 @@ SpriteTextures::Request SpriteTextures::Covering(const Source& source, float w, 
 
 void SpriteTextures::Fail(const std::string& path, const std::string& why) {
   broken_.insert(path);
-  sources_.erase(path);
+  if (auto it = sources_.find(path); it != sources_.end()) {
+    // Sizes made before one failed go with it.
+    while (!it->second.textures.empty()) Drop(it->second, it->second.textures.begin());
+    sources_.erase(it);
+  }
   Log("render", "cannot load sprite " + dir_ + "/" + path + " (" + why + "), drawing a plain box");
 }
 
 void SpriteTextures::EvictOverBudget() {
   // The entry just drawn is the most recent, so it survives even when it alone is over budget.
-  while (bytes_ > budget_ && entries_.size() > 1) {
-    auto oldest = std::min_element(
-        entries_.begin(), entries_.end(),
-        [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
-    bytes_ -= oldest->second.bytes;
-    SDL_DestroyTexture(oldest->second.texture);
-    entries_.erase(oldest);
+  while (bytes_ > budget_ && count_ > 1) {
+    Source* holder = nullptr;
+    std::vector<Entry>::iterator oldest;
+    for (auto& [path, source] : sources_) {
+      for (auto it = source.textures.begin(); it != source.textures.end(); ++it) {
+        if (!holder || it->lastUse < oldest->lastUse) {
+          holder = &source;
+          oldest = it;
+        }
+      }
+    }
+    Drop(*holder, oldest);
   }
 }
 

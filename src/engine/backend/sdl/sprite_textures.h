@@ -1,8 +1,11 @@
 // SVG sprites rasterized at the size they are drawn, cached per path and size bucket.
 //
-// Sizes snap to steps of about 9%, so a resize or a scale animation rasterizes a handful of
-// textures instead of one a frame; the least recently drawn ones go once the cache passes its
-// byte budget. With a disk cache folder, each rasterization is kept there for the next start.
+// Sizes snap to steps of about 9%, and a sprite drawn smaller than a texture it already has, by
+// up to two steps, is drawn from that texture: a scale animation rasterizes a handful of
+// textures and then none, whenever a size first shows. A sprite keeps a few textures
+// in room reserved when its folder is first read, so a new size allocates nothing of ours; the
+// least recently drawn ones go once the cache passes its byte budget. With a disk cache folder,
+// each rasterization is kept there for the next start.
 #pragma once
 
 #include <SDL.h>
@@ -12,9 +15,10 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/backend/sdl/sprite_disk_cache.h"
-#include "engine/backend/sdl/string_key.h"
+#include "engine/base/math.h"
 
 namespace engine::backend {
 
@@ -28,11 +32,12 @@ class SpriteTextures {
   SpriteTextures& operator=(const SpriteTextures&) = delete;
 
   // The sprite at `path` (under the sprites folder) rasterized to cover about w × h pixels;
-  // null when the SVG is missing or broken (logged once per path).
-  SDL_Texture* Get(const std::string& path, float w, float h);
+  // null when the SVG is missing or broken (logged once per path). `opaque`, when given, tells
+  // whether every pixel of the texture is.
+  SDL_Texture* Get(const std::string& path, float w, float h, bool* opaque = nullptr);
 
   std::size_t bytes() const { return bytes_; }
-  std::size_t count() const { return entries_.size(); }
+  std::size_t count() const { return count_; }
 
   // The bucket a pixel length snaps to: never smaller than the length, at most 2048.
   static int Bucket(float pixels);
@@ -45,25 +50,35 @@ class SpriteTextures {
     int askH;
     int fitW;
     int fitH;
-    std::size_t Hash() const;
     friend bool operator==(const Request&, const Request&) = default;
   };
-  using Key = StringKey<Request>;
+  // Enough for a scale animation over two octaves, a texture every two steps.
+  static constexpr std::size_t kTexturesPerSprite = 8;
   struct Entry {
+    Request request;
     SDL_Texture* texture = nullptr;
     std::size_t bytes = 0;
     std::uint64_t lastUse = 0;
+    bool opaque = false;
   };
   struct Source {
     std::string svg;
     float aspect = 0;  // width / height as the file declares it; 0 when it does not
     std::uint64_t hash = 0;
+    std::vector<Entry> textures;  // at most kTexturesPerSprite, reserved on loading
   };
 
-  const Source* LoadSource(const std::string& path);
+  Source* FindSource(const std::string& path);
+  bool LoadFolder(const std::string& folder);
+  Source* LoadSource(const std::string& path, bool quiet);
   static Request Covering(const Source& source, float w, float h);
-  SDL_Texture* Rasterize(const std::string& path, const Source& source, const Request& request);
+  static Vec2 Sides(const Source& source, const Request& request);
+  static Entry* Nearest(Source& source, const Request& wanted);
+  Entry* Add(const std::string& path, Source& source, const Request& request);
+  SDL_Texture* Rasterize(const std::string& path, const Source& source, const Request& request,
+                         bool& opaque);
   SDL_Surface* Surface(const Source& source, const Request& request);
+  void Drop(Source& source, std::vector<Entry>::iterator entry);
   void Fail(const std::string& path, const std::string& why);
   void EvictOverBudget();
 
@@ -72,9 +87,10 @@ class SpriteTextures {
   SpriteDiskCache disk_;
   std::size_t budget_;
   std::size_t bytes_ = 0;
+  std::size_t count_ = 0;
   std::uint64_t uses_ = 0;
-  Key::Map<Entry> entries_;
   std::unordered_map<std::string, Source> sources_;
+  std::unordered_set<std::string> foldersRead_;
   std::unordered_set<std::string> broken_;
 };
 

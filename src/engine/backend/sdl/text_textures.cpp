@@ -155,6 +155,8 @@ std::size_t TextTextures::FontKeyHash::operator()(const FontKey& k) const {
 
 TextTextures::TextTextures(SDL_Renderer* renderer, std::string fontPath)
     : renderer_(renderer), fontPath_(std::move(fontPath)), scratch_(std::make_unique<Scratch>()) {
+  // Room for as many spare entries as the bound allows, so sparing one never grows the list.
+  spare_.reserve(kMaxBlocks);
   ttfStarted_ = TTF_Init() == 0;
   if (!ttfStarted_) {
     Log("render", std::string("cannot start the font renderer: ") + TTF_GetError());
@@ -266,7 +268,7 @@ void TextTextures::Build(std::string_view text, const Layout& layout, TextBlock&
   if (layout.rich) {
     float unitsPerPixel =
         layout.unitMilli > 0 ? 1000.0f / static_cast<float>(layout.unitMilli) : 1.0f;
-    parsed = ui::ParseRichText(text, static_cast<float>(layout.fontPx) * unitsPerPixel);
+    ui::ParseRichText(text, static_cast<float>(layout.fontPx) * unitsPerPixel, parsed);
   } else {
     parsed.resize(1);
     parsed[0].text.assign(text);

@@ -132,8 +132,7 @@ std::string Encode(const Settings& settings) {
 
 Status Save(const std::filesystem::path& path, const Settings& settings) {
   const std::string text = Encode(settings);
-  return StatusOf(
-      engine::ReplaceFile(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}));
+  return StatusOf(engine::ReplaceFile(path, engine::BytesOf(text)));
 }
 
 }  // namespace persistence::settings_file

@@ -1,7 +1,5 @@
 #include "persistence/settings_writer.h"
 
-#include <cstdint>
-#include <span>
 #include <string>
 #include <utility>
 
@@ -21,7 +19,7 @@ Status Writer::Save(const Settings& settings) {
   if (settings.others != others_) MakeDocument(settings);
   PutKnownKeys(document_, settings);
   const std::string& text = text_.Write(document_, 2);
-  return StatusOf(file_.Replace({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}));
+  return StatusOf(file_.Replace(engine::BytesOf(text)));
 }
 
 }  // namespace persistence::settings_file

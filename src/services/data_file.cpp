@@ -1,6 +1,5 @@
 #include "services/data_file.h"
 
-#include <cstdint>
 #include <fstream>
 #include <sstream>
 
@@ -20,8 +19,7 @@ std::optional<std::string> Read(const std::string& path) {
 
 bool Write(const std::string& path, const std::string& text, bool ownerOnly, const char* tag) {
   const std::string failure =
-      engine::ReplaceFile(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()},
-                          {.previous = {}, .ownerOnly = ownerOnly});
+      engine::ReplaceFile(path, engine::BytesOf(text), {.previous = {}, .ownerOnly = ownerOnly});
   if (!failure.empty()) engine::Log(tag, failure);
   return failure.empty();
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -18,6 +19,11 @@ struct FileOptions {
   // credentials. Otherwise the mode the process's umask leaves of 0666.
   bool ownerOnly = false;
 };
+
+// The bytes of a text, for writing it as a file.
+inline std::span<const std::uint8_t> BytesOf(std::string_view text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
 
 // Replaces the file at `path` again and again; the file names are worked out once, so a
 // replacement allocates nothing.

@@ -78,7 +78,68 @@ void DrawPlayFrame(benchmark::State& state) {
   MeasureFrames(state, run.scene, [&] { run.Frame(); });
 }
 
+// A window's renderer as the game has it, batching its calls until the frame is flushed, but
+// in SDL's offscreen video driver and its software renderer: no display is needed.
+class BatchingScreen {
+ public:
+  explicit BatchingScreen(engine::Vec2 size) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+    window_ = SDL_CreateWindow("bench", 0, 0, static_cast<int>(size.x), static_cast<int>(size.y),
+                               SDL_WINDOW_HIDDEN);
+    if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer_) {
+      target_ = std::make_unique<engine::backend::SdlRenderTarget>(
+          renderer_, FROSTING_ASSETS_DIR, engine::backend::SdlRenderTarget::Present::Never);
+    }
+  }
+  ~BatchingScreen() {
+    target_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  BatchingScreen(const BatchingScreen&) = delete;
+  BatchingScreen& operator=(const BatchingScreen&) = delete;
+
+  engine::RenderTarget* target() { return target_.get(); }
+  void Flush() { SDL_RenderFlush(renderer_); }
+
+ private:
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<engine::backend::SdlRenderTarget> target_;
+};
+
+// What a menu frame costs the game's own thread: the Tick with its walk, its lookups and the
+// calls it queues for SDL, without the rasterization, which is paused out of the timing. In a
+// window this is the part of the frame that the bare replay of the same calls does not do.
+void MenuFrameOwnWork(benchmark::State& state) {
+  bench::ScratchFolder dir("frostingline-draw-bench");
+  bench::BuiltGame game(dir.path);
+  BatchingScreen screen(game.scene.application().screenSize);
+  if (!screen.target()) {
+    state.SkipWithError(SDL_GetError());
+    return;
+  }
+  game.scene.SetRenderTarget(screen.target());
+  for (int i = 0; i < kWarmUpFrames; ++i) {
+    game.scene.Tick(bench::kStep);
+    screen.Flush();
+  }
+  for (auto _ : state) {
+    game.scene.Tick(bench::kStep);
+    state.PauseTiming();
+    screen.Flush();
+    state.ResumeTiming();
+  }
+  game.scene.SetRenderTarget(nullptr);
+}
+
 BENCHMARK(DrawMenuFrame)->Unit(benchmark::kMicrosecond);
+// A fixed count: the paused rasterization would otherwise stretch a run to minutes.
+BENCHMARK(MenuFrameOwnWork)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 BENCHMARK(DrawPlayFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -2,7 +2,12 @@
 # The windowed frame against its floor: the game on its menu and the bare SDL program replaying
 # the frames captured from it, both in a window under Xvfb on SDL's OpenGL renderer (Mesa's
 # llvmpipe), without vsync and without pacing, timed and allocation-counted by the same probe.
-# Runs the two in turn and prints the medians, the time ratio and the allocations of ours.
+# Runs the two in turn, RUNS pairs back to back, and prints the medians, the time ratio and the
+# allocations of ours. The ratio is the median of each pair's own ratio: the two runs of a pair
+# share the machine's load of the moment, which on a shared machine moves the frame time of both
+# by more than the difference being measured. The part of the frame before its present (the
+# program's own work and its calls; the present then waits for the driver) is shown too: the
+# game's share beyond the floor's is there.
 #
 #   bench/frame_ratio.sh BUILD_DIR [RUNS] [FRAMES]
 #
@@ -50,25 +55,35 @@ FROSTING_PROBE_CAPTURE=$work/capture.bin FROSTING_PROBE_FRAMES=120 run_game $((s
 
 : >"$work/game.txt"
 : >"$work/floor.txt"
+# Every other pair runs the floor first, so neither program always follows the other.
 for ((i = 0; i < runs; ++i)); do
+  if ((i % 2)); then run_replay $((skip + frames)) >>"$work/floor.txt"; fi
   run_game $((skip + frames)) >>"$work/game.txt"
-  run_replay $((skip + frames)) >>"$work/floor.txt"
+  if ((i % 2 == 0)); then run_replay $((skip + frames)) >>"$work/floor.txt"; fi
 done
 
-# The median over runs of each run's median frame time and mean allocations per frame.
-median_of() {
-  awk -v field="$2" '{ for (i = 1; i < NF; ++i) if ($i == field) print $(i + 1) }' "$1" |
-    sort -g | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)] }'
-}
+# Each run's value of a field, in run order; the median of a column of numbers.
+field_of() { awk -v field="$2" '{ for (i = 1; i < NF; ++i) if ($i == field) print $(i + 1) }' "$1"; }
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)] }'; }
+median_of() { field_of "$1" "$2" | median; }
+
 game_ms=$(median_of "$work/game.txt" median_ms)
 floor_ms=$(median_of "$work/floor.txt" median_ms)
+game_calls=$(median_of "$work/game.txt" median_calls_ms)
+floor_calls=$(median_of "$work/floor.txt" median_calls_ms)
+pair_ratios=$(paste <(field_of "$work/game.txt" median_ms) <(field_of "$work/floor.txt" median_ms) |
+  awk '{ print $1 / $2 }' | sort -g)
+ratio=$(median <<<"$pair_ratios")
+spread=$(awk 'NR == 1 { lo = $1 } { hi = $1 } END { printf "%.3f to %.3f", lo, hi }' <<<"$pair_ratios")
 game_allocs=$(median_of "$work/game.txt" mean_allocs)
 floor_allocs=$(median_of "$work/floor.txt" mean_allocs)
 [[ -n $game_ms && -n $floor_ms ]] || { echo "frame_ratio: a program reported nothing" >&2; exit 1; }
 awk -v g="$game_ms" -v f="$floor_ms" -v ga="$game_allocs" -v fa="$floor_allocs" -v n="$runs" \
-  -v fr="$frames" 'BEGIN {
-    printf "windowed frame, OpenGL, uncapped (%d runs of %d frames each, medians)\n", n, fr
-    printf "  game   %.3f ms  %.1f allocations a frame\n", g, ga
-    printf "  floor  %.3f ms  %.1f allocations a frame (SDL and the driver alone)\n", f, fa
-    printf "  ratio  %.3f\n  allocations of ours a frame  %+.1f\n", g / f, ga - fa
+  -v fr="$frames" -v r="$ratio" -v spread="$spread" -v gc="$game_calls" -v fc="$floor_calls" 'BEGIN {
+    printf "windowed frame, OpenGL, uncapped (%d pairs of runs of %d frames each, medians)\n", n, fr
+    printf "  game   %.3f ms  %.1f allocations a frame  %.3f ms before the present\n", g, ga, gc
+    printf "  floor  %.3f ms  %.1f allocations a frame  %.3f ms before the present", f, fa, fc
+    printf " (SDL and the driver alone)\n"
+    printf "  ratio  %.3f (pairs %s; of the medians %.3f)\n", r, spread, g / f
+    printf "  allocations of ours a frame  %+.1f\n", ga - fa
   }'

@@ -1,6 +1,8 @@
 // Loaded into a windowed program with LD_PRELOAD: times every frame (present to present) and
 // counts the heap allocations of the whole process between presents (SDL, the GL driver and its
-// threads included), and prints both at exit. With FROSTING_PROBE_CAPTURE it also writes the
+// threads included), and prints both at exit, with the part of each frame spent before its present
+// (the program's own work and the calls it makes; the present then waits for the driver to draw
+// them). With FROSTING_PROBE_CAPTURE it also writes the
 // textures the program makes and destroys, at the point it does, and every draw call of some
 // frames to a file the floor program replays, so both draw the very same frames.
 //
@@ -38,6 +40,7 @@ std::atomic<std::uint64_t> allocations{0};
 
 // Fixed arrays: the probe itself allocates nothing per frame.
 std::array<double, kMaxFrames> frameMs;
+std::array<double, kMaxFrames> callsMs;  // from the last present's return to this present
 std::array<std::uint64_t, kMaxFrames> frameAllocations;
 std::size_t frames = 0;
 double lastPresent = 0;
@@ -164,17 +167,19 @@ void Report() {
   // The first interval after the skipped frames starts at a skipped present: it counts.
   std::size_t n = frames - skip;
   double* ms = frameMs.data() + skip;
+  double* calls = callsMs.data() + skip;
   std::uint64_t* allocs = frameAllocations.data() + skip;
   double total = 0, totalAllocs = 0;
   for (std::size_t i = 0; i < n; ++i) total += ms[i], totalAllocs += static_cast<double>(allocs[i]);
   std::nth_element(ms, ms + n / 2, ms + n);
+  std::nth_element(calls, calls + n / 2, calls + n);
   std::nth_element(allocs, allocs + n / 2, allocs + n);
   std::fprintf(stderr,
                "probe: frames %zu median_ms %.4f mean_ms %.4f median_allocs %llu mean_allocs "
-               "%.2f\n",
+               "%.2f median_calls_ms %.4f\n",
                n, ms[n / 2], total / static_cast<double>(n),
-               static_cast<unsigned long long>(allocs[n / 2]),
-               totalAllocs / static_cast<double>(n));
+               static_cast<unsigned long long>(allocs[n / 2]), totalAllocs / static_cast<double>(n),
+               calls[n / 2]);
 }
 
 struct ReportAtExit {
@@ -217,11 +222,13 @@ void SDL_Delay(Uint32 ms) {
 void SDL_RenderPresent(SDL_Renderer* renderer) {
   static auto* real = Real<void(SDL_Renderer*)>("SDL_RenderPresent");
   if (TheCapture().drawing()) TheCapture().Put(Draw(capture::Op::Present));
+  const double called = NowMs();
   real(renderer);
   double now = NowMs();
   std::uint64_t count = allocations.load(std::memory_order_relaxed);
   if (frames > 0 && frames <= kMaxFrames) {
     frameMs[frames - 1] = now - lastPresent;
+    callsMs[frames - 1] = called - lastPresent;
     frameAllocations[frames - 1] = count - lastAllocations;
   }
   ++frames;

@@ -16,6 +16,7 @@ GameObject::~GameObject() = default;
 
 void GameObject::Register(Component& c) {
   c.owner_ = this;
+  scene_.TreeChanged();
   c.OnAttach();
   if (auto* b = dynamic_cast<Behaviour*>(&c)) scene_.AddBehaviour(*b);
 }
@@ -39,6 +40,7 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive) {
   bool now = parentActive && activeSelf_;
   if (now != activeInHierarchy_) {
     activeInHierarchy_ = now;
+    scene_.TreeChanged();
     for (const auto& c : components_) c->OnActiveInHierarchyChanged(now);
     scene_.OnActiveChanged(*this, now);
   }

@@ -56,6 +56,7 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name), nextObjectId++));
   GameObject& object = *objects_.back();
   byId_[object.id()] = &object;
+  TreeChanged();
   if (parent) {
     object.transform().SetParent(&parent->transform());
     object.activeInHierarchy_ = parent->activeInHierarchy();
@@ -188,6 +189,7 @@ void Scene::DestroyPending() {
   for (GameObject* object : doomed) {
     if (object->activeInHierarchy()) {
       object->activeInHierarchy_ = false;
+      TreeChanged();
       OnActiveChanged(*object, false);
     }
     for (auto& c : object->components_) {

@@ -46,6 +46,10 @@ class Scene {
   // Changes at every destruction, and no two scenes (also one made where another was) share one:
   // while it stays the same, every object seen alive in this scene still is, without IsAlive.
   std::uint64_t destructionStamp() const { return destructionStamp_; }
+  // Changes whenever the object tree does: an object made, destroyed or moved to another parent,
+  // switched on or off in the hierarchy, or given a component. Caches of the tree's shape (the
+  // widget walk's order) are kept while it stays the same.
+  std::uint64_t treeStamp() const { return treeStamp_; }
 
   // One frame (run by engine/frame, above the systems it calls), in this order:
   //   1. input snapshot, then the pointer on the UI: button presses, list drags and the wheel
@@ -97,6 +101,8 @@ class Scene {
 
  private:
   friend class GameObject;
+  friend class Transform;
+  void TreeChanged() { ++treeStamp_; }
   struct RegistryBase {
     virtual ~RegistryBase() = default;
   };
@@ -141,6 +147,7 @@ class Scene {
   std::uint64_t awakenings_ = 0;
   std::vector<GameObject*> toDestroy_;
   std::uint64_t destructionStamp_;
+  std::uint64_t treeStamp_ = 1;
   std::vector<std::unique_ptr<RegistryBase>> registries_;
   std::vector<std::unique_ptr<RegistryBase>> services_;
   std::uint64_t nextId_ = 1;

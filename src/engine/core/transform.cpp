@@ -4,6 +4,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+
 namespace engine {
 namespace {
 Vec2 Rotate(Vec2 v, float degrees) {
@@ -50,6 +53,7 @@ void Transform::SetParent(Transform* parent) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  gameObject().scene().TreeChanged();
 }
 
 }  // namespace engine

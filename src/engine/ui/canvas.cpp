@@ -5,8 +5,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/scroll.h"
-#include "engine/ui/widget_walk.h"
 
 namespace engine {
 
@@ -59,46 +57,4 @@ Rect Canvas::LayoutOf(const RectTransform& widget, const Rect& parent, Vec2 scre
   return widget.coversWindow ? WindowCover(screen) : widget.Layout(parent);
 }
 
-namespace ui {
-namespace {
-
-void Walk(GameObject& object, const Rect& parentCanvasRect, const Rect* clip, const Canvas& canvas,
-          Vec2 screen, WidgetVisitor visit, void* context) {
-  if (!object.activeInHierarchy()) return;
-  auto* rect = object.GetComponent<RectTransform>();
-  Rect canvasRect = parentCanvasRect;
-  if (rect && !object.GetComponent<Canvas>())
-    canvasRect = canvas.LayoutOf(*rect, parentCanvasRect, screen);
-  Rect screenRect = canvas.ToScreen(canvasRect, screen);
-  visit(context, object, screenRect, clip, canvas.Scale(screen));
-  // A scroll viewport shows its content only inside itself (and inside any viewport around it).
-  Rect viewport;
-  if (object.GetComponent<ScrollRect>()) {
-    viewport = clip ? clip->Intersection(screenRect) : screenRect;
-    clip = &viewport;
-  }
-  for (Transform* child : object.transform().children()) {
-    Walk(child->gameObject(), canvasRect, clip, canvas, screen, visit, context);
-  }
-}
-
-}  // namespace
-
-void WalkWidgets(Scene& scene, Vec2 screen, WidgetVisitor visit, void* context) {
-  std::vector<Canvas*>& canvases = scene.Registry<Canvas>();
-  // Few canvases, set at assembly: an insertion sort keeps creation order among equals and
-  // allocates nothing.
-  for (std::size_t i = 1; i < canvases.size(); ++i) {
-    for (std::size_t j = i; j > 0 && canvases[j - 1]->sortOrder > canvases[j]->sortOrder; --j) {
-      std::swap(canvases[j - 1], canvases[j]);
-    }
-  }
-  for (Canvas* canvas : canvases) {
-    GameObject& root = canvas->gameObject();
-    if (root.transform().parent()) continue;  // nested canvases draw with their parent
-    Walk(root, canvas->Bounds(screen), nullptr, *canvas, screen, visit, context);
-  }
-}
-
-}  // namespace ui
 }  // namespace engine

@@ -1,7 +1,8 @@
 // Walks the widget trees of every canvas in draw order (canvas sort order, then depth first),
 // visiting each active object with a layout rectangle together with its screen rectangle and
 // the clip it shows through: the screen rectangle of the scroll viewports around it, or null
-// outside any.
+// outside any. Which widgets it visits, in what order, is kept from walk to walk while the scene's
+// tree stays the same; their rectangles are laid out anew on every walk.
 #pragma once
 
 #include "engine/base/math.h"

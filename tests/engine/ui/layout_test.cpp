@@ -5,6 +5,7 @@
 #include "engine/core/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll.h"
 #include "engine/ui/widget_walk.h"
 
 namespace engine {
@@ -197,6 +198,69 @@ TEST(Canvas, FitsTheReferenceFrameToTheScreen) {
     };
     ui::WalkWidgets(scene, screen, agrees);
   }
+}
+
+// The walk keeps its order of widgets between frames; every change to the tree must reach the
+// next walk, and a widget moved by its fields must be laid out where it now is.
+TEST(Canvas, TheWalkFollowsTheTreeAsItChanges) {
+  const Vec2 screen{640, 1138};
+  Scene scene;
+  GameObject& root = scene.CreateObject("canvas");
+  root.AddComponent<Canvas>();
+  RectTransform& a = Widget(scene, &root);
+  a.gameObject().name = "a";
+  RectTransform& b = Widget(scene, &root);
+  b.gameObject().name = "b";
+  RectTransform& c = Widget(scene, &b.gameObject());
+  c.gameObject().name = "c";
+  GameObject& overlayRoot = scene.CreateObject("overlay");
+  Canvas& overlay = overlayRoot.AddComponent<Canvas>();
+  overlay.sortOrder = -1;
+  scene.Load();
+
+  struct Seen {
+    std::string name;
+    Rect rect;
+    bool clipped;
+  };
+  std::vector<Seen> seen;
+  auto walk = [&] {
+    seen.clear();
+    auto record = [&](GameObject& widget, const Rect& rect, const Rect* clip, float) {
+      seen.push_back({widget.name, rect, clip != nullptr});
+    };
+    ui::WalkWidgets(scene, screen, record);
+    std::string names;
+    for (const Seen& s : seen) names += (names.empty() ? "" : " ") + s.name;
+    return names;
+  };
+  auto rectOf = [&](const std::string& name) {
+    for (const Seen& s : seen)
+      if (s.name == name) return s.rect;
+    return Rect{};
+  };
+
+  EXPECT_EQ(walk(), "overlay canvas a b c");
+  b.gameObject().SetActive(false);
+  EXPECT_EQ(walk(), "overlay canvas a");
+  b.gameObject().SetActive(true);
+  c.transform().SetParent(&a.transform());
+  EXPECT_EQ(walk(), "overlay canvas a c b");
+  a.anchoredPosition = {50, 0};
+  walk();
+  ExpectRectNear(rectOf("a"), {320 - 50 + 50, 1138 / 2.0f - 50, 100, 100});
+  ExpectRectNear(rectOf("c"), Canvas::ScreenRect(c, screen));
+  scene.CreateObject("d", &b.gameObject());
+  EXPECT_EQ(walk(), "overlay canvas a c b d");
+  a.gameObject().AddComponent<ScrollRect>();
+  walk();
+  EXPECT_FALSE(seen[2].clipped);  // the list itself shows through the screen
+  EXPECT_TRUE(seen[3].clipped);   // its content through the list
+  overlay.sortOrder = 1;
+  EXPECT_EQ(walk(), "canvas a c b d overlay");
+  scene.Destroy(b.gameObject());
+  scene.Tick(1 / 60.0f);
+  EXPECT_EQ(walk(), "canvas a c overlay");
 }
 
 }  // namespace

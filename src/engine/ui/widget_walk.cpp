@@ -1,0 +1,107 @@
+#include "engine/ui/widget_walk.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll.h"
+
+namespace engine::ui {
+namespace {
+
+constexpr std::uint32_t kNone = UINT32_MAX;
+
+// The active widgets of every canvas in walk order, with what the walk asks of each, kept
+// while the scene's tree stays the same. Rectangles are laid out anew every frame: widgets move
+// by their fields, which no stamp follows, and laying one out is a few multiplications.
+struct WidgetOrder {
+  struct Node {
+    GameObject* object;
+    const RectTransform* rect;  // null: passes its parent's rectangle through
+    std::uint32_t parent;       // kNone for the canvas root
+    std::uint32_t viewport;     // the nearest scroll viewport around it, or kNone
+    bool scroll;
+  };
+  struct Root {
+    Canvas* canvas;
+    std::uint32_t begin, end;
+  };
+
+  std::uint64_t stamp = 0;
+  std::vector<Node> nodes;
+  std::vector<Root> roots;
+  std::vector<Rect> canvasRects;  // this frame's, one per node
+  std::vector<Rect> viewports;    // this frame's, at the scroll nodes' indices
+};
+
+void Add(WidgetOrder& order, GameObject& object, std::uint32_t parent, std::uint32_t viewport) {
+  if (!object.activeInHierarchy()) return;
+  auto* rect = object.GetComponent<RectTransform>();
+  // The canvas root needs no RectTransform, and a nested canvas lays out within its parent.
+  if (object.GetComponent<Canvas>()) rect = nullptr;
+  const bool scroll = object.GetComponent<ScrollRect>() != nullptr;
+  const auto self = static_cast<std::uint32_t>(order.nodes.size());
+  order.nodes.push_back({&object, rect, parent, viewport, scroll});
+  for (Transform* child : object.transform().children()) {
+    Add(order, child->gameObject(), self, scroll ? self : viewport);
+  }
+}
+
+void Rebuild(WidgetOrder& order, Scene& scene) {
+  order.nodes.clear();
+  order.roots.clear();
+  for (Canvas* canvas : scene.Registry<Canvas>()) {
+    GameObject& root = canvas->gameObject();
+    if (root.transform().parent()) continue;  // nested canvases draw with their parent
+    const auto begin = static_cast<std::uint32_t>(order.nodes.size());
+    Add(order, root, kNone, kNone);
+    order.roots.push_back({canvas, begin, static_cast<std::uint32_t>(order.nodes.size())});
+  }
+  order.canvasRects.resize(order.nodes.size());
+  order.viewports.resize(order.nodes.size());
+  order.stamp = scene.treeStamp();
+}
+
+// Few canvases, set at assembly: an insertion sort keeps creation order among equals and
+// allocates nothing.
+void SortByOrder(std::vector<WidgetOrder::Root>& roots) {
+  for (std::size_t i = 1; i < roots.size(); ++i) {
+    for (std::size_t j = i; j > 0 && roots[j - 1].canvas->sortOrder > roots[j].canvas->sortOrder;
+         --j) {
+      std::swap(roots[j - 1], roots[j]);
+    }
+  }
+}
+
+void Walk(WidgetOrder& order, const WidgetOrder::Root& root, Vec2 screen, WidgetVisitor visit,
+          void* context) {
+  const Canvas& canvas = *root.canvas;
+  const float scale = canvas.Scale(screen);
+  for (std::uint32_t i = root.begin; i < root.end; ++i) {
+    const WidgetOrder::Node& node = order.nodes[i];
+    const Rect parentRect =
+        node.parent == kNone ? canvas.Bounds(screen) : order.canvasRects[node.parent];
+    const Rect canvasRect =
+        node.rect ? canvas.LayoutOf(*node.rect, parentRect, screen) : parentRect;
+    order.canvasRects[i] = canvasRect;
+    const Rect screenRect = canvas.ToScreen(canvasRect, screen);
+    const Rect* clip = node.viewport == kNone ? nullptr : &order.viewports[node.viewport];
+    visit(context, *node.object, screenRect, clip, scale);
+    // A scroll viewport shows its content only inside itself (and inside any viewport around it).
+    if (node.scroll) order.viewports[i] = clip ? clip->Intersection(screenRect) : screenRect;
+  }
+}
+
+}  // namespace
+
+void WalkWidgets(Scene& scene, Vec2 screen, WidgetVisitor visit, void* context) {
+  WidgetOrder& order = scene.Service<WidgetOrder>();
+  if (order.stamp != scene.treeStamp()) Rebuild(order, scene);
+  SortByOrder(order.roots);
+  for (const WidgetOrder::Root& root : order.roots) Walk(order, root, screen, visit, context);
+}
+
+}  // namespace engine::ui

@@ -29,7 +29,8 @@ void Reach(GameHarness& h, const Situation& situation) {
 // The centre of every widget on screen, inside the list viewport it shows through.
 std::vector<engine::Vec2> WidgetCentres(GameHarness& h) {
   std::vector<engine::Vec2> centres;
-  auto visit = [&](engine::GameObject&, const engine::Rect& rect, const engine::Rect* clip, float) {
+  auto visit = [&](const engine::ui::Widget&, const engine::Rect& rect, const engine::Rect* clip,
+                   float) {
     engine::Rect shown = clip ? rect.Intersection(*clip) : rect;
     if (shown.w <= 0 || shown.h <= 0) return;
     // A label on its button shares the button's centre: one press serves both.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -29,6 +30,36 @@ struct WorldItem {
 struct DrawState {
   std::vector<WorldItem> items;
 };
+
+// The world's drawables whose objects are active, in the order they were attached, kept while the
+// scene's tree stays the same: the pooled objects lying inactive cost a frame nothing.
+struct ActiveDrawables {
+  std::uint64_t stamp = 0;
+  std::vector<SpriteRenderer*> sprites;
+  std::vector<TextLabel*> labels;  // those without a layout rectangle: the widget walk draws those
+  std::vector<ParticleEffect*> effects;
+};
+
+template <class T, class Keep>
+void KeepActive(std::vector<T*>& kept, const std::vector<T*>& all, Keep keep) {
+  kept.clear();
+  for (T* item : all) {
+    if (item->gameObject().activeInHierarchy() && keep(*item)) kept.push_back(item);
+  }
+}
+
+const ActiveDrawables& Drawables(Scene& scene) {
+  ActiveDrawables& d = scene.Service<ActiveDrawables>();
+  if (d.stamp == scene.treeStamp()) return d;
+  auto any = [](const auto&) { return true; };
+  KeepActive(d.sprites, scene.Registry<SpriteRenderer>(), any);
+  KeepActive(d.labels, scene.Registry<TextLabel>(), [](const TextLabel& label) {
+    return !label.gameObject().GetComponent<RectTransform>();
+  });
+  KeepActive(d.effects, scene.Registry<ParticleEffect>(), any);
+  d.stamp = scene.treeStamp();
+  return d;
+}
 
 void DrawWorldSprite(const SpriteRenderer& r, const Camera& camera, Vec2 screen,
                      RenderTarget& target) {
@@ -93,20 +124,17 @@ void DrawWorld(Scene& scene, Vec2 screen, RenderTarget& target) {
   if (!camera || !camera->gameObject().activeInHierarchy()) return;
   DrawState& state = scene.Service<DrawState>();
   state.items.clear();
+  const ActiveDrawables& drawables = Drawables(scene);
   std::size_t sequence = 0;
-  for (SpriteRenderer* r : scene.Registry<SpriteRenderer>()) {
-    if (r->enabled && r->gameObject().activeInHierarchy()) {
-      state.items.push_back({r->sortingOrder, sequence++, r, nullptr, nullptr});
-    }
+  for (SpriteRenderer* r : drawables.sprites) {
+    if (r->enabled) state.items.push_back({r->sortingOrder, sequence++, r, nullptr, nullptr});
   }
-  for (TextLabel* label : scene.Registry<TextLabel>()) {
-    if (label->enabled && label->gameObject().activeInHierarchy() &&
-        !label->gameObject().GetComponent<RectTransform>()) {
+  for (TextLabel* label : drawables.labels) {
+    if (label->enabled)
       state.items.push_back({label->sortingOrder, sequence++, nullptr, label, nullptr});
-    }
   }
-  for (ParticleEffect* effect : scene.Registry<ParticleEffect>()) {
-    if (effect->gameObject().activeInHierarchy() && !effect->particles().empty()) {
+  for (ParticleEffect* effect : drawables.effects) {
+    if (!effect->particles().empty()) {
       state.items.push_back({effect->settings.sortingOrder, sequence++, nullptr, nullptr, effect});
     }
   }
@@ -120,20 +148,20 @@ void DrawWorld(Scene& scene, Vec2 screen, RenderTarget& target) {
   }
 }
 
-void DrawWidget(RenderTarget& target, GameObject& widget, const Rect& rect, float scale) {
-  if (auto* image = widget.GetComponent<Image>(); image && image->enabled) {
+void DrawWidget(RenderTarget& target, const ui::Widget& widget, const Rect& rect, float scale) {
+  if (const Image* image = widget.image; image && image->enabled) {
     SpriteDraw draw;
     draw.sprite = &image->sprite;
     draw.dest = rect;
     draw.color = image->color;
     draw.fill = image->fillMethod;
     draw.fillAmount = image->fillAmount;
-    if (auto* button = widget.GetComponent<Button>(); button && !button->interactable) {
+    if (const Button* button = widget.button; button && !button->interactable) {
       draw.color = draw.color * button->disabledTint;
     }
     target.DrawSprite(draw);
   }
-  if (auto* label = widget.GetComponent<TextLabel>(); label && label->enabled) {
+  if (const TextLabel* label = widget.label; label && label->enabled) {
     target.DrawText(LabelDraw(*label, rect, scale));
   }
 }
@@ -147,7 +175,8 @@ void DrawScene(Scene& scene, RenderTarget& target) {
   DrawWorld(scene, screen, target);
   // The clip changes only where the walk enters or leaves a scroll viewport.
   std::optional<Rect> clip;
-  auto drawWidget = [&](GameObject& widget, const Rect& rect, const Rect* widgetClip, float scale) {
+  auto drawWidget = [&](const ui::Widget& widget, const Rect& rect, const Rect* widgetClip,
+                        float scale) {
     if (clip.has_value() != (widgetClip != nullptr) || (widgetClip && *clip != *widgetClip)) {
       clip = widgetClip ? std::optional<Rect>(*widgetClip) : std::nullopt;
       target.SetClip(widgetClip);

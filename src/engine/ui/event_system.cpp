@@ -23,13 +23,11 @@ struct PointerState {
   std::vector<Hit> targets;
 };
 
-bool IsRaycastTarget(const GameObject& object) {
-  auto* image = object.GetComponent<Image>();
-  if (image && image->enabled && image->raycastTarget) return true;
-  auto* label = object.GetComponent<TextLabel>();
-  if (label && label->enabled && label->raycastTarget) return true;
+bool IsRaycastTarget(const Widget& widget) {
+  if (widget.image && widget.image->enabled && widget.image->raycastTarget) return true;
+  if (widget.label && widget.label->enabled && widget.label->raycastTarget) return true;
   // A list takes presses in the gaps between its entries too.
-  return object.GetComponent<ScrollRect>() != nullptr;
+  return widget.scroll != nullptr;
 }
 
 template <class T>
@@ -44,9 +42,10 @@ T* InSelfOrAncestor(GameObject& widget) {
 GameObject* TopmostAt(Scene& scene, Vec2 pointer) {
   PointerState& state = scene.Service<PointerState>();
   state.targets.clear();
-  auto collect = [&](GameObject& widget, const Rect& rect, const Rect* clip, float) {
+  auto collect = [&](const Widget& widget, const Rect& rect, const Rect* clip, float) {
     if (!IsRaycastTarget(widget)) return;
-    state.targets.push_back({&widget, rect, clip ? std::optional<Rect>(*clip) : std::nullopt});
+    state.targets.push_back(
+        {widget.object, rect, clip ? std::optional<Rect>(*clip) : std::nullopt});
   };
   WalkWidgets(scene, scene.application().screenSize, collect);
   for (auto it = state.targets.rbegin(); it != state.targets.rend(); ++it) {

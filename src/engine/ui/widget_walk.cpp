@@ -8,6 +8,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll.h"
+#include "engine/ui/widgets.h"
 
 namespace engine::ui {
 namespace {
@@ -19,11 +20,10 @@ constexpr std::uint32_t kNone = UINT32_MAX;
 // by their fields, which no stamp follows, and laying one out is a few multiplications.
 struct WidgetOrder {
   struct Node {
-    GameObject* object;
+    Widget widget;
     const RectTransform* rect;  // null: passes its parent's rectangle through
     std::uint32_t parent;       // kNone for the canvas root
     std::uint32_t viewport;     // the nearest scroll viewport around it, or kNone
-    bool scroll;
   };
   struct Root {
     Canvas* canvas;
@@ -42,9 +42,11 @@ void Add(WidgetOrder& order, GameObject& object, std::uint32_t parent, std::uint
   auto* rect = object.GetComponent<RectTransform>();
   // The canvas root needs no RectTransform, and a nested canvas lays out within its parent.
   if (object.GetComponent<Canvas>()) rect = nullptr;
-  const bool scroll = object.GetComponent<ScrollRect>() != nullptr;
+  const Widget widget{&object, object.GetComponent<Image>(), object.GetComponent<Button>(),
+                      object.GetComponent<TextLabel>(), object.GetComponent<ScrollRect>()};
+  const bool scroll = widget.scroll != nullptr;
   const auto self = static_cast<std::uint32_t>(order.nodes.size());
-  order.nodes.push_back({&object, rect, parent, viewport, scroll});
+  order.nodes.push_back({widget, rect, parent, viewport});
   for (Transform* child : object.transform().children()) {
     Add(order, child->gameObject(), self, scroll ? self : viewport);
   }
@@ -76,11 +78,24 @@ void SortByOrder(std::vector<WidgetOrder::Root>& roots) {
   }
 }
 
+// The widgets' components lie wherever each was allocated, and a frame's drawing on other threads
+// leaves few of them in the cache: asking for those a few widgets ahead lets their loads overlap
+// instead of the walk waiting on each in turn.
+constexpr std::uint32_t kAhead = 4;
+void Prefetch(const WidgetOrder::Node& node) {
+  const Widget& w = node.widget;
+  __builtin_prefetch(node.rect);
+  __builtin_prefetch(&w.object->transform().localScale);  // the layout scales by it
+  if (w.image) __builtin_prefetch(&w.image->enabled);
+  if (w.label) __builtin_prefetch(&w.label->enabled);
+}
+
 void Walk(WidgetOrder& order, const WidgetOrder::Root& root, Vec2 screen, WidgetVisitor visit,
           void* context) {
   const Canvas& canvas = *root.canvas;
   const float scale = canvas.Scale(screen);
   for (std::uint32_t i = root.begin; i < root.end; ++i) {
+    if (i + kAhead < root.end) Prefetch(order.nodes[i + kAhead]);
     const WidgetOrder::Node& node = order.nodes[i];
     const Rect parentRect =
         node.parent == kNone ? canvas.Bounds(screen) : order.canvasRects[node.parent];
@@ -89,9 +104,9 @@ void Walk(WidgetOrder& order, const WidgetOrder::Root& root, Vec2 screen, Widget
     order.canvasRects[i] = canvasRect;
     const Rect screenRect = canvas.ToScreen(canvasRect, screen);
     const Rect* clip = node.viewport == kNone ? nullptr : &order.viewports[node.viewport];
-    visit(context, *node.object, screenRect, clip, scale);
+    visit(context, node.widget, screenRect, clip, scale);
     // A scroll viewport shows its content only inside itself (and inside any viewport around it).
-    if (node.scroll) order.viewports[i] = clip ? clip->Intersection(screenRect) : screenRect;
+    if (node.widget.scroll) order.viewports[i] = clip ? clip->Intersection(screenRect) : screenRect;
   }
 }
 

@@ -11,11 +11,25 @@ namespace engine {
 class Scene;
 class GameObject;
 class Canvas;
+class Image;
+class Button;
+class TextLabel;
+class ScrollRect;
 }  // namespace engine
 
 namespace engine::ui {
 
-using WidgetVisitor = void (*)(void* context, GameObject& widget, const Rect& screenRect,
+// A widget as the walk hands it over: its object and the parts visitors ask for, looked up once
+// with the order rather than on every walk. Each part is null when the object has none.
+struct Widget {
+  GameObject* object;
+  Image* image;
+  Button* button;
+  TextLabel* label;
+  ScrollRect* scroll;
+};
+
+using WidgetVisitor = void (*)(void* context, const Widget& widget, const Rect& screenRect,
                                const Rect* clip, float canvasScale);
 void WalkWidgets(Scene& scene, Vec2 screen, WidgetVisitor visit, void* context);
 
@@ -23,7 +37,7 @@ template <class F>
 void WalkWidgets(Scene& scene, Vec2 screen, F& f) {
   WalkWidgets(
       scene, screen,
-      [](void* c, GameObject& w, const Rect& r, const Rect* clip, float s) {
+      [](void* c, const Widget& w, const Rect& r, const Rect* clip, float s) {
         (*static_cast<F*>(c))(w, r, clip, s);
       },
       &f);

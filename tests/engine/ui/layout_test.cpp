@@ -190,9 +190,10 @@ TEST(Canvas, FitsTheReferenceFrameToTheScreen) {
     EXPECT_NEAR(cover.Center().y, screen.y / 2, 0.01f);
 
     // Hit testing and drawing walk the trees; a widget's own query must agree with the walk.
-    auto agrees = [&, size = screen](GameObject& widget, const Rect& walked, const Rect*, float) {
-      if (auto* rect = widget.GetComponent<RectTransform>()) {
-        SCOPED_TRACE(widget.name);
+    auto agrees = [&, size = screen](const ui::Widget& widget, const Rect& walked, const Rect*,
+                                     float) {
+      if (auto* rect = widget.object->GetComponent<RectTransform>()) {
+        SCOPED_TRACE(widget.object->name);
         ExpectRectNear(Canvas::ScreenRect(*rect, size), walked);
       }
     };
@@ -226,8 +227,8 @@ TEST(Canvas, TheWalkFollowsTheTreeAsItChanges) {
   std::vector<Seen> seen;
   auto walk = [&] {
     seen.clear();
-    auto record = [&](GameObject& widget, const Rect& rect, const Rect* clip, float) {
-      seen.push_back({widget.name, rect, clip != nullptr});
+    auto record = [&](const ui::Widget& widget, const Rect& rect, const Rect* clip, float) {
+      seen.push_back({widget.object->name, rect, clip != nullptr});
     };
     ui::WalkWidgets(scene, screen, record);
     std::string names;

@@ -50,7 +50,6 @@ int SpriteTextures::Bucket(float pixels) {
 }
 
 SDL_Texture* SpriteTextures::Get(const std::string& path, float w, float h, bool* opaque) {
-  if (broken_.contains(path)) return nullptr;
   Source* source = FindSource(path);
   if (!source) return nullptr;
   const Request wanted = Covering(*source, w, h);
@@ -69,6 +68,8 @@ SDL_Texture* SpriteTextures::Get(const std::string& path, float w, float h, bool
 // and a new size of them allocates nothing.
 SpriteTextures::Source* SpriteTextures::FindSource(const std::string& path) {
   if (auto it = sources_.find(path); it != sources_.end()) return &it->second;
+  // A broken sprite has no source, so the sprites drawn every frame are found in one lookup.
+  if (broken_.contains(path)) return nullptr;
   const std::size_t slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
   if (foldersRead_.insert(folder).second && LoadFolder(folder)) {

@@ -112,34 +112,46 @@ class BatchingScreen {
   std::unique_ptr<engine::backend::SdlRenderTarget> target_;
 };
 
-// What a menu frame costs the game's own thread: the Tick with its walk, its lookups and the
-// calls it queues for SDL, without the rasterization, which is paused out of the timing. In a
-// window this is the part of the frame that the bare replay of the same calls does not do.
-void MenuFrameOwnWork(benchmark::State& state) {
-  bench::ScratchFolder dir("frostingline-draw-bench");
-  bench::BuiltGame game(dir.path);
-  BatchingScreen screen(game.scene.application().screenSize);
+// What a frame costs the game's own thread: the Tick with its walk, its lookups and the calls it
+// queues for SDL, without the rasterization, which is paused out of the timing. In a window this
+// is the part of the frame that the bare replay of the same calls does not do.
+template <class Frame>
+void MeasureOwnWork(benchmark::State& state, engine::Scene& scene, Frame frame) {
+  BatchingScreen screen(scene.application().screenSize);
   if (!screen.target()) {
     state.SkipWithError(SDL_GetError());
     return;
   }
-  game.scene.SetRenderTarget(screen.target());
+  scene.SetRenderTarget(screen.target());
   for (int i = 0; i < kWarmUpFrames; ++i) {
-    game.scene.Tick(bench::kStep);
+    frame();
     screen.Flush();
   }
   for (auto _ : state) {
-    game.scene.Tick(bench::kStep);
+    frame();
     state.PauseTiming();
     screen.Flush();
     state.ResumeTiming();
   }
-  game.scene.SetRenderTarget(nullptr);
+  scene.SetRenderTarget(nullptr);
+}
+
+void MenuFrameOwnWork(benchmark::State& state) {
+  bench::ScratchFolder dir("frostingline-draw-bench");
+  bench::BuiltGame game(dir.path);
+  MeasureOwnWork(state, game.scene, [&] { game.scene.Tick(bench::kStep); });
+}
+
+void PlayFrameOwnWork(benchmark::State& state) {
+  bench::ScratchFolder dir("frostingline-draw-bench");
+  bench::BusyRun run(dir.path);
+  MeasureOwnWork(state, run.scene, [&] { run.Frame(); });
 }
 
 BENCHMARK(DrawMenuFrame)->Unit(benchmark::kMicrosecond);
 // A fixed count: the paused rasterization would otherwise stretch a run to minutes.
 BENCHMARK(MenuFrameOwnWork)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+BENCHMARK(PlayFrameOwnWork)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 BENCHMARK(DrawPlayFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -13,6 +13,11 @@ namespace {
 constexpr std::size_t kMaxBlocks = 1024;
 constexpr std::size_t kMaxFonts = 32;
 constexpr int kMaxFontPx = 1024;
+// Entries made at start with room for a short label in one piece. A rolling score shows a new
+// text a frame, so the cache's working set keeps reaching new highs long into a run.
+constexpr std::size_t kReadyBlocks = 256;
+constexpr std::size_t kReadyText = 24;
+constexpr std::size_t kReadyPieces = 2;
 
 // A run's text on one line. A block's segments come line by line.
 struct Segment {
@@ -158,6 +163,14 @@ TextTextures::TextTextures(SDL_Renderer* renderer, std::string fontPath)
   // Room for as many spare entries as the bound allows, so sparing one never grows the list.
   spare_.reserve(kMaxBlocks);
   spareFonts_.reserve(kMaxFonts);
+  blocks_.reserve(kReadyBlocks);
+  for (std::size_t i = 0; i < kReadyBlocks; ++i) {
+    Blocks::node_type node =
+        blocks_.extract(blocks_.emplace(Key::Owned(Key::View{{}, {}}), Entry{}).first);
+    node.key().text.reserve(kReadyText);
+    node.mapped().block.pieces.reserve(kReadyPieces);
+    spare_.push_back(std::move(node));
+  }
   // A frame may open fonts past the budget before Evict closes them: room for as many again.
   fonts_.reserve(2 * kMaxFonts);
   ttfStarted_ = TTF_Init() == 0;

@@ -228,8 +228,8 @@ TextTextures::Blocks::iterator TextTextures::Insert(const Key::View& key) {
   auto pick = std::max_element(spare_.begin(), spare_.end(), roomier);
   for (auto it = spare_.begin(); it != spare_.end(); ++it)
     if (fits(*it) && roomier(*it, *pick)) pick = it;
-  Blocks::node_type node = std::move(*pick);
-  *pick = std::move(spare_.back());
+  std::iter_swap(pick, std::prev(spare_.end()));
+  Blocks::node_type node = std::move(spare_.back());
   spare_.pop_back();
   node.key().text.assign(key.text);
   node.key().fields = key.fields;

@@ -13,6 +13,11 @@ namespace {
 constexpr std::size_t kMaxBlocks = 1024;
 constexpr std::size_t kMaxFonts = 32;
 constexpr int kMaxFontPx = 1024;
+// Entries made at start with room for a short label in one piece. A rolling score shows a new
+// text a frame, so the cache's working set keeps reaching new highs long into a run.
+constexpr std::size_t kReadyBlocks = 256;
+constexpr std::size_t kReadyText = 24;
+constexpr std::size_t kReadyPieces = 2;
 
 // A run's text on one line. A block's segments come line by line.
 struct Segment {
@@ -157,6 +162,17 @@ TextTextures::TextTextures(SDL_Renderer* renderer, std::string fontPath)
     : renderer_(renderer), fontPath_(std::move(fontPath)), scratch_(std::make_unique<Scratch>()) {
   // Room for as many spare entries as the bound allows, so sparing one never grows the list.
   spare_.reserve(kMaxBlocks);
+  spareFonts_.reserve(kMaxFonts);
+  blocks_.reserve(kReadyBlocks);
+  for (std::size_t i = 0; i < kReadyBlocks; ++i) {
+    Blocks::node_type node =
+        blocks_.extract(blocks_.emplace(Key::Owned(Key::View{{}, {}}), Entry{}).first);
+    node.key().text.reserve(kReadyText);
+    node.mapped().block.pieces.reserve(kReadyPieces);
+    spare_.push_back(std::move(node));
+  }
+  // A frame may open fonts past the budget before Evict closes them: room for as many again.
+  fonts_.reserve(2 * kMaxFonts);
   ttfStarted_ = TTF_Init() == 0;
   if (!ttfStarted_) {
     Log("render", std::string("cannot start the font renderer: ") + TTF_GetError());
@@ -201,6 +217,18 @@ const TextBlock* TextTextures::Get(const TextDraw& draw, std::uint64_t frame) {
 
 TextTextures::Blocks::iterator TextTextures::Insert(const Key::View& key) {
   if (spare_.empty()) return blocks_.emplace(Key::Owned(key), Entry{}).first;
+  // The spare with the least room that still holds the text, so that the roomy ones are left
+  // for long texts (whose pieces are many, too); the roomiest when none holds it.
+  auto roomier = [](const Blocks::node_type& a, const Blocks::node_type& b) {
+    return a.key().text.capacity() < b.key().text.capacity();
+  };
+  auto fits = [&](const Blocks::node_type& n) {
+    return n.key().text.capacity() >= key.text.size();
+  };
+  auto pick = std::max_element(spare_.begin(), spare_.end(), roomier);
+  for (auto it = spare_.begin(); it != spare_.end(); ++it)
+    if (fits(*it) && roomier(*it, *pick)) pick = it;
+  std::iter_swap(pick, std::prev(spare_.end()));
   Blocks::node_type node = std::move(spare_.back());
   spare_.pop_back();
   node.key().text.assign(key.text);
@@ -227,7 +255,9 @@ void TextTextures::Evict(std::uint64_t frame) {
       return a.second.lastUse < b.second.lastUse;
     });
     TTF_CloseFont(oldest->second.font);
-    fonts_.erase(oldest);
+    // Kept for the next font opened, which a text growing in an animation asks for every frame.
+    auto node = fonts_.extract(oldest);
+    if (spareFonts_.size() < kMaxFonts) spareFonts_.push_back(std::move(node));
   }
 }
 
@@ -244,10 +274,19 @@ TTF_Font* TextTextures::Font(int px, bool bold, int outline) {
     }
     if (bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     if (outline > 0) TTF_SetFontOutline(font, outline);
-    it = fonts_.emplace(key, FontEntry{font, 0}).first;
+    it = OpenEntry(key, font);
   }
   it->second.lastUse = ++fontUses_;
   return it->second.font;
+}
+
+TextTextures::Fonts::iterator TextTextures::OpenEntry(const FontKey& key, TTF_Font* font) {
+  if (spareFonts_.empty()) return fonts_.emplace(key, FontEntry{font, 0}).first;
+  Fonts::node_type node = std::move(spareFonts_.back());
+  spareFonts_.pop_back();
+  node.key() = key;
+  node.mapped() = FontEntry{font, 0};
+  return fonts_.insert(std::move(node)).position;
 }
 
 SDL_Texture* TextTextures::Render(TTF_Font* font, const std::string& text) {

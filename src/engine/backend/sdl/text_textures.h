@@ -94,12 +94,15 @@ class TextTextures {
 
   struct Scratch;
   using Blocks = Key::Map<Entry>;
+  using Fonts = std::unordered_map<FontKey, FontEntry, FontKeyHash>;
 
   // Lays `text` out into `block`, reusing its storage.
   void Build(std::string_view text, const Layout& layout, TextBlock& block);
   // A new entry for `key`, made from the storage of a dropped one where there is one.
   Blocks::iterator Insert(const Key::View& key);
   TTF_Font* Font(int px, bool bold, int outline);
+  // The entry for a font just opened, made from the storage of a closed one where there is one.
+  Fonts::iterator OpenEntry(const FontKey& key, TTF_Font* font);
   SDL_Texture* Render(TTF_Font* font, const std::string& text);
   static void Free(TextBlock& block);
 
@@ -111,7 +114,8 @@ class TextTextures {
   std::unique_ptr<Scratch> scratch_;
   Blocks blocks_;
   std::vector<Blocks::node_type> spare_;
-  std::unordered_map<FontKey, FontEntry, FontKeyHash> fonts_;
+  Fonts fonts_;
+  std::vector<Fonts::node_type> spareFonts_;
 };
 
 }  // namespace engine::backend

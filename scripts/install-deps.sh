@@ -10,6 +10,7 @@ packages=(
   xvfb xauth xdotool clang-format python3-matplotlib
   libcpp-httplib-dev libsqlite3-dev libpq-dev postgresql
   libgl1-mesa-dri  # llvmpipe: the windowed frame benchmark draws with OpenGL under Xvfb
+  valgrind  # the frame probe's callgrind requests, and the frame counted in instructions
 )
 # clang brings the fuzzers; the build works without it, so it is installed when available.
 optional=(clang)

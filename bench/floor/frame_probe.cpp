@@ -11,8 +11,15 @@
 // FROSTING_PROBE_FRAMES   frames captured after the skipped ones; default 120; 0: all of them
 // FROSTING_PROBE_UNCAPPED 1: SDL_Delay returns at once, so a program that paces its frames with
 //                         it (where the display has no vsync) runs as fast as it can
+// FROSTING_PROBE_STEADY   1: SDL_GetPerformanceCounter moves on by a 60th of a second at each
+//                         present and stands still in between, so the program's frames show the
+//                         same moments however long they take (under valgrind, say)
+//
+// Under `valgrind --tool=callgrind --instr-atstart=no` it counts the instructions of the
+// FROSTING_PROBE_FRAMES frames after the skipped ones alone, so start-up and shutdown are left out.
 #include <SDL.h>
 #include <dlfcn.h>
+#include <valgrind/callgrind.h>
 
 #include <algorithm>
 #include <array>
@@ -57,6 +64,14 @@ double NowMs() {
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
+// The frames measured, captured and counted: those after the skipped ones, and of them the first
+// FROSTING_PROBE_FRAMES for a capture or an instruction count.
+std::size_t FirstFrame() { return static_cast<std::size_t>(EnvNumber("FROSTING_PROBE_SKIP", 300)); }
+std::size_t EndFrame() {
+  long count = EnvNumber("FROSTING_PROBE_FRAMES", 120);
+  return count > 0 ? FirstFrame() + static_cast<std::size_t>(count) : kMaxFrames;
+}
+
 template <class F>
 F* Real(const char* name) {
   return reinterpret_cast<F*>(dlsym(RTLD_NEXT, name));
@@ -69,9 +84,8 @@ class Capture {
     const char* path = std::getenv("FROSTING_PROBE_CAPTURE");
     if (!path || !*path) return;
     file_ = std::fopen(path, "wb");
-    first_ = static_cast<std::size_t>(EnvNumber("FROSTING_PROBE_SKIP", 300));
-    long count = EnvNumber("FROSTING_PROBE_FRAMES", 120);
-    last_ = count > 0 ? first_ + static_cast<std::size_t>(count) : kMaxFrames;
+    first_ = FirstFrame();
+    last_ = EndFrame();
   }
   ~Capture() {
     if (file_) std::fclose(file_);
@@ -158,8 +172,16 @@ capture::Record Rects(capture::Op op, SDL_Texture* texture, const SDL_Rect* src,
   return r;
 }
 
+// Called after each present: counts from the last skipped present to the last counted one.
+void CountInstructions() {
+  static const std::size_t first = FirstFrame();
+  static const std::size_t end = EndFrame();
+  if (frames == first) CALLGRIND_START_INSTRUMENTATION;
+  if (frames == end) CALLGRIND_STOP_INSTRUMENTATION;
+}
+
 void Report() {
-  const std::size_t skip = static_cast<std::size_t>(EnvNumber("FROSTING_PROBE_SKIP", 300));
+  const std::size_t skip = FirstFrame();
   if (frames <= skip + 1) {
     std::fprintf(stderr, "probe: only %zu frames, nothing measured\n", frames);
     return;
@@ -219,6 +241,14 @@ void SDL_Delay(Uint32 ms) {
   if (!uncapped) real(ms);
 }
 
+Uint64 SDL_GetPerformanceCounter(void) {
+  static auto* real = Real<Uint64()>("SDL_GetPerformanceCounter");
+  static const bool steady = EnvNumber("FROSTING_PROBE_STEADY", 0) != 0;
+  if (!steady) return real();
+  // Never 0: a program may take 0 for "no frame yet".
+  return (frames + 1) * (SDL_GetPerformanceFrequency() / 60);
+}
+
 void SDL_RenderPresent(SDL_Renderer* renderer) {
   static auto* real = Real<void(SDL_Renderer*)>("SDL_RenderPresent");
   if (TheCapture().drawing()) TheCapture().Put(Draw(capture::Op::Present));
@@ -234,6 +264,7 @@ void SDL_RenderPresent(SDL_Renderer* renderer) {
   ++frames;
   lastPresent = now;
   lastAllocations = count;
+  if (RUNNING_ON_VALGRIND) CountInstructions();
 }
 
 SDL_Texture* SDL_CreateTextureFromSurface(SDL_Renderer* renderer, SDL_Surface* surface) {

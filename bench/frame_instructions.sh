@@ -3,7 +3,7 @@
 # the game's frames on its menu (its own code, SDL's, and the driver's, with llvmpipe drawing on
 # the main thread) and of the bare SDL program replaying the very same frames. Counts do not move
 # with the machine's load as frame times on a shared machine do (frame_ratio.sh's pairs spread by
-# 15 % either way), so this ratio repeats. What it cannot see is the X server's share of the
+# 15 % and more), so this ratio repeats. What it cannot see is the X server's share of the
 # present and time spent waiting; those are the same frames for both.
 #
 # usage: bench/frame_instructions.sh [BUILD_DIR] [FRAMES]

@@ -70,12 +70,12 @@ void GameManager::Awake() {
 
 void GameManager::IniciarGameManager() {
   CargarIdioma();
-  showNextPanel->SetActive(true);
+  showNextPanel->SetActive(showNext);  // an empty preview would read as a button
   soundManager->Iniciar(soundsMute);
   musicManager->IniciarMusicManager(musicMute);
   CargarDatos();
-  menuManager->puntosTotales->text = ZeroPadded(puntosTotales, 4);
-  menuManager->lastLevel->text = ZeroPadded(lastLevel, 2);
+  menuManager->puntosTotales->text = WholeNumber(puntosTotales);
+  menuManager->lastLevel->text = WholeNumber(lastLevel);
   ActualizarRetos();
 }
 

@@ -137,8 +137,8 @@ TEST_F(Starts, TheSecondStartFindsWhatTheFirstLeft) {
   EXPECT_TRUE(gm.SoundsMute());
   EXPECT_FALSE(gm.showTutorial);
   EXPECT_EQ(gm.GetCurrentTemaSaved(), "Mint");
-  EXPECT_EQ(second.menu().puntosTotales->text, "0300");
-  EXPECT_EQ(second.menu().lastLevel->text, "04");
+  EXPECT_EQ(second.menu().puntosTotales->text, "300");
+  EXPECT_EQ(second.menu().lastLevel->text, "4");
 }
 
 TEST_F(Starts, AnElevenRecordFileFromVersionOnePointOhFourIsUpgraded) {
@@ -418,8 +418,7 @@ TEST_F(UnusualSaves, StartUpReachesTheMenuWithWhatCanBeUsedAndARunCanBePlayed) {
     EXPECT_TRUE(h.Visible(h.ui().mainMenu.play));
     EXPECT_EQ(gm.puntosTotales, c.total);
     EXPECT_EQ(gm.lastLevel, c.level);
-    EXPECT_EQ(h.menu().lastLevel->text,
-              c.level < 10 ? "0" + std::to_string(c.level) : std::to_string(c.level));
+    EXPECT_EQ(h.menu().lastLevel->text, std::to_string(c.level));
     EXPECT_EQ(FondosManager::Instance()->fondoActual, c.fondo);
     EXPECT_EQ(h.ui().mainMenu.background->sprite.path,
               h.data.fondos[static_cast<std::size_t>(c.fondo)].path);

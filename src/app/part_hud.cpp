@@ -45,7 +45,8 @@ Points& PointsEffect(Assembly& a) {
   points.texto->fontSize = place.font;
   points.texto->worldSize = place.size;
   points.texto->sortingOrder = 25;
-  points.texto->color = a.style.button;
+  points.reward = points.texto->color = a.style.button;
+  points.penalty = a.data.layout.Colour("warning");
   points.texto->outlineColor = Color::White();
   points.texto->outlineWidth = place.outline;
   points.texto->enabled = false;

@@ -7,13 +7,18 @@
 
 namespace engine {
 
-OpeningAudioDevice::OpeningAudioDevice(Open open, bool threaded) {
-  auto run = [open = std::move(open)] {
+OpeningAudioDevice::OpeningAudioDevice(Open open, bool threaded)
+    : open_(std::move(open)), threaded_(threaded) {}
+
+void OpeningAudioDevice::Start() {
+  if (!open_) return;
+  auto run = [open = std::move(open_)] {
     Outcome outcome;
     outcome.device = open(outcome.error);
     return outcome;
   };
-  if (threaded) {
+  open_ = nullptr;
+  if (threaded_) {
     opening_ = std::async(std::launch::async, std::move(run));
   } else {
     TakeOver(run());
@@ -26,12 +31,14 @@ OpeningAudioDevice::~OpeningAudioDevice() {
 
 bool OpeningAudioDevice::Poll() {
   if (settled_) return true;
+  if (!opening_.valid()) return false;  // not started
   if (opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
   TakeOver(opening_.get());
   return true;
 }
 
 bool OpeningAudioDevice::Wait() {
+  Start();
   if (!settled_) TakeOver(opening_.get());
   return true;
 }

@@ -1,9 +1,10 @@
-// An audio device that opens on a thread of its own, so the first frame never waits for the
-// sound system (with no sound server running, finding that out takes about a tenth of a second).
-// Until the device is open, songs asked for are kept, each voice's latest, and start once it is;
-// one-shot sounds are dropped, since they would come late. A device that fails to open leaves the
-// game silent, with its reason logged on the game's thread. Without threads (the browser build)
-// the device is opened at once.
+// An audio device that opens on a thread of its own, started after the first frame is shown, so
+// the first frame never waits for the sound system (with no sound server running, finding that
+// out can take a tenth of a second) nor shares the processor with it. Until the device is open,
+// songs asked for are kept, each voice's latest, and start once it is; one-shot sounds are dropped,
+// since they would come late. A device that fails to open leaves the game silent, with its reason
+// logged on the game's thread. Without threads (the browser build) the device is opened at once
+// when started.
 #pragma once
 
 #include <functional>
@@ -28,14 +29,16 @@ class OpeningAudioDevice : public AudioDevice {
   using Open = std::function<std::unique_ptr<AudioDevice>(std::string& error)>;
 
   explicit OpeningAudioDevice(Open open, bool threaded = kAudioThreads);
-  ~OpeningAudioDevice() override;  // waits for the opening to end
+  ~OpeningAudioDevice() override;  // waits for an opening under way to end
   OpeningAudioDevice(const OpeningAudioDevice&) = delete;
   OpeningAudioDevice& operator=(const OpeningAudioDevice&) = delete;
 
+  // Starts opening the device; again, nothing.
+  void Start();
   // Takes the device over once it is open, without waiting, and starts the songs kept for it.
   // True from then on; the backend calls it every frame.
   bool Poll();
-  // Waits for the opening to end, then as Poll.
+  // Starts the opening if it is not started, waits for it to end, then as Poll.
   bool Wait();
 
   // The device once open; null before, or when there is none.
@@ -63,6 +66,8 @@ class OpeningAudioDevice : public AudioDevice {
   void TakeOver(Outcome outcome);
   Song* SongOf(int voice);
 
+  Open open_;  // until started
+  bool threaded_;
   std::future<Outcome> opening_;
   bool settled_ = false;  // the opening has ended and its outcome is taken
   std::unique_ptr<AudioDevice> device_;

@@ -1,6 +1,6 @@
-// The audio device opened on its own thread: what the game asks for while it opens reaches the
-// device once it is open (the songs as they stand then), and a device that never opens leaves the
-// game silent with one log line. The opening waits on a gate the test opens, so every order is
+// The audio device opened on its own thread: what the game asks for before it is open reaches
+// the device once it is open (the songs as they stand then), and a device that never opens leaves
+// the game silent with one log line. The opening waits on a gate the test opens, so every order is
 // the test's own.
 #include "engine/audio/opening_audio_device.h"
 
@@ -57,8 +57,10 @@ TEST_F(OpeningAudioDeviceTest, SongsAskedForWhileOpeningStartOnceOpenAsTheyStand
   Gate gate;
   OpeningAudioDevice audio(gate.Opener(), true);
   EXPECT_FALSE(audio.Poll());
-  audio.Play(0, kSong, true, 0.8f);  // the menu's song, turned down, then paused
-  audio.SetVolume(0, 0.5f);
+  audio.Play(0, kSong, true, 0.8f);  // the menu's song, before the opening starts; turned down
+  audio.Start();
+  audio.Start();             // once is all
+  audio.SetVolume(0, 0.5f);  // and paused while it opens
   audio.Pause(0);
   audio.Play(1, kOtherSong, true, 1);  // started and stopped again: nothing to start
   audio.Stop(1);
@@ -105,6 +107,7 @@ TEST_F(OpeningAudioDeviceTest, ADeviceThatDoesNotOpenLeavesTheGameSilentAndSaysW
   Gate gate;
   OpeningAudioDevice audio(gate.Opener(), true);
   audio.Play(0, kSong, true, 1);
+  audio.Start();
   gate.open.set_value(false);
   EXPECT_TRUE(audio.Wait());
   EXPECT_EQ(audio.device(), nullptr);
@@ -116,20 +119,36 @@ TEST_F(OpeningAudioDeviceTest, ADeviceThatDoesNotOpenLeavesTheGameSilentAndSaysW
   EXPECT_NE(log_[0].find("running silent (test)"), std::string::npos) << log_[0];
 }
 
-TEST_F(OpeningAudioDeviceTest, WithoutThreadsTheDeviceIsOpenAtOnce) {
+TEST_F(OpeningAudioDeviceTest, WithoutThreadsTheDeviceIsOpenOnceStarted) {
   Gate gate;
   gate.open.set_value(true);
   OpeningAudioDevice audio(gate.Opener(), false);
+  audio.Play(0, kSong, true, 1);
+  EXPECT_FALSE(audio.Poll());
+  EXPECT_EQ(gate.device, nullptr) << "nothing opens before the start";
+  audio.Start();
   EXPECT_TRUE(audio.Poll());
   ASSERT_NE(gate.device, nullptr);
-  audio.Play(0, kTap, false, 1);
+  EXPECT_EQ(gate.device->PlayCount(kSong.path), 1u);
+  audio.Play(1, kTap, false, 1);
   EXPECT_EQ(gate.device->PlayCount(kTap.path), 1u);
+}
+
+TEST_F(OpeningAudioDeviceTest, NeverStartedNeverOpens) {
+  Gate gate;
+  gate.open.set_value(true);
+  {
+    OpeningAudioDevice audio(gate.Opener(), true);
+    audio.Play(0, kSong, true, 1);
+  }
+  EXPECT_EQ(gate.device, nullptr);
 }
 
 TEST_F(OpeningAudioDeviceTest, DestroyedWhileStillOpeningWaitsForTheOpeningToEnd) {
   Gate gate;
   auto audio = std::make_unique<OpeningAudioDevice>(gate.Opener(), true);
   audio->Play(0, kSong, true, 1);
+  audio->Start();
   std::thread release([&] { gate.open.set_value(true); });
   audio.reset();  // must not leave the opening thread running with the device
   release.join();

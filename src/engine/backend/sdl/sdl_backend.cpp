@@ -140,8 +140,8 @@ bool SdlBackend::Open(Scene& scene, std::string& error) {
   rumble_ = backend::SdlRumble::Open();
   if (rumble_) app.haptics.vibrateHook = [this](const Vibration& v) { rumble_->Vibrate(v); };
 #endif
-  // Last, once every other part of SDL is started: the opening thread starts the audio part
-  // while this one builds the scene and draws the first frames.
+  // Opened on a thread of its own once the first frame is shown (see Frame), when every other
+  // part of SDL has started: the sound system must not hold the first frame up.
   audio_ =
       std::make_unique<OpeningAudioDevice>([dir = options_.assetsDir + "/audio"](std::string& why) {
         return std::unique_ptr<AudioDevice>(backend::SdlAudioDevice::Open(dir, why));
@@ -232,6 +232,7 @@ bool SdlBackend::Frame(Scene& scene, const std::function<void(Scene&)>& beforeFr
   if (presentEveryFrame_) target_->Invalidate();
   if (beforeFrame) beforeFrame(scene);
   scene.Tick(dt);  // draws and presents through the attached target
+  if (frame_ == 0) audio_->Start();
   ++frame_;
   return true;
 }

@@ -28,11 +28,11 @@ void GameManager::IniciarPartida(bool modo, int retoID) {
   if (challengeMode) {
     retoActual = &retosDB->listaDeRetos.at(static_cast<std::size_t>(retoID));
     dispensador->IniciarRetoColor(retoActual->cakeColor);
-    menuManager->nivel->text = ZeroPadded(retoActual->iD + 1, 2);
+    menuManager->nivel->text = WholeNumber(retoActual->iD + 1);
   } else {
     dispensador->ColoresNormales();
     level = lastLevel;
-    menuManager->nivel->text = ZeroPadded(level, 2);
+    menuManager->nivel->text = WholeNumber(level);
   }
   dispensador->Reiniciar();
   IniciarPuntos();

@@ -57,10 +57,9 @@ engine::Routine GameManager::GameOver() {
   musicManager->StopMusic();
   dispensador->levelDoneText->MoveIn();
   co_await StartRoutine(dispensador->ResumirCrema());
-  const int won = puntos - puntosAlComenzar;
-  menuManager->puntosConseguidos->text = std::to_string(won);
-  menuManager->resultPanel->Show(grade,
-                                 scene().One<PlayerSettings>()->RecordRun(challengeMode, won));
+  menuManager->puntosConseguidos->text = std::to_string(puntos);
+  menuManager->resultPanel->Show(
+      grade, scene().One<PlayerSettings>()->RecordRun(challengeMode, puntos - puntosAlComenzar));
   SalvarDatos();
   const std::string& title =
       LocalizationManager::instance()->GetLocalizedValue(challengeMode ? "challenge" : "stage");

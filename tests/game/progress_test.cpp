@@ -484,6 +484,32 @@ TEST(Experience, HundredPointsMakeALevel) {
   }
 }
 
+// Experience the game never writes (an edited or damaged file) counts as 0: NaN froze the player
+// level and infinity raised it at every run.
+TEST(Experience, StoredExperienceOutsideItsRangeCountsAsZero) {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  struct Case {
+    float stored, loaded;
+  };
+  for (Case c :
+       {Case{std::numeric_limits<float>::quiet_NaN(), 0}, Case{kInf, 0}, Case{-kInf, 0},
+        Case{-3, 0}, Case{100, 0}, Case{1e30f, 0}, Case{0, 0}, Case{99.5f, 99.5f}, Case{42, 42}}) {
+    SCOPED_TRACE(c.stored);
+    GameHarness h;
+    GameManager& gm = h.gm();
+    gm.encriptador->EncryptFloat(c.stored, gm.guardado.puntosExperiencia);
+    gm.CargarDatos();
+    EXPECT_FLOAT_EQ(gm.points, c.loaded);
+    for (int run = 0; run < 3; ++run) {
+      gm.SumarExperiencia(5);  // three lost runs
+      gm.CargarDatos();        // as the next run's setup loads
+    }
+    const float after = c.loaded + 15;
+    EXPECT_FLOAT_EQ(gm.points, after >= 100 ? after - 100 : after);
+    EXPECT_EQ(gm.nivel, after >= 100 ? 1 : 0);
+  }
+}
+
 TEST(ChallengeFlags, CompletingTwiceKeepsTheStoredText) {
   GameHarness h;
   GameManager& gm = h.gm();

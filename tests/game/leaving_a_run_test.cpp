@@ -10,6 +10,7 @@
 #include "playfield/object_pool.h"
 #include "support/game_harness.h"
 #include "support/param_name.h"
+#include "support/run_numbers.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ void TapTheBelt(GameHarness& h) {
 void FireTheLastDrop(GameHarness& h) {
   h.gm().dispensador->currenCreamAmount = 1;
   TapTheBelt(h);
-  ASSERT_EQ(h.gm().creamAmount, 0);
+  ASSERT_EQ(h.gm().rules.Cream(), 0);
   ASSERT_TRUE(h.gm().dispensador->creamPull->DropsFalling());
 }
 
@@ -148,7 +149,7 @@ const WayOut kWaysOut[] = {
     {"PauseButtonDuringTheGameOverWait", false,
      [](GameHarness& h) {
        PlayPastCountDown(h);
-       h.gm().tiempoRestante = 0.1f;
+       support::ChangeRun(h.gm(), [&](RunNumbers& n) { n.timeLeft = 0.1f; });
        h.Tick();
        h.Click(h.ui().hud.pause);
        EXPECT_EQ(h.gm().estadoJuego, estado::GAMEOVER);
@@ -159,7 +160,7 @@ const WayOut kWaysOut[] = {
     {"PauseButtonDuringTheLevelDoneBonus", false,
      [](GameHarness& h) {
        PlayPastCountDown(h);
-       h.gm().goalRemain = 0;
+       support::ChangeRun(h.gm(), [&](RunNumbers& n) { n.goalLeft = 0; });
        h.gm().StartRoutine(h.gm().GameOver());
        h.Advance(1);
        h.Click(h.ui().hud.pause);
@@ -264,7 +265,7 @@ TEST(RunEnd, OutOfCreamWaitsForTheDropsInTheAir) {
   TapTheBelt(h);
   h.Tick(10);
   TapTheBelt(h);
-  ASSERT_EQ(h.gm().creamAmount, 0);
+  ASSERT_EQ(h.gm().rules.Cream(), 0);
   while (DropsInTheAir(h) == 2) h.Tick();  // the first one lands, the second is still falling
   EXPECT_EQ(DropsInTheAir(h), 1);
   EXPECT_EQ(h.gm().estadoJuego, estado::ARCADE);

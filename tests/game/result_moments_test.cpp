@@ -13,6 +13,7 @@
 #include "presentation/result_panel.h"
 #include "support/game_harness.h"
 #include "support/param_name.h"
+#include "support/run_numbers.h"
 
 namespace {
 
@@ -61,9 +62,9 @@ void WinRun(GameHarness& h, bool challenge, int won) {
   gm.showTutorial = false;
   gm.IniciarPartida(challenge, 0);
   while (!h.game.controlador->comenzar) h.Tick();
-  gm.puntos += won;
+  support::ChangeRun(gm, [&](RunNumbers& n) { n.score += won; });
   gm.dispensador->currenCreamAmount = 0;
-  gm.goalRemain = 0;
+  support::ChangeRun(gm, [&](RunNumbers& n) { n.goalLeft = 0; });
   gm.OnDropDisable();
   h.Advance(5);
 }
@@ -87,7 +88,7 @@ TEST_P(NewBest, IsAnnouncedOnlyWhenTheRunWinsMoreThanTheBestRunOfItsMode) {
   if (*c.records) WriteRecords(c.records);
   GameHarness h(In());
   constexpr int kTotal = 1000;
-  h.gm().puntos = kTotal;
+  support::ChangeRun(h.gm(), [&](RunNumbers& n) { n.score = kTotal; });
   h.gm().SalvarDatos();
   WinRun(h, c.challenge, c.won);
 
@@ -141,7 +142,7 @@ TEST(ResultMoments, TheGradeShowsAsEarnedAndMissedStars) {
   GameManager& gm = h.gm();
   Dispensador& d = *gm.dispensador;
   d.shots = d.cakesAmount + 2;  // grade 1
-  gm.goalRemain = 0;
+  support::ChangeRun(gm, [&](RunNumbers& n) { n.goalLeft = 0; });
   gm.OnDropDisable();
   h.Advance(8);
   const ResultPanel& result = *h.menu().resultPanel;
@@ -161,12 +162,12 @@ TEST(ResultMoments, ALostRunSaysWhetherTimeOrCreamRanOut) {
     GameHarness h;
     h.StartPlaying();
     GameManager& gm = h.gm();
-    gm.goalRemain = 2;
+    support::ChangeRun(gm, [&](RunNumbers& n) { n.goalLeft = 2; });
     if (c.outOfCream) {
-      gm.creamAmount = 0;
+      gm.SetCreamAmount(0);
       gm.OnDropDisable();
     } else {
-      gm.tiempoRestante = 0.1f;
+      support::ChangeRun(gm, [&](RunNumbers& n) { n.timeLeft = 0.1f; });
     }
     h.Advance(1.5f);
     ASSERT_TRUE(h.Visible(h.ui().gameOver.screen)) << c.name;

@@ -51,6 +51,7 @@ RunPresenter& Presenter(Assembly& a, GameObject& object, const GameManager& gm) 
       .countDown = *menu.contador,
       .lossReason = *menu.gameOverReason,
       .lossTotal = *menu.GameOverPTotales,
+      .lossReachedCaption = *menu.gameOverStageCaption,
       .lossReached = *menu.GameOverMaxStage,
       .doneTitle = *menu.nivelCompletado,
       .doneWon = *menu.puntosConseguidos,

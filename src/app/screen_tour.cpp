@@ -7,6 +7,7 @@
 #include "game/menu_manager.h"
 #include "playfield/controlador.h"
 #include "services/game_services.h"
+#include "services/leader_board_manager.h"
 #include "services/leaderboard_screen.h"
 
 namespace {
@@ -95,11 +96,10 @@ void ScreenTour::Step(engine::Scene& scene) {
   } else if (screen_ == "challenges") {
     gm.MenuRetos();
   } else if (screen_ == "leaderboard") {
-    // Also offline, where the button is disabled; online, once signed in.
-    const GameServices& services = *game_.services;
-    bool ready = !services.online() || services.signedIn();
+    // The menu's button, once the start-up sign-in has ended either way.
+    bool ready = !game_.services->signingIn();
     if (ready && !game_.ui.leaderboard.panel->shown() && !game_.ui.leaderboard.panel->moving())
-      game_.ui.leaderboard.screen->Show();
+      game_.leaderBoardManager->OnShowLeaderBoard();
   }
   ++step_;
 }

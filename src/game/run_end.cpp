@@ -63,13 +63,13 @@ engine::Routine GameManager::GameOver() {
 void GameManager::GameOverNormal() {
   encriptador->EncryptInt(lastLevel, guardado.nivelesGuardados);
   SaveData();
-  presenter->ShowLoss(rules.LossReason(), puntosTotales, lastLevel);
+  presenter->ShowLoss(rules, puntosTotales, lastLevel);
   SetEstado(estado::GAMEOVER);
 }
 
 void GameManager::GameOverReto() {
   SaveData();
-  presenter->ShowLoss(rules.LossReason(), puntosTotales, rules.Number());
+  presenter->ShowLoss(rules, puntosTotales, rules.Number());
   SetEstado(estado::GAMEOVER);
 }
 

@@ -49,9 +49,11 @@ void RunPresenter::RunLeft() {
   d_.countDown.enabled = false;
 }
 
-void RunPresenter::ShowLoss(RunEndReason reason, int total, int reached) {
-  d_.lossReason.text = d_.texts.GetLocalizedValue(ReasonKey(reason));
+void RunPresenter::ShowLoss(const RunRules& rules, int total, int reached) {
+  d_.lossReason.text = d_.texts.GetLocalizedValue(ReasonKey(rules.LossReason()));
   d_.lossTotal.text = std::to_string(total);
+  d_.lossReachedCaption.text =
+      d_.texts.GetLocalizedValue(rules.Challenge() ? "challenge" : "next_stage");
   d_.lossReached.text = std::to_string(reached);
 }
 

@@ -34,7 +34,8 @@ class RunPresenter : public engine::Behaviour, public RunListener {
     // Game over.
     engine::RichTextLabel& lossReason;
     engine::RichTextLabel& lossTotal;
-    engine::RichTextLabel& lossReached;  // the stage reached, or the challenge's number
+    engine::RichTextLabel& lossReachedCaption;
+    engine::RichTextLabel& lossReached;  // the next stage to play, or the challenge's number
     // Level done.
     engine::RichTextLabel& doneTitle;
     engine::RichTextLabel& doneWon;
@@ -62,7 +63,7 @@ class RunPresenter : public engine::Behaviour, public RunListener {
   void Go();
   void CountDownDone();
   void RunLeft();  // the blink and the count-down end with the run
-  void ShowLoss(RunEndReason reason, int total, int reached);
+  void ShowLoss(const RunRules& rules, int total, int reached);
   void LevelDoneClock();  // the clock stops blinking when the level is done
   void ShowLevelDone(const RunRules& rules, int grade, BestScore best);
   void ShowLevelDoneButtons(bool challenge);

@@ -193,8 +193,10 @@ TEST(ResultMoments, ALostRunCaptionsTheNextStageOrTheChallenge) {
     gm.IniciarPartida(c.challenge, 0);
     while (!h.game.controlador->comenzar) h.Tick();
     gm.lastLevel = 3;  // as if stages 0 to 2 were won
-    gm.goalRemain = 2;
-    gm.tiempoRestante = 0.1f;
+    support::ChangeRun(gm, [](RunNumbers& n) {
+      n.goalLeft = 2;
+      n.timeLeft = 0.1f;
+    });
     h.Advance(1.5f);
     ASSERT_TRUE(h.Visible(h.ui().gameOver.screen));
     EXPECT_EQ(h.menu().gameOverStageCaption->text, c.caption);

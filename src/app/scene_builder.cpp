@@ -54,7 +54,7 @@ RunPresenter& Presenter(Assembly& a, GameObject& object, const GameManager& gm) 
       .lossReachedCaption = *menu.gameOverStageCaption,
       .lossReached = *menu.GameOverMaxStage,
       .doneTitle = *menu.nivelCompletado,
-      .doneWon = *menu.puntosConseguidos,
+      .doneScore = *menu.puntosConseguidos,
       .result = *menu.resultPanel,
       .doneToMenu = ui.levelDone.mainMenu.rect(),
       .doneToMenuLevelMode = toMenu.at,

@@ -69,8 +69,8 @@ void GameManager::IniciarGameManager() {
   soundManager->Iniciar(soundsMute);
   musicManager->IniciarMusicManager(musicMute);
   CargarDatos();
-  menuManager->puntosTotales->text = ZeroPadded(puntosTotales, 4);
-  menuManager->lastLevel->text = ZeroPadded(lastLevel, 2);
+  menuManager->puntosTotales->text = WholeNumber(puntosTotales);
+  menuManager->lastLevel->text = WholeNumber(lastLevel);
   ActualizarRetos();
 }
 

@@ -28,7 +28,7 @@ void RunPresenter::ScoreChanged(int score) { d_.score.ActualizarContador(score);
 void RunPresenter::PointsScored(int points) { d_.points.MostrarPuntosEn(points, d_.hitAt); }
 
 void RunPresenter::RunSetUp(const RunRules& rules) {
-  d_.runNumber.text = ZeroPadded(rules.Number(), 2);
+  d_.runNumber.text = WholeNumber(rules.Number());
   d_.score.ShowAtOnce(rules.Score());
   d_.clock.Resetear();
   d_.clock.ActualizarTiempo(rules.TimeLeft());
@@ -60,7 +60,7 @@ void RunPresenter::ShowLoss(const RunRules& rules, int total, int reached) {
 void RunPresenter::LevelDoneClock() { d_.clock.Resetear(); }
 
 void RunPresenter::ShowLevelDone(const RunRules& rules, int grade, BestScore best) {
-  d_.doneWon.text = std::to_string(rules.Won());
+  d_.doneScore.text = std::to_string(rules.Score());
   d_.result.Show(grade, best);
   const std::string& title = d_.texts.GetLocalizedValue(rules.Challenge() ? "challenge" : "stage");
   d_.doneTitle.text = title + " " + std::to_string(rules.Number());

@@ -38,7 +38,7 @@ class RunPresenter : public engine::Behaviour, public RunListener {
     engine::RichTextLabel& lossReached;  // the next stage to play, or the challenge's number
     // Level done.
     engine::RichTextLabel& doneTitle;
-    engine::RichTextLabel& doneWon;
+    engine::RichTextLabel& doneScore;  // the total the run ended with
     ResultPanel& result;
     engine::RectTransform& doneToMenu;  // the main-menu button: beside next-level, or alone
     engine::Vec2 doneToMenuLevelMode;

@@ -118,7 +118,7 @@ void Dispensador::ShowGauge() {
 void Dispensador::SoltarCrema() {
   if (!comenzar) return;
   if (burbuas->isPlaying()) burbuas->Stop();
-  creamPull->SoltarCrema();
+  creamPull->SoltarCrema(currenCreamAmount > 0);
   currenCreamAmount -= 1;
   PlayfieldRun::Of(scene())->SetCreamAmount(currenCreamAmount);
   currenCreamAmount = std::clamp(currenCreamAmount, 0, creamAmount);

@@ -53,8 +53,8 @@ void RunRules::Scored(int points) {
   if (listener_) listener_->PointsScored(points);
 }
 
-bool RunRules::EndsWhenDropGone(bool dropsFalling) const {
-  return n_.goalLeft <= 0 || (n_.cream <= 0 && !dropsFalling);
+bool RunRules::EndsWhenDropGone(bool creamFalling) const {
+  return n_.goalLeft <= 0 || (n_.cream <= 0 && !creamFalling);
 }
 
 Grade RunRules::GradeFor(int shots, int cakes) {

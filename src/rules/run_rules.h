@@ -84,8 +84,9 @@ class RunRules {
   void SetCream(int cream) { n_.cream = cream; }
 
   // --- Run end ---
-  // A drop is gone: the run ends with the goal met, or with no cream and none of it in the air.
-  bool EndsWhenDropGone(bool dropsFalling) const;
+  // A drop is gone: the run ends with the goal met, or with no cream and none of it in the air
+  // (`creamFalling`: drops fired while the stock lasted are still on their way).
+  bool EndsWhenDropGone(bool creamFalling) const;
   bool GoalMet() const { return n_.goalLeft == 0; }
   RunEndReason LossReason() const { return ReasonFor(n_.timeLeft); }
   static Grade GradeFor(int shots, int cakes);

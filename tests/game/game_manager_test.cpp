@@ -20,8 +20,8 @@ TEST(GameManagerStartUp, EndsOnTheMainMenuWithTheNewSaveShown) {
   EXPECT_EQ(GameManager::instance(), &h.gm());
   EXPECT_EQ(h.scene.application().targetFrameRate(), -1);
   EXPECT_EQ(h.scene.application().sleepTimeout(), -1);
-  EXPECT_EQ(h.menu().puntosTotales->text, "0000");
-  EXPECT_EQ(h.menu().lastLevel->text, "00");
+  EXPECT_EQ(h.menu().puntosTotales->text, "0");
+  EXPECT_EQ(h.menu().lastLevel->text, "0");
   EXPECT_EQ(h.menu().version->text, "1.06");
   EXPECT_TRUE(h.Visible(h.ui().mainMenu.screen));
   EXPECT_FALSE(h.Visible(h.ui().hud.screen));
@@ -223,7 +223,7 @@ TEST(RunCountDown, TimeIsUpOnceOnTheFirstFrameBelowAFifthOfASecond) {
   h.Tick();
   EXPECT_TRUE(h.gm().rules.TimeIsUp());
   EXPECT_FALSE(h.game.controlador->comenzar);
-  EXPECT_EQ(h.ui().hud.timeCounter->textoTiempo->text, "000");
+  EXPECT_EQ(h.ui().hud.timeCounter->textoTiempo->text, "0");
   EXPECT_EQ(h.gm().estadoJuego, estado::GAMEOVER);
 
   float frozen = h.gm().rules.TimeLeft();

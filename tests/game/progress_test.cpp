@@ -138,8 +138,8 @@ TEST_F(Starts, TheSecondStartFindsWhatTheFirstLeft) {
   EXPECT_TRUE(gm.SoundsMute());
   EXPECT_FALSE(gm.showTutorial);
   EXPECT_EQ(gm.GetCurrentTemaSaved(), "Mint");
-  EXPECT_EQ(second.menu().puntosTotales->text, "0300");
-  EXPECT_EQ(second.menu().lastLevel->text, "04");
+  EXPECT_EQ(second.menu().puntosTotales->text, "300");
+  EXPECT_EQ(second.menu().lastLevel->text, "4");
 }
 
 TEST_F(Starts, AnElevenRecordFileFromVersionOnePointOhFourIsUpgraded) {
@@ -419,8 +419,7 @@ TEST_F(UnusualSaves, StartUpReachesTheMenuWithWhatCanBeUsedAndARunCanBePlayed) {
     EXPECT_TRUE(h.Visible(h.ui().mainMenu.play));
     EXPECT_EQ(gm.puntosTotales, c.total);
     EXPECT_EQ(gm.lastLevel, c.level);
-    EXPECT_EQ(h.menu().lastLevel->text,
-              c.level < 10 ? "0" + std::to_string(c.level) : std::to_string(c.level));
+    EXPECT_EQ(h.menu().lastLevel->text, std::to_string(c.level));
     EXPECT_EQ(FondosManager::Instance()->fondoActual, c.fondo);
     EXPECT_EQ(h.ui().mainMenu.background->sprite.path,
               h.data.fondos[static_cast<std::size_t>(c.fondo)].path);
@@ -483,6 +482,32 @@ TEST(Experience, HundredPointsMakeALevel) {
     EXPECT_EQ(gm.nivel, 0);  // the new level counts from the next load
     gm.CargarDatos();
     EXPECT_EQ(gm.nivel, c.levels);
+  }
+}
+
+// Experience the game never writes (an edited or damaged file) counts as 0: NaN froze the player
+// level and infinity raised it at every run.
+TEST(Experience, StoredExperienceOutsideItsRangeCountsAsZero) {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  struct Case {
+    float stored, loaded;
+  };
+  for (Case c :
+       {Case{std::numeric_limits<float>::quiet_NaN(), 0}, Case{kInf, 0}, Case{-kInf, 0},
+        Case{-3, 0}, Case{100, 0}, Case{1e30f, 0}, Case{0, 0}, Case{99.5f, 99.5f}, Case{42, 42}}) {
+    SCOPED_TRACE(c.stored);
+    GameHarness h;
+    GameManager& gm = h.gm();
+    gm.encriptador->EncryptFloat(c.stored, gm.guardado.puntosExperiencia);
+    gm.CargarDatos();
+    EXPECT_FLOAT_EQ(gm.points, c.loaded);
+    for (int run = 0; run < 3; ++run) {
+      gm.SumarExperiencia(5);  // three lost runs
+      gm.CargarDatos();        // as the next run's setup loads
+    }
+    const float after = c.loaded + 15;
+    EXPECT_FLOAT_EQ(gm.points, after >= 100 ? after - 100 : after);
+    EXPECT_EQ(gm.nivel, after >= 100 ? 1 : 0);
   }
 }
 

@@ -81,8 +81,8 @@ struct BestCase {
 
 class NewBest : public Records, public testing::WithParamInterface<BestCase> {};
 
-// The run starts from a saved total, as every run but a first one does: the run's points are
-// what it adds to it.
+// The run starts from a saved total, as every run but a first one does: the score shows the total
+// the run ended with, the run's own points (what it added) stand beside the best run.
 TEST_P(NewBest, IsAnnouncedOnlyWhenTheRunWinsMoreThanTheBestRunOfItsMode) {
   const BestCase& c = GetParam();
   if (*c.records) WriteRecords(c.records);
@@ -94,7 +94,8 @@ TEST_P(NewBest, IsAnnouncedOnlyWhenTheRunWinsMoreThanTheBestRunOfItsMode) {
 
   ASSERT_TRUE(h.Visible(h.ui().levelDone.screen));
   const ResultPanel& result = *h.menu().resultPanel;
-  EXPECT_EQ(h.menu().puntosConseguidos->text, std::to_string(c.won));
+  EXPECT_EQ(h.menu().puntosConseguidos->text, std::to_string(kTotal + c.won));
+  EXPECT_EQ(result.run->text, std::to_string(c.won));
   EXPECT_EQ(result.best->text, std::to_string(c.best));
   EXPECT_EQ(h.Visible(result.newBest), c.newBest);
   EXPECT_EQ(h.gm().GetPuntosTotales(), kTotal + c.won);
@@ -130,7 +131,8 @@ TEST_F(Records, TheBestRunIsKeptForTheNextStart) {
   GameHarness again(In());
   WinRun(again, false, 150);
   const ResultPanel& result = *again.menu().resultPanel;
-  EXPECT_EQ(again.menu().puntosConseguidos->text, "150");
+  EXPECT_EQ(again.menu().puntosConseguidos->text, "350");
+  EXPECT_EQ(result.run->text, "150");
   EXPECT_EQ(result.best->text, "200");
   EXPECT_FALSE(again.Visible(result.newBest));
   EXPECT_EQ(again.gm().GetPuntosTotales(), 350);

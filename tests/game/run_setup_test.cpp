@@ -39,7 +39,7 @@ TEST(RunSetup, LevelModeReadsTheCurvesAtTheSavedLevel) {
             static_cast<int>(std::trunc(h.data.cakesAmountCurve.Evaluate(25))));
   EXPECT_FLOAT_EQ(gm.cakeSpeed, h.data.curva.Evaluate(2.5f) + 0.5f);  // a tenth of the level
   EXPECT_EQ(gm.rules.Score(), 1234);
-  EXPECT_EQ(h.ui().hud.scoreCounter->scoreText->text, "01234");
+  EXPECT_EQ(h.ui().hud.scoreCounter->scoreText->text, "1234");
   EXPECT_EQ(h.menu().nivel->text, "25");
   EXPECT_EQ(h.scene.application().reclaimRequests(), reclaims + 1);
   EXPECT_TRUE(h.Visible(h.ui().hud.stagePanel));
@@ -75,7 +75,7 @@ TEST(RunSetup, ChallengeModeTakesTheRecordWithoutTheRemoteOffset) {
   EXPECT_FLOAT_EQ(gm.rules.TimeLeft(), reto.goalTime);
   EXPECT_EQ(gm.rules.GoalLeft(), reto.goalCount);
   EXPECT_FLOAT_EQ(gm.cakeSpeed, reto.cakeSpeed);
-  EXPECT_EQ(h.menu().nivel->text, "03");
+  EXPECT_EQ(h.menu().nivel->text, "3");
   EXPECT_EQ(gm.dispensador->interior->color,
             h.data.colors.GetColorScheme(reto.cakeColor).ColorCopas);
   EXPECT_TRUE(h.Visible(h.ui().hud.challengePanel));

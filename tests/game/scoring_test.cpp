@@ -75,7 +75,7 @@ TEST(Scoring, FakeCakesCostTenEachTimeAndTheTotalMayGoNegative) {
   for (int i = 0; i < 3; ++i) gm.FakeCake();
   EXPECT_EQ(gm.rules.Score(), -30);
   h.Advance(1);  // the label rolls to the new score
-  EXPECT_EQ(h.ui().hud.scoreCounter->scoreText->text, "-00030");
+  EXPECT_EQ(h.ui().hud.scoreCounter->scoreText->text, "-30");
   EXPECT_EQ(h.ui().hud.points->texto->text, "-10");
   EXPECT_EQ(gm.GetPuntosTotales(), 0);  // the saved total is untouched
 }

@@ -62,12 +62,12 @@ TEST(CountUp, ARunStartsOnItsStartingScoreWithoutARoll) {
   support::ChangeRun(gm, [&](RunNumbers& n) { n.score = 4321; });
   gm.SalvarDatos();
   h.StartPlaying();
-  EXPECT_EQ(h.ui().hud.score->text, "04321");
+  EXPECT_EQ(h.ui().hud.score->text, "4321");
   gm.SumarPuntos(100);
   h.Tick();
-  EXPECT_NE(h.ui().hud.score->text, "04421");  // a fill rolls...
+  EXPECT_NE(h.ui().hud.score->text, "4421");  // a fill rolls...
   h.Advance(1);
-  EXPECT_EQ(h.ui().hud.score->text, "04421");  // ...to the new score
+  EXPECT_EQ(h.ui().hud.score->text, "4421");  // ...to the new score
 }
 
 }  // namespace

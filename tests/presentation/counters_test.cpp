@@ -59,11 +59,13 @@ struct FormatCase {
   const char* shown;
 };
 
-TEST(NumberFormats, TimeIsRoundedHalvesAwayFromZeroToThreeDigits) {
+// Time, score and goal read alike: plain digits, no leading zeros; time rounds halves away from
+// zero.
+TEST(NumberFormats, TimeIsRoundedHalvesAwayFromZero) {
   Counters c;
   const std::vector<FormatCase<float>> cases{
-      {59.6f, "060"}, {9.2f, "009"},  {0, "000"},   {0.5f, "001"},     {2.5f, "003"},
-      {9.6f, "010"},  {0.49f, "000"}, {120, "120"}, {1000.4f, "1000"},
+      {59.6f, "60"}, {9.2f, "9"},  {0, "0"},     {0.5f, "1"},       {2.5f, "3"},
+      {9.6f, "10"},  {0.49f, "0"}, {120, "120"}, {1000.4f, "1000"},
   };
   for (const auto& [value, shown] : cases) {
     c.time->ActualizarTiempo(value);
@@ -71,22 +73,21 @@ TEST(NumberFormats, TimeIsRoundedHalvesAwayFromZeroToThreeDigits) {
   }
 }
 
-TEST(NumberFormats, ScoreKeepsItsSignBeforeFiveDigits) {
+TEST(NumberFormats, ScoreAndGoalArePlainWithTheirSign) {
   Counters c;
   const std::vector<FormatCase<int>> cases{
-      {7, "00007"},       {-10, "-00010"},    {0, "00000"},         {99999, "99999"},
-      {100000, "100000"}, {123456, "123456"}, {-123456, "-123456"}, {INT_MIN, "-2147483648"},
+      {7, "7"},
+      {-10, "-10"},
+      {0, "0"},
+      {99999, "99999"},
+      {100000, "100000"},
+      {123456, "123456"},
+      {-123456, "-123456"},
+      {INT_MIN, "-2147483648"},
   };
   for (const auto& [value, shown] : cases) {
     c.score->ActualizarContador(value);
     EXPECT_EQ(c.score->scoreText->text, shown) << value;
-  }
-}
-
-TEST(NumberFormats, GoalShowsThreeDigits) {
-  Counters c;
-  const std::vector<FormatCase<int>> cases{{12, "012"}, {-1, "-001"}, {0, "000"}, {1000, "1000"}};
-  for (const auto& [value, shown] : cases) {
     c.goal->ActualizarGoal(value);
     EXPECT_EQ(c.goal->texto->text, shown) << value;
   }
@@ -187,7 +188,7 @@ TEST(TimeBlink, TimeOutInTheRedPhaseShowsZeroInTheThemeColour) {
   ASSERT_TRUE(h.gm().rules.TimeIsUp());
   const Color theme = ThemeManager::Instance()->temaActual.fondoBoton;
   for (int frame = 0; frame < 2 * kPeriodFrames; ++frame) {
-    EXPECT_EQ(time.textoTiempo->text, "000");
+    EXPECT_EQ(time.textoTiempo->text, "0");
     ASSERT_EQ(time.textoTiempo->color, theme) << "frame " << frame << " after the time-out";
     h.Tick();
   }

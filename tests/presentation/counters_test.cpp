@@ -100,12 +100,15 @@ TEST(PointsLabel, HiddenUntilTheFirstEventThenPlainDecimalWithItsAnimation) {
   EXPECT_FALSE(points.texto->enabled);
   EXPECT_FALSE(points.anim->playing());
 
-  for (const auto& [value, shown] :
-       std::vector<FormatCase<int>>{{-10, "-10"}, {35, "35"}, {0, "0"}, {1200, "1200"}}) {
+  ASSERT_FALSE(points.penalty == points.reward);
+  for (const auto& [value, shown] : std::vector<FormatCase<int>>{
+           {-10, "-10"}, {35, "35"}, {0, "0"}, {1200, "1200"}, {-10, "-10"}}) {
     points.MostrarPuntos(value);
     EXPECT_EQ(points.texto->text, shown);
     EXPECT_TRUE(points.texto->enabled);
     EXPECT_TRUE(points.anim->playing()) << "the show animation starts on every event";
+    EXPECT_EQ(points.texto->color, value < 0 ? points.penalty : points.reward)
+        << "a penalty reads as a warning";
   }
 }
 

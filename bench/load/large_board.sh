@@ -66,7 +66,7 @@ for n in "${sizes[@]}"; do
   seed_sql "$n"
   started=$(date +%s.%N)
   start_server
-  echo "$backend, $n players: the server loaded its rank index in $(echo "$(date +%s.%N) - $started" | bc | cut -c1-5) s"
+  echo "$backend, $n players: the server loaded its rank index and listened after $(printf "%.2f" "$(echo "$(date +%s.%N) - $started" | bc)") s"
   python3 bench/load/large_board.py --server "127.0.0.1:$port" --label "$backend $n" "${@:0:0}"
   stop_server
 done

@@ -45,7 +45,7 @@ TRUNCATE score_changes, events, scores, players RESTART IDENTITY;
 INSERT INTO players (token_hash, name)
   SELECT sha256(i::TEXT::BYTEA), 'Seeded ' || i FROM generate_series(1, $n) i;
 INSERT INTO scores SELECT 'total', 0, 0, id, (random() * 1000000)::BIGINT, id FROM players;
-ANALYZE;
+ANALYZE scores; ANALYZE players;
 SQL
   else
     sqlite3 "$work/data/services.sqlite3" <<SQL

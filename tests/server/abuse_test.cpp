@@ -23,20 +23,6 @@ std::string Events(int count) {
   return json{{"events", json(std::vector<json>(static_cast<std::size_t>(count), event))}}.dump();
 }
 
-// The answer once `settled` holds of it, or the last one after ten seconds: another process's
-// changes (here, an operator's command) reach the server's rank index a moment later.
-template <typename Predicate>
-Answer Settled(httplib::Client& client, const std::string& path, Predicate settled,
-               const std::string& token = "") {
-  Answer answer;
-  for (int tries = 0; tries < 200; ++tries) {
-    answer = Send(client, "GET", path, "", token);
-    if (settled(answer.body)) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return answer;
-}
-
 class Abuse : public BackendTest {
  protected:
   Finished Operator(std::vector<std::string> args) const {

@@ -15,6 +15,7 @@
 #include "presentation/texto_level_done.h"
 #include "presentation/time_counter_ui.h"
 #include "support/game_harness.h"
+#include "support/run_numbers.h"
 
 namespace {
 
@@ -94,17 +95,20 @@ TEST(NumberFormats, ScoreAndGoalArePlainWithTheirSign) {
 
 TEST(PointsLabel, HiddenUntilTheFirstEventThenPlainDecimalWithItsAnimation) {
   GameHarness h;
-  Points& points = *h.gm().pointsEffect;
+  Points& points = *h.ui().hud.points;
   h.Tick();
   EXPECT_FALSE(points.texto->enabled);
   EXPECT_FALSE(points.anim->playing());
 
-  for (const auto& [value, shown] :
-       std::vector<FormatCase<int>>{{-10, "-10"}, {35, "35"}, {0, "0"}, {1200, "1200"}}) {
+  ASSERT_FALSE(points.penalty == points.reward);
+  for (const auto& [value, shown] : std::vector<FormatCase<int>>{
+           {-10, "-10"}, {35, "35"}, {0, "0"}, {1200, "1200"}, {-10, "-10"}}) {
     points.MostrarPuntos(value);
     EXPECT_EQ(points.texto->text, shown);
     EXPECT_TRUE(points.texto->enabled);
     EXPECT_TRUE(points.anim->playing()) << "the show animation starts on every event";
+    EXPECT_EQ(points.texto->color, value < 0 ? points.penalty : points.reward)
+        << "a penalty reads as a warning";
   }
 }
 
@@ -175,14 +179,16 @@ TEST(TimeBlink, TheThemeColourIsReadAtEveryChange) {
 TEST(TimeBlink, TimeOutInTheRedPhaseShowsZeroInTheThemeColour) {
   GameHarness h;
   h.StartPlaying();
-  TimeCounterUI& time = *h.gm().timeCounterUI;
-  h.gm().tiempoRestante = 10.9f;
+  TimeCounterUI& time = *h.ui().hud.timeCounter;
+  support::ChangeRun(h.gm(), [&](RunNumbers& n) { n.timeLeft = 10.9f; });
   h.Tick();
   ASSERT_EQ(time.textoTiempo->color, Color::Red());
 
-  h.gm().tiempoRestante = 0.2f;  // below a fifth of a second on the next frame
+  support::ChangeRun(h.gm(), [&](RunNumbers& n) {
+    n.timeLeft = 0.2f;
+  });  // below a fifth of a second on the next frame
   h.Tick();
-  ASSERT_TRUE(h.gm().gameOver);
+  ASSERT_TRUE(h.gm().rules.TimeIsUp());
   const Color theme = ThemeManager::Instance()->temaActual.fondoBoton;
   for (int frame = 0; frame < 2 * kPeriodFrames; ++frame) {
     EXPECT_EQ(time.textoTiempo->text, "0");

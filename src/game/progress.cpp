@@ -7,9 +7,9 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "game/game_manager.h"
-#include "game/saturating.h"
 #include "persistence/install_key.h"
 #include "persistence/saved_values.h"
+#include "rules/saturating.h"
 #include "services/leader_board_manager.h"
 #include "services/trace.h"
 
@@ -145,7 +145,7 @@ void GameManager::CargarDatos() {
 }
 
 void GameManager::SalvarDatos() {
-  if (puntos > puntosTotales) puntosTotales = puntos;
+  if (rules.Score() > puntosTotales) puntosTotales = rules.Score();
   leaderBoardManager->AddScoreToLeaderBoard(puntosTotales);
   encriptador->EncryptInt(puntosTotales, guardado.puntosGuardados);
   encriptador->EncryptInt(lastLevel, guardado.nivelesGuardados);

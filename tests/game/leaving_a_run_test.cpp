@@ -11,6 +11,7 @@
 #include "playfield/object_pool.h"
 #include "support/game_harness.h"
 #include "support/param_name.h"
+#include "support/run_numbers.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ void TapTheBelt(GameHarness& h) {
 void FireTheLastDrop(GameHarness& h) {
   h.gm().dispensador->currenCreamAmount = 1;
   TapTheBelt(h);
-  ASSERT_EQ(h.gm().creamAmount, 0);
+  ASSERT_EQ(h.gm().rules.Cream(), 0);
   ASSERT_TRUE(h.gm().dispensador->creamPull->DropsFalling());
 }
 
@@ -149,7 +150,7 @@ const WayOut kWaysOut[] = {
     {"PauseButtonDuringTheGameOverWait", false,
      [](GameHarness& h) {
        PlayPastCountDown(h);
-       h.gm().tiempoRestante = 0.1f;
+       support::ChangeRun(h.gm(), [&](RunNumbers& n) { n.timeLeft = 0.1f; });
        h.Tick();
        h.Click(h.ui().hud.pause);
        EXPECT_EQ(h.gm().estadoJuego, estado::GAMEOVER);
@@ -160,7 +161,7 @@ const WayOut kWaysOut[] = {
     {"PauseButtonDuringTheLevelDoneBonus", false,
      [](GameHarness& h) {
        PlayPastCountDown(h);
-       h.gm().goalRemain = 0;
+       support::ChangeRun(h.gm(), [&](RunNumbers& n) { n.goalLeft = 0; });
        h.gm().StartRoutine(h.gm().GameOver());
        h.Advance(1);
        h.Click(h.ui().hud.pause);
@@ -265,7 +266,7 @@ TEST(RunEnd, OutOfCreamWaitsForTheDropsInTheAir) {
   TapTheBelt(h);
   h.Tick(10);
   TapTheBelt(h);
-  ASSERT_EQ(h.gm().creamAmount, 0);
+  ASSERT_EQ(h.gm().rules.Cream(), 0);
   while (DropsInTheAir(h) == 2) h.Tick();  // the first one lands, the second is still falling
   EXPECT_EQ(DropsInTheAir(h), 1);
   EXPECT_EQ(h.gm().estadoJuego, estado::ARCADE);
@@ -280,14 +281,14 @@ TEST(RunEnd, TappingOnWithAnEmptyStockIsStillAGameOver) {
   PlayPastCountDown(h);
   GameManager& gm = h.gm();
   gm.dispensador->currenCreamAmount = 1;
-  const float timeAtStart = gm.tiempoRestante;
+  const float timeAtStart = gm.rules.TimeLeft();
   for (int frame = 0; frame < 60 * 10 && gm.estadoJuego == estado::ARCADE; ++frame) {
     if (frame % 12 == 0) h.scene.input().QueuePointerDown({202, 430});
     h.Tick();
   }
   EXPECT_EQ(gm.estadoJuego, estado::GAMEOVER);
-  EXPECT_GT(gm.tiempoRestante, timeAtStart - 2);  // ended by the cream, within a fall or two
-  EXPECT_GT(gm.goalRemain, 0);
+  EXPECT_GT(gm.rules.TimeLeft(), timeAtStart - 2);  // ended by the cream, within a fall or two
+  EXPECT_GT(gm.rules.GoalLeft(), 0);
   EXPECT_EQ(h.menu().gameOverReason->text, "The cream ran out");
 }
 
@@ -299,7 +300,7 @@ TEST(RunEnd, TheLastDropFiredWithCreamMayFillTheLastCake) {
   Dispensador& d = *gm.dispensador;
   d.tiempoDesove = 1e6f;  // an empty belt, but for the cake placed below
   d.cakePull->CleanCakes();
-  gm.goalRemain = 1;
+  support::ChangeRun(gm, [&](RunNumbers& n) { n.goalLeft = 1; });
   d.currenCreamAmount = 2;
   TapTheBelt(h);  // falls on the empty belt
   h.Tick(10);
@@ -323,10 +324,10 @@ TEST(RunEnd, TheLastDropFiredWithCreamMayFillTheLastCake) {
   cake.velocidad = 0;  // waits under the drop
   cakeObject.transform().SetPosition(
       {lastWithCream->transform().position().x, cakeObject.transform().position().y});
-  const int score = gm.puntos;
+  const int score = gm.rules.Score();
   while (lastWithCream->activeInHierarchy() && gm.estadoJuego == estado::ARCADE) h.Tick();
-  EXPECT_EQ(gm.puntos, score + cake.puntos);
-  EXPECT_EQ(gm.goalRemain, 0);
+  EXPECT_EQ(gm.rules.Score(), score + cake.puntos);
+  EXPECT_EQ(gm.rules.GoalLeft(), 0);
   EXPECT_EQ(gm.estadoJuego, estado::LEVELDONE);
 }
 

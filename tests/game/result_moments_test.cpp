@@ -13,6 +13,7 @@
 #include "presentation/result_panel.h"
 #include "support/game_harness.h"
 #include "support/param_name.h"
+#include "support/run_numbers.h"
 
 namespace {
 
@@ -61,9 +62,9 @@ void WinRun(GameHarness& h, bool challenge, int won) {
   gm.showTutorial = false;
   gm.IniciarPartida(challenge, 0);
   while (!h.game.controlador->comenzar) h.Tick();
-  gm.puntos += won;
+  support::ChangeRun(gm, [&](RunNumbers& n) { n.score += won; });
   gm.dispensador->currenCreamAmount = 0;
-  gm.goalRemain = 0;
+  support::ChangeRun(gm, [&](RunNumbers& n) { n.goalLeft = 0; });
   gm.OnDropDisable();
   h.Advance(5);
 }
@@ -87,7 +88,7 @@ TEST_P(NewBest, IsAnnouncedOnlyWhenTheRunWinsMoreThanTheBestRunOfItsMode) {
   if (*c.records) WriteRecords(c.records);
   GameHarness h(In());
   constexpr int kTotal = 1000;
-  h.gm().puntos = kTotal;
+  support::ChangeRun(h.gm(), [&](RunNumbers& n) { n.score = kTotal; });
   h.gm().SalvarDatos();
   WinRun(h, c.challenge, c.won);
 
@@ -143,7 +144,7 @@ TEST(ResultMoments, TheGradeShowsAsEarnedAndMissedStars) {
   GameManager& gm = h.gm();
   Dispensador& d = *gm.dispensador;
   d.shots = d.cakesAmount + 2;  // grade 1
-  gm.goalRemain = 0;
+  support::ChangeRun(gm, [&](RunNumbers& n) { n.goalLeft = 0; });
   gm.OnDropDisable();
   h.Advance(8);
   const ResultPanel& result = *h.menu().resultPanel;
@@ -163,12 +164,12 @@ TEST(ResultMoments, ALostRunSaysWhetherTimeOrCreamRanOut) {
     GameHarness h;
     h.StartPlaying();
     GameManager& gm = h.gm();
-    gm.goalRemain = 2;
+    support::ChangeRun(gm, [&](RunNumbers& n) { n.goalLeft = 2; });
     if (c.outOfCream) {
-      gm.creamAmount = 0;
+      gm.SetCreamAmount(0);
       gm.OnDropDisable();
     } else {
-      gm.tiempoRestante = 0.1f;
+      support::ChangeRun(gm, [&](RunNumbers& n) { n.timeLeft = 0.1f; });
     }
     h.Advance(1.5f);
     ASSERT_TRUE(h.Visible(h.ui().gameOver.screen)) << c.name;
@@ -194,8 +195,10 @@ TEST(ResultMoments, ALostRunCaptionsTheNextStageOrTheChallenge) {
     gm.IniciarPartida(c.challenge, 0);
     while (!h.game.controlador->comenzar) h.Tick();
     gm.lastLevel = 3;  // as if stages 0 to 2 were won
-    gm.goalRemain = 2;
-    gm.tiempoRestante = 0.1f;
+    support::ChangeRun(gm, [](RunNumbers& n) {
+      n.goalLeft = 2;
+      n.timeLeft = 0.1f;
+    });
     h.Advance(1.5f);
     ASSERT_TRUE(h.Visible(h.ui().gameOver.screen));
     EXPECT_EQ(h.menu().gameOverStageCaption->text, c.caption);

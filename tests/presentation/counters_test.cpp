@@ -15,6 +15,7 @@
 #include "presentation/texto_level_done.h"
 #include "presentation/time_counter_ui.h"
 #include "support/game_harness.h"
+#include "support/run_numbers.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ TEST(NumberFormats, ScoreAndGoalArePlainWithTheirSign) {
 
 TEST(PointsLabel, HiddenUntilTheFirstEventThenPlainDecimalWithItsAnimation) {
   GameHarness h;
-  Points& points = *h.gm().pointsEffect;
+  Points& points = *h.ui().hud.points;
   h.Tick();
   EXPECT_FALSE(points.texto->enabled);
   EXPECT_FALSE(points.anim->playing());
@@ -178,14 +179,16 @@ TEST(TimeBlink, TheThemeColourIsReadAtEveryChange) {
 TEST(TimeBlink, TimeOutInTheRedPhaseShowsZeroInTheThemeColour) {
   GameHarness h;
   h.StartPlaying();
-  TimeCounterUI& time = *h.gm().timeCounterUI;
-  h.gm().tiempoRestante = 10.9f;
+  TimeCounterUI& time = *h.ui().hud.timeCounter;
+  support::ChangeRun(h.gm(), [&](RunNumbers& n) { n.timeLeft = 10.9f; });
   h.Tick();
   ASSERT_EQ(time.textoTiempo->color, Color::Red());
 
-  h.gm().tiempoRestante = 0.2f;  // below a fifth of a second on the next frame
+  support::ChangeRun(h.gm(), [&](RunNumbers& n) {
+    n.timeLeft = 0.2f;
+  });  // below a fifth of a second on the next frame
   h.Tick();
-  ASSERT_TRUE(h.gm().gameOver);
+  ASSERT_TRUE(h.gm().rules.TimeIsUp());
   const Color theme = ThemeManager::Instance()->temaActual.fondoBoton;
   for (int frame = 0; frame < 2 * kPeriodFrames; ++frame) {
     EXPECT_EQ(time.textoTiempo->text, "0");

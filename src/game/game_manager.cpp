@@ -9,6 +9,7 @@
 #include "engine/ui/modal_panel.h"
 #include "game/menu_manager.h"
 #include "game/run_end_reason.h"
+#include "game/run_recorder.h"
 #include "playfield/controlador.h"
 #include "presentation/localization_manager.h"
 #include "presentation/music_manager.h"
@@ -114,6 +115,7 @@ void GameManager::OnDestroy() { WaitForSaves(); }
 
 void GameManager::BackButton() {
   if (!scene().input().GetButtonDown("Cancel")) return;
+  const RunRecorder::BackPress press(recorder, scene().CommandFrame());
   if (engine::CloseTopmostModal(scene())) return;
   switch (estadoJuego) {
     case estado::MENU:

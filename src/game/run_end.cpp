@@ -3,6 +3,7 @@
 #include "game/game_manager.h"
 #include "game/menu_manager.h"
 #include "game/run_end_reason.h"
+#include "game/run_recorder.h"
 #include "game/saturating.h"
 #include "playfield/controlador.h"
 #include "playfield/dispensador.h"
@@ -120,6 +121,8 @@ void GameManager::ReportRun(const char* eventName, const char* result) {
 
 void GameManager::TraceRunEnd(const char* result, int grade, int creamLeft) {
   ReportRun("RunEnd", result);
+  if (recorder)
+    recorder->End({result, puntos - puntosAlComenzar, creamLeft, grade, 0}, scene().CommandFrame());
   if (!trace) return;
   nlohmann::ordered_json line{{"event", "run_end"},
                               {"result", result},

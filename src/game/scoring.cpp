@@ -2,6 +2,7 @@
 // run ends when a drop disappears with the goal met or the cream used up.
 #include "engine/core/scene.h"
 #include "game/game_manager.h"
+#include "game/run_recorder.h"
 #include "game/saturating.h"
 #include "playfield/dispensador.h"
 #include "playfield/object_pool.h"
@@ -56,6 +57,7 @@ void GameManager::SumarPuntos(int p) {
 }
 
 void GameManager::SoltarCrema() {
+  if (recorder) recorder->Tap(scene().CommandFrame());
   soundManager->PlaySound(SoundManager::kTap);
   dispensador->SoltarCrema();
 }

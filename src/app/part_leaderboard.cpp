@@ -57,7 +57,9 @@ void BuildLeaderboard(Assembly& a) {
     screen.tabs[i] = ui.tabs[i].button;
   }
   screen.topRows = Rows(a, panel, "topRow", 10);
-  Text(a, panel, "Around Caption", a.At(g, "aroundCaption"), "leaderboard_around");
+  screen.aroundCaption =
+      &Text(a, panel, "Around Caption", a.At(g, "aroundCaption"), "leaderboard_around")
+           .gameObject();
   screen.aroundRows = Rows(a, panel, "aroundRow", 2 * LeaderboardScreen::kAroundRadius + 1);
   screen.status = &Text(a, panel, "Status", a.At(g, "status"));
   ui.back = MakeButton(a.scene, panel, "Back Button", a.At(g, "back"), "back", a.style, close,

@@ -86,7 +86,7 @@ void BuildGameOver(Assembly& a) {
   a.menu->gameOverReason = &Text(a, card, "Reason", a.At(g, "reason"));
   Text(a, card, "Total Caption", a.At(g, "totalCaption"), "total_score");
   a.menu->GameOverPTotales = &Text(a, card, "Total", a.At(g, "total"));
-  Text(a, card, "Stage Caption", a.At(g, "stageCaption"), "best_stage");
+  a.menu->gameOverStageCaption = &Text(a, card, "Stage Caption", a.At(g, "stageCaption"));
   a.menu->GameOverMaxStage = &Text(a, card, "Stage", a.At(g, "stage"));
   ui.restart = MakeButton(a.scene, card, "Restart Button", a.At(g, "restart"), "restart", a.style,
                           Command(&GameManager::Reiniciar), "ui/icon_restart.svg");

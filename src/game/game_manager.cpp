@@ -71,7 +71,7 @@ void GameManager::Awake() {
 
 void GameManager::IniciarGameManager() {
   CargarIdioma();
-  showNextPanel->SetActive(true);
+  showNextPanel->SetActive(showNext);  // an empty preview would read as a button
   soundManager->Iniciar(soundsMute);
   musicManager->IniciarMusicManager(musicMute);
   CargarDatos();

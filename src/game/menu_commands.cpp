@@ -60,8 +60,7 @@ void GameManager::Pausa() {
   if (pause) {
     pause = false;
     SetEstado(estado::ARCADE);
-    menuManager->ScreenChange(estado::ARCADE);
-    musicManager->audioSource->Play();
+    menuManager->ScreenChange(estado::ARCADE);  // which takes the song up where it was held
     // The tutorial gives way to the pause screen and comes back with the run.
     if (tutorialWindow->shown()) tutorialWindow->gameObject().SetActive(true);
   } else {

@@ -79,6 +79,8 @@ void GameManager::GameOverNormal() {
   encriptador->EncryptInt(lastLevel, guardado.nivelesGuardados);
   SaveData();
   menuManager->GameOverPTotales->text = std::to_string(puntosTotales);
+  menuManager->gameOverStageCaption->text =
+      LocalizationManager::instance()->GetLocalizedValue("next_stage");
   menuManager->GameOverMaxStage->text = std::to_string(lastLevel);
   SetEstado(estado::GAMEOVER);
 }
@@ -86,6 +88,8 @@ void GameManager::GameOverNormal() {
 void GameManager::GameOverReto() {
   SaveData();
   menuManager->GameOverPTotales->text = std::to_string(puntosTotales);
+  menuManager->gameOverStageCaption->text =
+      LocalizationManager::instance()->GetLocalizedValue("challenge");
   menuManager->GameOverMaxStage->text = std::to_string(retoActual->iD + 1);
   SetEstado(estado::GAMEOVER);
 }

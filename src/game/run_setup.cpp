@@ -208,6 +208,7 @@ void GameManager::RemoteSettingsUpdated() {
   remoteSpecialProbMaxim = RemoteValue(config, &RemoteConfig::GetInt, "remoteSpecialProbMax", 101,
                                        remoteRanges.remoteSpecialProbMax);
   showNext = config.GetBool("showNext", true);
+  showNextPanel->SetActive(showNext);
 }
 
 bool GameManager::ProbabilidadEspecial() {

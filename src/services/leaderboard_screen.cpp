@@ -2,12 +2,18 @@
 
 #include <string>
 
+#include "engine/core/game_object.h"
+
 void LeaderboardScreen::Show() {
   panel->MoveIn();
   ShowPeriod(period_);
 }
 
 void LeaderboardScreen::Close() { panel->MoveOut(); }
+
+void LeaderboardScreen::Refresh() {
+  if (panel->shown()) ShowPeriod(period_);
+}
 
 void LeaderboardScreen::ShowPeriod(int period) {
   period_ = period;
@@ -18,7 +24,8 @@ void LeaderboardScreen::ShowPeriod(int period) {
     tabs[i]->interactable = static_cast<int>(i) != period;  // the tab shown is the pressed one
   Fill(topRows, std::vector<BoardEntry>{});
   Fill(aroundRows, std::vector<BoardEntry>{});
-  if (!services || !services->online()) return SetStatus("leaderboard_offline");
+  if (services && services->signingIn()) return SetStatus("leaderboard_loading");
+  if (!services || !services->signedIn()) return SetStatus("leaderboard_offline");
   SetStatus("leaderboard_loading");
   waiting_ = 2;
   const std::string query = std::string("period=") + kPeriods[static_cast<std::size_t>(period)];
@@ -43,6 +50,7 @@ void LeaderboardScreen::Answered(bool top, const GameServices::Entries& entries,
 }
 
 void LeaderboardScreen::Fill(std::vector<Row>& rows, const GameServices::Entries& entries) {
+  if (&rows == &aroundRows && aroundCaption) aroundCaption->SetActive(!entries->empty());
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const BoardEntry* e = i < entries->size() ? &(*entries)[i] : nullptr;
     const bool own = e && services && e->player == services->player();

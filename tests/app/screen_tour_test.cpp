@@ -64,7 +64,13 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenCase{"challenges", "Spanish", {"Retos", "Volver"}},
         ScreenCase{"level_done", "English", {"Stage 0", "Next stage", "Try again", "Menu"}},
         ScreenCase{"level_done", "Spanish", {"Nivel 0", "Siguiente", "Reintentar"}},
-        ScreenCase{"game_over", "English", {"Game over", "Try again", "Total score"}}),
+        ScreenCase{"challenge_details",
+                   "English",
+                   {"Challenge", "Fill 6", "Only the dispenser's colour counts", "Play"}},
+        ScreenCase{"challenge_details", "Spanish", {"Reto", "Solo vale el color", "Jugar"}},
+        ScreenCase{"game_over", "English", {"Game over", "Try again", "Total score", "Next stage"}},
+        ScreenCase{"game_over", "Spanish", {"Fin del juego", "Próximo nivel"}},
+        ScreenCase{"leaderboard", "English", {"Leaderboard", "Offline", "Back"}}),
     [](const auto& row) { return std::string(row.param.screen) + "_" + row.param.language; });
 
 // A profile that has closed the tutorial once, as most players' profiles have.

@@ -174,4 +174,31 @@ TEST(ResultMoments, ALostRunSaysWhetherTimeOrCreamRanOut) {
   }
 }
 
+// Game over names the number under its caption: the stage to play next, or the challenge lost.
+TEST(ResultMoments, ALostRunCaptionsTheNextStageOrTheChallenge) {
+  struct Case {
+    const char* language;
+    bool challenge;
+    const char* caption;
+    const char* number;
+  };
+  for (const Case& c :
+       {Case{"English", false, "Next stage", "3"}, Case{"English", true, "Challenge", "1"},
+        Case{"Spanish", false, "Próximo nivel", "3"}, Case{"Spanish", true, "Reto", "1"}}) {
+    SCOPED_TRACE(std::string(c.language) + (c.challenge ? " challenge" : " stage"));
+    GameHarness h({.seed = 1, .language = c.language, .remoteConfig = "", .dataDir = {}});
+    GameManager& gm = h.gm();
+    gm.showTutorial = false;
+    gm.IniciarPartida(c.challenge, 0);
+    while (!h.game.controlador->comenzar) h.Tick();
+    gm.lastLevel = 3;  // as if stages 0 to 2 were won
+    gm.goalRemain = 2;
+    gm.tiempoRestante = 0.1f;
+    h.Advance(1.5f);
+    ASSERT_TRUE(h.Visible(h.ui().gameOver.screen));
+    EXPECT_EQ(h.menu().gameOverStageCaption->text, c.caption);
+    EXPECT_EQ(h.menu().GameOverMaxStage->text, c.number);
+  }
+}
+
 }  // namespace

@@ -206,6 +206,22 @@ TEST(RemoteTuning, FileSignalsOnceWithDefaultsForMissingKeys) {
   EXPECT_FLOAT_EQ(gm.remoteSpeed, 0);  // one update only
 }
 
+// The preview box shows in a run only while the preview follows the cakes.
+TEST(RemoteTuning, TheNextCakeBoxShowsOnlyWhileShowNextIsOn) {
+  struct Case {
+    const char* file;
+    bool shown;
+  };
+  for (const Case& c :
+       {Case{"", false}, Case{R"({"showNext": false})", false}, Case{R"({"showNext": true})", true},
+        Case{R"({"remoteSpeed": 0})", true}, Case{R"({"showNext": 0})", true}}) {
+    SCOPED_TRACE(c.file);
+    GameHarness h({.seed = 1, .language = "English", .remoteConfig = c.file, .dataDir = {}});
+    h.StartPlaying();
+    EXPECT_EQ(h.Visible(h.ui().hud.nextCakePanel), c.shown);
+  }
+}
+
 TEST(RemoteTuning, NoFileOrABrokenOneKeepsTheDesignerValues) {
   for (const char* file : {"", "{\"remoteSpeed\": ", "[1, 2]"}) {
     GameHarness h({.seed = 1, .language = "English", .remoteConfig = file, .dataDir = {}});

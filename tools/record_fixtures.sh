@@ -18,7 +18,7 @@ for seed in 3 8; do
   cat "$scratch/$seed.jsonl" >>"$out/desktop.jsonl"
 done
 if [ -n "$web" ]; then
-  FROSTING_RECORDS_OUT="$PWD/$out/browser.jsonl" node "$web/tests/frostingline_tests.js" \
-    --gtest_filter='RunReplay.TheSharedFixturesReplayInThisBuild' >/dev/null
+  node --no-experimental-fetch "$web/tests/frostingline_tests.js" --gtest_also_run_disabled_tests \
+    --gtest_filter='RunReplay.DISABLED_WriteTheBrowserFixtures' >/dev/null 2>&1
 fi
 wc -l "$out"/*.jsonl

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 
@@ -166,11 +165,6 @@ TEST(RunReplay, DoctoredRecordsAreRefusedWithTheirReasonAndChangeNothing) {
 // The records in tests/assets/records/ were made by the desktop build and the browser build
 // (tools/record_fixtures.sh); every build replays every one of them to the same points.
 TEST(RunReplay, TheSharedFixturesReplayInThisBuild) {
-  // tools/record_fixtures.sh has the browser build write its share of the fixtures here.
-  if (const char* out = std::getenv("FROSTING_RECORDS_OUT")) {
-    std::ofstream file(out, std::ios::trunc);
-    for (const RunRecord& r : AutoplayRecords()) file << ToLine(r) << '\n';
-  }
   Replayer replayer;
   int replayed = 0;
   for (const char* name : {"desktop.jsonl", "browser.jsonl"}) {
@@ -188,6 +182,14 @@ TEST(RunReplay, TheSharedFixturesReplayInThisBuild) {
     }
   }
   EXPECT_GT(replayed, 0);
+}
+
+// Not a test: tools/record_fixtures.sh runs it in the browser build to write that build's share
+// of the shared fixtures.
+TEST(RunReplay, DISABLED_WriteTheBrowserFixtures) {
+  std::ofstream file(std::string(FROSTING_TEST_RECORDS_DIR) + "/browser.jsonl", std::ios::trunc);
+  for (const RunRecord& r : AutoplayRecords()) file << ToLine(r) << '\n';
+  EXPECT_TRUE(file.flush());
 }
 
 }  // namespace

@@ -57,8 +57,9 @@ BalancePlay PlayOnce(const GameScene& game, engine::Scene& scene, BalancePlayer&
                              gm.guardado.nivelExperiencia);
   gm.showTutorial = false;
   gm.IniciarPartida(key.challenge, key.challenge ? key.index : 0);
-  batch.timeLimit = gm.tiempoRestante;
-  batch.goal = gm.goalRemain;
+  const RunRules& rules = gm.rules;
+  batch.timeLimit = rules.TimeLeft();
+  batch.goal = rules.GoalLeft();
   batch.speed = gm.cakeSpeed;
   while (gm.estadoJuego == GameManager::estado::ARCADE) {
     player.BeforeFrame(scene);
@@ -67,10 +68,11 @@ BalancePlay PlayOnce(const GameScene& game, engine::Scene& scene, BalancePlayer&
   batch.cream = dispensador.creamAmount;
   BalancePlay play;
   play.passed = gm.estadoJuego == GameManager::estado::LEVELDONE;
-  play.outOfCream = !play.passed && gm.creamAmount <= 0;
-  play.timeUsed = batch.timeLimit - std::max(gm.tiempoRestante, 0.0f);
+  play.outOfCream = !play.passed && rules.Cream() <= 0;
+  play.timeUsed = batch.timeLimit - std::max(rules.TimeLeft(), 0.0f);
   play.creamLeft = dispensador.currenCreamAmount;
-  // The run end has graded the run already; asking again changes only the praise on screen.
+  // The run end has graded the run already; asking again changes only the praise on screen (and
+  // takes a draw of the scene's randomness, which the plays after this one start from).
   play.grade = play.passed ? dispensador.Result() : -1;
   return play;
 }

@@ -29,11 +29,14 @@ void Stars(Assembly& a, GameObject& card, ResultPanel& result) {
   result.starMissed = {"ui/star_missed.svg", place.size};
 }
 
-// The run's score beside the best, and the pop that says the run beat it.
+// The score the run ended with; below it the points won in the run beside the best run, and the
+// pop that says the run beat it.
 void ScoreAgainstBest(Assembly& a, GameObject& card, ResultPanel& result) {
   constexpr std::string_view g = "levelDone";
   Text(a, card, "Score Caption", a.At(g, "scoreCaption"), "score");
   a.menu->puntosConseguidos = &Text(a, card, "Score", a.At(g, "score"));
+  Text(a, card, "Run Caption", a.At(g, "runCaption"), "this_run");
+  result.run = &Text(a, card, "Run", a.At(g, "run"));
   Text(a, card, "Best Caption", a.At(g, "bestCaption"), "best");
   result.best = &Text(a, card, "Best", a.At(g, "best"));
   const Place& place = a.At(g, "newBest");

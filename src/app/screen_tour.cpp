@@ -45,7 +45,7 @@ bool ScreenTour::Reached() const {
     return game_.ui.tutorial.window->shown() && !game_.ui.tutorial.window->moving();
   if (screen_ == "countdown")
     return game_.menuManager->contador->enabled && game_.menuManager->contador->text == "2";
-  if (screen_ == "playing") return game_.controlador->comenzar && gm.goalRemain <= 2;
+  if (screen_ == "playing") return game_.controlador->comenzar && gm.rules.GoalLeft() <= 2;
   if (screen_ == "challenge_run") return game_.controlador->comenzar && gm.activeCakes >= 4;
   if (screen_ == "pause") return gm.estadoJuego == estado::PAUSED;
   if (screen_ == "options") return gm.estadoJuego == estado::OPTION;

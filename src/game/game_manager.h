@@ -32,6 +32,7 @@
 #include "persistence/save_file.h"
 #include "persistence/value_encryptor.h"
 #include "playfield/playfield_run.h"
+#include "rules/run_rules.h"
 
 #include <nlohmann/json.hpp>
 
@@ -51,6 +52,7 @@ class RemoteConfig;
 class Trace;
 class Analytics;
 class RunRecorder;
+class RunPresenter;
 
 class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns {
  public:
@@ -75,25 +77,19 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
   // --- References to the rest of the scene (set by the scene assembly) ---
   MenuManager* menuManager = nullptr;
   Dispensador* dispensador = nullptr;
-  ScoreCounter* scoreCounter = nullptr;
   Controlador* controlador = nullptr;
-  GoalCounter* goalCounter = nullptr;
   MusicManager* musicManager = nullptr;
   LeaderBoardManager* leaderBoardManager = nullptr;
   engine::PanelAnimator* tutorialWindow = nullptr;
   CakePull* cakePull = nullptr;
   CakeCollector* cakeCollector = nullptr;
-  TimeCounterUI* timeCounterUI = nullptr;
-  Points* pointsEffect = nullptr;
+  RunPresenter* presenter = nullptr;  // shows the run: every label of the run is its
   engine::GameObject* showNextPanel = nullptr;
   engine::Image* cakeInterior = nullptr;  // the two layers of the next-cake preview
   engine::Image* cakeExterior = nullptr;
   engine::GameObject* stagePanel = nullptr;
   engine::GameObject* retoPanel = nullptr;
   const RetosDataBase* retosDB = nullptr;
-  engine::RectTransform* botonMenuPrincipal = nullptr;  // main-menu button of the level-done screen
-  engine::Vec2 menuButtonLevelMode;                     // beside next-level after a level run
-  engine::Vec2 menuButtonChallengeMode;                 // alone in the middle after a challenge run
   RemoteConfig* remoteConfig = nullptr;
   Trace* trace = nullptr;           // optional: game events as JSON lines
   Analytics* analytics = nullptr;   // optional: runs start and end there too
@@ -115,17 +111,11 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
   estado estadoJuego = estado::MENU;
   const Reto* retoActual = nullptr;
   bool showTutorial = true;
-  bool gameOver = false;
-  bool parpadear = false;
   bool showNext = false;
 
-  // --- Numbers of the run ---
-  int goalRemain = 10;
+  // --- The run ---
+  RunRules rules;  // the clock, goal, score and end of the run being played, or of the last one
   float dirArry[2] = {-1, +1};
-  float tiempoRestante = 0;
-  int puntos = 0;
-  int puntosAlComenzar = 0;  // the score the run started from: a run's points are the rise
-  int creamAmount = 1;
 
   // --- Saved progress and settings ---
   int puntosTotales = 0;
@@ -159,9 +149,8 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
   // --- Run setup ---
   void IniciarPartida(bool modo, int retoID) override;
   void ModoJuego();
-  void IniciarPuntos();
-  void EstablecerTiempo();
-  void EstablecerGoalYSpeed();
+  RunSetup SetupOfRun() const;  // the mode's time, goal and start score at the current level
+  void EstablecerSpeed();
   void Direccion();
   engine::Routine Comenzar();
   engine::Routine
@@ -182,7 +171,6 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
 
   // --- Scoring ---
   void FillCake(int cakePoints, bool especial, int colorCake) override;
-  void FillPoints(int p, bool bonus);
   void FakeCake() override;
   bool CheckCakeCorrect(int cakeColor) const override;
   void SoltarCrema() override;
@@ -190,7 +178,7 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
   void NextCake(const engine::Sprite& interior, engine::Color colorInterior,
                 const engine::Sprite& exterior, engine::Color colorExterior) override;
   void SumarPuntos(int points) override;
-  void SetCreamAmount(int cantidad) override { creamAmount = cantidad; }
+  void SetCreamAmount(int cantidad) override { rules.SetCream(cantidad); }
   int GetCakeAmount() const override { return retoActual->goalCount; }
   int GetCreamAmount() const override { return retoActual->goalCount + 5; }
   int GetRetoColor() const override { return retoActual->cakeColor; }

@@ -50,10 +50,10 @@ INSTANTIATE_TEST_SUITE_P(
     All, Screens,
     testing::Values(
         ScreenCase{
-            "menu", "English", {"Play", "Challenges", "Shop", "Total score", "0000", "1.06"}},
+            "menu", "English", {"Play", "Challenges", "Shop", "Total score", "0", "1.06"}},
         ScreenCase{"menu", "Spanish", {"Jugar", "Retos", "Tienda", "Puntos totales"}},
         ScreenCase{"tutorial", "English", {"How to play", "Close"}},
-        ScreenCase{"countdown", "English", {"2", "Stage", "00000"}},
+        ScreenCase{"countdown", "English", {"2", "Stage", "0"}},
         ScreenCase{"playing", "English", {"Stage"}},
         ScreenCase{"pause", "English", {"Pause", "Resume", "Sound", "Music", "Menu"}},
         ScreenCase{"pause", "Spanish", {"Pausa", "Continuar", "Sonido", "Música"}},

@@ -16,6 +16,7 @@
 #include "presentation/sound_manager.h"
 #include "support/game_harness.h"
 #include "support/param_name.h"
+#include "support/run_numbers.h"
 
 namespace {
 
@@ -273,7 +274,8 @@ INSTANTIATE_TEST_SUITE_P(
                     MenuSongCase{"game_over",
                                  [](GameHarness& h) {
                                    h.StartPlaying();
-                                   h.gm().tiempoRestante = 0.1f;
+                                   support::ChangeRun(h.gm(),
+                                                      [&](RunNumbers& n) { n.timeLeft = 0.1f; });
                                    h.Tick();
                                    h.Advance(1.1f);
                                    ASSERT_EQ(h.gm().estadoJuego, estado::GAMEOVER);

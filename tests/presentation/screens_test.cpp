@@ -11,6 +11,7 @@
 #include "presentation/localization_manager.h"
 #include "support/game_harness.h"
 #include "support/param_name.h"
+#include "support/run_numbers.h"
 
 namespace {
 
@@ -18,14 +19,14 @@ using estado = GameManager::estado;
 
 void GameOver(GameHarness& h) {
   h.StartPlaying();
-  h.gm().tiempoRestante = 0.1f;
+  support::ChangeRun(h.gm(), [&](RunNumbers& n) { n.timeLeft = 0.1f; });
   h.Tick();
   h.Advance(1.1f);
 }
 
 void LevelDone(GameHarness& h) {
   h.StartPlaying();
-  h.gm().goalRemain = 0;
+  support::ChangeRun(h.gm(), [&](RunNumbers& n) { n.goalLeft = 0; });
   h.gm().StartRoutine(h.gm().GameOver());
   h.Advance(8);
 }

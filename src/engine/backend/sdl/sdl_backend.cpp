@@ -3,9 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
+#include "engine/audio/opening_audio_device.h"
 #include "engine/backend/backend.h"
 #include "engine/backend/sdl/platform_facts.h"
 #include "engine/backend/sdl/screenshot.h"
@@ -69,13 +71,16 @@ class SdlBackend : public Backend {
   SDL_Renderer* renderer_ = nullptr;
   bool vsync_ = false;
   std::unique_ptr<backend::SdlRenderTarget> target_;
-  std::unique_ptr<backend::SdlAudioDevice> audio_;
+  std::unique_ptr<OpeningAudioDevice> audio_;  // open on its own thread
   std::unique_ptr<backend::SdlRumble> rumble_;
   backend::InputGeometry geometry_;
   std::optional<bool> screenSaverOff_;  // nothing until the first frame sets it
   long long frame_ = 0;
   Uint64 frameStart_ = 0;  // of the last frame; 0 before the first
   double owed_ = 0;        // seconds of real time the game's clock has not stepped yet
+  // FROSTING_PRESENT_EVERY_FRAME=1: frames the same as the one shown are made and presented too,
+  // for the benchmarks that time or count a drawn frame of a still menu.
+  bool presentEveryFrame_ = std::getenv("FROSTING_PRESENT_EVERY_FRAME") != nullptr;
 };
 
 SdlBackend::~SdlBackend() {
@@ -133,14 +138,19 @@ bool SdlBackend::Open(Scene& scene, std::string& error) {
     if (SDL_OpenURL(url.c_str()) != 0)
       Log("platform", "cannot open " + url + ": " + SDL_GetError());
   };
-  audio_ = backend::SdlAudioDevice::Open(options_.assetsDir + "/audio");
-  if (audio_) scene.SetAudioDevice(audio_.get());
 #ifdef __EMSCRIPTEN__
   app.haptics.vibrateHook = backend::PageVibrate;
 #else
   rumble_ = backend::SdlRumble::Open();
   if (rumble_) app.haptics.vibrateHook = [this](const Vibration& v) { rumble_->Vibrate(v); };
 #endif
+  // Opened on a thread of its own once the first frame is shown (see Frame), when every other
+  // part of SDL has started: the sound system must not hold the first frame up.
+  audio_ =
+      std::make_unique<OpeningAudioDevice>([dir = options_.assetsDir + "/audio"](std::string& why) {
+        return std::unique_ptr<AudioDevice>(backend::SdlAudioDevice::Open(dir, why));
+      });
+  scene.SetAudioDevice(audio_.get());
   return true;
 }
 
@@ -168,6 +178,10 @@ void SdlBackend::PumpEvents(Scene& scene) {
         break;
       case backend::EventEffect::Resized:
         resized = true;
+        target_->Invalidate();
+        break;
+      case backend::EventEffect::Exposed:
+        target_->Invalidate();
         break;
       case backend::EventEffect::FocusLost:
         scene.application().focusLost.Raise();
@@ -194,10 +208,11 @@ void SdlBackend::FollowSleepTimeout(const Application& app) {
   }
 }
 
-// Only without vsync: the display paces a vsynced window, and waiting on top of it would
-// halve the frame rate on displays faster than the target.
+// Without vsync, or when the frame was the one on the screen already and nothing was presented:
+// the display paces a vsynced present, and waiting on top of it would halve the frame rate on
+// displays faster than the target.
 void SdlBackend::Pace(const Application& app, Uint64 frameStart) const {
-  if (vsync_) return;
+  if (vsync_ && target_->presented()) return;
   int fps = app.targetFrameRate() > 0 ? app.targetFrameRate() : kDefaultFrameRate;
   double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
                    static_cast<double>(SDL_GetPerformanceFrequency());
@@ -215,6 +230,8 @@ bool SdlBackend::Frame(Scene& scene, const std::function<void(Scene&)>& beforeFr
   PumpEvents(scene);
   if (scene.application().quitRequested()) return false;
   FollowSleepTimeout(scene.application());
+  audio_->Poll();
+  if (presentEveryFrame_) target_->Invalidate();
   const int steps = static_cast<int>(owed_ / kFixedStep + kStepSlack);
   owed_ -= steps * static_cast<double>(kFixedStep);
   for (int step = 1; step <= steps && !scene.application().quitRequested(); ++step) {
@@ -224,6 +241,7 @@ bool SdlBackend::Frame(Scene& scene, const std::function<void(Scene&)>& beforeFr
   }
   scene.SetRenderTarget(target_.get());
   if (steps == 0) scene.Draw(*target_);
+  if (frame_ == 0) audio_->Start();
   ++frame_;
   return true;
 }
@@ -237,7 +255,7 @@ int SdlBackend::Finish(Scene& scene) {
 
 int SdlBackend::Run(Scene& scene, const std::function<void(Scene&)>& beforeFrame) {
   scene.SetRenderTarget(target_.get());
-  if (audio_) scene.SetAudioDevice(audio_.get());
+  scene.SetAudioDevice(audio_.get());
 #ifdef __EMSCRIPTEN__
   // The browser paces the frames and needs control back after each one; this does not return.
   // A hidden page is in the background at once: it may be closed before another frame.

@@ -105,8 +105,7 @@ void GameManager::ReportRun(const char* eventName, const char* result) {
 
 void GameManager::TraceRunEnd(const char* result, int grade, int creamLeft) {
   ReportRun("RunEnd", result);
-  if (recorder)
-    recorder->End({result, rules.Won(), creamLeft, grade, 0}, scene().CommandFrame());
+  if (recorder) recorder->End({result, rules.Won(), creamLeft, grade, 0}, scene().CommandFrame());
   if (!trace) return;
   nlohmann::ordered_json line{{"event", "run_end"},
                               {"result", result},

@@ -51,14 +51,12 @@ class Scene {
   // widget walk's order) are kept while it stays the same.
   std::uint64_t treeStamp() const { return treeStamp_; }
 
-  // One frame (run by engine/frame, above the systems it calls), in this order:
-  //   1. input snapshot, then the pointer on the UI: button presses, list drags and the wheel
-  //      (a press acts before any Update sees it), then the completions of finished HTTP requests
-  //   2. pending Start()s            3. Update()s in scene order
-  //   4. routines whose wait is over (after the Updates, so a wait started in Update is counted
-  //      from this frame)            5. physics: move bodies, begin contacts, callbacks
-  //   6. deferred destruction        7. draw, when a render target is attached
-  void Tick(float dt);
+  // The scene's own steps of a frame. The frame loop (engine::Tick, in engine/frame, above the
+  // systems it calls between them) runs them in their order; nothing else does.
+  void AdvanceTime(float dt);  // the frame's time and count
+  void RunPendingStarts();
+  void RunUpdates();
+  void DestroyPending();
 
   // The first behaviour of type T whose object is active and not being destroyed, in scene order.
   // T may be an interface a behaviour implements.
@@ -82,9 +80,6 @@ class Scene {
   // Polled every frame; none means the game is offline. It must outlive the scene's frames.
   void SetHttpClient(HttpClient* client) { httpClient_ = client; }
   HttpClient* httpClient() const { return httpClient_; }
-
-  // Draws the current state once (used for screenshots of the last frame).
-  void Draw(RenderTarget& target);
 
   // Components of one type that registered themselves, in creation order.
   template <class T>
@@ -122,10 +117,7 @@ class Scene {
   void AwakenBehaviour(Behaviour& b);
   void QueueStart(Behaviour& b);
   void OnActiveChanged(GameObject& object, bool active);
-  void RunPendingStarts();
-  void RunUpdates();
   void RefreshUpdates(Behaviour& b);
-  void DestroyPending();
   void DestroyNow(GameObject& object);
 
   Time time_;

@@ -1,5 +1,5 @@
-// The frame loop: the one place that runs the scene's steps in order, above the physics, the
-// pointer dispatch and the drawing it calls.
+#include "engine/frame/frame_loop.h"
+
 #include "engine/core/scene.h"
 #include "engine/frame/scene_renderer.h"
 #include "engine/physics/physics2d.h"
@@ -8,22 +8,19 @@
 
 namespace engine {
 
-void Scene::Tick(float dt) {
-  time_.deltaTime = dt;
-  time_.time += dt;
-  ++time_.frameCount;
-
-  input_.BeginFrame();
-  ui::DispatchPointer(*this);
-  if (httpClient_) httpClient_->Poll();
-  RunPendingStarts();
-  RunUpdates();
-  routines_.ResumeReady();
-  physics::Step(*this, dt);
-  DestroyPending();
-  if (renderTarget_) Draw(*renderTarget_);
+void Tick(Scene& scene, float dt) {
+  scene.AdvanceTime(dt);
+  scene.input().BeginFrame();
+  ui::DispatchPointer(scene);
+  if (HttpClient* http = scene.httpClient()) http->Poll();
+  scene.RunPendingStarts();
+  scene.RunUpdates();
+  scene.routines().ResumeReady();
+  physics::Step(scene, dt);
+  scene.DestroyPending();
+  if (RenderTarget* target = scene.renderTarget()) Draw(scene, *target);
 }
 
-void Scene::Draw(RenderTarget& target) { render::DrawScene(*this, target); }
+void Draw(Scene& scene, RenderTarget& target) { render::DrawScene(scene, target); }
 
 }  // namespace engine

@@ -18,6 +18,7 @@
 #include "engine/backend/sdl/sprite_disk_cache.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/frame/frame_loop.h"
 
 #ifdef __EMSCRIPTEN__
 #include "engine/backend/web/browser_loop.h"
@@ -231,7 +232,7 @@ bool SdlBackend::Frame(Scene& scene, const std::function<void(Scene&)>& beforeFr
   audio_->Poll();
   if (presentEveryFrame_) target_->Invalidate();
   if (beforeFrame) beforeFrame(scene);
-  scene.Tick(dt);  // draws and presents through the attached target
+  engine::Tick(scene, dt);  // draws and presents through the attached target
   if (frame_ == 0) audio_->Start();
   ++frame_;
   return true;

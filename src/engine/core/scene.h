@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -27,7 +28,8 @@ class Scene {
   explicit Scene(std::uint64_t seed = 1);
   ~Scene();
 
-  // The scene process-wide accessors search: the most recently created one still alive.
+  // The scene process-wide accessors search: the one running a frame on this thread, else the
+  // most recently created one still alive.
   static Scene* Current();
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
@@ -53,10 +55,29 @@ class Scene {
 
   // The scene's own steps of a frame. The frame loop (engine::Tick, in engine/frame, above the
   // systems it calls between them) runs them in their order; nothing else does.
+  // Marks the scene as the one running a frame on this thread, for as long as it lives.
+  class TickingScope {
+   public:
+    explicit TickingScope(Scene& scene);
+    ~TickingScope();
+    TickingScope(const TickingScope&) = delete;
+    TickingScope& operator=(const TickingScope&) = delete;
+
+   private:
+    Scene* previous_;
+  };
   void AdvanceTime(float dt);  // the frame's time and count
+  void RunPosted();            // a command may post another: that one waits for the next frame
   void RunPendingStarts();
   void RunUpdates();
   void DestroyPending();
+
+  // A command from outside the frame (a replayed player's press on a button): it runs in the next
+  // frame, at the moment a press on a button acts.
+  void Post(std::function<void()> command) { posted_.push_back(std::move(command)); }
+  // The frame a command given now acts in: this one inside a frame, the next one between frames (a
+  // window's focus is lost between them).
+  std::int64_t CommandFrame() const { return ticking_ ? time_.frameCount : time_.frameCount + 1; }
 
   // The first behaviour of type T whose object is active and not being destroyed, in scene order.
   // T may be an interface a behaviour implements.
@@ -145,6 +166,8 @@ class Scene {
   std::uint64_t nextId_ = 1;
   bool loaded_ = false;
   int walkingBehaviours_ = 0;
+  std::vector<std::function<void()>> posted_;
+  bool ticking_ = false;
   RenderTarget* renderTarget_ = nullptr;
   AudioDevice* audioDevice_ = nullptr;
   HttpClient* httpClient_ = nullptr;

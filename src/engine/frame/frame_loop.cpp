@@ -9,9 +9,11 @@
 namespace engine {
 
 void Tick(Scene& scene, float dt) {
+  const Scene::TickingScope ticking(scene);
   scene.AdvanceTime(dt);
   scene.input().BeginFrame();
   ui::DispatchPointer(scene);
+  scene.RunPosted();
   if (HttpClient* http = scene.httpClient()) http->Poll();
   scene.RunPendingStarts();
   scene.RunUpdates();

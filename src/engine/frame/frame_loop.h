@@ -9,8 +9,8 @@ class Scene;
 
 // One frame, in this order:
 //   1. time, the input snapshot, then the pointer on the UI: button presses, list drags and the
-//      wheel (a press acts before any Update sees it), then the completions of finished HTTP
-//      requests
+//      wheel (a press acts before any Update sees it), then the posted commands (where a press
+//      acts), then the completions of finished HTTP requests
 //   2. pending Start()s            3. Update()s in scene order
 //   4. routines whose wait is over (after the Updates, so a wait started in Update is counted
 //      from this frame)            5. physics: move bodies, begin contacts, callbacks

@@ -16,7 +16,8 @@ log() { echo "web-deps: $*" >&2; }
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 
-packages=(emscripten dpkg-dev cmake make perl python3 libgtest-dev libgmock-dev nlohmann-json3-dev)
+packages=(emscripten dpkg-dev cmake make perl python3 libgtest-dev libgmock-dev nlohmann-json3-dev
+          librsvg2-bin)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

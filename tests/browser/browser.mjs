@@ -51,14 +51,23 @@ export async function waitUntil(find, what, timeoutMs = kWaitMs) {
 }
 
 // Run in the page: true once IndexedDB holds the save file the game's folder holds, byte for byte.
+// A database that is not there (cleared site data) is left for the game to make.
 function saveIsStored() {
   return new Promise((resolve, reject) => {
     const open = indexedDB.open('/save');
-    open.onerror = () => reject(open.error);
+    open.onupgradeneeded = () => open.transaction.abort();
+    open.onerror = () => resolve(undefined);
     open.onsuccess = () => {
-      const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get('/save/data.bin');
+      const db = open.result;
+      if (!db.objectStoreNames.contains('FILE_DATA')) {
+        db.close();
+        resolve(undefined);
+        return;
+      }
+      const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/save/data.bin');
       get.onerror = () => reject(get.error);
       get.onsuccess = () => {
+        db.close();
         const file = get.result?.contents ?? new Uint8Array();
         const stored = new Uint8Array(file.buffer, file.byteOffset, file.length);
         const inGame = Module.FS.readFile('/save/data.bin');
@@ -130,7 +139,9 @@ export async function openGame(browser, url, args, { beforeLoad, beforeOpen, scr
       return waitUntil(() => page.evaluate(probe), what, timeoutMs);
     },
     waitForStoredSave(timeoutMs = kWaitMs) {
-      return this.waitFor(saveIsStored, 'save in IndexedDB', timeoutMs);
+      return this.waitFor(saveIsStored, 'save in IndexedDB', timeoutMs).catch((error) => {
+        throw new Error(`${error.message}; the console said:\n${lines.join('\n')}`);
+      });
     },
     // The text the page shows over the game, once it contains `part`.
     waitForMessage(part, timeoutMs = kWaitMs) {

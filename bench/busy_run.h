@@ -42,8 +42,12 @@ struct BusyRun : BuiltGame {
 
   void Frame() {
     GameManager& gm = *game.gameManager;
-    gm.tiempoRestante = 60;
-    gm.goalRemain = 1000;
+    // The run never ends: its clock, goal and cream are filled up again every frame.
+    RunNumbers endless = gm.rules.Numbers();
+    endless.timeLeft = 60;
+    endless.goalLeft = 1000;
+    endless.cream = game.dispensador->creamAmount;
+    gm.rules.Resume(endless);
     game.dispensador->currenCreamAmount = game.dispensador->creamAmount;
     gm.cakePull->SoltarCake(static_cast<int>(frame % 9));  // fills any gap on the belt at once
     if (frame % 8 == 0) gm.SoltarCrema();

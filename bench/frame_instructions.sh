@@ -26,6 +26,8 @@ export XDG_CACHE_HOME="$work/cache" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 # the ones captured at full speed.
 export SDL_RENDER_DRIVER=opengl SDL_RENDER_VSYNC=0 FROSTING_PROBE_UNCAPPED=1 FROSTING_PROBE_STEADY=1
 export LP_NUM_THREADS=0
+# The menu stands still: without this the game presents its first frame only.
+export FROSTING_PRESENT_EVERY_FRAME=1
 export FROSTING_PROBE_SKIP=300 FROSTING_PROBE_FRAMES="$frames"
 end=$((FROSTING_PROBE_SKIP + frames))
 

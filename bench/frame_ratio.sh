@@ -40,6 +40,8 @@ Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.
 xvfb_pid=$!
 read -r -t 10 display <&"$display_fd" || { echo "frame_ratio: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=:$display SDL_RENDER_DRIVER=opengl SDL_RENDER_VSYNC=0 FROSTING_PROBE_UNCAPPED=1
+# The menu stands still: without this the game presents its first frame only.
+export FROSTING_PRESENT_EVERY_FRAME=1
 export FROSTING_PROBE_SKIP=$skip
 
 # Every game run starts from no save data, as the captured one did.

@@ -9,6 +9,7 @@ packages=(
   libssl-dev libcurl4-openssl-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool clang-format python3-matplotlib
   libcpp-httplib-dev libsqlite3-dev libpq-dev postgresql
+  libboost-dev libicu-dev  # the server's HTTP front (Beast, Asio) and its name checks
   libgl1-mesa-dri  # llvmpipe: the windowed frame benchmark draws with OpenGL under Xvfb
   valgrind  # the frame probe's callgrind requests, and the frame counted in instructions
 )

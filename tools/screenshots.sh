@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 binary=${1:-build/debug/frostingline}
 out=docs/screenshots
 mkdir -p "$out"
-screens=(menu tutorial countdown playing pause options credits more_games shop challenges level_done game_over
+screens=(menu tutorial countdown playing pause options credits more_games shop challenges challenge_details level_done game_over
          leaderboard challenge_run)
 for lang in English Spanish; do
   suffix=$([ "$lang" = Spanish ] && echo es || echo en)

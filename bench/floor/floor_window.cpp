@@ -7,20 +7,20 @@ namespace {
 
 constexpr int kBufferFrames = 1024;
 
-bool OpenSound() {
+}  // namespace
+
+void OpenSound(Window& w) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
       Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, kBufferFrames) != 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return false;
+    return;
   }
   Mix_Init(MIX_INIT_OGG);
   Mix_AllocateChannels(16);
-  return true;
+  w.sound = true;
 }
 
-}  // namespace
-
-Window Open(const char* title, int width, int height) {
+Window Open(const char* title, int width, int height, Sound sound) {
   Window w;
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -31,7 +31,7 @@ Window Open(const char* title, int width, int height) {
   w.renderer =
       SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
-  if (w.renderer) w.sound = OpenSound();
+  if (w.renderer && sound == Sound::Now) OpenSound(w);
   return w;
 }
 

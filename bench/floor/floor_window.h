@@ -12,9 +12,12 @@ struct Window {
   bool sound = false;
 };
 
+enum class Sound { Now, Later };
+
 // Null renderer on failure (SDL_GetError says why). A missing sound device is not a failure:
-// the game runs silent then too.
-Window Open(const char* title, int width, int height);
+// the game runs silent then too. With Sound::Later the caller opens it with OpenSound.
+Window Open(const char* title, int width, int height, Sound sound = Sound::Now);
+void OpenSound(Window& w);
 void Close(Window& w);
 
 }  // namespace floor_window

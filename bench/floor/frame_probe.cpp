@@ -11,6 +11,11 @@
 // FROSTING_PROBE_FRAMES   frames captured after the skipped ones; default 120; 0: all of them
 // FROSTING_PROBE_UNCAPPED 1: SDL_Delay returns at once, so a program that paces its frames with
 //                         it (where the display has no vsync) runs as fast as it can
+// FROSTING_PROBE_FIRST    file to write what the process had spent when its first present
+//                         returned: the monotonic clock, CPU of all threads and of the main one,
+//                         page faults, heap allocations (bench/pairs.py reads it); at exit the
+//                         clock and both CPU figures again are added to it
+//                         (bench/cpu_per_second.sh reads those)
 // FROSTING_PROBE_STEADY   1: SDL_GetPerformanceCounter moves on by a 60th of a second at each
 //                         present and stands still in between, so the program's frames show the
 //                         same moments however long they take (under valgrind, say)
@@ -19,6 +24,7 @@
 // FROSTING_PROBE_FRAMES frames after the skipped ones alone, so start-up and shutdown are left out.
 #include <SDL.h>
 #include <dlfcn.h>
+#include <sys/resource.h>
 #include <valgrind/callgrind.h>
 
 #include <algorithm>
@@ -50,6 +56,7 @@ std::array<double, kMaxFrames> frameMs;
 std::array<double, kMaxFrames> callsMs;  // from the last present's return to this present
 std::array<std::uint64_t, kMaxFrames> frameAllocations;
 std::size_t frames = 0;
+std::size_t texturesMade = 0;  // from surfaces, after the skipped frames
 double lastPresent = 0;
 std::uint64_t lastAllocations = 0;
 
@@ -172,6 +179,28 @@ capture::Record Rects(capture::Op op, SDL_Texture* texture, const SDL_Rect* src,
   return r;
 }
 
+double CpuMs(const rusage& u) {
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+// What the start-up cost, up to the return of the first present.
+void WriteFirstPresent(double now, std::uint64_t allocationCount) {
+  const char* path = std::getenv("FROSTING_PROBE_FIRST");
+  if (!path || !*path) return;
+  rusage all{}, main{};
+  getrusage(RUSAGE_SELF, &all);
+  getrusage(RUSAGE_THREAD, &main);
+  if (std::FILE* out = std::fopen(path, "w")) {
+    std::fprintf(out,
+                 "first_at_ms %.3f\ncpu_ms %.3f\nmain_cpu_ms %.3f\nminor_faults %ld\n"
+                 "major_faults %ld\nallocs %llu\n",
+                 now, CpuMs(all), CpuMs(main), all.ru_minflt, all.ru_majflt,
+                 static_cast<unsigned long long>(allocationCount));
+    std::fclose(out);
+  }
+}
+
 // Called after each present: counts from the last skipped present to the last counted one.
 void CountInstructions() {
   static const std::size_t first = FirstFrame();
@@ -198,14 +227,31 @@ void Report() {
   std::nth_element(allocs, allocs + n / 2, allocs + n);
   std::fprintf(stderr,
                "probe: frames %zu median_ms %.4f mean_ms %.4f median_allocs %llu mean_allocs "
-               "%.2f median_calls_ms %.4f\n",
+               "%.2f median_calls_ms %.4f textures_made %zu\n",
                n, ms[n / 2], total / static_cast<double>(n),
                static_cast<unsigned long long>(allocs[n / 2]), totalAllocs / static_cast<double>(n),
-               calls[n / 2]);
+               calls[n / 2], texturesMade);
+}
+
+// After the program's own shutdown: main has returned.
+void AddExit() {
+  const char* path = std::getenv("FROSTING_PROBE_FIRST");
+  if (!path || !*path || frames == 0) return;
+  rusage all{}, main{};
+  getrusage(RUSAGE_SELF, &all);
+  getrusage(RUSAGE_THREAD, &main);
+  if (std::FILE* out = std::fopen(path, "a")) {
+    std::fprintf(out, "exit_at_ms %.3f\nexit_cpu_ms %.3f\nexit_main_cpu_ms %.3f\npresents %zu\n",
+                 NowMs(), CpuMs(all), CpuMs(main), frames);
+    std::fclose(out);
+  }
 }
 
 struct ReportAtExit {
-  ~ReportAtExit() { Report(); }
+  ~ReportAtExit() {
+    Report();
+    AddExit();
+  }
 } reportAtExit;
 
 }  // namespace
@@ -261,6 +307,7 @@ void SDL_RenderPresent(SDL_Renderer* renderer) {
     callsMs[frames - 1] = called - lastPresent;
     frameAllocations[frames - 1] = count - lastAllocations;
   }
+  if (frames == 0) WriteFirstPresent(now, count);
   ++frames;
   lastPresent = now;
   lastAllocations = count;
@@ -271,6 +318,7 @@ SDL_Texture* SDL_CreateTextureFromSurface(SDL_Renderer* renderer, SDL_Surface* s
   static auto* real =
       Real<SDL_Texture*(SDL_Renderer*, SDL_Surface*)>("SDL_CreateTextureFromSurface");
   SDL_Texture* texture = real(renderer, surface);
+  if (texture && frames > FirstFrame()) ++texturesMade;
   if (texture && TheCapture().on()) {
     TheCapture().Id(texture, true);
     TheCapture().Texture(texture, surface);

@@ -8,6 +8,7 @@
 
 #include "app/balance_player.h"
 #include "app/scene_builder.h"
+#include "app/scratch_dir.h"
 #include "app/worker_processes.h"
 #include "engine/core/scene.h"
 #include "game/game_manager.h"
@@ -56,8 +57,9 @@ BalancePlay PlayOnce(const GameScene& game, engine::Scene& scene, BalancePlayer&
                              gm.guardado.nivelExperiencia);
   gm.showTutorial = false;
   gm.IniciarPartida(key.challenge, key.challenge ? key.index : 0);
-  batch.timeLimit = gm.tiempoRestante;
-  batch.goal = gm.goalRemain;
+  const RunRules& rules = gm.rules;
+  batch.timeLimit = rules.TimeLeft();
+  batch.goal = rules.GoalLeft();
   batch.speed = gm.cakeSpeed;
   while (gm.estadoJuego == GameManager::estado::ARCADE) {
     player.BeforeFrame(scene);
@@ -66,29 +68,14 @@ BalancePlay PlayOnce(const GameScene& game, engine::Scene& scene, BalancePlayer&
   batch.cream = dispensador.creamAmount;
   BalancePlay play;
   play.passed = gm.estadoJuego == GameManager::estado::LEVELDONE;
-  play.outOfCream = !play.passed && gm.creamAmount <= 0;
-  play.timeUsed = batch.timeLimit - std::max(gm.tiempoRestante, 0.0f);
+  play.outOfCream = !play.passed && rules.Cream() <= 0;
+  play.timeUsed = batch.timeLimit - std::max(rules.TimeLeft(), 0.0f);
   play.creamLeft = dispensador.currenCreamAmount;
-  // The run end has graded the run already; asking again changes only the praise on screen.
+  // The run end has graded the run already; asking again changes only the praise on screen (and
+  // takes a draw of the scene's randomness, which the plays after this one start from).
   play.grade = play.passed ? dispensador.Result() : -1;
   return play;
 }
-
-// The save folder of one batch's scene, gone with it. Made by mkdtemp: a process id alone is no
-// unique name where every process has the same one (node).
-struct ScratchDir {
-  ScratchDir() {
-    std::string name =
-        (std::filesystem::temp_directory_path() / "frostingline-balance-XXXXXX").string();
-    if (!mkdtemp(name.data())) throw std::runtime_error("cannot make a folder for a save file");
-    path = name;
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-  std::filesystem::path path;
-};
 
 BalanceBatch PlayBatch(DesignerData& data, const engine::TextResources& resources,
                        const BalanceSetup& setup, const RunKey& key) {
@@ -96,7 +83,7 @@ BalanceBatch PlayBatch(DesignerData& data, const engine::TextResources& resource
   batch.challenge = key.challenge;
   batch.skill = setup.skills[key.skill];
   const std::uint64_t seed = SeedOf(setup.seed, key);
-  ScratchDir dir;
+  ScratchDir dir("balance");
   engine::Scene scene(seed);
   scene.application().persistentDataPath = dir.path.string();
   GameScene game = BuildScene(scene, data, resources, SceneSettings{});

@@ -54,6 +54,7 @@ void ChallengePanel(Assembly& a, GameObject& screen, RetosList& list) {
   list.todosLosCapCakes = &Text(a, panel, "All Cakes", a.At(g, "allCakes"), "all_cakes");
   list.rellena = &Text(a, panel, "Goal Line", a.At(g, "goalLine"));
   list.enTiempo = &Text(a, panel, "Time Line", a.At(g, "timeLine"));
+  list.regla = &Text(a, panel, "Rule", a.At(g, "rule"), "challenge_rule");
   ui.play = MakeButton(
       a.scene, panel, "Play Challenge Button", a.At(g, "play"), "play", a.style,
       [&list] { list.JuagarReto(); }, "ui/icon_play.svg");

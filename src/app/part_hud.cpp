@@ -45,13 +45,38 @@ Points& PointsEffect(Assembly& a) {
   points.texto->fontSize = place.font;
   points.texto->worldSize = place.size;
   points.texto->sortingOrder = 25;
-  points.texto->color = a.style.button;
+  points.reward = points.texto->color = a.style.button;
+  points.penalty = a.data.layout.Colour("warning");
   points.texto->outlineColor = Color::White();
   points.texto->outlineWidth = place.outline;
   points.texto->enabled = false;
   points.anim = &label.AddComponent<engine::Animator>();
   points.anim->clips.push_back({Points::mostrar, a.data.layout.Motion("points")});
   return points;
+}
+
+// A chip of the HUD: the pill each run counter sits in, so that score, stage and time read as one
+// set on any background.
+GameObject& Chip(Assembly& a, GameObject& screen, const std::string& name, const char* place) {
+  GameObject& chip = Widget(a.scene, screen, name, a.At(g, place));
+  AddImage(chip, "ui/hud_chip.svg", a.style.panel).raycastTarget = false;
+  return chip;
+}
+
+// A counter's icon on its chip, in the theme's colour as the number beside it.
+void ChipIcon(Assembly& a, GameObject& chip, const char* sprite) {
+  GameObject& icon = Widget(a.scene, chip, "Icon", a.At(g, "chipIcon"));
+  engine::Image& image = AddImage(icon, sprite, a.style.button);
+  image.raycastTarget = false;
+  FollowTheme(icon, image.color, &Theme::fondoBoton);
+}
+
+// A counter's number: every HUD number in the same size, colour and outline.
+engine::RichTextLabel& ChipNumber(Assembly& a, GameObject& chip, const std::string& name,
+                                  const char* place) {
+  engine::RichTextLabel& number = Text(a, chip, name, a.At(g, place));
+  number.gameObject().AddComponent<ThemeText>();
+  return number;
 }
 
 }  // namespace
@@ -61,20 +86,23 @@ void BuildHud(Assembly& a) {
   GameObject& screen = Screen(a, "HUD");
   a.menu->HUD = ui.screen = &screen;
   auto& score = screen.AddComponent<ScoreCounter>();
-  score.scoreText = ui.score = &Text(a, screen, "Score", a.At(g, "score"));
+  GameObject& scoreChip = Chip(a, screen, "Score Chip", "scoreChip");
+  ChipIcon(a, scoreChip, "ui/icon_score.svg");
+  score.scoreText = ui.score = &ChipNumber(a, scoreChip, "Score", "chipNumber");
   score.countUpSeconds = a.data.feel.scoreCountUpSeconds;
-  score.scoreText->gameObject().AddComponent<ThemeText>();
   auto& time = screen.AddComponent<TimeCounterUI>();
-  time.textoTiempo = ui.time = &Text(a, screen, "Time", a.At(g, "time"));
+  GameObject& timeChip = Chip(a, screen, "Time Chip", "timeChip");
+  ChipIcon(a, timeChip, "ui/icon_clock.svg");
+  time.textoTiempo = ui.time = &ChipNumber(a, timeChip, "Time", "chipNumber");
   ui.scoreCounter = &score;
   ui.timeCounter = &time;
 
-  GameObject& stage = Widget(a.scene, screen, "Stage Panel", a.At(g, "runPanel"));
+  GameObject& runChip = Chip(a, screen, "Run Chip", "runChip");
+  GameObject& stage = Widget(a.scene, runChip, "Stage Panel", a.At(g, "runPanel"));
   Text(a, stage, "Stage Caption", a.At(g, "runCaption"), "stage");
-  GameObject& reto = Widget(a.scene, screen, "Challenge Panel", a.At(g, "runPanel"));
+  GameObject& reto = Widget(a.scene, runChip, "Challenge Panel", a.At(g, "runPanel"));
   Text(a, reto, "Challenge Caption", a.At(g, "runCaption"), "challenge");
-  a.menu->nivel = ui.runNumber = &Text(a, screen, "Stage Number", a.At(g, "runNumber"));
-  a.menu->nivel->gameObject().AddComponent<ThemeText>();
+  a.menu->nivel = ui.runNumber = &ChipNumber(a, runChip, "Stage Number", "runNumber");
   ui.stagePanel = &stage;
   ui.challengePanel = &reto;
 

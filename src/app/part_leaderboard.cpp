@@ -55,9 +55,15 @@ void BuildLeaderboard(Assembly& a) {
     ui.tabs[i] = MakeButton(a.scene, panel, tabs[i], a.At(g, tabs[i]), captions[i], a.style,
                             [&screen, i] { screen.ShowPeriod(static_cast<int>(i)); });
     screen.tabs[i] = ui.tabs[i].button;
+    const Place& markPlace = a.At(g, "tabMark");
+    GameObject& mark = Widget(a.scene, ui.tabs[i].object(), "Open Tab Mark", markPlace);
+    AddImage(mark, "", markPlace.colour).raycastTarget = false;
+    screen.tabMarks[i] = &mark;
   }
   screen.topRows = Rows(a, panel, "topRow", 10);
-  Text(a, panel, "Around Caption", a.At(g, "aroundCaption"), "leaderboard_around");
+  screen.aroundCaption =
+      &Text(a, panel, "Around Caption", a.At(g, "aroundCaption"), "leaderboard_around")
+           .gameObject();
   screen.aroundRows = Rows(a, panel, "aroundRow", 2 * LeaderboardScreen::kAroundRadius + 1);
   screen.status = &Text(a, panel, "Status", a.At(g, "status"));
   ui.back = MakeButton(a.scene, panel, "Back Button", a.At(g, "back"), "back", a.style, close,

@@ -27,7 +27,7 @@ void BuildMainMenu(Assembly& a) {
   ui.scoreCard->raycastTarget = false;
   Text(a, scores, "Total Score Caption", a.At(g, "totalScoreCaption"), "total_score");
   a.menu->puntosTotales = &Text(a, scores, "Total Score", a.At(g, "totalScore"));
-  Text(a, scores, "Best Stage Caption", a.At(g, "bestStageCaption"), "best_stage");
+  Text(a, scores, "Best Stage Caption", a.At(g, "bestStageCaption"), "next_stage");
   a.menu->lastLevel = &Text(a, scores, "Best Stage", a.At(g, "bestStage"));
   ui.play = MakeButton(a.scene, screen, "Play Button", a.At(g, "play"), "play", a.style,
                        Command(&GameManager::Jugar), "ui/icon_play.svg");

@@ -98,12 +98,12 @@ void BuildManagers(Assembly& a) {
   fondos.analytics = a.out.analytics;
   a.out.leaderBoardManager =
       &a.scene.CreateObject("Leaderboard").AddComponent<LeaderBoardManager>();
-  a.out.leaderBoardManager->LeaderBoardButton = a.out.ui.mainMenu.leaderboard.button;
   a.out.leaderBoardManager->services = a.out.services;
   LeaderboardScreen* screen = a.out.ui.leaderboard.screen;
   screen->services = a.out.services;
   screen->board = a.out.leaderBoardManager->androidLeaderBoard;
   a.out.leaderBoardManager->showLeaderBoard = [screen] { screen->Show(); };
+  a.out.leaderBoardManager->signInEnded = [screen] { screen->Refresh(); };
   RemoteTuning(a);
   a.out.controlador = &a.scene.CreateObject("Tap Controller").AddComponent<Controlador>();
   a.scene.CreateObject("App Lifecycle").AddComponent<AppLifecycle>();

@@ -29,11 +29,14 @@ void Stars(Assembly& a, GameObject& card, ResultPanel& result) {
   result.starMissed = {"ui/star_missed.svg", place.size};
 }
 
-// The run's score beside the best, and the pop that says the run beat it.
+// The score the run ended with; below it the points won in the run beside the best run, and the
+// pop that says the run beat it.
 void ScoreAgainstBest(Assembly& a, GameObject& card, ResultPanel& result) {
   constexpr std::string_view g = "levelDone";
   Text(a, card, "Score Caption", a.At(g, "scoreCaption"), "score");
   a.menu->puntosConseguidos = &Text(a, card, "Score", a.At(g, "score"));
+  Text(a, card, "Run Caption", a.At(g, "runCaption"), "this_run");
+  result.run = &Text(a, card, "Run", a.At(g, "run"));
   Text(a, card, "Best Caption", a.At(g, "bestCaption"), "best");
   result.best = &Text(a, card, "Best", a.At(g, "best"));
   const Place& place = a.At(g, "newBest");
@@ -86,7 +89,7 @@ void BuildGameOver(Assembly& a) {
   a.menu->gameOverReason = &Text(a, card, "Reason", a.At(g, "reason"));
   Text(a, card, "Total Caption", a.At(g, "totalCaption"), "total_score");
   a.menu->GameOverPTotales = &Text(a, card, "Total", a.At(g, "total"));
-  Text(a, card, "Stage Caption", a.At(g, "stageCaption"), "best_stage");
+  a.menu->gameOverStageCaption = &Text(a, card, "Stage Caption", a.At(g, "stageCaption"));
   a.menu->GameOverMaxStage = &Text(a, card, "Stage", a.At(g, "stage"));
   ui.restart = MakeButton(a.scene, card, "Restart Button", a.At(g, "restart"), "restart", a.style,
                           Command(&GameManager::Reiniciar), "ui/icon_restart.svg");

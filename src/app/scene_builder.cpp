@@ -4,6 +4,7 @@
 #include "engine/ui/canvas.h"
 #include "game/game_manager.h"
 #include "game/menu_manager.h"
+#include "game/run_presenter.h"
 #include "persistence/value_encryptor.h"
 #include "presentation/localization_manager.h"
 #include "presentation/safe_area.h"
@@ -35,35 +36,55 @@ void Canvas(Assembly& a) {
   BuildTutorial(a);
 }
 
+RunPresenter& Presenter(Assembly& a, GameObject& object, const GameManager& gm) {
+  const GameUi& ui = a.out.ui;
+  MenuManager& menu = *a.menu;
+  const Place& toMenu = a.At("levelDone", "mainMenu");
+  return object.AddComponent<RunPresenter>(RunPresenter::Deps{
+      .texts = *a.texts,
+      .clock = *ui.hud.timeCounter,
+      .goal = *a.out.goalCounter,
+      .score = *ui.hud.scoreCounter,
+      .points = *ui.hud.points,
+      .hitAt = gm.lastHitAt,
+      .runNumber = *menu.nivel,
+      .countDown = *menu.contador,
+      .lossReason = *menu.gameOverReason,
+      .lossTotal = *menu.GameOverPTotales,
+      .lossReachedCaption = *menu.gameOverStageCaption,
+      .lossReached = *menu.GameOverMaxStage,
+      .doneTitle = *menu.nivelCompletado,
+      .doneScore = *menu.puntosConseguidos,
+      .result = *menu.resultPanel,
+      .doneToMenu = ui.levelDone.mainMenu.rect(),
+      .doneToMenuLevelMode = toMenu.at,
+      .doneToMenuChallengeMode = toMenu.Mark("challengeAt"),
+      .nextLevel = *menu.nextLevelButton,
+  });
+}
+
 void Controller(Assembly& a) {
   GameObject& object = a.scene.CreateObject("Game Manager");
   object.AddComponent<persistence::ValueEncryptor>();
   GameManager* gm = a.out.gameManager = &object.AddComponent<GameManager>();
   const GameScene& r = a.out;
   const GameUi& ui = a.out.ui;
+  gm->presenter = &Presenter(a, object, *gm);
   gm->menuManager = a.menu;
   gm->dispensador = r.dispensador;
-  gm->scoreCounter = ui.hud.scoreCounter;
   gm->controlador = r.controlador;
-  gm->goalCounter = r.goalCounter;
   gm->soundManager = r.soundManager;
   gm->musicManager = r.musicManager;
   gm->leaderBoardManager = r.leaderBoardManager;
   gm->tutorialWindow = ui.tutorial.window;
   gm->cakePull = r.cakePull;
   gm->cakeCollector = r.cakeCollector;
-  gm->timeCounterUI = ui.hud.timeCounter;
   gm->showNextPanel = ui.hud.nextCakePanel;
   gm->cakeInterior = ui.hud.nextCakeCentre;
   gm->cakeExterior = ui.hud.nextCakeExterior;
-  gm->pointsEffect = ui.hud.points;
   gm->stagePanel = ui.hud.stagePanel;
   gm->retoPanel = ui.hud.challengePanel;
   gm->retosDB = &a.data.retos;
-  gm->botonMenuPrincipal = &ui.levelDone.mainMenu.rect();
-  const Place& toMenu = a.At("levelDone", "mainMenu");
-  gm->menuButtonLevelMode = toMenu.at;
-  gm->menuButtonChallengeMode = toMenu.Mark("challengeAt");
   gm->remoteConfig = r.remoteConfig;
   gm->trace = a.settings.trace;
   gm->analytics = r.analytics;
@@ -84,7 +105,8 @@ void Controller(Assembly& a) {
 GameScene BuildScene(engine::Scene& scene, DesignerData& data,
                      const engine::TextResources& resources, const SceneSettings& settings) {
   Assembly a{scene, data, resources, settings};
-  scene.CreateObject("Localization").AddComponent<LocalizationManager>().resources = &resources;
+  a.texts = &scene.CreateObject("Localization").AddComponent<LocalizationManager>();
+  a.texts->resources = &resources;
   BuildSettings(a);
   BuildPlayfield(a);
   Canvas(a);

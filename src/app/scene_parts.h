@@ -10,6 +10,8 @@
 #include "app/scene_builder.h"
 #include "app/ui_factory.h"
 
+class LocalizationManager;
+
 struct Assembly {
   Assembly(engine::Scene& s, DesignerData& d, const engine::TextResources& r,
            const SceneSettings& st)
@@ -22,6 +24,7 @@ struct Assembly {
   ui_factory::Style style;
   GameScene out;
   MenuManager* menu = nullptr;
+  LocalizationManager* texts = nullptr;  // made first: every label may ask it
   engine::GameObject* canvas = nullptr;
   engine::GameObject* safe = nullptr;  // everything but the overlay keeps inside the safe area
 

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "challenges/retos_list.h"
 #include "engine/core/scene.h"
 #include "game/game_manager.h"
 #include "game/menu_manager.h"
 #include "playfield/controlador.h"
 #include "services/game_services.h"
+#include "services/leader_board_manager.h"
 #include "services/leaderboard_screen.h"
 
 namespace {
@@ -17,9 +19,10 @@ using estado = GameManager::estado;
 
 const std::vector<std::string>& ScreenTour::Screens() {
   static const std::vector<std::string> screens{
-      "menu",       "tutorial",  "countdown",   "playing",      "pause",
-      "options",    "credits",   "more_games",  "shop",         "challenges",
-      "level_done", "game_over", "leaderboard", "challenge_run"};
+      "menu",      "tutorial",    "countdown",         "playing",
+      "pause",     "options",     "credits",           "more_games",
+      "shop",      "challenges",  "challenge_details", "level_done",
+      "game_over", "leaderboard", "challenge_run"};
   return screens;
 }
 
@@ -42,7 +45,7 @@ bool ScreenTour::Reached() const {
     return game_.ui.tutorial.window->shown() && !game_.ui.tutorial.window->moving();
   if (screen_ == "countdown")
     return game_.menuManager->contador->enabled && game_.menuManager->contador->text == "2";
-  if (screen_ == "playing") return game_.controlador->comenzar && gm.goalRemain <= 2;
+  if (screen_ == "playing") return game_.controlador->comenzar && gm.rules.GoalLeft() <= 2;
   if (screen_ == "challenge_run") return game_.controlador->comenzar && gm.activeCakes >= 4;
   if (screen_ == "pause") return gm.estadoJuego == estado::PAUSED;
   if (screen_ == "options") return gm.estadoJuego == estado::OPTION;
@@ -50,6 +53,8 @@ bool ScreenTour::Reached() const {
   if (screen_ == "more_games") return gm.estadoJuego == estado::MOREGAMES;
   if (screen_ == "shop") return gm.estadoJuego == estado::THEMES;
   if (screen_ == "challenges") return gm.estadoJuego == estado::MENURETOS;
+  if (screen_ == "challenge_details")
+    return game_.ui.challenges.details->shown() && !game_.ui.challenges.details->moving();
   if (screen_ == "level_done") return game_.ui.levelDone.screen->activeInHierarchy();
   if (screen_ == "game_over") return game_.ui.gameOver.screen->activeInHierarchy();
   if (screen_ == "leaderboard")
@@ -94,12 +99,17 @@ void ScreenTour::Step(engine::Scene& scene) {
     gm.AbrirTienda();
   } else if (screen_ == "challenges") {
     gm.MenuRetos();
+  } else if (screen_ == "challenge_details") {
+    // The first challenge's: the one that tells what a challenge asks.
+    if (gm.estadoJuego == estado::MENU)
+      gm.MenuRetos();
+    else if (!game_.ui.challenges.details->shown())
+      game_.ui.challenges.list->AbrirPanel(0);
   } else if (screen_ == "leaderboard") {
-    // Also offline, where the button is disabled; online, once signed in.
-    const GameServices& services = *game_.services;
-    bool ready = !services.online() || services.signedIn();
+    // The menu's button, once the start-up sign-in has ended either way.
+    bool ready = !game_.services->signingIn();
     if (ready && !game_.ui.leaderboard.panel->shown() && !game_.ui.leaderboard.panel->moving())
-      game_.ui.leaderboard.screen->Show();
+      game_.leaderBoardManager->OnShowLeaderBoard();
   }
   ++step_;
 }

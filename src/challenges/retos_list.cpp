@@ -51,6 +51,7 @@ void RetosList::AbrirPanel(int i) {
     simbolo->sprite.path = scheme.simbolo;
   }
   enTiempo->text = Localized("in") + DefaultFloatText(r.goalTime) + Localized("seconds");
+  regla->enabled = i == 0 && !allCakes;
   panel->MoveIn();
 }
 

@@ -1,6 +1,7 @@
 // The challenge list: one entry per challenge (number, difficulty, a check when completed),
 // rebuilt every time the screen is shown; an entry opens a panel with the challenge's goal, time
-// and cake colour, from which the player starts it.
+// and cake colour, from which the player starts it. The first challenge's panel also says what
+// a challenge asks: only the dispenser's colour counts, other colours cost points.
 #pragma once
 
 #include "challenges/reto.h"
@@ -20,6 +21,7 @@ class RetosList : public ScrolledList {
   engine::RichTextLabel* rellena = nullptr;
   engine::RichTextLabel* todosLosCapCakes = nullptr;
   engine::RichTextLabel* enTiempo = nullptr;
+  engine::RichTextLabel* regla = nullptr;  // what a challenge asks, told on the first one
   int retoID = 0;
 
   void OnEnable() override;  // from the top, rebuilt

@@ -1,20 +1,18 @@
 #include "game/game_manager.h"
 
-#include <cmath>
-
 #include "cosmetics/fondos_manager.h"
 #include "cosmetics/theme_manager.h"
 #include "engine/core/check.h"
 #include "engine/core/scene.h"
 #include "engine/ui/modal_panel.h"
 #include "game/menu_manager.h"
-#include "game/run_end_reason.h"
+#include "game/run_recorder.h"
 #include "playfield/controlador.h"
 #include "presentation/localization_manager.h"
 #include "presentation/music_manager.h"
 #include "presentation/number_format.h"
 #include "presentation/sound_manager.h"
-#include "presentation/time_counter_ui.h"
+#include "rules/run_end_reason.h"
 #include "services/leader_board_manager.h"
 #include "services/remote_config.h"
 #include "services/trace.h"
@@ -48,11 +46,9 @@ const char* GameManager::Name(estado e) {
 GameManager::GameManager() = default;
 
 void GameManager::Awake() {
-  ENGINE_CHECK(menuManager && dispensador && scoreCounter && controlador && goalCounter &&
-                   soundManager && musicManager && leaderBoardManager && cakePull &&
-                   cakeCollector && timeCounterUI && pointsEffect && showNextPanel &&
-                   cakeInterior && cakeExterior && stagePanel && retoPanel && retosDB &&
-                   botonMenuPrincipal,
+  ENGINE_CHECK(menuManager && dispensador && controlador && soundManager && musicManager &&
+                   leaderBoardManager && cakePull && cakeCollector && presenter && showNextPanel &&
+                   cakeInterior && cakeExterior && stagePanel && retoPanel && retosDB,
                "the scene assembly sets the controller's scene references before the scene loads");
   application().SetTargetFrameRate(-1);
   application().SetSleepTimeout(-1);
@@ -70,12 +66,12 @@ void GameManager::Awake() {
 
 void GameManager::IniciarGameManager() {
   CargarIdioma();
-  showNextPanel->SetActive(true);
+  showNextPanel->SetActive(showNext);  // an empty preview would read as a button
   soundManager->Iniciar(soundsMute);
   musicManager->IniciarMusicManager(musicMute);
   CargarDatos();
-  menuManager->puntosTotales->text = ZeroPadded(puntosTotales, 4);
-  menuManager->lastLevel->text = ZeroPadded(lastLevel, 2);
+  menuManager->puntosTotales->text = WholeNumber(puntosTotales);
+  menuManager->lastLevel->text = WholeNumber(lastLevel);
   ActualizarRetos();
 }
 
@@ -114,6 +110,7 @@ void GameManager::OnDestroy() { WaitForSaves(); }
 
 void GameManager::BackButton() {
   if (!scene().input().GetButtonDown("Cancel")) return;
+  const RunRecorder::BackPress press(recorder, scene().CommandFrame());
   if (engine::CloseTopmostModal(scene())) return;
   switch (estadoJuego) {
     case estado::MENU:
@@ -142,21 +139,7 @@ void GameManager::BackButton() {
 
 void GameManager::CountDownRun() {
   if (!controlador->comenzar || pause) return;
-  tiempoRestante -= scene().time().deltaTime;
-  if (std::trunc(tiempoRestante) == 10 && !parpadear) {
-    parpadear = true;
-    timeCounterUI->cambiar = true;
-    StartRoutine(timeCounterUI->Parpadear());
-    timeCounterUI->ActualizarTiempo(tiempoRestante);
-  }
-  if (tiempoRestante < kTimeUpBelow && !gameOver) {
-    parpadear = false;
-    gameOver = true;
-    controlador->comenzar = false;
-    timeCounterUI->Resetear();
-    timeCounterUI->ActualizarTiempo(0);
-    StartRoutine(GameOver());
-  } else {
-    timeCounterUI->ActualizarTiempo(tiempoRestante);
-  }
+  if (!rules.Tick(scene().time().deltaTime)) return;
+  controlador->comenzar = false;
+  StartRoutine(GameOver());
 }

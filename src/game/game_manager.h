@@ -28,9 +28,11 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/widgets.h"
 #include "game/remote_range.h"
+#include "game/run_record.h"
 #include "persistence/save_file.h"
 #include "persistence/value_encryptor.h"
 #include "playfield/playfield_run.h"
+#include "rules/run_rules.h"
 
 #include <nlohmann/json.hpp>
 
@@ -49,6 +51,8 @@ class Points;
 class RemoteConfig;
 class Trace;
 class Analytics;
+class RunRecorder;
+class RunPresenter;
 
 class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns {
  public:
@@ -73,28 +77,23 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
   // --- References to the rest of the scene (set by the scene assembly) ---
   MenuManager* menuManager = nullptr;
   Dispensador* dispensador = nullptr;
-  ScoreCounter* scoreCounter = nullptr;
   Controlador* controlador = nullptr;
-  GoalCounter* goalCounter = nullptr;
   MusicManager* musicManager = nullptr;
   LeaderBoardManager* leaderBoardManager = nullptr;
   engine::PanelAnimator* tutorialWindow = nullptr;
   CakePull* cakePull = nullptr;
   CakeCollector* cakeCollector = nullptr;
-  TimeCounterUI* timeCounterUI = nullptr;
-  Points* pointsEffect = nullptr;
+  RunPresenter* presenter = nullptr;  // shows the run: every label of the run is its
   engine::GameObject* showNextPanel = nullptr;
   engine::Image* cakeInterior = nullptr;  // the two layers of the next-cake preview
   engine::Image* cakeExterior = nullptr;
   engine::GameObject* stagePanel = nullptr;
   engine::GameObject* retoPanel = nullptr;
   const RetosDataBase* retosDB = nullptr;
-  engine::RectTransform* botonMenuPrincipal = nullptr;  // main-menu button of the level-done screen
-  engine::Vec2 menuButtonLevelMode;                     // beside next-level after a level run
-  engine::Vec2 menuButtonChallengeMode;                 // alone in the middle after a challenge run
   RemoteConfig* remoteConfig = nullptr;
-  Trace* trace = nullptr;          // optional: game events as JSON lines
-  Analytics* analytics = nullptr;  // optional: runs start and end there too
+  Trace* trace = nullptr;           // optional: game events as JSON lines
+  Analytics* analytics = nullptr;   // optional: runs start and end there too
+  RunRecorder* recorder = nullptr;  // optional: every run as a record; also gives the seeds
 
   // Web links opened from the menus.
   std::string privacyUrl;
@@ -112,17 +111,11 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
   estado estadoJuego = estado::MENU;
   const Reto* retoActual = nullptr;
   bool showTutorial = true;
-  bool gameOver = false;
-  bool parpadear = false;
   bool showNext = false;
 
-  // --- Numbers of the run ---
-  int goalRemain = 10;
+  // --- The run ---
+  RunRules rules;  // the clock, goal, score and end of the run being played, or of the last one
   float dirArry[2] = {-1, +1};
-  float tiempoRestante = 0;
-  int puntos = 0;
-  int puntosAlComenzar = 0;  // the score the run started from: a run's points are the rise
-  int creamAmount = 1;
 
   // --- Saved progress and settings ---
   int puntosTotales = 0;
@@ -156,9 +149,8 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
   // --- Run setup ---
   void IniciarPartida(bool modo, int retoID) override;
   void ModoJuego();
-  void IniciarPuntos();
-  void EstablecerTiempo();
-  void EstablecerGoalYSpeed();
+  RunSetup SetupOfRun() const;  // the mode's time, goal and start score at the current level
+  void EstablecerSpeed();
   void Direccion();
   engine::Routine Comenzar();
   engine::Routine
@@ -179,7 +171,6 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
 
   // --- Scoring ---
   void FillCake(int cakePoints, bool especial, int colorCake) override;
-  void FillPoints(int p, bool bonus);
   void FakeCake() override;
   bool CheckCakeCorrect(int cakeColor) const override;
   void SoltarCrema() override;
@@ -187,7 +178,7 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
   void NextCake(const engine::Sprite& interior, engine::Color colorInterior,
                 const engine::Sprite& exterior, engine::Color colorExterior) override;
   void SumarPuntos(int points) override;
-  void SetCreamAmount(int cantidad) override { creamAmount = cantidad; }
+  void SetCreamAmount(int cantidad) override { rules.SetCream(cantidad); }
   int GetCakeAmount() const override { return retoActual->goalCount; }
   int GetCreamAmount() const override { return retoActual->goalCount + 5; }
   int GetRetoColor() const override { return retoActual->cakeColor; }
@@ -244,7 +235,10 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
   void SalirDePausa();              // a run that ends while paused closes the pause screen first
   const Reto& RetoEnCurso() const;  // the catalogue entry at the current challenge's position
   void TraceRunEnd(const char* result, int grade, int creamLeft);  // grade < 0: none
-  void ReportRun(const char* eventName, const char* result);       // to analytics
+  // Every run draws from a seed of its own, kept in its record, so that the record replays.
+  void RecordRunStart(std::uint64_t seed, std::string ticket);
+  void RecordCommand(RunCommand command);
+  void ReportRun(const char* eventName, const char* result);  // to analytics
   void FirstStart();
   std::optional<persistence::DecodedSave> ReadSave(const std::string& path);
   void PutDamagedFileAside(const std::string& path, const std::string& reason, bool stillUsed);

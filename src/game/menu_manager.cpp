@@ -43,7 +43,7 @@ void MenuManager::ScreenChange(GameManager::estado estadoJuego) {
       ShowFader(false);
       Hide(mainMenu);
       Show(HUD);
-      musicManager->PlaySong(scene().random().RangeInclusive(1, 3));
+      musicManager->ResumeOrPlay(scene().random().RangeInclusive(1, 3));
       for (engine::GameObject* s : {gameOverScreen, levelDoneScreen, optionScreen, menuRetos})
         Hide(s);
       break;

@@ -30,6 +30,7 @@ class MenuManager : public engine::Behaviour {
   engine::RichTextLabel* lastLevel = nullptr;
   engine::RichTextLabel* GameOverPTotales = nullptr;
   engine::RichTextLabel* GameOverMaxStage = nullptr;
+  engine::RichTextLabel* gameOverStageCaption = nullptr;  // the next stage, or the challenge
   engine::RichTextLabel* nivelCompletado = nullptr;
   engine::RichTextLabel* puntosConseguidos = nullptr;
   ResultPanel* resultPanel = nullptr;               // stars, best score and the new-best pop

@@ -7,18 +7,28 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "game/game_manager.h"
-#include "game/saturating.h"
 #include "persistence/install_key.h"
 #include "persistence/saved_values.h"
+#include "rules/saturating.h"
 #include "services/leader_board_manager.h"
 #include "services/trace.h"
 
 namespace {
 
+constexpr float kPointsPerLevel = 100;
+
 // The saved totals, levels and player level only ever grow from 0: a negative one can only come
 // from an edited file, and counts as 0.
 int SavedCount(const persistence::ValueEncryptor& encryptor, const std::string& encrypted) {
   return std::max(0, encryptor.DecryptInt(encrypted).value());
+}
+
+// The game only ever stores experience from 0 to below 100. Anything else comes from an edited or
+// damaged file and counts as 0: NaN would never reach a level again, and infinity (or any huge
+// number) would raise the player level at every award.
+float SavedExperience(const persistence::ValueEncryptor& encryptor, const std::string& encrypted) {
+  const float points = encryptor.DecryptFloat(encrypted).value();
+  return points >= 0 && points < kPointsPerLevel ? points : 0;
 }
 
 }  // namespace
@@ -131,11 +141,11 @@ void GameManager::CargarDatos() {
   puntosTotales = SavedCount(*encriptador, guardado.puntosGuardados);
   lastLevel = SavedCount(*encriptador, guardado.nivelesGuardados);
   nivel = SavedCount(*encriptador, guardado.nivelExperiencia);
-  points = encriptador->DecryptFloat(guardado.puntosExperiencia).value();
+  points = SavedExperience(*encriptador, guardado.puntosExperiencia);
 }
 
 void GameManager::SalvarDatos() {
-  if (puntos > puntosTotales) puntosTotales = puntos;
+  if (rules.Score() > puntosTotales) puntosTotales = rules.Score();
   leaderBoardManager->AddScoreToLeaderBoard(puntosTotales);
   encriptador->EncryptInt(puntosTotales, guardado.puntosGuardados);
   encriptador->EncryptInt(lastLevel, guardado.nivelesGuardados);
@@ -172,9 +182,9 @@ int GameManager::GetMaxLevel() const { return SavedCount(*encriptador, guardado.
 
 void GameManager::SumarExperiencia(float puntosNuevos) {
   float total = points + puntosNuevos;
-  if (total >= 100) {
+  if (total >= kPointsPerLevel) {
     SubirNivel();
-    total -= 100;
+    total -= kPointsPerLevel;
   }
   encriptador->EncryptFloat(total, guardado.puntosExperiencia);
   points = total;

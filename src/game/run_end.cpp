@@ -2,28 +2,23 @@
 #include "engine/core/scene.h"
 #include "game/game_manager.h"
 #include "game/menu_manager.h"
-#include "game/run_end_reason.h"
-#include "game/saturating.h"
+#include "game/run_presenter.h"
+#include "game/run_recorder.h"
 #include "playfield/controlador.h"
 #include "playfield/dispensador.h"
 #include "presentation/haptic_feedback.h"
-#include "presentation/localization_manager.h"
 #include "presentation/music_manager.h"
 #include "presentation/player_settings.h"
-#include "presentation/result_panel.h"
-#include "presentation/score_counter.h"
 #include "presentation/sound_manager.h"
-#include "presentation/time_counter_ui.h"
+#include "rules/saturating.h"
 #include "services/analytics.h"
 #include "services/trace.h"
 
 engine::Routine GameManager::GameOver() {
   SalirDePausa();
   scene().One<HapticFeedback>()->RunEnd();
-  if (goalRemain != 0) {
+  if (!rules.GoalMet()) {
     dispensador->gameOverText->MoveIn();
-    menuManager->gameOverReason->text =
-        LocalizationManager::instance()->GetLocalizedValue(ReasonKey(ReasonFor(tiempoRestante)));
     musicManager->StopMusic();
     soundManager->PlaySound(SoundManager::kGameOver);
     OnLevelEnd.Raise();
@@ -43,7 +38,7 @@ engine::Routine GameManager::GameOver() {
   }
 
   const int creamLeft = dispensador->currenCreamAmount;
-  timeCounterUI->Resetear();
+  presenter->LevelDoneClock();
   controlador->comenzar = false;
   dispensador->Detener();
   OnLevelEnd.Raise();
@@ -57,35 +52,25 @@ engine::Routine GameManager::GameOver() {
   musicManager->StopMusic();
   dispensador->levelDoneText->MoveIn();
   co_await StartRoutine(dispensador->ResumirCrema());
-  const int won = puntos - puntosAlComenzar;
-  menuManager->puntosConseguidos->text = std::to_string(won);
-  menuManager->resultPanel->Show(grade,
-                                 scene().One<PlayerSettings>()->RecordRun(challengeMode, won));
+  presenter->ShowLevelDone(rules, grade,
+                           scene().One<PlayerSettings>()->RecordRun(challengeMode, rules.Won()));
   SalvarDatos();
-  const std::string& title =
-      LocalizationManager::instance()->GetLocalizedValue(challengeMode ? "challenge" : "stage");
-  menuManager->nivelCompletado->text =
-      title + " " + std::to_string(challengeMode ? retoActual->iD + 1 : level);
-  botonMenuPrincipal->anchoredPosition =
-      challengeMode ? menuButtonChallengeMode : menuButtonLevelMode;
   TraceRunEnd("level_done", grade, creamLeft);
   co_await engine::Until([this] { return levelDone; });
   menuManager->ScreenChange(estadoJuego);
-  menuManager->nextLevelButton->SetActive(!challengeMode);
+  presenter->ShowLevelDoneButtons(challengeMode);
 }
 
 void GameManager::GameOverNormal() {
   encriptador->EncryptInt(lastLevel, guardado.nivelesGuardados);
   SaveData();
-  menuManager->GameOverPTotales->text = std::to_string(puntosTotales);
-  menuManager->GameOverMaxStage->text = std::to_string(lastLevel);
+  presenter->ShowLoss(rules, puntosTotales, lastLevel);
   SetEstado(estado::GAMEOVER);
 }
 
 void GameManager::GameOverReto() {
   SaveData();
-  menuManager->GameOverPTotales->text = std::to_string(puntosTotales);
-  menuManager->GameOverMaxStage->text = std::to_string(retoActual->iD + 1);
+  presenter->ShowLoss(rules, puntosTotales, rules.Number());
   SetEstado(estado::GAMEOVER);
 }
 
@@ -113,19 +98,20 @@ void GameManager::MainMenu() {
 void GameManager::ReportRun(const char* eventName, const char* result) {
   if (!analytics) return;
   Analytics::Parameters parameters{{"mode", challengeMode ? "challenge" : "level"},
-                                   {"level", challengeMode ? retoActual->iD + 1 : level}};
-  if (*result) parameters.insert(parameters.end(), {{"result", result}, {"score", puntos}});
+                                   {"level", rules.Number()}};
+  if (*result) parameters.insert(parameters.end(), {{"result", result}, {"score", rules.Score()}});
   analytics->CustomEvent(eventName, parameters);
 }
 
 void GameManager::TraceRunEnd(const char* result, int grade, int creamLeft) {
   ReportRun("RunEnd", result);
+  if (recorder) recorder->End({result, rules.Won(), creamLeft, grade, 0}, scene().CommandFrame());
   if (!trace) return;
   nlohmann::ordered_json line{{"event", "run_end"},
                               {"result", result},
                               {"mode", challengeMode ? "challenge" : "level"},
-                              {"level", challengeMode ? retoActual->iD + 1 : level},
-                              {"score", puntos},
+                              {"level", rules.Number()},
+                              {"score", rules.Score()},
                               {"shots", dispensador->shots},
                               {"cakes", dispensador->cakesAmount}};
   if (grade >= 0) line["grade"] = grade;

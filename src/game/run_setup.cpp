@@ -7,20 +7,20 @@
 #include "engine/core/scene.h"
 #include "game/game_manager.h"
 #include "game/menu_manager.h"
-#include "game/saturating.h"
+#include "game/run_presenter.h"
+#include "game/run_recorder.h"
 #include "playfield/cake_collector.h"
 #include "playfield/controlador.h"
 #include "playfield/dispensador.h"
 #include "playfield/object_pool.h"
-#include "presentation/goal_counter.h"
-#include "presentation/localization_manager.h"
-#include "presentation/number_format.h"
-#include "presentation/score_counter.h"
-#include "presentation/time_counter_ui.h"
+#include "rules/saturating.h"
 #include "services/remote_config.h"
 #include "services/trace.h"
 
 void GameManager::IniciarPartida(bool modo, int retoID) {
+  const RunSeed seed =
+      recorder ? recorder->NextSeed(scene().random()) : RunSeed{scene().random().Next(), {}};
+  scene().random().Seed(seed.value);
   DetenerPartida();
   CargarDatos();
   challengeMode = modo;
@@ -28,16 +28,14 @@ void GameManager::IniciarPartida(bool modo, int retoID) {
   if (challengeMode) {
     retoActual = &retosDB->listaDeRetos.at(static_cast<std::size_t>(retoID));
     dispensador->IniciarRetoColor(retoActual->cakeColor);
-    menuManager->nivel->text = ZeroPadded(retoActual->iD + 1, 2);
   } else {
     dispensador->ColoresNormales();
     level = lastLevel;
-    menuManager->nivel->text = ZeroPadded(level, 2);
   }
   dispensador->Reiniciar();
-  IniciarPuntos();
-  EstablecerTiempo();
-  EstablecerGoalYSpeed();
+  rules = RunRules(SetupOfRun(), presenter);
+  presenter->RunSetUp(rules);
+  EstablecerSpeed();
   SetEstado(estado::ARCADE);
   menuManager->ScreenChange(estado::ARCADE);
   application().ReclaimMemory();
@@ -46,13 +44,32 @@ void GameManager::IniciarPartida(bool modo, int retoID) {
   if (trace) {
     trace->Write(scene().time().frameCount, {{"event", "run_start"},
                                              {"mode", challengeMode ? "challenge" : "level"},
-                                             {"level", challengeMode ? retoActual->iD + 1 : level},
-                                             {"goal", goalRemain},
-                                             {"time", tiempoRestante},
+                                             {"level", rules.Number()},
+                                             {"goal", rules.GoalLeft()},
+                                             {"time", rules.TimeLeft()},
                                              {"speed", cakeSpeed},
                                              {"direction", direccion}});
   }
+  RecordRunStart(seed.value, seed.ticket);
   StartRoutine(Comenzar());
+}
+
+void GameManager::RecordRunStart(std::uint64_t seed, std::string ticket) {
+  if (!recorder) return;
+  RunRecord start;
+  start.challenge = challengeMode;
+  start.stage = challengeMode ? retoActual->iD : level;
+  start.level = level;
+  start.direction = direccion < 0 ? -1 : 1;
+  start.playerLevel = nivel;
+  start.experience = points;
+  start.total = rules.Setup().startScore;
+  start.tutorial = showTutorial;
+  start.tuning = {remoteSpeed, remoteColliderSize, remoteFakeProbMAxima, remoteSpecialProbMaxim,
+                  showNext};
+  start.seed = seed;
+  start.ticket = std::move(ticket);
+  recorder->Start(std::move(start), scene().CommandFrame());
 }
 
 void GameManager::ModoJuego() {
@@ -60,34 +77,34 @@ void GameManager::ModoJuego() {
   retoPanel->SetActive(challengeMode);
 }
 
-void GameManager::IniciarPuntos() {
-  puntos = puntosAlComenzar = puntosTotales;
-  scoreCounter->ShowAtOnce(puntos);
-}
-
 const Reto& GameManager::RetoEnCurso() const {
   return retosDB->listaDeRetos.at(static_cast<std::size_t>(retoActual->iD));
 }
 
-void GameManager::EstablecerTiempo() {
-  timeCounterUI->Resetear();
-  tiempoRestante =
-      challengeMode ? RetoEnCurso().goalTime : curvaTiempo.Evaluate(static_cast<float>(level));
-  timeCounterUI->ActualizarTiempo(tiempoRestante);
-}
-
-void GameManager::EstablecerGoalYSpeed() {
+RunSetup GameManager::SetupOfRun() const {
+  RunSetup setup;
+  setup.challenge = challengeMode;
+  setup.startScore = puntosTotales;
   if (challengeMode) {
     const Reto& reto = RetoEnCurso();
-    goalRemain = reto.goalCount;
-    goalCounter->ActualizarGoal(goalRemain);
-    cakeSpeed = reto.cakeSpeed;
+    setup.number = retoActual->iD + 1;
+    setup.timeLimit = reto.goalTime;
+    setup.goal = reto.goalCount;
+    setup.colour = retoActual->cakeColor;
+    setup.goalTime = retoActual->isGoalTime;
   } else {
-    goalRemain = static_cast<int>(
+    setup.number = level;
+    setup.timeLimit = curvaTiempo.Evaluate(static_cast<float>(level));
+    setup.goal = static_cast<int>(
         std::trunc(dispensador->cakesAmountCurve.Evaluate(static_cast<float>(level))));
-    goalCounter->ActualizarGoal(goalRemain);
-    cakeSpeed = dispensador->curva.Evaluate(static_cast<float>(level) * 0.1f) + remoteSpeed;
   }
+  return setup;
+}
+
+void GameManager::EstablecerSpeed() {
+  cakeSpeed = challengeMode
+                  ? RetoEnCurso().cakeSpeed
+                  : dispensador->curva.Evaluate(static_cast<float>(level) * 0.1f) + remoteSpeed;
 }
 
 void GameManager::Direccion() {
@@ -107,21 +124,21 @@ engine::Routine GameManager::Comenzar() {
     tutorialWindow->MoveIn();
     co_await engine::While([this] { return showTutorial; });
   }
-  engine::RichTextLabel* contador = menuManager->contador;
-  contador->enabled = true;
+  presenter->CountDownShown();
   co_await CuentaAtras();
-  contador->text = LocalizationManager::instance()->GetLocalizedValue("go");
+  presenter->Go();
   dispensador->Iniciar();
+  rules.SetCream(dispensador->currenCreamAmount);
   co_await engine::Seconds(1);
   co_await engine::While([this] { return pause; });
-  contador->enabled = false;
+  presenter->CountDownDone();
   controlador->comenzar = true;
 }
 
 engine::Routine GameManager::CuentaAtras() {
   int counter = 3;
   while (counter > 0) {
-    menuManager->contador->text = std::to_string(counter);
+    presenter->CountDown(counter);
     const int pausasAntes = pausas;
     co_await engine::Seconds(1);
     co_await engine::While([this] { return pause; });
@@ -134,11 +151,8 @@ void GameManager::DetenerPartida() {
   dispensador->Detener();
   controlador->comenzar = false;
   pause = false;
-  gameOver = false;
   levelDone = false;
-  parpadear = false;
-  timeCounterUI->Resetear();
-  menuManager->contador->enabled = false;
+  presenter->RunLeft();
   tutorialWindow->MoveOut();
   tutorialWindow->gameObject().SetActive(false);
 }
@@ -185,6 +199,7 @@ void GameManager::RemoteSettingsUpdated() {
   remoteSpecialProbMaxim = RemoteValue(config, &RemoteConfig::GetInt, "remoteSpecialProbMax", 101,
                                        remoteRanges.remoteSpecialProbMax);
   showNext = config.GetBool("showNext", true);
+  showNextPanel->SetActive(showNext);
 }
 
 bool GameManager::ProbabilidadEspecial() {

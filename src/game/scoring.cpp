@@ -1,69 +1,39 @@
-// Scoring: filled cakes count towards the goal and the score, fake cakes cost points, and the
-// run ends when a drop disappears with the goal met or the cream used up.
+// Scoring: the run's rules judge filled and fake cakes and the end when a drop disappears; here
+// they meet the feedback and the dispenser's cream.
 #include "engine/core/scene.h"
 #include "game/game_manager.h"
-#include "game/saturating.h"
+#include "game/run_recorder.h"
 #include "playfield/dispensador.h"
 #include "playfield/object_pool.h"
-#include "presentation/goal_counter.h"
 #include "presentation/haptic_feedback.h"
-#include "presentation/points.h"
-#include "presentation/score_counter.h"
 #include "presentation/sound_manager.h"
-
-namespace {
-constexpr int kFakePenalty = 10;
-}  // namespace
 
 void GameManager::FillCake(int cakePoints, bool especial, int colorCake) {
   scene().One<HapticFeedback>()->Fill();
-  if (!challengeMode) {
-    FillPoints(cakePoints, especial);
-  } else if (retoActual->isGoalTime) {
-    SumarPuntos(cakePoints);
-    pointsEffect->MostrarPuntosEn(cakePoints, lastHitAt);
-    soundManager->PlaySound(SoundManager::kFill);
-    if (especial) dispensador->SumarCrema();
-  } else if (colorCake == retoActual->cakeColor) {
-    FillPoints(cakePoints, especial);
-  } else if (especial) {
-    dispensador->SumarCrema();
-  }
-}
-
-void GameManager::FillPoints(int p, bool bonus) {
-  goalRemain -= 1;
-  goalCounter->ActualizarGoal(goalRemain);
-  SumarPuntos(p);
-  pointsEffect->MostrarPuntosEn(p, lastHitAt);
-  soundManager->PlaySound(SoundManager::kFill);
-  if (bonus) dispensador->SumarCrema();
+  if (rules.FillCake(cakePoints, colorCake)) soundManager->PlaySound(SoundManager::kFill);
+  if (especial) dispensador->SumarCrema();
 }
 
 void GameManager::FakeCake() {
   soundManager->PlaySound(SoundManager::kFakeHit);
-  SumarPuntos(-kFakePenalty);
-  pointsEffect->MostrarPuntosEn(-kFakePenalty, lastHitAt);
+  rules.FakeCake();
 }
 
-bool GameManager::CheckCakeCorrect(int cakeColor) const {
-  return challengeMode && cakeColor == retoActual->cakeColor;
-}
+bool GameManager::CheckCakeCorrect(int cakeColor) const { return rules.CountsForGoal(cakeColor); }
 
-void GameManager::SumarPuntos(int p) {
-  puntos = SaturatingAdd(puntos, p);
-  scoreCounter->ActualizarContador(puntos);
-}
+void GameManager::SumarPuntos(int p) { rules.AddPoints(p); }
 
 void GameManager::SoltarCrema() {
+  if (recorder) recorder->Tap(scene().CommandFrame());
   soundManager->PlaySound(SoundManager::kTap);
   dispensador->SoltarCrema();
 }
 
 void GameManager::OnDropDisable() {
   if (!dispensador->comenzar) return;
-  // Out of cream, the run still waits for the drops in the air: one may fill the last cake.
-  if (goalRemain <= 0 || (creamAmount <= 0 && !dispensador->creamPull->DropsFalling())) {
+  // Out of cream, the run still waits for the drops fired with cream: one may fill the last
+  // cake. Drops tapped out of an empty dispenser hold nothing up, or tapping on would never end.
+  if (rules.EndsWhenDropGone(dispensador->creamPull->DropsWithCreamFalling())) {
     dispensador->Detener();
     StartRoutine(GameOver());
   }

@@ -8,6 +8,9 @@
 class Cream : public engine::Behaviour {
  public:
   float velocidad = -9;  // vertical speed at release, units per second
+  // Fired while the stock was above 0: a run out of cream waits for this drop, which may still
+  // fill the last cake, but never for drops tapped out of an empty dispenser.
+  bool conCrema = false;
 
   void Awake() override;
   void OnEnable() override;

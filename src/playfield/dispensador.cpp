@@ -8,6 +8,7 @@
 #include "playfield/playfield_run.h"
 #include "presentation/sound_manager.h"
 #include "presentation/texto_level_done.h"
+#include "rules/run_rules.h"
 
 namespace {
 constexpr int kCakeColours = 9;  // colour indices 0 to 8
@@ -117,7 +118,7 @@ void Dispensador::ShowGauge() {
 void Dispensador::SoltarCrema() {
   if (!comenzar) return;
   if (burbuas->isPlaying()) burbuas->Stop();
-  creamPull->SoltarCrema();
+  creamPull->SoltarCrema(currenCreamAmount > 0);
   currenCreamAmount -= 1;
   PlayfieldRun::Of(scene())->SetCreamAmount(currenCreamAmount);
   currenCreamAmount = std::clamp(currenCreamAmount, 0, creamAmount);
@@ -164,16 +165,19 @@ engine::Routine Dispensador::ResumirCrema() {
 }
 
 int Dispensador::Result() {
-  if (shots == cakesAmount) {
-    mensajeFinal->CambiarMEnsaje(0);
-    return 2;
+  const Grade grade = RunRules::GradeFor(shots, cakesAmount);
+  switch (grade) {
+    case Grade::Perfect:
+      mensajeFinal->CambiarMEnsaje(0);
+      break;
+    case Grade::Good:
+      mensajeFinal->CambiarMEnsaje(4);
+      break;
+    case Grade::Poor:
+      mensajeFinal->CambiarMEnsaje(scene().random().RangeInclusive(1, 3));
+      break;
   }
-  if (shots > cakesAmount && shots <= cakesAmount + 3) {
-    mensajeFinal->CambiarMEnsaje(4);
-    return 1;
-  }
-  mensajeFinal->CambiarMEnsaje(scene().random().RangeInclusive(1, 3));
-  return 0;
+  return static_cast<int>(grade);
 }
 
 void Dispensador::MostrarLevelDone(bool accion) {

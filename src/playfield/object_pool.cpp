@@ -4,6 +4,7 @@
 
 #include "engine/core/scene.h"
 #include "playfield/cake.h"
+#include "playfield/cream.h"
 #include "playfield/playfield_run.h"
 
 void PoolList::Build(engine::Scene& scene, const engine::Prefab& itemTemplate, int count) {
@@ -50,11 +51,19 @@ void CakePull::Cambiar() {
 
 void CreamPull::IniciarCremas() { creamList.Build(scene(), creamTemplate, creamAmount); }
 
-void CreamPull::SoltarCrema() {
+void CreamPull::SoltarCrema(bool conCrema) {
   engine::GameObject* drop = creamList.FirstFree();
   if (!drop) return;
   drop->transform().SetPosition(posicionInicialCrema->position());
+  drop->GetComponent<Cream>()->conCrema = conCrema;
   drop->SetActive(true);
+}
+
+bool CreamPull::DropsWithCreamFalling() const {
+  return std::any_of(creamList.items().begin(), creamList.items().end(),
+                     [](const engine::GameObject* drop) {
+                       return drop->activeInHierarchy() && drop->GetComponent<Cream>()->conCrema;
+                     });
 }
 
 void CreamPull::CleanCream() { creamList.DeactivateAll(); }

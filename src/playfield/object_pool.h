@@ -48,7 +48,8 @@ class CreamPull : public engine::Behaviour {
 
   void Start() override { IniciarCremas(); }
   void IniciarCremas();
-  void SoltarCrema();  // nothing when every drop is falling
+  void SoltarCrema(bool conCrema);  // nothing when every drop is falling
   void CleanCream();
   bool DropsFalling() const { return creamList.AnyInUse(); }
+  bool DropsWithCreamFalling() const;  // any falling drop fired while the stock was above 0
 };

@@ -2,4 +2,4 @@
 
 #include "presentation/number_format.h"
 
-void GoalCounter::ActualizarGoal(int i) { texto->text = ZeroPadded(i, 3); }
+void GoalCounter::ActualizarGoal(int i) { texto->text = WholeNumber(i); }

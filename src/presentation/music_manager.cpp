@@ -10,6 +10,14 @@ void MusicManager::PlaySong(int song) {
   audioSource->Play();
 }
 
+void MusicManager::ResumeOrPlay(int song) {
+  if (audioSource->isPaused()) {
+    audioSource->UnPause();
+  } else {
+    PlaySong(song);
+  }
+}
+
 void MusicManager::MuteMusic(bool mute) {
   audioSource->SetMute(mute);
   if (mute) {

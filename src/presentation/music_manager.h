@@ -16,6 +16,9 @@ class MusicManager : public engine::Behaviour {
 
   void IniciarMusicManager(bool mute);  // start-up: the menu song, silent when muted
   void PlaySong(int song);
+  // A run coming back from its pause goes on with the song where it was held; a new run (or a
+  // song stopped meanwhile) starts `song` from its beginning.
+  void ResumeOrPlay(int song);
   void MuteMusic(bool mute);  // true stops the music; false restarts the loaded song
   void StopMusic();           // the song stays loaded
 };

@@ -1,13 +1,13 @@
-// The numeric formats of the on-screen counters.
+// How numbers read on screen: every counter, score and stage number alike, in plain decimal
+// digits with a minus sign for a negative value and no leading zeros, so that the same number
+// looks the same on every screen.
 #pragma once
 
 #include <string>
 
-// Whole number with at least `digits` digits, zero-padded; a minus sign goes before the padding
-// (ZeroPadded(-10, 5) is "-00010").
-std::string ZeroPadded(long long value, int digits);
+std::string WholeNumber(long long value);
 // The same, written over `text` in its own storage: for a counter that changes every frame.
-void WriteZeroPadded(std::string& text, long long value, int digits);
+void WriteWholeNumber(std::string& text, long long value);
 
-// Rounded to a whole number, halves away from zero, then zero-padded (59.6 with 3 is "060").
-void WriteRoundedZeroPadded(std::string& text, float value, int digits);
+// Rounded to a whole number, halves away from zero (59.6 is "60", 0.5 is "1").
+void WriteRoundedWholeNumber(std::string& text, float value);

@@ -6,6 +6,7 @@
 
 void Points::MostrarPuntos(int puntos) {
   texto->text = std::to_string(puntos);
+  texto->color = puntos < 0 ? penalty : reward;
   texto->enabled = true;
   anim->SetTrigger(mostrar);
 }

@@ -4,6 +4,7 @@
 
 #include "engine/base/math.h"
 #include "engine/core/behaviour.h"
+#include "engine/render/color.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/widgets.h"
 
@@ -13,6 +14,8 @@ class Points : public engine::Behaviour {
 
   engine::TextLabel* texto = nullptr;
   engine::Animator* anim = nullptr;
+  engine::Color reward;   // points won
+  engine::Color penalty;  // points lost: a warning, never the reward's colour
 
   void MostrarPuntos(int puntos);
   void MostrarPuntosEn(int puntos, engine::Vec2 donde);  // from a place in the world

@@ -13,12 +13,13 @@ int StarsForGrade(int grade) {
   }
 }
 
-void ResultPanel::Show(int grade, BestScore run) {
+void ResultPanel::Show(int grade, BestScore points) {
   const int earned = StarsForGrade(grade);
   for (int i = 0; i < kStars; ++i) {
     stars[static_cast<std::size_t>(i)]->sprite = i < earned ? starEarned : starMissed;
   }
-  best->text = std::to_string(run.best);
-  newBest->SetActive(run.newBest);
-  if (run.newBest) newBestPop->SetTrigger(kNewBestTrigger);
+  run->text = std::to_string(points.run);
+  best->text = std::to_string(points.best);
+  newBest->SetActive(points.newBest);
+  if (points.newBest) newBestPop->SetTrigger(kNewBestTrigger);
 }

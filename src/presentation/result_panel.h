@@ -1,5 +1,6 @@
-// The level-done screen's verdict: one to three stars for the grade beside the praise, the run's
-// points won in the run against the best run, and a "New best!" pop when the run beat it.
+// The level-done screen's verdict: one to three stars for the grade beside the praise, the points
+// won in the run against the best run, and a "New best!" pop when the run beat it. The score
+// itself, the total the run ended with, is the menu manager's label above them.
 #pragma once
 
 #include <array>
@@ -21,9 +22,10 @@ class ResultPanel : public engine::Behaviour {
 
   std::array<engine::Image*, kStars> stars{};
   engine::Sprite starEarned, starMissed;
-  engine::TextLabel* best = nullptr;
+  engine::TextLabel* run = nullptr;       // the points won in this run
+  engine::TextLabel* best = nullptr;      // the most won in one run of its mode
   engine::GameObject* newBest = nullptr;  // hidden unless the run beat the best
   engine::Animator* newBestPop = nullptr;
 
-  void Show(int grade, BestScore run);
+  void Show(int grade, BestScore points);
 };

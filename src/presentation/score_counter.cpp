@@ -17,4 +17,4 @@ void ScoreCounter::Update() {
   if (roll_.rolling()) Show(roll_.Step(scene().time().deltaTime));
 }
 
-void ScoreCounter::Show(int score) { WriteZeroPadded(scoreText->text, score, 5); }
+void ScoreCounter::Show(int score) { WriteWholeNumber(scoreText->text, score); }

@@ -3,7 +3,7 @@
 #include "presentation/number_format.h"
 
 void TimeCounterUI::ActualizarTiempo(float tiempo) {
-  WriteRoundedZeroPadded(textoTiempo->text, tiempo, 3);
+  WriteRoundedWholeNumber(textoTiempo->text, tiempo);
 }
 
 void TimeCounterUI::SetThemeColour() {

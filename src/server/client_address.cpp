@@ -13,16 +13,15 @@ std::string_view Trimmed(std::string_view text) {
 
 }  // namespace
 
-std::string ClientAddress(const httplib::Request& request,
+std::string ClientAddress(const HttpRequest& request,
                           const std::optional<std::string>& trustedProxy) {
-  const char* header = "X-Forwarded-For";
-  const std::size_t headers = request.get_header_value_count(header);
-  if (!trustedProxy || request.remote_addr != *trustedProxy || headers == 0) {
-    return request.remote_addr;
+  const auto headers = request.HeaderValues("X-Forwarded-For");
+  if (!trustedProxy || request.remoteAddress != *trustedProxy || headers.empty()) {
+    return request.remoteAddress;
   }
-  const std::string value = request.get_header_value(header, headers - 1);
+  const std::string& value = headers.back();
   const std::string_view last = Trimmed(std::string_view(value).substr(value.rfind(',') + 1));
-  return last.empty() ? request.remote_addr : std::string(last);
+  return last.empty() ? request.remoteAddress : std::string(last);
 }
 
 }  // namespace server

@@ -2,16 +2,16 @@
 // peer is the load balancer in front of the server, the address the balancer says it serves.
 #pragma once
 
-#include <httplib.h>
-
 #include <optional>
 #include <string>
+
+#include "server/http_message.h"
 
 namespace server {
 
 // `trustedProxy` is the balancer's address. Only its X-Forwarded-For is believed, and only the
 // last entry, the one it added itself: the earlier ones are whatever the client sent.
-std::string ClientAddress(const httplib::Request& request,
+std::string ClientAddress(const HttpRequest& request,
                           const std::optional<std::string>& trustedProxy);
 
 }  // namespace server

@@ -1,9 +1,8 @@
 // frostingline-server: the game's leaderboard, remote tuning and analytics over HTTP, and the
 // `events` command that lists the stored analytics events as JSON lines.
-#include <httplib.h>
 #include <pthread.h>
 #include <signal.h>
-#include <sys/socket.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,10 +12,14 @@
 #include <thread>
 #include <vector>
 
+#include "server/http_server.h"
+#include "server/leaderboards.h"
+#include "server/metrics.h"
 #include "server/name_generator.h"
 #include "server/remote_config.h"
 #include "server/server_options.h"
 #include "server/service_api.h"
+#include "server/static_files.h"
 #include "server/storage.h"
 #include "server/utc_time.h"
 
@@ -55,7 +58,7 @@ int ListEvents(Storage& storage, Micros since) {
 
 // SIGHUP reads the tuning file again; SIGINT and SIGTERM stop the server. The signals are
 // blocked in every thread and taken here, so the work they do runs on an ordinary thread.
-void WaitForSignals(const sigset_t& signals, httplib::Server& http, RemoteConfig& config) {
+void WaitForSignals(const sigset_t& signals, HttpServer& http, RemoteConfig& config) {
   for (;;) {
     int signal = 0;
     sigwait(&signals, &signal);
@@ -64,63 +67,100 @@ void WaitForSignals(const sigset_t& signals, httplib::Server& http, RemoteConfig
     std::printf(why.empty() ? "tuning read again\n" : "tuning kept: %s\n", why.c_str());
     std::fflush(stdout);
   }
-  http.stop();
+  http.Stop();
 }
 
-// cpp-httplib 0.11 listens with a backlog of 5: clients connecting at the same moment past
-// that wait a second for their kernel to try again. Listening again on the bound socket raises
-// it.
-bool Bind(httplib::Server& http, ServerOptions& options) {
-  int listening = -1;
-  http.set_socket_options([&listening](socket_t socket) {
-    httplib::default_socket_options(socket);
-    listening = socket;
-  });
-  if (options.port != 0) {
-    if (!http.bind_to_port(options.host, options.port)) return false;
-  } else {
-    options.port = http.bind_to_any_port(options.host);
-    if (options.port <= 0) return false;
+// A thousand idle clients are a thousand descriptors: the soft limit goes up to the hard one.
+void RaiseDescriptorLimit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
   }
-  return ::listen(listening, SOMAXCONN) == 0;
+}
+
+// The request log: method, path and status, never a token or a query string, whatever a client
+// puts there.
+void LogRequest(LogFormat format, const HttpRequest& request, const HttpResponse& response,
+                std::chrono::steady_clock::duration took) {
+  const double ms = std::chrono::duration<double, std::milli>(took).count();
+  const std::string when = FormatUtcTime(NowMicros());
+  if (format == LogFormat::kJson) {
+    const nlohmann::json line = {{"time", when},
+                                 {"method", request.method},
+                                 {"path", request.path},
+                                 {"status", response.status},
+                                 {"ms", ms},
+                                 {"address", request.remoteAddress}};
+    std::fprintf(stderr, "%s\n",
+                 line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+    return;
+  }
+  std::fprintf(stderr, "%s %s %s %d %.3fms\n", when.c_str(), request.method.c_str(),
+               request.path.c_str(), response.status, ms);
 }
 
 int Serve(ServerOptions options, Storage& storage) {
+  // Before any thread starts, so that every one inherits the mask.
+  sigset_t signals;
+  sigemptyset(&signals);
+  for (int signal : {SIGHUP, SIGINT, SIGTERM}) sigaddset(&signals, signal);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
   const std::string assets = AssetsDir();
   RemoteConfig config(options.configFile, ReadTuningRanges(assets + "/data/game.json"));
   const auto names = NameGenerator::FromFile(assets + "/data/player_names.json");
-  ServiceApi api(storage, config, names, options.rateLimit, options.trustedProxy);
-
-  httplib::Server http;
-  const int threads = options.threads;
-  http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
-  http.set_keep_alive_max_count(100000);
-  // A response goes out as headers and body in two writes: without this the body would wait
-  // for the client's delayed acknowledgement of the headers, some 40 ms.
-  http.set_tcp_nodelay(true);
-  api.Install(http);
-  if (options.webRoot && !http.set_mount_point("/", *options.webRoot)) {
+  Metrics metrics;
+  // Reports through other processes on the same database show here within a tenth of a second.
+  Leaderboards leaderboards(storage, std::chrono::milliseconds(100));
+  leaderboards.Start(BoardNames(), NowMicros());
+  metrics.AddGauge({"frostingline_rank_index_rows", "Board rows held in this process's rank index.",
+                    [&leaderboards] { return static_cast<double>(leaderboards.IndexedRows()); }});
+  ServiceApi api(storage, leaderboards, config, names, metrics, options.rateLimit,
+                 options.trustedProxy);
+  std::optional<StaticFiles> files;
+  if (options.webRoot && !(files = StaticFiles::Open(*options.webRoot))) {
     std::fprintf(stderr, "frostingline-server: --web-root %s is not a folder\n",
                  options.webRoot->c_str());
     return 1;
   }
-  if (!Bind(http, options)) {
-    std::fprintf(stderr, "frostingline-server: cannot listen on %s:%d\n", options.host.c_str(),
-                 options.port);
+
+  HttpLimits limits;
+  limits.headerTimeout = std::chrono::milliseconds(options.headerTimeoutMs);
+  limits.bodyTimeout = std::chrono::milliseconds(options.bodyTimeoutMs);
+  limits.maxBodyBytes = kMaxBodyBytes;
+  limits.connectionsPerAddress = options.connectionsPerAddress;
+  limits.uncappedAddress = options.trustedProxy;
+  limits.workers = options.threads;
+  auto respond = [&](HttpRequest& request) {
+    if (auto answer = api.Handle(request)) return std::move(*answer);
+    if (files) return files->Serve(request);
+    return ErrorResponse(404, "not found");
+  };
+  auto observe = [&, format = options.logFormat](const HttpRequest& request,
+                                                 const HttpResponse& response,
+                                                 std::chrono::steady_clock::duration took) {
+    metrics.Observe(response.route, request.method, response.status, took);
+    LogRequest(format, request, response, took);
+  };
+  HttpServer http(limits, respond, observe);
+  metrics.AddGauge({"frostingline_open_connections", "Connections open now.",
+                    [&http] { return static_cast<double>(http.OpenConnections()); }});
+  RaiseDescriptorLimit();
+  try {
+    options.port = http.Listen(options.host, options.port);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "frostingline-server: cannot listen on %s:%d: %s\n", options.host.c_str(),
+                 options.port, error.what());
     return 1;
   }
   std::printf("listening on %s:%d\n", options.host.c_str(), options.port);
   std::fflush(stdout);
 
-  sigset_t signals;
-  sigemptyset(&signals);
-  for (int signal : {SIGHUP, SIGINT, SIGTERM}) sigaddset(&signals, signal);
-  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
   std::thread waiter(WaitForSignals, std::cref(signals), std::ref(http), std::ref(config));
-  const bool served = http.listen_after_bind();
+  http.Run();
   pthread_kill(waiter.native_handle(), SIGTERM);  // ends the waiter if the server stopped alone
   waiter.join();
-  return served ? 0 : 1;
+  return 0;
 }
 
 }  // namespace

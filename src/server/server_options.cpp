@@ -11,7 +11,8 @@ namespace server {
 const char* const kServerUsage =
     "usage: frostingline-server [--listen ADDR:PORT] [--data DIR | --database URL]\n"
     "                           [--config FILE] [--web-root DIR] [--rate-limit N] [--threads N]\n"
-    "                           [--trusted-proxy ADDR]\n"
+    "                           [--trusted-proxy ADDR] [--header-timeout MS] [--body-timeout MS]\n"
+    "                           [--connections-per-address N] [--log-format text|json]\n"
     "       frostingline-server events [--since TIME] [--data DIR | --database URL]\n"
     "\n"
     "  --listen ADDR:PORT  where to listen (default 127.0.0.1:8787; port 0 picks a free one)\n"
@@ -20,7 +21,15 @@ const char* const kServerUsage =
     "  --config FILE       remote tuning values, a JSON object; read again on SIGHUP\n"
     "  --web-root DIR      serve the web build's files from DIR at /\n"
     "  --rate-limit N      requests per minute per player or address (default 600; 0: off)\n"
-    "  --threads N         worker threads (default 64)\n"
+    "  --threads N         worker threads that run requests (default 64); connections are\n"
+    "                      read and written apart from them, so an idle one holds none\n"
+    "  --header-timeout MS time for a request's whole header, an idle connection's wait\n"
+    "                      included (default 10000)\n"
+    "  --body-timeout MS   time for a request's body once its header is in (default 10000)\n"
+    "  --connections-per-address N\n"
+    "                      connections one address may hold open at once (default 256; the\n"
+    "                      trusted proxy has no such limit)\n"
+    "  --log-format F      the request log on standard error: text (default) or json lines\n"
     "  --trusted-proxy ADDR\n"
     "                      the load balancer's address: a request from it counts, for the rate\n"
     "                      limit, as from the client its X-Forwarded-For names\n"
@@ -85,6 +94,19 @@ const std::map<std::string_view, std::pair<Reader, const char*>>& ValueOptions()
       {"--rate-limit", {Count(&ServerOptions::rateLimit, 0, 1'000'000), "a number from 0"}},
       {"--threads", {Count(&ServerOptions::threads, 1, 1024), "a number from 1 to 1024"}},
       {"--trusted-proxy", {Text(&ServerOptions::trustedProxy), "an address"}},
+      {"--header-timeout",
+       {Count(&ServerOptions::headerTimeoutMs, 1, 3'600'000), "milliseconds from 1"}},
+      {"--body-timeout",
+       {Count(&ServerOptions::bodyTimeoutMs, 1, 3'600'000), "milliseconds from 1"}},
+      {"--connections-per-address",
+       {Count(&ServerOptions::connectionsPerAddress, 1, 1'000'000), "a number from 1"}},
+      {"--log-format",
+       {[](std::string_view value, ServerOptions& o) {
+          if (value != "text" && value != "json") return false;
+          o.logFormat = value == "json" ? LogFormat::kJson : LogFormat::kText;
+          return true;
+        },
+        "text or json"}},
       {"--since",
        {[](std::string_view value, ServerOptions& o) {
           const auto time = ParseUtcTime(value);

@@ -10,6 +10,8 @@
 
 namespace server {
 
+enum class LogFormat { kText, kJson };
+
 struct ServerOptions {
   std::string host = "127.0.0.1";
   int port = 8787;                            // 0: any free port
@@ -19,9 +21,13 @@ struct ServerOptions {
   std::optional<std::string> webRoot;         // the web build, served at /
   int rateLimit = 600;                        // requests per minute per client; 0: no limit
   std::optional<std::string> trustedProxy;    // the balancer, whose X-Forwarded-For is believed
-  int threads = 64;                           // workers; a keep-alive connection holds one
-  bool listEvents = false;                    // the `events` command
-  Micros since = 0;                           // its --since
+  int threads = 64;                           // workers that run requests
+  int headerTimeoutMs = 10'000;               // for a request's whole header, idle time included
+  int bodyTimeoutMs = 10'000;                 // for its body, once the header is in
+  int connectionsPerAddress = 256;            // open at once from one address
+  LogFormat logFormat = LogFormat::kText;
+  bool listEvents = false;  // the `events` command
+  Micros since = 0;         // its --since
   bool help = false;
 };
 

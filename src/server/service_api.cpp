@@ -19,16 +19,17 @@ namespace {
 using nlohmann::json;
 
 const std::set<std::string, std::less<>> kBoards = {"total"};
-constexpr std::int64_t kMaxScore = std::int64_t{1} << 53;
+// The game keeps its total in a 32-bit signed integer: no run can score past it.
+constexpr std::int64_t kMaxScore = 2147483647;
 constexpr std::size_t kMaxEvents = 100, kMaxParams = 10, kMaxEventName = 40, kMaxParamText = 100;
 constexpr auto kTopLife = std::chrono::seconds(1);
 
-void Reply(httplib::Response& response, int status, const json& body) {
+void Reply(HttpResponse& response, int status, const json& body) {
   response.status = status;
-  response.set_content(body.dump(), "application/json");
+  response.SetContent(body.dump(), "application/json");
 }
 
-void Fail(httplib::Response& response, int status, std::string_view message) {
+void Fail(HttpResponse& response, int status, std::string_view message) {
   Reply(response, status, {{"error", message}});
 }
 
@@ -40,8 +41,6 @@ const char* StatusMessage(int status) {
       return "missing or invalid token";
     case 404:
       return "not found";
-    case 413:
-      return "request body over 64 KiB";
     case 429:
       return "too many requests";
     default:
@@ -50,7 +49,7 @@ const char* StatusMessage(int status) {
 }
 
 // The body as a JSON object; `emptyIsObject` takes an empty body as {}.
-std::optional<json> ObjectBody(const httplib::Request& request, bool emptyIsObject = false) {
+std::optional<json> ObjectBody(const HttpRequest& request, bool emptyIsObject = false) {
   if (emptyIsObject && request.body.empty()) return json::object();
   auto body = json::parse(request.body, nullptr, false);
   if (body.is_discarded() || !body.is_object()) return std::nullopt;
@@ -58,10 +57,10 @@ std::optional<json> ObjectBody(const httplib::Request& request, bool emptyIsObje
 }
 
 // A query parameter's whole number within [low, high], `fallback` when it is absent.
-std::optional<int> QueryNumber(const httplib::Request& request, const char* name, int fallback,
-                               int low, int high) {
-  if (!request.has_param(name)) return fallback;
-  return WholeNumber(request.get_param_value(name), low, high);
+std::optional<int> QueryNumber(const HttpRequest& request, const char* name, int fallback, int low,
+                               int high) {
+  if (!request.HasParam(name)) return fallback;
+  return WholeNumber(request.Param(name), low, high);
 }
 
 bool IsIdentifier(const std::string& text) {
@@ -117,89 +116,130 @@ json EntriesJson(const std::vector<BoardEntry>& entries) {
   return list;
 }
 
-// When the request a worker thread handles came in, for its log line: unset for a request the
-// library answered before routing (too long a body, an unreadable request).
-thread_local std::optional<std::chrono::steady_clock::time_point> requestStart;
-
-void LogRequest(const httplib::Request& request, const httplib::Response& response) {
-  std::string took = "-";
-  if (requestStart) {
-    const std::chrono::duration<double, std::milli> ms =
-        std::chrono::steady_clock::now() - *std::exchange(requestStart, std::nullopt);
-    took = std::to_string(ms.count()) + "ms";
+// The parts of `path` that the `*` parts of `pattern` match; nullopt when it does not match.
+std::optional<std::vector<std::string>> Match(std::string_view pattern, std::string_view path) {
+  std::vector<std::string> matches;
+  while (!pattern.empty() || !path.empty()) {
+    if (pattern.empty() || path.empty() || pattern.front() != '/' || path.front() != '/') {
+      return std::nullopt;
+    }
+    pattern.remove_prefix(1);
+    path.remove_prefix(1);
+    const auto patternPart = pattern.substr(0, pattern.find('/'));
+    const auto pathPart = path.substr(0, path.find('/'));
+    if (patternPart == "*" && !pathPart.empty()) {
+      matches.emplace_back(pathPart);
+    } else if (patternPart != pathPart) {
+      return std::nullopt;
+    }
+    pattern.remove_prefix(patternPart.size());
+    path.remove_prefix(pathPart.size());
   }
-  // The path without its query: the log holds no token and no query string, whatever a client
-  // puts there.
-  std::fprintf(stderr, "%s %s %s %d %s\n", FormatUtcTime(NowMicros()).c_str(),
-               request.method.c_str(), request.path.c_str(), response.status, took.c_str());
+  return matches;
+}
+
+// A page from another origin (a static host of the web build) may call the API too: tokens
+// travel in a header, never in cookies, so no page gains a player's rights by this.
+void AllowOtherOrigins(HttpResponse& response) {
+  response.SetHeader("Access-Control-Allow-Origin", "*");
+  response.SetHeader("Access-Control-Expose-Headers", "ETag, Retry-After");
+}
+
+HttpResponse Preflight() {
+  HttpResponse response;
+  response.status = 204;
+  response.route = "/v1/*";
+  AllowOtherOrigins(response);
+  response.SetHeader("Access-Control-Allow-Methods", "GET, POST, PUT, PATCH");
+  response.SetHeader("Access-Control-Allow-Headers", "Authorization, Content-Type, If-None-Match");
+  response.SetHeader("Access-Control-Max-Age", "86400");
+  return response;
 }
 
 }  // namespace
 
+HttpResponse ErrorResponse(int status, std::string_view message) {
+  HttpResponse response;
+  Fail(response, status, message);
+  return response;
+}
+
 struct ServiceApi::Call {
-  const httplib::Request& request;
-  httplib::Response& response;
-  Player player;  // the caller, on routes for players
+  const HttpRequest& request;
+  HttpResponse& response;
+  std::vector<std::string> matches;  // what the route's `*` parts matched, in order
+  Player player;                     // the caller, on routes for players
 };
 
-ServiceApi::ServiceApi(Storage& storage, RemoteConfig& config, const NameGenerator& names,
-                       int rateLimit, std::optional<std::string> trustedProxy)
+// One line a route. The API's description in docs/openapi.json lists the same, which a test
+// holds it to.
+const ServiceApi::Route ServiceApi::kRoutes[] = {
+    {"POST", "/v1/players", Access::kAnyone, &ServiceApi::Register},
+    {"GET", "/v1/players/me", Access::kPlayer, &ServiceApi::ShowPlayer},
+    {"PATCH", "/v1/players/me", Access::kPlayer, &ServiceApi::RenamePlayer},
+    {"PUT", "/v1/leaderboards/*/score", Access::kPlayer, &ServiceApi::ReportScore},
+    {"GET", "/v1/leaderboards/*", Access::kAnyone, &ServiceApi::ShowTop},
+    {"GET", "/v1/leaderboards/*/around/me", Access::kPlayer, &ServiceApi::ShowAround},
+    {"GET", "/v1/config", Access::kAnyone, &ServiceApi::ShowConfig},
+    {"POST", "/v1/events", Access::kPlayer, &ServiceApi::StoreEvents},
+    {"GET", "/healthz", Access::kAnyone, &ServiceApi::ShowHealth},
+    {"GET", "/readyz", Access::kAnyone, &ServiceApi::ShowReadiness},
+    {"GET", "/metrics", Access::kAnyone, &ServiceApi::ShowMetrics},
+};
+
+std::vector<std::string> BoardNames() { return {kBoards.begin(), kBoards.end()}; }
+
+std::vector<std::pair<std::string, std::string>> ServiceRoutes() {
+  std::vector<std::pair<std::string, std::string>> routes;
+  for (const auto& route : ServiceApi::kRoutes) {
+    routes.emplace_back(route.method, route.pattern);
+  }
+  return routes;
+}
+
+ServiceApi::ServiceApi(Storage& storage, Leaderboards& leaderboards, RemoteConfig& config,
+                       const NameGenerator& names, Metrics& metrics, int rateLimit,
+                       std::optional<std::string> trustedProxy)
     : storage_(storage),
+      leaderboards_(leaderboards),
       config_(config),
       names_(names),
+      metrics_(metrics),
       trustedProxy_(std::move(trustedProxy)),
       topCache_(kTopLife) {
   if (rateLimit > 0) limiter_.emplace(rateLimit);
 }
 
-void ServiceApi::Install(httplib::Server& http) {
-  http.set_payload_max_length(kMaxBodyBytes);
-  http.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
-    requestStart = std::chrono::steady_clock::now();
-    return httplib::Server::HandlerResponse::Unhandled;
-  });
-  // Statuses the library sets itself (no route, body too long, unreadable request) get a JSON
-  // body too; bodies the routes wrote stay.
-  http.set_error_handler(httplib::Server::HandlerWithResponse(
-      [](const httplib::Request&, httplib::Response& response) {
-        if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-        Fail(response, response.status, StatusMessage(response.status));
-        return httplib::Server::HandlerResponse::Handled;
-      }));
-  http.set_exception_handler([](const httplib::Request&, httplib::Response& response,
-                                std::exception_ptr) { Fail(response, 500, StatusMessage(500)); });
-  http.set_logger(LogRequest);
-  // A page from another origin (a static host of the web build) may call the API too: tokens
-  // travel in a header, never in cookies, so no page gains a player's rights by this.
-  http.set_default_headers({{"Access-Control-Allow-Origin", "*"},
-                            {"Access-Control-Expose-Headers", "ETag, Retry-After"}});
-  http.Options("/v1/.*", [](const httplib::Request&, httplib::Response& response) {
-    response.status = 204;
-    response.set_header("Access-Control-Allow-Methods", "GET, POST, PUT, PATCH");
-    response.set_header("Access-Control-Allow-Headers",
-                        "Authorization, Content-Type, If-None-Match");
-    response.set_header("Access-Control-Max-Age", "86400");
-  });
-  http.Post("/v1/players", Route(Access::kAnyone, &ServiceApi::Register));
-  http.Get("/v1/players/me", Route(Access::kPlayer, &ServiceApi::ShowPlayer));
-  http.Patch("/v1/players/me", Route(Access::kPlayer, &ServiceApi::RenamePlayer));
-  http.Put("/v1/leaderboards/([^/]+)/score", Route(Access::kPlayer, &ServiceApi::ReportScore));
-  http.Get("/v1/leaderboards/([^/]+)", Route(Access::kAnyone, &ServiceApi::ShowTop));
-  http.Get("/v1/leaderboards/([^/]+)/around/me", Route(Access::kPlayer, &ServiceApi::ShowAround));
-  http.Get("/v1/config", Route(Access::kAnyone, &ServiceApi::ShowConfig));
-  http.Post("/v1/events", Route(Access::kPlayer, &ServiceApi::StoreEvents));
-}
-
-httplib::Server::Handler ServiceApi::Route(Access access, Handler handler) {
-  return [this, access, handler](const httplib::Request& request, httplib::Response& response) {
-    Call call{request, response, {}};
-    try {
-      if (Admit(call, access)) (this->*handler)(call);
-    } catch (const StorageError& error) {
-      std::fprintf(stderr, "storage: %s\n", error.what());
-      Fail(response, 500, "storage unavailable");
+std::optional<HttpResponse> ServiceApi::Handle(const HttpRequest& request) {
+  const bool api = request.path == "/v1" || request.path.starts_with("/v1/");
+  if (api && request.method == "OPTIONS") return Preflight();
+  HttpResponse response;
+  const Route* found = nullptr;
+  std::vector<std::string> matches;
+  for (const auto& route : kRoutes) {
+    auto matched = Match(route.pattern, request.path);
+    if (!matched) continue;
+    if (route.method == request.method) {
+      found = &route;
+      matches = std::move(*matched);
+      break;
     }
-  };
+  }
+  if (!found && !api) return std::nullopt;
+  if (api) AllowOtherOrigins(response);
+  if (!found) {
+    Fail(response, 404, StatusMessage(404));
+    return response;
+  }
+  response.route = found->pattern;
+  Call call{request, response, std::move(matches), {}};
+  try {
+    if (Admit(call, found->access)) (this->*found->handler)(call);
+  } catch (const StorageError& error) {
+    std::fprintf(stderr, "storage: %s\n", error.what());
+    Fail(response, 500, "storage unavailable");
+  }
+  return response;
 }
 
 // Signs the caller in where the route needs it and counts the request against the caller's
@@ -207,7 +247,7 @@ httplib::Server::Handler ServiceApi::Route(Access access, Handler handler) {
 bool ServiceApi::Admit(Call& call, Access access) {
   std::optional<Player> player;
   if (access == Access::kPlayer) {
-    const std::string authorization = call.request.get_header_value("Authorization");
+    const std::string authorization = call.request.Header("Authorization");
     const auto token = BearerToken(authorization);
     const auto hash = token ? HashToken(*token) : std::nullopt;
     if (hash) player = storage_.FindPlayer(*hash);
@@ -216,7 +256,7 @@ bool ServiceApi::Admit(Call& call, Access access) {
     const std::string client = player ? "player " + std::to_string(player->id)
                                       : "address " + ClientAddress(call.request, trustedProxy_);
     if (const auto wait = limiter_->Take(client, RateLimiter::Clock::now()); wait > 0) {
-      call.response.set_header("Retry-After", std::to_string(wait));
+      call.response.SetHeader("Retry-After", std::to_string(wait));
       Fail(call.response, 429, StatusMessage(429));
       return false;
     }
@@ -260,16 +300,16 @@ void ServiceApi::RenamePlayer(Call& call) {
 }
 
 void ServiceApi::ReportScore(Call& call) {
-  const std::string board = call.request.matches[1];
+  const std::string& board = call.matches[0];
   if (!kBoards.contains(board)) return Fail(call.response, 404, "no such leaderboard");
   const auto body = ObjectBody(call.request);
   const auto score = body ? body->find("score") : json::const_iterator{};
   const bool valid = body && score != body->end() && score->is_number_integer() &&
                      (score->is_number_unsigned() ? score->get<std::uint64_t>() <= kMaxScore
                                                   : score->get<std::int64_t>() >= 0);
-  if (!valid) return Fail(call.response, 400, "score must be a whole number from 0 to 2^53");
+  if (!valid) return Fail(call.response, 400, "score must be a whole number from 0 to 2147483647");
   const auto result =
-      storage_.ReportScore({board, call.player.id, score->get<std::int64_t>(), NowMicros()});
+      leaderboards_.Report({board, call.player.id, score->get<std::int64_t>(), NowMicros()});
   topCache_.Invalidate();
   Reply(call.response, 200, {{"best", result.best}, {"rank", result.rank}});
 }
@@ -277,15 +317,15 @@ void ServiceApi::ReportScore(Call& call) {
 namespace {
 
 // The board and period a leaderboard read names, or nullopt after answering the error.
-std::optional<BoardPeriod> ReadBoardPeriod(const httplib::Request& request,
-                                           httplib::Response& response) {
-  const std::string board = request.matches[1];
+std::optional<BoardPeriod> ReadBoardPeriod(const ServiceApi::Call& call, HttpResponse& response) {
+  const HttpRequest& request = call.request;
+  const std::string& board = call.matches[0];
   if (!kBoards.contains(board)) {
     Fail(response, 404, "no such leaderboard");
     return std::nullopt;
   }
   const auto period =
-      request.has_param("period") ? ParsePeriod(request.get_param_value("period")) : Period::kAll;
+      request.HasParam("period") ? ParsePeriod(request.Param("period")) : Period::kAll;
   if (!period) {
     Fail(response, 400, "period must be all, week or day");
     return std::nullopt;
@@ -302,7 +342,7 @@ json BoardJson(const BoardPeriod& board, const std::vector<BoardEntry>& entries)
 }  // namespace
 
 void ServiceApi::ShowTop(Call& call) {
-  const auto board = ReadBoardPeriod(call.request, call.response);
+  const auto board = ReadBoardPeriod(call, call.response);
   if (!board) return;
   const auto limit = QueryNumber(call.request, "limit", 10, 1, 100);
   if (!limit) return Fail(call.response, 400, "limit must be a whole number from 1 to 100");
@@ -312,31 +352,32 @@ void ServiceApi::ShowTop(Call& call) {
   auto body = topCache_.Find(key, now);
   if (!body) {
     const auto generation = topCache_.Generation();
-    body = BoardJson(*board, storage_.Top(*board, *limit)).dump();
+    body = BoardJson(*board, leaderboards_.Top(*board, *limit)).dump();
     topCache_.Keep(key, *body, generation, now);
   }
-  call.response.set_content(*body, "application/json");
+  call.response.SetContent(*body, "application/json");
 }
 
 void ServiceApi::ShowAround(Call& call) {
-  const auto board = ReadBoardPeriod(call.request, call.response);
+  const auto board = ReadBoardPeriod(call, call.response);
   if (!board) return;
   const auto radius = QueryNumber(call.request, "radius", 5, 0, 50);
   if (!radius) return Fail(call.response, 400, "radius must be a whole number from 0 to 50");
-  Reply(call.response, 200, BoardJson(*board, storage_.Around(*board, call.player.id, *radius)));
+  Reply(call.response, 200,
+        BoardJson(*board, leaderboards_.Around(*board, call.player.id, *radius)));
 }
 
 void ServiceApi::ShowConfig(Call& call) {
   const auto tuning = config_.Current();
-  call.response.set_header("ETag", tuning->etag);
-  call.response.set_header("Cache-Control", "no-cache");
-  const std::string wanted = call.request.get_header_value("If-None-Match");
+  call.response.SetHeader("ETag", tuning->etag);
+  call.response.SetHeader("Cache-Control", "no-cache");
+  const std::string wanted = call.request.Header("If-None-Match");
   // A list of tags may come; weak comparison, as If-None-Match asks for.
   if (wanted.find(tuning->etag) != std::string::npos || wanted == "*") {
     call.response.status = 304;
     return;
   }
-  call.response.set_content(tuning->body, "application/json");
+  call.response.SetContent(tuning->body, "application/json");
 }
 
 void ServiceApi::StoreEvents(Call& call) {
@@ -360,6 +401,27 @@ void ServiceApi::StoreEvents(Call& call) {
   }
   storage_.AddEvents(call.player.id, events, NowMicros());
   Reply(call.response, 202, {{"accepted", events.size()}});
+}
+
+}  // namespace server
+
+namespace server {
+
+void ServiceApi::ShowHealth(Call& call) { Reply(call.response, 200, {{"status", "alive"}}); }
+
+// Ready when the database answers and holds the schema this build serves.
+void ServiceApi::ShowReadiness(Call& call) {
+  bool ready = false;
+  try {
+    ready = storage_.SchemaVersion() == kSchemaVersion;
+  } catch (const StorageError& error) {
+    std::fprintf(stderr, "storage: %s\n", error.what());
+  }
+  Reply(call.response, ready ? 200 : 503, {{"status", ready ? "ready" : "schema not current"}});
+}
+
+void ServiceApi::ShowMetrics(Call& call) {
+  call.response.SetContent(metrics_.Render(), "text/plain; version=0.0.4");
 }
 
 }  // namespace server

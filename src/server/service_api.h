@@ -1,13 +1,16 @@
 // The game-services API under /v1: players, leaderboards, remote tuning and analytics events,
-// as JSON over HTTP. Every request either does all it says or changes nothing and answers a
-// JSON error: {"error": "..."} with its status.
+// as JSON over HTTP, and the operators' /healthz, /readyz and /metrics. Every request either
+// does all it says or changes nothing and answers a JSON error: {"error": "..."} with its
+// status.
 #pragma once
-
-#include <httplib.h>
 
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "server/http_message.h"
+#include "server/leaderboards.h"
+#include "server/metrics.h"
 #include "server/name_generator.h"
 #include "server/rate_limiter.h"
 #include "server/remote_config.h"
@@ -21,18 +24,26 @@ inline constexpr std::size_t kMaxBodyBytes = 64 * 1024;
 class ServiceApi {
  public:
   // rateLimit 0 lets every request through; trustedProxy: see ClientAddress.
-  ServiceApi(Storage& storage, RemoteConfig& config, const NameGenerator& names, int rateLimit,
+  ServiceApi(Storage& storage, Leaderboards& leaderboards, RemoteConfig& config,
+             const NameGenerator& names, Metrics& metrics, int rateLimit,
              std::optional<std::string> trustedProxy);
 
-  // Routes /v1 on the server, JSON bodies for its errors, and the request log (no tokens, no
-  // query strings: method, path, status, time).
-  void Install(httplib::Server& http);
+  // The answer of the route the request names; nullopt when no route has its path (a file of
+  // the web root, perhaps). Safe to call from several threads at once.
+  std::optional<HttpResponse> Handle(const HttpRequest& request);
 
- private:
   struct Call;
   enum class Access { kAnyone, kPlayer };
   using Handler = void (ServiceApi::*)(Call& call);
-  httplib::Server::Handler Route(Access access, Handler handler);
+  struct Route {
+    std::string_view method;
+    std::string_view pattern;  // '/'-separated; a `*` part matches any one part
+    Access access;
+    Handler handler;
+  };
+  static const Route kRoutes[];
+
+ private:
   bool Admit(Call& call, Access access);
 
   void Register(Call& call);
@@ -43,13 +54,27 @@ class ServiceApi {
   void ShowAround(Call& call);
   void ShowConfig(Call& call);
   void StoreEvents(Call& call);
+  void ShowHealth(Call& call);
+  void ShowReadiness(Call& call);
+  void ShowMetrics(Call& call);
 
   Storage& storage_;
+  Leaderboards& leaderboards_;
   RemoteConfig& config_;
   const NameGenerator& names_;
+  Metrics& metrics_;
   std::optional<RateLimiter> limiter_;
   std::optional<std::string> trustedProxy_;
   TopCache topCache_;
 };
+
+// The names of the leaderboards there are.
+std::vector<std::string> BoardNames();
+
+// Every route's method and pattern, for the API's description to be checked against.
+std::vector<std::pair<std::string, std::string>> ServiceRoutes();
+
+// The JSON error answer the API and the front give alike.
+HttpResponse ErrorResponse(int status, std::string_view message);
 
 }  // namespace server

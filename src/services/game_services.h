@@ -45,6 +45,7 @@ class GameServices : public engine::Behaviour {
 
   bool online() const;
   bool signedIn() const { return signedIn_; }
+  bool signingIn() const { return !waiting_.empty(); }
   long long player() const { return player_; }
   const std::string& playerName() const { return name_; }
 

@@ -19,25 +19,21 @@ void LeaderBoardManager::Login() {
     return;
   }
   services->SignIn([this](bool success) {
-    if (!success) {
+    if (success) {
+      engine::Log(kTag, "loggin succes");
+    } else {
       LoginFail();
-      return;
     }
-    engine::Log(kTag, "loggin succes");
-    if (LeaderBoardButton) LeaderBoardButton->interactable = true;
+    if (signInEnded) signInEnded();
   });
 }
 
-void LeaderBoardManager::LoginFail() {
-  if (LeaderBoardButton) LeaderBoardButton->interactable = false;
-  engine::Log(kTag, "Fail loggin");
-}
+void LeaderBoardManager::LoginFail() { engine::Log(kTag, "Fail loggin"); }
 
+// A tap that does nothing reads as a broken button: the screen opens at once, waiting for the
+// sign-in or saying it is offline.
 void LeaderBoardManager::OnShowLeaderBoard() {
-  if (!signedIn()) {
-    Login();
-    return;
-  }
+  if (!signedIn()) Login();
   if (showLeaderBoard) showLeaderBoard();
 }
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/core/game_object.h"
+
 void LeaderboardScreen::Show() {
   panel->MoveIn();
   ShowPeriod(period_);
@@ -9,16 +11,22 @@ void LeaderboardScreen::Show() {
 
 void LeaderboardScreen::Close() { panel->MoveOut(); }
 
+void LeaderboardScreen::Refresh() {
+  if (panel->shown()) ShowPeriod(period_);
+}
+
 void LeaderboardScreen::ShowPeriod(int period) {
   period_ = period;
   const int request = ++request_;
   failed_ = false;
   waiting_ = 0;
-  for (std::size_t i = 0; i < tabs.size(); ++i)
-    tabs[i]->interactable = static_cast<int>(i) != period;  // the tab shown is the pressed one
+  // The open tab is marked, not disabled: a faded tab would read as one that cannot be used.
+  for (std::size_t i = 0; i < tabMarks.size(); ++i)
+    tabMarks[i]->SetActive(static_cast<int>(i) == period);
   Fill(topRows, std::vector<BoardEntry>{});
   Fill(aroundRows, std::vector<BoardEntry>{});
-  if (!services || !services->online()) return SetStatus("leaderboard_offline");
+  if (services && services->signingIn()) return SetStatus("leaderboard_loading");
+  if (!services || !services->signedIn()) return SetStatus("leaderboard_offline");
   SetStatus("leaderboard_loading");
   waiting_ = 2;
   const std::string query = std::string("period=") + kPeriods[static_cast<std::size_t>(period)];
@@ -43,6 +51,7 @@ void LeaderboardScreen::Answered(bool top, const GameServices::Entries& entries,
 }
 
 void LeaderboardScreen::Fill(std::vector<Row>& rows, const GameServices::Entries& entries) {
+  if (&rows == &aroundRows && aroundCaption) aroundCaption->SetActive(!entries->empty());
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const BoardEntry* e = i < entries->size() ? &(*entries)[i] : nullptr;
     const bool own = e && services && e->player == services->player();

@@ -1,6 +1,7 @@
 // The leaderboard screen, a popup over the menu: the top ten of a period (all time, this week,
 // today), and the player's own rank with the players around it. Each opening and each tab asks
-// the server afresh; an answer that does not come, or comes broken, shows the offline state.
+// the server afresh; an answer that does not come, or comes broken, shows the offline state, and
+// so does a player who is not signed in. The caption of the player's rank shows only above rows.
 // Answers to an earlier request than the latest are dropped.
 #pragma once
 
@@ -30,15 +31,18 @@ class LeaderboardScreen : public engine::Behaviour {
   engine::PanelAnimator* panel = nullptr;
   std::vector<Row> topRows;     // the top ten
   std::vector<Row> aroundRows;  // the player's rank in the middle, kAroundRadius each side
-  std::array<engine::Button*, 3> tabs{};  // one a period, in kPeriods' order
-  engine::TextLabel* status = nullptr;    // loading, offline, or nobody yet
-  engine::Color ownColour;                // the player's own row
+  std::array<engine::Button*, 3> tabs{};          // one a period, in kPeriods' order
+  std::array<engine::GameObject*, 3> tabMarks{};  // under the tab of the period shown
+  engine::TextLabel* status = nullptr;            // loading, offline, or nobody yet
+  engine::GameObject* aroundCaption = nullptr;
+  engine::Color ownColour;  // the player's own row
   engine::Color rowColour;
   std::function<std::string(const std::string&)> text;  // localized text by key
 
   void Show();  // opens on the period shown last
   void Close();
   void ShowPeriod(int period);  // an index of kPeriods
+  void Refresh();               // the open screen asks again (a sign-in has ended)
 
   int period() const { return period_; }
   bool waiting() const { return waiting_ > 0; }  // for answers to the latest request

@@ -78,7 +78,7 @@ TEST_F(BrokenData, EachFaultIsReportedWithItsFileAndPosition) {
       {"game.json", R"("version": 1.06,)", R"("version": 1.06)", "game.json: line 3, column"},
       {"game.json", R"("curvaTiempo")", R"("curvaTime")",
        "game.json: /: missing member \"curvaTiempo\""},
-      {"game.json", R"("value": 32.0)", R"("value": "thirty-two")",
+      {"game.json", R"("value": [0-9.]+)", R"("value": "thirty-two")",  // the time limit at level 0
        "game.json: /curvaTiempo/keys/0/value: expected a number"},
       {"game.json", R"("remoteSpeed": \[-1.0, 3.0\])", R"("remoteSpeed": [3.0, -1.0])",
        "game.json: /remote/ranges/remoteSpeed: the lower bound lies above the upper"},
@@ -148,7 +148,7 @@ TEST_F(BrokenData, APlaceTheAssemblyNeedsIsNamedWhenMissing) {
   };
   const Case cases[] = {
       {R"("play": \{[^}]*\},)", "", "layout.json: /places/mainMenu/play: missing entry"},
-      {R"(, "pausedAt": \[137, -446\])", "",
+      {R"(, "pausedAt": \[169, -604\])", "",
        "layout.json: /places/options/mainMenu: missing member \"pausedAt\""},
   };
   for (const Case& c : cases) {

@@ -49,11 +49,10 @@ TEST_P(Screens, ShowWhatThePlayerNeedsThere) {
 INSTANTIATE_TEST_SUITE_P(
     All, Screens,
     testing::Values(
-        ScreenCase{
-            "menu", "English", {"Play", "Challenges", "Shop", "Total score", "0000", "1.06"}},
+        ScreenCase{"menu", "English", {"Play", "Challenges", "Shop", "Total score", "0", "1.06"}},
         ScreenCase{"menu", "Spanish", {"Jugar", "Retos", "Tienda", "Puntos totales"}},
         ScreenCase{"tutorial", "English", {"How to play", "Close"}},
-        ScreenCase{"countdown", "English", {"2", "Stage", "00000"}},
+        ScreenCase{"countdown", "English", {"2", "Stage", "0"}},
         ScreenCase{"playing", "English", {"Stage"}},
         ScreenCase{"pause", "English", {"Pause", "Resume", "Sound", "Music", "Menu"}},
         ScreenCase{"pause", "Spanish", {"Pausa", "Continuar", "Sonido", "Música"}},
@@ -64,7 +63,13 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenCase{"challenges", "Spanish", {"Retos", "Volver"}},
         ScreenCase{"level_done", "English", {"Stage 0", "Next stage", "Try again", "Menu"}},
         ScreenCase{"level_done", "Spanish", {"Nivel 0", "Siguiente", "Reintentar"}},
-        ScreenCase{"game_over", "English", {"Game over", "Try again", "Total score"}}),
+        ScreenCase{"challenge_details",
+                   "English",
+                   {"Challenge", "Fill 6", "Only the dispenser's colour counts", "Play"}},
+        ScreenCase{"challenge_details", "Spanish", {"Reto", "Solo vale el color", "Jugar"}},
+        ScreenCase{"game_over", "English", {"Game over", "Try again", "Total score", "Next stage"}},
+        ScreenCase{"game_over", "Spanish", {"Fin del juego", "Próximo nivel"}},
+        ScreenCase{"leaderboard", "English", {"Leaderboard", "Offline", "Back"}}),
     [](const auto& row) { return std::string(row.param.screen) + "_" + row.param.language; });
 
 // A profile that has closed the tutorial once, as most players' profiles have.

@@ -58,6 +58,22 @@ TEST(ChallengeList, ThePanelTellsGoalTimeAndColourAndStartsTheChallenge) {
   EXPECT_EQ(h.gm().retoActual->iD, 1);
 }
 
+// The first challenge's panel says what a challenge asks; the others' keep to their numbers.
+TEST(ChallengeList, TheFirstChallengeExplainsChallenges) {
+  GameHarness h;
+  h.gm().MenuRetos();
+  h.Tick(2);
+  RetosList& list = List(h);
+  for (int i : {0, 1, 4, 0}) {
+    SCOPED_TRACE(i);
+    h.Tap(*Entries(h)[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(list.regla->enabled, i == 0);
+    h.Tap(h.ui().challenges.cancel);
+    h.Tick(40);
+  }
+  EXPECT_EQ(list.regla->text, "Only the dispenser's colour counts;\nother colours cost points.");
+}
+
 TEST(ChallengeList, TimesAreWrittenAsTheirShortestForm) {
   EXPECT_EQ(DefaultFloatText(30), "30");
   EXPECT_EQ(DefaultFloatText(12.5f), "12.5");

@@ -10,6 +10,7 @@
 #include "presentation/time_counter_ui.h"
 #include "support/game_harness.h"
 #include "support/param_name.h"
+#include "support/run_numbers.h"
 
 using estado = GameManager::estado;
 
@@ -19,8 +20,8 @@ TEST(GameManagerStartUp, EndsOnTheMainMenuWithTheNewSaveShown) {
   EXPECT_EQ(GameManager::instance(), &h.gm());
   EXPECT_EQ(h.scene.application().targetFrameRate(), -1);
   EXPECT_EQ(h.scene.application().sleepTimeout(), -1);
-  EXPECT_EQ(h.menu().puntosTotales->text, "0000");
-  EXPECT_EQ(h.menu().lastLevel->text, "00");
+  EXPECT_EQ(h.menu().puntosTotales->text, "0");
+  EXPECT_EQ(h.menu().lastLevel->text, "0");
   EXPECT_EQ(h.menu().version->text, "1.06");
   EXPECT_TRUE(h.Visible(h.ui().mainMenu.screen));
   EXPECT_FALSE(h.Visible(h.ui().hud.screen));
@@ -63,13 +64,13 @@ void Reach(GameHarness& h, estado state) {
       break;
     case estado::GAMEOVER:
       h.StartPlaying();
-      h.gm().tiempoRestante = 0.1f;
+      support::ChangeRun(h.gm(), [&](RunNumbers& n) { n.timeLeft = 0.1f; });
       h.Tick();
       h.Advance(1.1f);
       break;
     case estado::LEVELDONE:
       h.StartPlaying();
-      h.gm().goalRemain = 0;
+      support::ChangeRun(h.gm(), [&](RunNumbers& n) { n.goalLeft = 0; });
       h.gm().StartRoutine(h.gm().GameOver());
       h.Advance(8);
       break;
@@ -148,28 +149,28 @@ TEST(BackButtonInMenu, FromMoreGamesReturnsToOptionsNotTheMenu) {
 TEST(RunCountDown, BackInTheLastFramePausesBeforeTheTimeIsUp) {
   GameHarness h;
   h.StartPlaying();
-  h.gm().tiempoRestante = 0.21f;
+  support::ChangeRun(h.gm(), [&](RunNumbers& n) { n.timeLeft = 0.21f; });
   h.PressCancel();
   EXPECT_EQ(h.gm().estadoJuego, estado::PAUSED);
-  EXPECT_FLOAT_EQ(h.gm().tiempoRestante, 0.21f);
-  EXPECT_FALSE(h.gm().gameOver);
+  EXPECT_FLOAT_EQ(h.gm().rules.TimeLeft(), 0.21f);
+  EXPECT_FALSE(h.gm().rules.TimeIsUp());
   h.Advance(5);
-  EXPECT_FLOAT_EQ(h.gm().tiempoRestante, 0.21f);  // paused time stands still
+  EXPECT_FLOAT_EQ(h.gm().rules.TimeLeft(), 0.21f);  // paused time stands still
 
   h.gm().Pausa();
   h.Tick();
-  EXPECT_TRUE(h.gm().gameOver);
+  EXPECT_TRUE(h.gm().rules.TimeIsUp());
 }
 
 TEST(RunCountDown, CountsOnlyWhileTapsAreAccepted) {
   GameHarness h;
   h.gm().showTutorial = false;
   h.gm().Jugar();
-  float limit = h.gm().tiempoRestante;
+  float limit = h.gm().rules.TimeLeft();
   h.Advance(3.9f);  // the count-down: taps not yet accepted
-  EXPECT_FLOAT_EQ(h.gm().tiempoRestante, limit);
+  EXPECT_FLOAT_EQ(h.gm().rules.TimeLeft(), limit);
   h.Advance(0.2f);
-  EXPECT_LT(h.gm().tiempoRestante, limit);
+  EXPECT_LT(h.gm().rules.TimeLeft(), limit);
 }
 
 struct BlinkCase {
@@ -184,10 +185,10 @@ class Blink : public testing::TestWithParam<BlinkCase> {};
 TEST_P(Blink, StartsWhenTheWholeSecondsReachTen) {
   GameHarness h;
   h.StartPlaying();
-  h.gm().tiempoRestante = GetParam().remaining;
+  support::ChangeRun(h.gm(), [&](RunNumbers& n) { n.timeLeft = GetParam().remaining; });
   h.Tick(1, GetParam().dt);
-  EXPECT_EQ(h.gm().parpadear, GetParam().blinks);
-  EXPECT_EQ(h.gm().timeCounterUI->cambiar, GetParam().blinks);
+  EXPECT_EQ(h.gm().rules.Numbers().runningOut, GetParam().blinks);
+  EXPECT_EQ(h.ui().hud.timeCounter->cambiar, GetParam().blinks);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -201,9 +202,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Blink, TurnsTheTimeRedAndBackEveryHalfSecondAndAFrame) {
   GameHarness h;
   h.StartPlaying();
-  h.gm().tiempoRestante = 10.9f;
+  support::ChangeRun(h.gm(), [&](RunNumbers& n) { n.timeLeft = 10.9f; });
   h.Tick();
-  auto* label = h.gm().timeCounterUI->textoTiempo;
+  auto* label = h.ui().hud.timeCounter->textoTiempo;
   EXPECT_EQ(label->color, engine::Color::Red());
   h.Advance(0.25f);
   EXPECT_NE(label->color, engine::Color::Red());
@@ -215,19 +216,20 @@ TEST(Blink, TurnsTheTimeRedAndBackEveryHalfSecondAndAFrame) {
 TEST(RunCountDown, TimeIsUpOnceOnTheFirstFrameBelowAFifthOfASecond) {
   GameHarness h;
   h.StartPlaying();
-  h.gm().tiempoRestante = 0.2f + GameHarness::kFrame * 1.5f;
+  support::ChangeRun(h.gm(),
+                     [&](RunNumbers& n) { n.timeLeft = 0.2f + GameHarness::kFrame * 1.5f; });
   h.Tick();
-  EXPECT_FALSE(h.gm().gameOver);
+  EXPECT_FALSE(h.gm().rules.TimeIsUp());
   h.Tick();
-  EXPECT_TRUE(h.gm().gameOver);
+  EXPECT_TRUE(h.gm().rules.TimeIsUp());
   EXPECT_FALSE(h.game.controlador->comenzar);
-  EXPECT_EQ(h.gm().timeCounterUI->textoTiempo->text, "000");
+  EXPECT_EQ(h.ui().hud.timeCounter->textoTiempo->text, "0");
   EXPECT_EQ(h.gm().estadoJuego, estado::GAMEOVER);
 
-  float frozen = h.gm().tiempoRestante;
+  float frozen = h.gm().rules.TimeLeft();
   h.Advance(0.9f);
-  EXPECT_FALSE(h.Visible(h.ui().gameOver.screen));  // the screen waits a second
-  EXPECT_FLOAT_EQ(h.gm().tiempoRestante, frozen);   // no longer counted
+  EXPECT_FALSE(h.Visible(h.ui().gameOver.screen));   // the screen waits a second
+  EXPECT_FLOAT_EQ(h.gm().rules.TimeLeft(), frozen);  // no longer counted
   h.Advance(0.2f);
   EXPECT_TRUE(h.Visible(h.ui().gameOver.screen));
 

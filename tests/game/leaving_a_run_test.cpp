@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "game/menu_manager.h"
+#include "playfield/cake.h"
 #include "playfield/controlador.h"
 #include "playfield/dispensador.h"
 #include "playfield/object_pool.h"
 #include "support/game_harness.h"
 #include "support/param_name.h"
+#include "support/run_numbers.h"
 
 namespace {
 
@@ -30,7 +32,7 @@ void TapTheBelt(GameHarness& h) {
 void FireTheLastDrop(GameHarness& h) {
   h.gm().dispensador->currenCreamAmount = 1;
   TapTheBelt(h);
-  ASSERT_EQ(h.gm().creamAmount, 0);
+  ASSERT_EQ(h.gm().rules.Cream(), 0);
   ASSERT_TRUE(h.gm().dispensador->creamPull->DropsFalling());
 }
 
@@ -148,7 +150,7 @@ const WayOut kWaysOut[] = {
     {"PauseButtonDuringTheGameOverWait", false,
      [](GameHarness& h) {
        PlayPastCountDown(h);
-       h.gm().tiempoRestante = 0.1f;
+       support::ChangeRun(h.gm(), [&](RunNumbers& n) { n.timeLeft = 0.1f; });
        h.Tick();
        h.Click(h.ui().hud.pause);
        EXPECT_EQ(h.gm().estadoJuego, estado::GAMEOVER);
@@ -159,7 +161,7 @@ const WayOut kWaysOut[] = {
     {"PauseButtonDuringTheLevelDoneBonus", false,
      [](GameHarness& h) {
        PlayPastCountDown(h);
-       h.gm().goalRemain = 0;
+       support::ChangeRun(h.gm(), [&](RunNumbers& n) { n.goalLeft = 0; });
        h.gm().StartRoutine(h.gm().GameOver());
        h.Advance(1);
        h.Click(h.ui().hud.pause);
@@ -264,12 +266,69 @@ TEST(RunEnd, OutOfCreamWaitsForTheDropsInTheAir) {
   TapTheBelt(h);
   h.Tick(10);
   TapTheBelt(h);
-  ASSERT_EQ(h.gm().creamAmount, 0);
+  ASSERT_EQ(h.gm().rules.Cream(), 0);
   while (DropsInTheAir(h) == 2) h.Tick();  // the first one lands, the second is still falling
   EXPECT_EQ(DropsInTheAir(h), 1);
   EXPECT_EQ(h.gm().estadoJuego, estado::ARCADE);
   h.Advance(3);
   EXPECT_EQ(h.gm().estadoJuego, estado::GAMEOVER);
+}
+
+// Drops tapped out of an empty dispenser hold nothing up: a player who keeps tapping loses the
+// run to the cream as soon as the last drop fired with cream is gone, long before the time is up.
+TEST(RunEnd, TappingOnWithAnEmptyStockIsStillAGameOver) {
+  GameHarness h;
+  PlayPastCountDown(h);
+  GameManager& gm = h.gm();
+  gm.dispensador->currenCreamAmount = 1;
+  const float timeAtStart = gm.rules.TimeLeft();
+  for (int frame = 0; frame < 60 * 10 && gm.estadoJuego == estado::ARCADE; ++frame) {
+    if (frame % 12 == 0) h.scene.input().QueuePointerDown({202, 430});
+    h.Tick();
+  }
+  EXPECT_EQ(gm.estadoJuego, estado::GAMEOVER);
+  EXPECT_GT(gm.rules.TimeLeft(), timeAtStart - 2);  // ended by the cream, within a fall or two
+  EXPECT_GT(gm.rules.GoalLeft(), 0);
+  EXPECT_EQ(h.menu().gameOverReason->text, "The cream ran out");
+}
+
+// The drop that used the last cream is still worth waiting for, whatever was tapped after it.
+TEST(RunEnd, TheLastDropFiredWithCreamMayFillTheLastCake) {
+  GameHarness h;
+  PlayPastCountDown(h);
+  GameManager& gm = h.gm();
+  Dispensador& d = *gm.dispensador;
+  d.tiempoDesove = 1e6f;  // an empty belt, but for the cake placed below
+  d.cakePull->CleanCakes();
+  support::ChangeRun(gm, [&](RunNumbers& n) { n.goalLeft = 1; });
+  d.currenCreamAmount = 2;
+  TapTheBelt(h);  // falls on the empty belt
+  h.Tick(10);
+  TapTheBelt(h);  // the last cream
+  engine::GameObject* lastWithCream = nullptr;
+  for (auto* drop : d.creamPull->creamList.items()) {
+    if (drop->activeInHierarchy()) lastWithCream = drop;  // the later one, lower in the pool
+  }
+  ASSERT_NE(lastWithCream, nullptr);
+  TapTheBelt(h);  // two more taps from the empty dispenser
+  TapTheBelt(h);
+  ASSERT_EQ(DropsInTheAir(h), 4);
+  while (DropsInTheAir(h) == 4) h.Tick();  // the first one is gone
+  ASSERT_EQ(gm.estadoJuego, estado::ARCADE);
+
+  gm.probabilidadDeContinuar = engine::Curve({{0, -1}});  // a plain cake: no cream reward
+  d.cakePull->SoltarCake(0);
+  engine::GameObject& cakeObject = *d.cakePull->cakeList.items()[0];
+  Cake& cake = *cakeObject.GetComponent<Cake>();
+  cake.fakeCake = false;
+  cake.velocidad = 0;  // waits under the drop
+  cakeObject.transform().SetPosition(
+      {lastWithCream->transform().position().x, cakeObject.transform().position().y});
+  const int score = gm.rules.Score();
+  while (lastWithCream->activeInHierarchy() && gm.estadoJuego == estado::ARCADE) h.Tick();
+  EXPECT_EQ(gm.rules.Score(), score + cake.puntos);
+  EXPECT_EQ(gm.rules.GoalLeft(), 0);
+  EXPECT_EQ(gm.estadoJuego, estado::LEVELDONE);
 }
 
 }  // namespace

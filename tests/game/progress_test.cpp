@@ -15,6 +15,7 @@
 #include "persistence/save_file.h"
 #include "persistence/saved_values.h"
 #include "support/game_harness.h"
+#include "support/run_numbers.h"
 
 namespace fs = std::filesystem;
 using persistence::SaveRecords;
@@ -115,7 +116,7 @@ TEST_F(Starts, TheSecondStartFindsWhatTheFirstLeft) {
     GameHarness first(In());
     GameManager& gm = first.gm();
     first.StartPlaying();  // closes the tutorial on the way
-    gm.puntos = 300;
+    support::ChangeRun(gm, [&](RunNumbers& n) { n.score = 300; });
     gm.lastLevel = 4;
     gm.SalvarDatos();
     gm.SumarExperiencia(20);
@@ -137,8 +138,8 @@ TEST_F(Starts, TheSecondStartFindsWhatTheFirstLeft) {
   EXPECT_TRUE(gm.SoundsMute());
   EXPECT_FALSE(gm.showTutorial);
   EXPECT_EQ(gm.GetCurrentTemaSaved(), "Mint");
-  EXPECT_EQ(second.menu().puntosTotales->text, "0300");
-  EXPECT_EQ(second.menu().lastLevel->text, "04");
+  EXPECT_EQ(second.menu().puntosTotales->text, "300");
+  EXPECT_EQ(second.menu().lastLevel->text, "4");
 }
 
 TEST_F(Starts, AnElevenRecordFileFromVersionOnePointOhFourIsUpgraded) {
@@ -230,7 +231,7 @@ TEST_F(Starts, AFailedWriteLeavesTheLastGoodFileAndTheGameGoesOn) {
   GameHarness h(In());
   h.gm().WaitForSaves();
   fs::create_directories(dir / "data.bin.tmp");  // the temporary file cannot be made
-  h.gm().puntos = 900;
+  support::ChangeRun(h.gm(), [&](RunNumbers& n) { n.score = 900; });
   h.gm().SalvarDatos();
   h.gm().WaitForSaves();  // the failure reaches the game here
   EXPECT_EQ(ReadFile(File()), good);
@@ -248,12 +249,12 @@ TEST_F(Starts, AFailedWriteLeavesTheLastGoodFileAndTheGameGoesOn) {
 TEST_F(Starts, LosingTheScreenWaitsForTheSaveToBeWritten) {
   for (const bool background : {false, true}) {
     GameHarness h(In());
-    h.gm().puntos = background ? 700 : 600;
+    support::ChangeRun(h.gm(), [&](RunNumbers& n) { n.score = background ? 700 : 600; });
     h.gm().SalvarDatos();
     engine::Application& app = h.scene.application();
     (background ? app.enteredBackground : app.focusLost).Raise();
     EXPECT_EQ(h.gm().encriptador->DecryptInt(Decoded(File()).puntosGuardados).value(),
-              h.gm().puntos)
+              h.gm().rules.Score())
         << background;
   }
 }
@@ -305,7 +306,7 @@ class UnusualSaves : public Starts {
     h.Advance(3);
     GameManager& gm = h.gm();
     gm.FillCake(20, false, 0);
-    gm.goalRemain = 0;
+    support::ChangeRun(gm, [&](RunNumbers& n) { n.goalLeft = 0; });
     gm.OnDropDisable();
     for (int frame = 0; frame < 60 * 30 && !h.Visible(h.ui().levelDone.screen); ++frame) h.Tick();
   }
@@ -418,8 +419,7 @@ TEST_F(UnusualSaves, StartUpReachesTheMenuWithWhatCanBeUsedAndARunCanBePlayed) {
     EXPECT_TRUE(h.Visible(h.ui().mainMenu.play));
     EXPECT_EQ(gm.puntosTotales, c.total);
     EXPECT_EQ(gm.lastLevel, c.level);
-    EXPECT_EQ(h.menu().lastLevel->text,
-              c.level < 10 ? "0" + std::to_string(c.level) : std::to_string(c.level));
+    EXPECT_EQ(h.menu().lastLevel->text, std::to_string(c.level));
     EXPECT_EQ(FondosManager::Instance()->fondoActual, c.fondo);
     EXPECT_EQ(h.ui().mainMenu.background->sprite.path,
               h.data.fondos[static_cast<std::size_t>(c.fondo)].path);
@@ -437,8 +437,8 @@ TEST_F(UnusualSaves, StartUpReachesTheMenuWithWhatCanBeUsedAndARunCanBePlayed) {
 
     PlayALevel(h);
     EXPECT_TRUE(h.Visible(h.ui().levelDone.screen));
-    EXPECT_GE(gm.puntos, c.total);
-    EXPECT_EQ(gm.GetPuntosTotales(), gm.puntos);
+    EXPECT_GE(gm.rules.Score(), c.total);
+    EXPECT_EQ(gm.GetPuntosTotales(), gm.rules.Score());
     EXPECT_EQ(gm.GetMaxLevel(), c.levelAfter);
     gm.NivelSiguiente();
     EXPECT_EQ(gm.estadoJuego, GameManager::estado::ARCADE);
@@ -485,6 +485,32 @@ TEST(Experience, HundredPointsMakeALevel) {
   }
 }
 
+// Experience the game never writes (an edited or damaged file) counts as 0: NaN froze the player
+// level and infinity raised it at every run.
+TEST(Experience, StoredExperienceOutsideItsRangeCountsAsZero) {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  struct Case {
+    float stored, loaded;
+  };
+  for (Case c :
+       {Case{std::numeric_limits<float>::quiet_NaN(), 0}, Case{kInf, 0}, Case{-kInf, 0},
+        Case{-3, 0}, Case{100, 0}, Case{1e30f, 0}, Case{0, 0}, Case{99.5f, 99.5f}, Case{42, 42}}) {
+    SCOPED_TRACE(c.stored);
+    GameHarness h;
+    GameManager& gm = h.gm();
+    gm.encriptador->EncryptFloat(c.stored, gm.guardado.puntosExperiencia);
+    gm.CargarDatos();
+    EXPECT_FLOAT_EQ(gm.points, c.loaded);
+    for (int run = 0; run < 3; ++run) {
+      gm.SumarExperiencia(5);  // three lost runs
+      gm.CargarDatos();        // as the next run's setup loads
+    }
+    const float after = c.loaded + 15;
+    EXPECT_FLOAT_EQ(gm.points, after >= 100 ? after - 100 : after);
+    EXPECT_EQ(gm.nivel, after >= 100 ? 1 : 0);
+  }
+}
+
 TEST(ChallengeFlags, CompletingTwiceKeepsTheStoredText) {
   GameHarness h;
   GameManager& gm = h.gm();
@@ -498,7 +524,7 @@ TEST(ChallengeFlags, CompletingTwiceKeepsTheStoredText) {
 TEST(Erase, BorrarDatosResetsTheNumbersButNotFlagsSwitchesOrTutorial) {
   GameHarness h;
   GameManager& gm = h.gm();
-  gm.puntos = 500;
+  support::ChangeRun(gm, [&](RunNumbers& n) { n.score = 500; });
   gm.SalvarDatos();
   gm.MarcarRetoSuperado(1);
   gm.SetSoundsMute(true);

@@ -13,6 +13,7 @@
 #include "presentation/result_panel.h"
 #include "support/game_harness.h"
 #include "support/param_name.h"
+#include "support/run_numbers.h"
 
 namespace {
 
@@ -61,9 +62,9 @@ void WinRun(GameHarness& h, bool challenge, int won) {
   gm.showTutorial = false;
   gm.IniciarPartida(challenge, 0);
   while (!h.game.controlador->comenzar) h.Tick();
-  gm.puntos += won;
+  support::ChangeRun(gm, [&](RunNumbers& n) { n.score += won; });
   gm.dispensador->currenCreamAmount = 0;
-  gm.goalRemain = 0;
+  support::ChangeRun(gm, [&](RunNumbers& n) { n.goalLeft = 0; });
   gm.OnDropDisable();
   h.Advance(5);
 }
@@ -80,20 +81,21 @@ struct BestCase {
 
 class NewBest : public Records, public testing::WithParamInterface<BestCase> {};
 
-// The run starts from a saved total, as every run but a first one does: the run's points are
-// what it adds to it.
+// The run starts from a saved total, as every run but a first one does: the score shows the total
+// the run ended with, the run's own points (what it added) stand beside the best run.
 TEST_P(NewBest, IsAnnouncedOnlyWhenTheRunWinsMoreThanTheBestRunOfItsMode) {
   const BestCase& c = GetParam();
   if (*c.records) WriteRecords(c.records);
   GameHarness h(In());
   constexpr int kTotal = 1000;
-  h.gm().puntos = kTotal;
+  support::ChangeRun(h.gm(), [&](RunNumbers& n) { n.score = kTotal; });
   h.gm().SalvarDatos();
   WinRun(h, c.challenge, c.won);
 
   ASSERT_TRUE(h.Visible(h.ui().levelDone.screen));
   const ResultPanel& result = *h.menu().resultPanel;
-  EXPECT_EQ(h.menu().puntosConseguidos->text, std::to_string(c.won));
+  EXPECT_EQ(h.menu().puntosConseguidos->text, std::to_string(kTotal + c.won));
+  EXPECT_EQ(result.run->text, std::to_string(c.won));
   EXPECT_EQ(result.best->text, std::to_string(c.best));
   EXPECT_EQ(h.Visible(result.newBest), c.newBest);
   EXPECT_EQ(h.gm().GetPuntosTotales(), kTotal + c.won);
@@ -129,7 +131,8 @@ TEST_F(Records, TheBestRunIsKeptForTheNextStart) {
   GameHarness again(In());
   WinRun(again, false, 150);
   const ResultPanel& result = *again.menu().resultPanel;
-  EXPECT_EQ(again.menu().puntosConseguidos->text, "150");
+  EXPECT_EQ(again.menu().puntosConseguidos->text, "350");
+  EXPECT_EQ(result.run->text, "150");
   EXPECT_EQ(result.best->text, "200");
   EXPECT_FALSE(again.Visible(result.newBest));
   EXPECT_EQ(again.gm().GetPuntosTotales(), 350);
@@ -141,7 +144,7 @@ TEST(ResultMoments, TheGradeShowsAsEarnedAndMissedStars) {
   GameManager& gm = h.gm();
   Dispensador& d = *gm.dispensador;
   d.shots = d.cakesAmount + 2;  // grade 1
-  gm.goalRemain = 0;
+  support::ChangeRun(gm, [&](RunNumbers& n) { n.goalLeft = 0; });
   gm.OnDropDisable();
   h.Advance(8);
   const ResultPanel& result = *h.menu().resultPanel;
@@ -161,16 +164,45 @@ TEST(ResultMoments, ALostRunSaysWhetherTimeOrCreamRanOut) {
     GameHarness h;
     h.StartPlaying();
     GameManager& gm = h.gm();
-    gm.goalRemain = 2;
+    support::ChangeRun(gm, [&](RunNumbers& n) { n.goalLeft = 2; });
     if (c.outOfCream) {
-      gm.creamAmount = 0;
+      gm.SetCreamAmount(0);
       gm.OnDropDisable();
     } else {
-      gm.tiempoRestante = 0.1f;
+      support::ChangeRun(gm, [&](RunNumbers& n) { n.timeLeft = 0.1f; });
     }
     h.Advance(1.5f);
     ASSERT_TRUE(h.Visible(h.ui().gameOver.screen)) << c.name;
     EXPECT_EQ(h.menu().gameOverReason->text, c.said) << c.name;
+  }
+}
+
+// Game over names the number under its caption: the stage to play next, or the challenge lost.
+TEST(ResultMoments, ALostRunCaptionsTheNextStageOrTheChallenge) {
+  struct Case {
+    const char* language;
+    bool challenge;
+    const char* caption;
+    const char* number;
+  };
+  for (const Case& c :
+       {Case{"English", false, "Next stage", "3"}, Case{"English", true, "Challenge", "1"},
+        Case{"Spanish", false, "Próximo nivel", "3"}, Case{"Spanish", true, "Reto", "1"}}) {
+    SCOPED_TRACE(std::string(c.language) + (c.challenge ? " challenge" : " stage"));
+    GameHarness h({.seed = 1, .language = c.language, .remoteConfig = "", .dataDir = {}});
+    GameManager& gm = h.gm();
+    gm.showTutorial = false;
+    gm.IniciarPartida(c.challenge, 0);
+    while (!h.game.controlador->comenzar) h.Tick();
+    gm.lastLevel = 3;  // as if stages 0 to 2 were won
+    support::ChangeRun(gm, [](RunNumbers& n) {
+      n.goalLeft = 2;
+      n.timeLeft = 0.1f;
+    });
+    h.Advance(1.5f);
+    ASSERT_TRUE(h.Visible(h.ui().gameOver.screen));
+    EXPECT_EQ(h.menu().gameOverStageCaption->text, c.caption);
+    EXPECT_EQ(h.menu().GameOverMaxStage->text, c.number);
   }
 }
 

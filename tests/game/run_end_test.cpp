@@ -8,6 +8,7 @@
 #include "presentation/music_manager.h"
 #include "presentation/sound_manager.h"
 #include "support/game_harness.h"
+#include "support/run_numbers.h"
 
 namespace {
 using estado = GameManager::estado;
@@ -25,9 +26,9 @@ TEST(RunEnd, TimeUpIsAGameOverShownOneSecondLater) {
   PlayLevel(h, 3);
   GameManager& gm = h.gm();
   ASSERT_GT(gm.activeCakes, 0);
-  gm.goalRemain = 3;
-  gm.puntos += 400;  // a lost run's score is dropped
-  gm.tiempoRestante = 0.1f;
+  support::ChangeRun(gm, [&](RunNumbers& n) { n.goalLeft = 3; });
+  support::ChangeRun(gm, [&](RunNumbers& n) { n.score += 400; });  // a lost run's score is dropped
+  support::ChangeRun(gm, [&](RunNumbers& n) { n.timeLeft = 0.1f; });
   h.Tick();
 
   EXPECT_EQ(gm.estadoJuego, estado::GAMEOVER);
@@ -53,13 +54,13 @@ TEST(RunEnd, GoalMetWithSevenCreamLeftShowsTheLevelDoneScreenAfterFourPointSeven
   Dispensador& d = *gm.dispensador;
   d.currenCreamAmount = 7;
   d.shots = d.cakesAmount;  // a perfect level
-  int score = gm.puntos;
-  gm.goalRemain = 0;
+  int score = gm.rules.Score();
+  support::ChangeRun(gm, [&](RunNumbers& n) { n.goalLeft = 0; });
   gm.OnDropDisable();
 
   EXPECT_EQ(gm.estadoJuego, estado::LEVELDONE);
   EXPECT_TRUE(d.levelDoneText->shown());
-  EXPECT_EQ(gm.puntos, score + 70);
+  EXPECT_EQ(gm.rules.Score(), score + 70);
   EXPECT_FLOAT_EQ(gm.points, 20);
   h.Advance(4.65f);
   EXPECT_FALSE(h.Visible(h.ui().levelDone.screen));
@@ -67,7 +68,7 @@ TEST(RunEnd, GoalMetWithSevenCreamLeftShowsTheLevelDoneScreenAfterFourPointSeven
   EXPECT_TRUE(h.Visible(h.ui().levelDone.screen));
   EXPECT_EQ(h.menu().nivelCompletado->text, "Stage 4");
   EXPECT_EQ(h.menu().puntosConseguidos->text, std::to_string(score + 70));
-  EXPECT_EQ(gm.botonMenuPrincipal->anchoredPosition, (engine::Vec2{122, 174}));
+  EXPECT_EQ((&h.ui().levelDone.mainMenu.rect())->anchoredPosition, (engine::Vec2{122, 174}));
   EXPECT_TRUE(h.Visible(h.ui().levelDone.nextLevel));
   EXPECT_EQ(gm.GetMaxLevel(), 5);
   EXPECT_EQ(gm.GetPuntosTotales(), score + 70);
@@ -80,12 +81,12 @@ TEST(RunEnd, AChallengeDoneMarksItOnceAndOffersNoNextLevel) {
   for (int round = 0; round < 2; ++round) {
     gm.IniciarPartida(true, 1);
     while (!h.game.controlador->comenzar) h.Tick();
-    gm.goalRemain = 0;
+    support::ChangeRun(gm, [&](RunNumbers& n) { n.goalLeft = 0; });
     gm.OnDropDisable();
     h.Advance(8);
     EXPECT_TRUE(gm.RetoSuperado(1));
     EXPECT_EQ(h.menu().nivelCompletado->text, "Challenge 2");
-    EXPECT_EQ(gm.botonMenuPrincipal->anchoredPosition, (engine::Vec2{292, 174}));
+    EXPECT_EQ((&h.ui().levelDone.mainMenu.rect())->anchoredPosition, (engine::Vec2{292, 174}));
     EXPECT_FALSE(h.Visible(h.ui().levelDone.nextLevel));
   }
   EXPECT_FALSE(gm.RetoSuperado(0));
@@ -96,7 +97,7 @@ TEST(RunEnd, LeavingDuringTheBonusSavesNeitherScoreNorLevel) {
   PlayLevel(h, 2);
   GameManager& gm = h.gm();
   gm.dispensador->currenCreamAmount = 5;
-  gm.goalRemain = 0;
+  support::ChangeRun(gm, [&](RunNumbers& n) { n.goalLeft = 0; });
   gm.OnDropDisable();
   h.Advance(1);
   gm.MenuPrincipal();
@@ -107,7 +108,7 @@ TEST(RunEnd, LeavingDuringTheBonusSavesNeitherScoreNorLevel) {
   EXPECT_EQ(gm.GetMaxLevel(), 2);  // ...not in the save
   gm.IniciarPartida(false, 0);
   EXPECT_EQ(gm.level, 2);  // and the next run reloads the saved level
-  EXPECT_EQ(gm.puntos, 0);
+  EXPECT_EQ(gm.rules.Score(), 0);
   EXPECT_EQ(gm.activeCakes, 0);
 }
 
@@ -115,7 +116,7 @@ TEST(RunEnd, QuittingFromPauseEndsTheRunWithoutAGameOverLater) {
   GameHarness h;
   PlayLevel(h, 1);
   GameManager& gm = h.gm();
-  gm.tiempoRestante = 0.5f;
+  support::ChangeRun(gm, [&](RunNumbers& n) { n.timeLeft = 0.5f; });
   gm.Pausa();
   gm.MenuPrincipal();
   h.Advance(3);

@@ -16,6 +16,7 @@
 #include "presentation/time_counter_ui.h"
 #include "services/file_remote_config.h"
 #include "support/game_harness.h"
+#include "support/run_numbers.h"
 
 using estado = GameManager::estado;
 
@@ -33,11 +34,12 @@ TEST(RunSetup, LevelModeReadsTheCurvesAtTheSavedLevel) {
 
   EXPECT_EQ(gm.level, 25);
   EXPECT_EQ(gm.estadoJuego, estado::ARCADE);
-  EXPECT_FLOAT_EQ(gm.tiempoRestante, h.data.curvaTiempo.Evaluate(25));
-  EXPECT_EQ(gm.goalRemain, static_cast<int>(std::trunc(h.data.cakesAmountCurve.Evaluate(25))));
+  EXPECT_FLOAT_EQ(gm.rules.TimeLeft(), h.data.curvaTiempo.Evaluate(25));
+  EXPECT_EQ(gm.rules.GoalLeft(),
+            static_cast<int>(std::trunc(h.data.cakesAmountCurve.Evaluate(25))));
   EXPECT_FLOAT_EQ(gm.cakeSpeed, h.data.curva.Evaluate(2.5f) + 0.5f);  // a tenth of the level
-  EXPECT_EQ(gm.puntos, 1234);
-  EXPECT_EQ(gm.scoreCounter->scoreText->text, "01234");
+  EXPECT_EQ(gm.rules.Score(), 1234);
+  EXPECT_EQ(h.ui().hud.scoreCounter->scoreText->text, "1234");
   EXPECT_EQ(h.menu().nivel->text, "25");
   EXPECT_EQ(h.scene.application().reclaimRequests(), reclaims + 1);
   EXPECT_TRUE(h.Visible(h.ui().hud.stagePanel));
@@ -48,7 +50,7 @@ TEST(RunSetup, LevelModeReadsTheCurvesAtTheSavedLevel) {
   EXPECT_EQ(start["event"], "run_start");
   EXPECT_EQ(start["mode"], "level");
   EXPECT_EQ(start["level"], 25);
-  EXPECT_EQ(start["goal"], gm.goalRemain);
+  EXPECT_EQ(start["goal"], gm.rules.GoalLeft());
   EXPECT_EQ(start["direction"], 1);
 }
 
@@ -57,7 +59,7 @@ TEST(RunSetup, GoalIsTheWholePartOfTheCurve) {
   h.gm().showTutorial = false;
   h.gm().dispensador->cakesAmountCurve = engine::Curve({{0, 7.9f}});
   h.gm().IniciarPartida(false, 0);
-  EXPECT_EQ(h.gm().goalRemain, 7);
+  EXPECT_EQ(h.gm().rules.GoalLeft(), 7);
 }
 
 TEST(RunSetup, ChallengeModeTakesTheRecordWithoutTheRemoteOffset) {
@@ -70,10 +72,10 @@ TEST(RunSetup, ChallengeModeTakesTheRecordWithoutTheRemoteOffset) {
   gm.IniciarPartida(true, 2);
 
   EXPECT_EQ(gm.retoActual, &reto);
-  EXPECT_FLOAT_EQ(gm.tiempoRestante, reto.goalTime);
-  EXPECT_EQ(gm.goalRemain, reto.goalCount);
+  EXPECT_FLOAT_EQ(gm.rules.TimeLeft(), reto.goalTime);
+  EXPECT_EQ(gm.rules.GoalLeft(), reto.goalCount);
   EXPECT_FLOAT_EQ(gm.cakeSpeed, reto.cakeSpeed);
-  EXPECT_EQ(h.menu().nivel->text, "03");
+  EXPECT_EQ(h.menu().nivel->text, "3");
   EXPECT_EQ(gm.dispensador->interior->color,
             h.data.colors.GetColorScheme(reto.cakeColor).ColorCopas);
   EXPECT_TRUE(h.Visible(h.ui().hud.challengePanel));
@@ -176,15 +178,16 @@ TEST(NextLevel, SavesFirstThenPlaysTheLevelAfterTheOneCompleted) {
   GameManager& gm = h.gm();
   gm.showTutorial = false;
   gm.IniciarPartida(false, 0);
-  gm.puntos = gm.puntosTotales + 500;  // the run scored
-  gm.lastLevel = gm.level + 1;         // as the level-done end leaves it
+  support::ChangeRun(gm,
+                     [&](RunNumbers& n) { n.score = gm.puntosTotales + 500; });  // the run scored
+  gm.lastLevel = gm.level + 1;  // as the level-done end leaves it
   int played = gm.level;
 
   gm.NextLevel();
 
   EXPECT_EQ(gm.puntosTotales, 500);
   EXPECT_EQ(gm.level, played + 1);
-  EXPECT_EQ(gm.puntos, 500);  // the new run starts from the saved total
+  EXPECT_EQ(gm.rules.Score(), 500);  // the new run starts from the saved total
 }
 
 TEST(RemoteTuning, FileSignalsOnceWithDefaultsForMissingKeys) {
@@ -204,6 +207,22 @@ TEST(RemoteTuning, FileSignalsOnceWithDefaultsForMissingKeys) {
   gm.remoteSpeed = 0;
   h.Tick(10);
   EXPECT_FLOAT_EQ(gm.remoteSpeed, 0);  // one update only
+}
+
+// The preview box shows in a run only while the preview follows the cakes.
+TEST(RemoteTuning, TheNextCakeBoxShowsOnlyWhileShowNextIsOn) {
+  struct Case {
+    const char* file;
+    bool shown;
+  };
+  for (const Case& c :
+       {Case{"", false}, Case{R"({"showNext": false})", false}, Case{R"({"showNext": true})", true},
+        Case{R"({"remoteSpeed": 0})", true}, Case{R"({"showNext": 0})", true}}) {
+    SCOPED_TRACE(c.file);
+    GameHarness h({.seed = 1, .language = "English", .remoteConfig = c.file, .dataDir = {}});
+    h.StartPlaying();
+    EXPECT_EQ(h.Visible(h.ui().hud.nextCakePanel), c.shown);
+  }
 }
 
 TEST(RemoteTuning, NoFileOrABrokenOneKeepsTheDesignerValues) {

@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "game/game_manager.h"
+#include "game/run_presenter.h"
 #include "playfield/dispensador.h"
 #include "presentation/goal_counter.h"
 #include "presentation/points.h"
 #include "presentation/score_counter.h"
 #include "support/game_harness.h"
 #include "support/param_name.h"
+#include "support/run_numbers.h"
 
 namespace {
 struct ScoringCase {
@@ -34,19 +36,24 @@ TEST_P(Scoring, FillCakeFollowsTheTable) {
   if (c.challenge) {
     gm.challengeMode = true;
     gm.retoActual = &reto;
+    RunSetup challenge = gm.rules.Setup();
+    challenge.challenge = true;
+    challenge.colour = reto.cakeColor;
+    challenge.goalTime = reto.isGoalTime;
+    gm.rules = RunRules(challenge, gm.presenter);
   }
   Dispensador& d = *gm.dispensador;
   d.currenCreamAmount = d.creamAmount - 8;  // room for a reward
-  int score = gm.puntos, goal = gm.goalRemain, cream = d.currenCreamAmount;
+  int score = gm.rules.Score(), goal = gm.rules.GoalLeft(), cream = d.currenCreamAmount;
   int colour = c.matchingColour ? reto.cakeColor : reto.cakeColor + 1;
 
   gm.FillCake(c.points, c.special, colour);
 
-  EXPECT_EQ(gm.puntos - score, c.scoreChange);
-  EXPECT_EQ(gm.goalRemain - goal, c.goalChange);
+  EXPECT_EQ(gm.rules.Score() - score, c.scoreChange);
+  EXPECT_EQ(gm.rules.GoalLeft() - goal, c.goalChange);
   EXPECT_EQ(d.currenCreamAmount - cream, c.creamChange);
   if (c.scoreChange != 0) {
-    EXPECT_EQ(gm.pointsEffect->texto->text, std::to_string(c.scoreChange));
+    EXPECT_EQ(h.ui().hud.points->texto->text, std::to_string(c.scoreChange));
   }
 }
 
@@ -66,10 +73,10 @@ TEST(Scoring, FakeCakesCostTenEachTimeAndTheTotalMayGoNegative) {
   h.StartPlaying();
   GameManager& gm = h.gm();
   for (int i = 0; i < 3; ++i) gm.FakeCake();
-  EXPECT_EQ(gm.puntos, -30);
+  EXPECT_EQ(gm.rules.Score(), -30);
   h.Advance(1);  // the label rolls to the new score
-  EXPECT_EQ(gm.scoreCounter->scoreText->text, "-00030");
-  EXPECT_EQ(gm.pointsEffect->texto->text, "-10");
+  EXPECT_EQ(h.ui().hud.scoreCounter->scoreText->text, "-30");
+  EXPECT_EQ(h.ui().hud.points->texto->text, "-10");
   EXPECT_EQ(gm.GetPuntosTotales(), 0);  // the saved total is untouched
 }
 
@@ -84,8 +91,8 @@ TEST(Scoring, TheRunEndsWhenADropDisappearsWithTheGoalMetOrNoCream) {
     GameHarness h;
     h.StartPlaying();
     GameManager& gm = h.gm();
-    gm.goalRemain = c.goal;
-    gm.creamAmount = c.cream;
+    support::ChangeRun(gm, [&](RunNumbers& n) { n.goalLeft = c.goal; });
+    gm.SetCreamAmount(c.cream);
     gm.OnDropDisable();
     EXPECT_EQ(!gm.dispensador->comenzar, c.ends) << c.goal << " " << c.cream;
     gm.OnDropDisable();  // a second drop changes nothing once play has stopped

@@ -136,24 +136,24 @@ class CakeContacts : public testing::Test {
 };
 
 TEST_F(CakeContacts, OneDropFillsAndFurtherDropsAreLost) {
-  int score = gm().puntos, goal = gm().goalRemain;
+  int score = gm().rules.Score(), goal = gm().rules.GoalLeft();
   Drop();
   EXPECT_TRUE(cake->full);
   EXPECT_TRUE(cake->cupRenderer->enabled);
-  EXPECT_EQ(gm().puntos, score + cake->puntos);
-  EXPECT_EQ(gm().goalRemain, goal - 1);
+  EXPECT_EQ(gm().rules.Score(), score + cake->puntos);
+  EXPECT_EQ(gm().rules.GoalLeft(), goal - 1);
   Drop();
   Drop();
-  EXPECT_EQ(gm().puntos, score + cake->puntos);
-  EXPECT_EQ(gm().goalRemain, goal - 1);
+  EXPECT_EQ(gm().rules.Score(), score + cake->puntos);
+  EXPECT_EQ(gm().rules.GoalLeft(), goal - 1);
   EXPECT_EQ(h.SoundPlays(SoundManager::kFill), 1);
 }
 
 TEST_F(CakeContacts, ThreeDropsOnAFakeCakeCostThirty) {
   cake->fakeCake = true;
-  int score = gm().puntos;
+  int score = gm().rules.Score();
   for (int i = 0; i < 3; ++i) Drop();
-  EXPECT_EQ(gm().puntos, score - 30);
+  EXPECT_EQ(gm().rules.Score(), score - 30);
   EXPECT_TRUE(cake->equis->enabled);
   EXPECT_FALSE(cake->full);
 }
@@ -162,18 +162,22 @@ TEST_F(CakeContacts, InAChallengeAnotherColourIsJudgedLikeAFake) {
   Reto reto = h.data.retos.GetReto(0);
   gm().challengeMode = true;
   gm().retoActual = &reto;
+  RunSetup challenge = gm().rules.Setup();
+  challenge.challenge = true;
+  challenge.colour = reto.cakeColor;
+  gm().rules = RunRules(challenge, nullptr);
   cake->cakeColor = reto.cakeColor + 1;
-  int score = gm().puntos;
+  int score = gm().rules.Score();
   Drop();
-  EXPECT_EQ(gm().puntos, score - 10);
+  EXPECT_EQ(gm().rules.Score(), score - 10);
   EXPECT_FALSE(cake->full);
 }
 
 TEST_F(CakeContacts, AMissLandsInTheCreamCollectorWithASplash) {
   cakeObject->SetActive(false);
-  int score = gm().puntos;
+  int score = gm().rules.Score();
   Drop();
-  EXPECT_EQ(gm().puntos, score);
+  EXPECT_EQ(gm().rules.Score(), score);
   EXPECT_EQ(h.SoundPlays(SoundManager::kMiss), 1);
   EXPECT_TRUE(h.game.splash->isPlaying());
 }

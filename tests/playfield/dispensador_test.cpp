@@ -61,7 +61,7 @@ TEST(Dispenser, AShotWithAnEmptyStockStillReleasesAndCounts) {
   d.SoltarCrema();
   d.SoltarCrema();
   EXPECT_EQ(d.currenCreamAmount, 0);
-  EXPECT_EQ(gm.creamAmount, -1);  // reported before the clamp
+  EXPECT_EQ(gm.rules.Cream(), -1);  // reported before the clamp
   EXPECT_EQ(d.shots, 2);
   EXPECT_FLOAT_EQ(d.gauge->localScale.y, 0);
   int falling = 0;
@@ -76,7 +76,7 @@ TEST(Dispenser, TheCreamRewardNeverOverfillsButAlwaysShows) {
   ASSERT_EQ(d.currenCreamAmount, d.creamAmount);
   d.SumarCrema();
   EXPECT_EQ(d.currenCreamAmount, d.creamAmount);
-  EXPECT_EQ(h.gm().creamAmount, d.creamAmount + 5);  // the controller's copy stays above
+  EXPECT_EQ(h.gm().rules.Cream(), d.creamAmount + 5);  // the controller's copy stays above
   EXPECT_TRUE(d.efectoMasCrema->activeSelf());
 }
 
@@ -105,9 +105,9 @@ TEST(Dispenser, LevelDoneBonusAddsTenPerUnitAndTakesFourSecondsPlusATenthEach) {
   Dispensador& d = *gm.dispensador;
   d.Detener();
   d.currenCreamAmount = 7;
-  int score = gm.puntos;
+  int score = gm.rules.Score();
   gm.StartRoutine(d.ResumirCrema());
-  EXPECT_EQ(gm.puntos, score + 70);
+  EXPECT_EQ(gm.rules.Score(), score + 70);
   EXPECT_EQ(d.bonusText->text, "+70");
   h.Advance(4.65f);
   EXPECT_FALSE(gm.levelDone);

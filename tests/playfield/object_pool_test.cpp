@@ -7,6 +7,7 @@
 #include "game/game_manager.h"
 #include "playfield/cake.h"
 #include "support/game_harness.h"
+#include "support/run_numbers.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ TEST(CreamPool, TakingBackFallingDropsReportsEachAndTheRunEndsOnce) {
   for (auto* drop : pool->creamList.items()) falling += drop->activeSelf();
   EXPECT_EQ(falling, 2);
 
-  gm.goalRemain = 0;
+  support::ChangeRun(gm, [&](RunNumbers& n) { n.goalLeft = 0; });
   pool->CleanCream();
   for (auto* drop : pool->creamList.items()) EXPECT_FALSE(drop->activeSelf());
   EXPECT_FALSE(gm.dispensador->comenzar);  // the first report ended play

@@ -16,6 +16,7 @@
 #include "presentation/sound_manager.h"
 #include "support/game_harness.h"
 #include "support/param_name.h"
+#include "support/run_numbers.h"
 
 namespace {
 
@@ -194,12 +195,12 @@ TEST(MusicByState, EveryRunStartsOneOfTheThreeRunSongs) {
   EXPECT_EQ(heard, (std::set<int>{1, 2, 3}));
 }
 
-TEST(MusicByState, PauseHoldsTheSongAndResumeStartsANewlyDrawnOneFromItsBeginning) {
-  int changed = 0;
-  for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+TEST(MusicByState, PauseHoldsTheSongAndResumeGoesOnWithItWhereItWasHeld) {
+  for (std::uint64_t seed = 1; seed <= 6; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     GameHarness h({.seed = seed, .language = "English", .remoteConfig = "", .dataDir = {}});
     h.StartPlaying();
+    h.Advance(2);
     const int before = RunSong(h);
     h.gm().Pausa();
     EXPECT_TRUE(MusicVoice(h).paused);
@@ -209,19 +210,32 @@ TEST(MusicByState, PauseHoldsTheSongAndResumeStartsANewlyDrawnOneFromItsBeginnin
     h.audio.ClearCalls();
     h.gm().Pausa();
     const int voice = h.gm().musicManager->audioSource->voice();
-    bool played = false;
+    std::vector<Kind> kinds;
     for (const auto& call : h.audio.calls()) {
-      if (call.voice != voice) continue;
-      EXPECT_NE(call.kind, Kind::Resume) << "the paused position is not used";
-      played = played || call.kind == Kind::Play;
+      if (call.voice == voice) kinds.push_back(call.kind);
     }
-    EXPECT_TRUE(played);
+    EXPECT_EQ(kinds, std::vector<Kind>{Kind::Resume}) << "the song is not started again";
     EXPECT_TRUE(MusicVoice(h).playing);
-    const int after = RunSong(h);
-    ASSERT_NE(after, -1);
-    changed += after != before;
+    EXPECT_EQ(RunSong(h), before);
   }
-  EXPECT_GT(changed, 0) << "the resumed song is drawn anew";
+}
+
+TEST(MusicByState, ARunStartedAfterAPausedOneDrawsItsSongAnew) {
+  GameHarness h;
+  h.StartPlaying();
+  h.gm().Pausa();
+  h.gm().MenuPrincipal();
+  h.audio.ClearCalls();
+  h.StartPlaying();
+  const int voice = h.gm().musicManager->audioSource->voice();
+  bool played = false;
+  for (const auto& call : h.audio.calls()) {
+    if (call.voice != voice) continue;
+    EXPECT_NE(call.kind, Kind::Resume);
+    played = played || call.kind == Kind::Play;
+  }
+  EXPECT_TRUE(played);
+  EXPECT_NE(RunSong(h), -1);
 }
 
 struct MenuSongCase {
@@ -260,7 +274,8 @@ INSTANTIATE_TEST_SUITE_P(
                     MenuSongCase{"game_over",
                                  [](GameHarness& h) {
                                    h.StartPlaying();
-                                   h.gm().tiempoRestante = 0.1f;
+                                   support::ChangeRun(h.gm(),
+                                                      [&](RunNumbers& n) { n.timeLeft = 0.1f; });
                                    h.Tick();
                                    h.Advance(1.1f);
                                    ASSERT_EQ(h.gm().estadoJuego, estado::GAMEOVER);

@@ -7,6 +7,7 @@
 #include "presentation/count_up.h"
 #include "presentation/score_counter.h"
 #include "support/game_harness.h"
+#include "support/run_numbers.h"
 
 namespace {
 
@@ -58,15 +59,15 @@ TEST(CountUp, ANewValueMidRollStartsFromWhatIsShown) {
 TEST(CountUp, ARunStartsOnItsStartingScoreWithoutARoll) {
   GameHarness h;
   GameManager& gm = h.gm();
-  gm.puntos = 4321;
+  support::ChangeRun(gm, [&](RunNumbers& n) { n.score = 4321; });
   gm.SalvarDatos();
   h.StartPlaying();
-  EXPECT_EQ(h.ui().hud.score->text, "04321");
+  EXPECT_EQ(h.ui().hud.score->text, "4321");
   gm.SumarPuntos(100);
   h.Tick();
-  EXPECT_NE(h.ui().hud.score->text, "04421");  // a fill rolls...
+  EXPECT_NE(h.ui().hud.score->text, "4421");  // a fill rolls...
   h.Advance(1);
-  EXPECT_EQ(h.ui().hud.score->text, "04421");  // ...to the new score
+  EXPECT_EQ(h.ui().hud.score->text, "4421");  // ...to the new score
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "presentation/texto_level_done.h"
 #include "presentation/time_counter_ui.h"
 #include "support/game_harness.h"
+#include "support/run_numbers.h"
 
 namespace {
 
@@ -58,11 +59,13 @@ struct FormatCase {
   const char* shown;
 };
 
-TEST(NumberFormats, TimeIsRoundedHalvesAwayFromZeroToThreeDigits) {
+// Time, score and goal read alike: plain digits, no leading zeros; time rounds halves away from
+// zero.
+TEST(NumberFormats, TimeIsRoundedHalvesAwayFromZero) {
   Counters c;
   const std::vector<FormatCase<float>> cases{
-      {59.6f, "060"}, {9.2f, "009"},  {0, "000"},   {0.5f, "001"},     {2.5f, "003"},
-      {9.6f, "010"},  {0.49f, "000"}, {120, "120"}, {1000.4f, "1000"},
+      {59.6f, "60"}, {9.2f, "9"},  {0, "0"},     {0.5f, "1"},       {2.5f, "3"},
+      {9.6f, "10"},  {0.49f, "0"}, {120, "120"}, {1000.4f, "1000"},
   };
   for (const auto& [value, shown] : cases) {
     c.time->ActualizarTiempo(value);
@@ -70,22 +73,21 @@ TEST(NumberFormats, TimeIsRoundedHalvesAwayFromZeroToThreeDigits) {
   }
 }
 
-TEST(NumberFormats, ScoreKeepsItsSignBeforeFiveDigits) {
+TEST(NumberFormats, ScoreAndGoalArePlainWithTheirSign) {
   Counters c;
   const std::vector<FormatCase<int>> cases{
-      {7, "00007"},       {-10, "-00010"},    {0, "00000"},         {99999, "99999"},
-      {100000, "100000"}, {123456, "123456"}, {-123456, "-123456"}, {INT_MIN, "-2147483648"},
+      {7, "7"},
+      {-10, "-10"},
+      {0, "0"},
+      {99999, "99999"},
+      {100000, "100000"},
+      {123456, "123456"},
+      {-123456, "-123456"},
+      {INT_MIN, "-2147483648"},
   };
   for (const auto& [value, shown] : cases) {
     c.score->ActualizarContador(value);
     EXPECT_EQ(c.score->scoreText->text, shown) << value;
-  }
-}
-
-TEST(NumberFormats, GoalShowsThreeDigits) {
-  Counters c;
-  const std::vector<FormatCase<int>> cases{{12, "012"}, {-1, "-001"}, {0, "000"}, {1000, "1000"}};
-  for (const auto& [value, shown] : cases) {
     c.goal->ActualizarGoal(value);
     EXPECT_EQ(c.goal->texto->text, shown) << value;
   }
@@ -93,17 +95,20 @@ TEST(NumberFormats, GoalShowsThreeDigits) {
 
 TEST(PointsLabel, HiddenUntilTheFirstEventThenPlainDecimalWithItsAnimation) {
   GameHarness h;
-  Points& points = *h.gm().pointsEffect;
+  Points& points = *h.ui().hud.points;
   h.Tick();
   EXPECT_FALSE(points.texto->enabled);
   EXPECT_FALSE(points.anim->playing());
 
-  for (const auto& [value, shown] :
-       std::vector<FormatCase<int>>{{-10, "-10"}, {35, "35"}, {0, "0"}, {1200, "1200"}}) {
+  ASSERT_FALSE(points.penalty == points.reward);
+  for (const auto& [value, shown] : std::vector<FormatCase<int>>{
+           {-10, "-10"}, {35, "35"}, {0, "0"}, {1200, "1200"}, {-10, "-10"}}) {
     points.MostrarPuntos(value);
     EXPECT_EQ(points.texto->text, shown);
     EXPECT_TRUE(points.texto->enabled);
     EXPECT_TRUE(points.anim->playing()) << "the show animation starts on every event";
+    EXPECT_EQ(points.texto->color, value < 0 ? points.penalty : points.reward)
+        << "a penalty reads as a warning";
   }
 }
 
@@ -174,17 +179,19 @@ TEST(TimeBlink, TheThemeColourIsReadAtEveryChange) {
 TEST(TimeBlink, TimeOutInTheRedPhaseShowsZeroInTheThemeColour) {
   GameHarness h;
   h.StartPlaying();
-  TimeCounterUI& time = *h.gm().timeCounterUI;
-  h.gm().tiempoRestante = 10.9f;
+  TimeCounterUI& time = *h.ui().hud.timeCounter;
+  support::ChangeRun(h.gm(), [&](RunNumbers& n) { n.timeLeft = 10.9f; });
   h.Tick();
   ASSERT_EQ(time.textoTiempo->color, Color::Red());
 
-  h.gm().tiempoRestante = 0.2f;  // below a fifth of a second on the next frame
+  support::ChangeRun(h.gm(), [&](RunNumbers& n) {
+    n.timeLeft = 0.2f;
+  });  // below a fifth of a second on the next frame
   h.Tick();
-  ASSERT_TRUE(h.gm().gameOver);
+  ASSERT_TRUE(h.gm().rules.TimeIsUp());
   const Color theme = ThemeManager::Instance()->temaActual.fondoBoton;
   for (int frame = 0; frame < 2 * kPeriodFrames; ++frame) {
-    EXPECT_EQ(time.textoTiempo->text, "000");
+    EXPECT_EQ(time.textoTiempo->text, "0");
     ASSERT_EQ(time.textoTiempo->color, theme) << "frame " << frame << " after the time-out";
     h.Tick();
   }

@@ -51,9 +51,9 @@ TEST(LocalizationTables, BothHoldTheSameKeysAndEveryKeyTheGameAsksFor) {
   const std::set<std::string> es = KeySet("localizedText_es");
   EXPECT_EQ(en, es);
 
-  std::set<std::string> needed{"go",      "stage", "challenge", "options", "pause",
-                               "fill_in", "in",    "seconds",   "perfect", "cool",
-                               "great",   "yeah",  "well_done"};
+  std::set<std::string> needed{"go",      "stage", "challenge", "options",   "pause",
+                               "fill_in", "in",    "seconds",   "perfect",   "cool",
+                               "great",   "yeah",  "well_done", "next_stage"};
   for (const Reto& reto : DesignerData::Load(FROSTING_ASSETS_DIR).retos.listaDeRetos)
     needed.insert(reto.dificultad);
   // Every label the scene builds with a fixed key.

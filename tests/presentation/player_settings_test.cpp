@@ -16,6 +16,7 @@
 #include "presentation/haptic_feedback.h"
 #include "support/game_harness.h"
 #include "support/param_name.h"
+#include "support/run_numbers.h"
 
 namespace {
 
@@ -185,7 +186,7 @@ TEST_P(Haptics, AFillAndARunsEndVibrateOnlyWhileTheSwitchIsOn) {
   if (c.fill) {
     h.gm().FillCake(10, false, 0);
   } else {
-    h.gm().tiempoRestante = 0.1f;
+    support::ChangeRun(h.gm(), [&](RunNumbers& n) { n.timeLeft = 0.1f; });
   }
   h.Tick();
   const engine::Vibration expected = c.fill ? h.data.fillVibration : h.data.runEndVibration;

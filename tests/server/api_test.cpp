@@ -77,9 +77,13 @@ TEST_P(Api, AScoreReportKeepsTheBestAndRepeatingItIsHarmless) {
     EXPECT_EQ(answer.status, 200);
     EXPECT_EQ(answer.body, (json{{"best", step.best}, {"rank", step.rank}}));
   }
-  const std::int64_t largest = std::int64_t{1} << 53;
+  // The game's total is a 32-bit signed integer: its largest counts, one past it is refused.
+  const std::int64_t largest = 2147483647;
   EXPECT_EQ(Send(*client, "PUT", "/v1/leaderboards/total/score", Score(largest), rival.token).body,
             (json{{"best", largest}, {"rank", 1}}));
+  EXPECT_EQ(
+      Send(*client, "PUT", "/v1/leaderboards/total/score", Score(largest + 1), player.token).status,
+      400);
 }
 
 TEST_P(Api, TopListsOrderByScoreThenWhoReachedItFirstAndTiesShareARank) {

@@ -24,8 +24,8 @@ struct Case {
 class ClientAddressTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ClientAddressTest, NamesWhoseAllowanceItIs) {
-  httplib::Request request;
-  request.remote_addr = GetParam().peer;
+  HttpRequest request;
+  request.remoteAddress = GetParam().peer;
   for (const auto& value : GetParam().forwardedFor)
     request.headers.emplace("X-Forwarded-For", value);
   EXPECT_EQ(ClientAddress(request, GetParam().trustedProxy), GetParam().client);

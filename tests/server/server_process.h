@@ -43,6 +43,7 @@ class ServerProcess {
 
   bool running() const { return pid_ > 0; }
   int port() const { return port_; }
+  pid_t pid() const { return pid_; }
   std::unique_ptr<httplib::Client> Client() const;
   void Signal(int signal) const;
   std::string NextLine();  // the next line of its standard output, "" at its end

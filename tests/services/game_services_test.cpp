@@ -95,9 +95,9 @@ TEST(Offline, WithoutAnAddressNothingIsSentAndSignInFailsAtOnce) {
   GameHarness h;
   EXPECT_EQ(h.http, nullptr);
   EXPECT_TRUE(log.Has("[leaderboard] Fail loggin"));
-  EXPECT_FALSE(h.ui().mainMenu.leaderboard.button->interactable);
   h.game.leaderBoardManager->AddScoreToLeaderBoard(10);
   h.game.leaderBoardManager->OnShowLeaderBoard();
+  h.Tick(60);
   EXPECT_FALSE(log.Has("update ok"));
   EXPECT_FALSE(log.Has("Update Fail"));
   EXPECT_FALSE(std::filesystem::exists(h.dataDir / "services-login.json"));
@@ -121,7 +121,6 @@ TEST_P(SignInAgainstABrokenServer, FailsAndTheGamePlaysOn) {
   ServiceLog log;
   GameHarness h(GameHarness::Setup{}, {standIn.url(), 200});
   ASSERT_TRUE(TickUntil(h, [&log] { return log.Has("[leaderboard] Fail loggin"); }));
-  EXPECT_FALSE(h.ui().mainMenu.leaderboard.button->interactable);
   EXPECT_FALSE(h.game.services->signedIn());
   h.StartPlaying();
   EXPECT_TRUE(h.game.controlador->comenzar);

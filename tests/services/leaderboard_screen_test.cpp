@@ -75,6 +75,7 @@ TEST_F(LeaderboardScreenTest, ShowsTheTopTenAndThePlayersRankAmongItsNeighbours)
   EXPECT_EQ(ownRow.rank->text, "11.");
   EXPECT_EQ(ownRow.score->text, "500");
   EXPECT_EQ(ownRow.name->color, screen.ownColour);
+  EXPECT_TRUE(screen.aroundCaption->activeInHierarchy());
   const auto& above = screen.aroundRows[ownIndex - 1];
   EXPECT_EQ(above.name->text, others.names[9]);
   EXPECT_EQ(above.score->text, "900");
@@ -82,12 +83,13 @@ TEST_F(LeaderboardScreenTest, ShowsTheTopTenAndThePlayersRankAmongItsNeighbours)
   EXPECT_EQ(screen.aroundRows[ownIndex + 1].name->text, others.names[10]);
   EXPECT_EQ(screen.status->text, "");
 
-  // Every score was made today: the day's board is the same; its tab is the one pressed.
+  // Every score was made today: the day's board is the same; its tab is the one marked.
   h.Click(h.ui().leaderboard.tabs[2]);
   ASSERT_TRUE(Open(h));
   EXPECT_EQ(screen.period(), 2);
-  EXPECT_FALSE(h.ui().leaderboard.tabs[2].button->interactable);
-  EXPECT_TRUE(h.ui().leaderboard.tabs[0].button->interactable);
+  EXPECT_TRUE(h.Visible(screen.tabMarks[2]));
+  EXPECT_FALSE(h.Visible(screen.tabMarks[0]));
+  for (const ButtonHandle& tab : h.ui().leaderboard.tabs) EXPECT_TRUE(tab.button->interactable);
   EXPECT_EQ(Column(screen.topRows, &LeaderboardScreen::Row::name), topNames);
 
   h.PressCancel();  // the back gesture closes it, and only it
@@ -110,8 +112,8 @@ TEST_F(LeaderboardScreenTest, WithTheServerGoneItSaysItIsOfflineAndClosesWithIts
   ASSERT_TRUE(TickUntil(h, [&] { return !h.ui().leaderboard.panel->shown(); }));
 }
 
-// Asked for while signed out, it signs in and shows nothing; the next request shows it.
-TEST(LeaderboardButton, OpensTheScreenOnlyOnceSignedIn) {
+// Asked for while signed out, it opens at once, waits for a new sign-in and then asks the board.
+TEST(LeaderboardButton, OpensAtOnceAndFillsOnceSignedInAgain) {
   bool up = false;
   StandIn standIn([&up](httplib::Server& s) {
     s.Post("/v1/players", [&up](const httplib::Request&, httplib::Response& r) {
@@ -127,15 +129,44 @@ TEST(LeaderboardButton, OpensTheScreenOnlyOnceSignedIn) {
   GameHarness h(GameHarness::Setup{}, {standIn.url()});
   ASSERT_TRUE(TickUntil(h, [&log] { return log.Has("Fail loggin"); }));
   up = true;
-  LeaderBoardManager& manager = *h.game.leaderBoardManager;
-  manager.OnShowLeaderBoard();
+  h.Click(h.ui().mainMenu.leaderboard);
+  EXPECT_TRUE(h.ui().leaderboard.panel->shown());
+  EXPECT_EQ(h.ui().leaderboard.screen->status->text,
+            LocalizationManager::instance()->GetLocalizedValue("leaderboard_loading"));
   ASSERT_TRUE(SignIn(h));
-  EXPECT_TRUE(h.ui().mainMenu.leaderboard.button->interactable);
-  EXPECT_FALSE(h.ui().leaderboard.panel->shown());
-  manager.OnShowLeaderBoard();
   ASSERT_TRUE(Open(h));
   EXPECT_EQ(h.ui().leaderboard.screen->status->text,
             LocalizationManager::instance()->GetLocalizedValue("leaderboard_empty"));
+  EXPECT_FALSE(h.ui().leaderboard.screen->aroundCaption->activeInHierarchy());
 }
+
+// Offline (no address, or a server that never answers the sign-in), the menu's button opens the
+// screen, which says so and shows no empty "Your rank".
+class LeaderboardOffline : public testing::TestWithParam<bool> {};
+
+TEST_P(LeaderboardOffline, TheButtonOpensTheOfflineScreenWithoutAnEmptyRank) {
+  std::optional<StandIn> standIn;
+  if (GetParam()) {
+    standIn.emplace([](httplib::Server& s) {
+      s.Post("/v1/players", [](const httplib::Request&, httplib::Response& r) { r.status = 503; });
+    });
+  }
+  ServiceLog log;
+  GameHarness h(GameHarness::Setup{}, {standIn ? standIn->url() : "", 500});
+  ASSERT_TRUE(TickUntil(h, [&log] { return log.Has("Fail loggin"); }));
+  const LeaderboardUi& ui = h.ui().leaderboard;
+  h.Click(h.ui().mainMenu.leaderboard);
+  ASSERT_TRUE(TickUntil(h, [&] { return ui.panel->shown() && !h.game.services->signingIn(); }));
+  h.Tick(60);
+  EXPECT_EQ(ui.screen->status->text,
+            LocalizationManager::instance()->GetLocalizedValue("leaderboard_offline"));
+  EXPECT_FALSE(ui.screen->aroundCaption->activeInHierarchy());
+  EXPECT_EQ(Column(ui.screen->aroundRows, &LeaderboardScreen::Row::name),
+            std::vector<std::string>(ui.screen->aroundRows.size(), ""));
+  h.Click(ui.back);
+  ASSERT_TRUE(TickUntil(h, [&] { return !ui.panel->shown(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(NoAddressOrAServerThatRefuses, LeaderboardOffline, testing::Bool());
 
 }  // namespace

@@ -196,18 +196,22 @@ TEST(SdlInput, TracksHoldReleaseMovementAndWheel) {
   }
 }
 
-TEST(SdlInput, ReportsQuitAndResize) {
+TEST(SdlInput, ReportsQuitResizeAndExposure) {
   Input input;
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   SDL_Event resized{};
   resized.type = SDL_WINDOWEVENT;
   resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+  SDL_Event exposed{};
+  exposed.type = SDL_WINDOWEVENT;
+  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
   SDL_Event moved{};
   moved.type = SDL_WINDOWEVENT;
   moved.window.event = SDL_WINDOWEVENT_MOVED;
   EXPECT_EQ(TranslateEvent(quit, kGeometry, input), EventEffect::Quit);
   EXPECT_EQ(TranslateEvent(resized, kGeometry, input), EventEffect::Resized);
+  EXPECT_EQ(TranslateEvent(exposed, kGeometry, input), EventEffect::Exposed);
   EXPECT_EQ(TranslateEvent(moved, kGeometry, input), EventEffect::None);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -614,6 +615,101 @@ TEST_F(SoftwareCanvas, RendersATextAgainOnlyWhenItsLayoutChanges) {
     Frame([&](RenderTarget& t) { t.DrawText(changed); });
     EXPECT_EQ(target_->texts().count(), before + (c.newLayout ? 1 : 0));
   }
+}
+
+// The window's target: a frame the same as the one on the screen is neither made nor presented,
+// and any change that shows, or a screen that lost its pixels, presents again.
+TEST_F(SoftwareCanvas, PresentsOnlyAFrameThatDiffersFromTheOneShown) {
+  SdlRenderTarget window(renderer_, kAssetsDir, SdlRenderTarget::Present::OnEnd);
+  const Sprite square{"test/square.svg", {100, 100}};
+  const Sprite half{"test/left_half.svg", {100, 100}};
+  struct Picture {
+    Color clear = Color::Black();
+    SpriteDraw sprite;
+    std::optional<Rect> clip;
+    std::string text = "Score 10";
+    Color textColor = Color::White();
+  };
+  Picture base;
+  base.sprite.sprite = &square;
+  base.sprite.dest = {50, 50, 100, 100};
+  base.sprite.color = kGreen;
+  auto draw = [&](const Picture& s) {
+    window.Begin(s.clear);
+    if (s.clip) window.SetClip(&*s.clip);
+    window.DrawSprite(s.sprite);
+    TextDraw label = Label(s.text, {0, 150, 200, 50});
+    label.color = s.textColor;
+    window.DrawText(label);
+    window.End();
+    return window.presented();
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Picture&)> change;
+  };
+  const Case cases[] = {
+      {"a clear colour", [](Picture& s) { s.clear = kRed; }},
+      {"a move", [](Picture& s) { s.sprite.dest.x += 0.5f; }},
+      {"a resize", [](Picture& s) { s.sprite.dest.w += 1; }},
+      {"a tint", [](Picture& s) { s.sprite.color.a = 0.5f; }},
+      {"other art", [&](Picture& s) { s.sprite.sprite = &half; }},
+      {"a plain box", [](Picture& s) { s.sprite.sprite = nullptr; }},
+      {"a turn", [](Picture& s) { s.sprite.rotation = 10; }},
+      {"a mirror", [](Picture& s) { s.sprite.flipX = true; }},
+      {"a fill", [](Picture& s) { s.sprite.fill = FillMethod::Vertical; }},
+      {"a fill's amount",
+       [](Picture& s) { s.sprite.fill = FillMethod::Horizontal, s.sprite.fillAmount = 0.5f; }},
+      {"a clip",
+       [](Picture& s) {
+         s.clip = Rect{0, 0, 100, 100};
+       }},
+      {"a text", [](Picture& s) { s.text = "Score 11"; }},
+      {"a text's colour", [](Picture& s) { s.textColor = kRed; }},
+  };
+  EXPECT_TRUE(draw(base)) << "the first frame";
+  EXPECT_FALSE(draw(base));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Picture changed = base;
+    c.change(changed);
+    EXPECT_TRUE(draw(changed));
+    EXPECT_FALSE(draw(changed)) << "the same again";
+    EXPECT_TRUE(draw(base));
+  }
+  const Sprite sameArt{"test/square.svg", {100, 100}};  // equal, held elsewhere
+  Picture copy = base;
+  copy.sprite.sprite = &sameArt;
+  EXPECT_FALSE(draw(copy));
+  window.Invalidate();  // the window was covered and shown again
+  EXPECT_TRUE(draw(base));
+  EXPECT_FALSE(draw(base));
+  // The screenshot's target draws every frame it is given.
+  target_->Begin(Color::Black());
+  target_->End();
+  EXPECT_TRUE(target_->presented());
+  target_->Begin(Color::Black());
+  target_->End();
+  EXPECT_TRUE(target_->presented());
+}
+
+// The first frame waits for no text it cannot show: a panel's texts parked off the screen are
+// laid out from the second frame on, ready before the panel slides in.
+TEST_F(SoftwareCanvas, TheFirstFrameLaysOutOnlyTheTextsThatMayShow) {
+  const TextDraw shown = Label("Play", {0, 0, 200, 50});
+  const TextDraw overflowing = Label("a long word", {-30, 80, 20, 30});  // spills onto the screen
+  const TextDraw below = Label("Leaderboard", {0, 900, 200, 50});
+  const TextDraw above = Label("Stage clear!", {0, -400, 200, 60});
+  const TextDraw beside = Label("Back", {500, 10, 120, 40});
+  auto frame = [&] {
+    Frame([&](RenderTarget& t) {
+      for (const TextDraw* d : {&shown, &overflowing, &below, &above, &beside}) t.DrawText(*d);
+    });
+  };
+  frame();
+  EXPECT_EQ(target_->texts().count(), 2u) << "the shown text and the one spilling over";
+  frame();
+  EXPECT_EQ(target_->texts().count(), 5u) << "the parked texts, ready for their panels";
 }
 
 }  // namespace

@@ -30,9 +30,17 @@ void TrimToLength(Mix_Chunk* chunk) {
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string audioDir,
                                                      std::size_t budgetBytes) {
+  std::string error;
+  auto device = Open(std::move(audioDir), error, budgetBytes);
+  if (!device) Log("audio", error);
+  return device;
+}
+
+std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string audioDir, std::string& error,
+                                                     std::size_t budgetBytes) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
       Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, kBufferFrames) != 0) {
-    Log("audio", std::string("no sound device, running silent (") + SDL_GetError() + ")");
+    error = std::string("no sound device, running silent (") + SDL_GetError() + ")";
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }

@@ -26,7 +26,12 @@ class SdlAudioDevice : public AudioDevice {
   // silent. `audioDir` is assets/audio. Over `budgetBytes` of decoded clips, those not playing go,
   // least recently started first: one song and every sound effect fit in the default.
   static std::unique_ptr<SdlAudioDevice> Open(std::string audioDir,
-                                              std::size_t budgetBytes = std::size_t{6} << 20);
+                                              std::size_t budgetBytes = kDefaultBudget);
+  // The same, but says why there is no device in `error` instead of logging it: for opening on
+  // another thread (engine::OpeningAudioDevice), where SDL's error text is that thread's.
+  static std::unique_ptr<SdlAudioDevice> Open(std::string audioDir, std::string& error,
+                                              std::size_t budgetBytes = kDefaultBudget);
+  static constexpr std::size_t kDefaultBudget = std::size_t{6} << 20;
   ~SdlAudioDevice() override;
   SdlAudioDevice(const SdlAudioDevice&) = delete;
   SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;

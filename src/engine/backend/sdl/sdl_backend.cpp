@@ -3,9 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
+#include "engine/audio/opening_audio_device.h"
 #include "engine/backend/backend.h"
 #include "engine/backend/sdl/platform_facts.h"
 #include "engine/backend/sdl/screenshot.h"
@@ -28,9 +30,11 @@ namespace engine {
 namespace {
 
 // A longer frame (a stall, a dragged window) counts as this much: the game skips ahead no
-// further than a tenth of a second at once.
-constexpr float kMaxStep = 0.1f;
-constexpr float kFirstStep = 1.0f / 60.0f;
+// further than a tenth of a second at once, and loses the rest.
+constexpr double kMaxStep = 0.1;
+// A display a little slower or faster than the game's clock still gets one step a frame: the
+// difference is owed or lent, not rounded away.
+constexpr double kStepSlack = 0.25;
 constexpr int kDefaultFrameRate = 60;
 
 // The browser build rasterizes every time: its files live in memory and are gone with the page.
@@ -56,8 +60,9 @@ class SdlBackend : public Backend {
   void UpdateScreen(Scene& scene);
   void FollowSleepTimeout(const Application& app);
   void Pace(const Application& app, Uint64 frameStart) const;
-  // One frame: events, the caller's hook, Tick. False, without a Tick, once the game has asked
-  // to quit or the frame limit is reached.
+  // One frame: events, then for each fixed step the real time owes, the caller's hook and a Tick;
+  // the last step draws (or, with none owed, the frame is drawn as it stands). False, without a
+  // Tick, once the game has asked to quit or the frame limit is reached.
   bool Frame(Scene& scene, const std::function<void(Scene&)>& beforeFrame);
   int Finish(Scene& scene);
 
@@ -67,12 +72,16 @@ class SdlBackend : public Backend {
   SDL_Renderer* renderer_ = nullptr;
   bool vsync_ = false;
   std::unique_ptr<backend::SdlRenderTarget> target_;
-  std::unique_ptr<backend::SdlAudioDevice> audio_;
+  std::unique_ptr<OpeningAudioDevice> audio_;  // open on its own thread
   std::unique_ptr<backend::SdlRumble> rumble_;
   backend::InputGeometry geometry_;
   std::optional<bool> screenSaverOff_;  // nothing until the first frame sets it
   long long frame_ = 0;
   Uint64 frameStart_ = 0;  // of the last frame; 0 before the first
+  double owed_ = 0;        // seconds of real time the game's clock has not stepped yet
+  // FROSTING_PRESENT_EVERY_FRAME=1: frames the same as the one shown are made and presented too,
+  // for the benchmarks that time or count a drawn frame of a still menu.
+  bool presentEveryFrame_ = std::getenv("FROSTING_PRESENT_EVERY_FRAME") != nullptr;
 };
 
 SdlBackend::~SdlBackend() {
@@ -130,8 +139,6 @@ bool SdlBackend::Open(Scene& scene, std::string& error) {
     if (SDL_OpenURL(url.c_str()) != 0)
       Log("platform", "cannot open " + url + ": " + SDL_GetError());
   };
-  audio_ = backend::SdlAudioDevice::Open(options_.assetsDir + "/audio");
-  if (audio_) scene.SetAudioDevice(audio_.get());
 #ifdef __EMSCRIPTEN__
   app.haptics.vibrateHook = backend::PageVibrate;
   app.leaveHook = backend::PageLeave;
@@ -139,6 +146,13 @@ bool SdlBackend::Open(Scene& scene, std::string& error) {
   rumble_ = backend::SdlRumble::Open();
   if (rumble_) app.haptics.vibrateHook = [this](const Vibration& v) { rumble_->Vibrate(v); };
 #endif
+  // Opened on a thread of its own once the first frame is shown (see Frame), when every other
+  // part of SDL has started: the sound system must not hold the first frame up.
+  audio_ =
+      std::make_unique<OpeningAudioDevice>([dir = options_.assetsDir + "/audio"](std::string& why) {
+        return std::unique_ptr<AudioDevice>(backend::SdlAudioDevice::Open(dir, why));
+      });
+  scene.SetAudioDevice(audio_.get());
   return true;
 }
 
@@ -166,6 +180,10 @@ void SdlBackend::PumpEvents(Scene& scene) {
         break;
       case backend::EventEffect::Resized:
         resized = true;
+        target_->Invalidate();
+        break;
+      case backend::EventEffect::Exposed:
+        target_->Invalidate();
         break;
       case backend::EventEffect::FocusLost:
         scene.application().focusLost.Raise();
@@ -192,10 +210,11 @@ void SdlBackend::FollowSleepTimeout(const Application& app) {
   }
 }
 
-// Only without vsync: the display paces a vsynced window, and waiting on top of it would
-// halve the frame rate on displays faster than the target.
+// Without vsync, or when the frame was the one on the screen already and nothing was presented:
+// the display paces a vsynced present, and waiting on top of it would halve the frame rate on
+// displays faster than the target.
 void SdlBackend::Pace(const Application& app, Uint64 frameStart) const {
-  if (vsync_) return;
+  if (vsync_ && target_->presented()) return;
   int fps = app.targetFrameRate() > 0 ? app.targetFrameRate() : kDefaultFrameRate;
   double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
                    static_cast<double>(SDL_GetPerformanceFrequency());
@@ -207,16 +226,24 @@ bool SdlBackend::Frame(Scene& scene, const std::function<void(Scene&)>& beforeFr
   if (options_.frames >= 0 && frame_ >= options_.frames) return false;
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 now = SDL_GetPerformanceCounter();
-  float dt = frameStart_
-                 ? std::min(static_cast<float>(static_cast<double>(now - frameStart_) / frequency),
-                            kMaxStep)
-                 : kFirstStep;
+  owed_ += frameStart_ ? std::min(static_cast<double>(now - frameStart_) / frequency, kMaxStep)
+                       : kFixedStep;
   frameStart_ = now;
   PumpEvents(scene);
   if (scene.application().quitRequested()) return false;
   FollowSleepTimeout(scene.application());
-  if (beforeFrame) beforeFrame(scene);
-  scene.Tick(dt);  // draws and presents through the attached target
+  audio_->Poll();
+  if (presentEveryFrame_) target_->Invalidate();
+  const int steps = static_cast<int>(owed_ / kFixedStep + kStepSlack);
+  owed_ -= steps * static_cast<double>(kFixedStep);
+  for (int step = 1; step <= steps && !scene.application().quitRequested(); ++step) {
+    if (beforeFrame) beforeFrame(scene);
+    scene.SetRenderTarget(step == steps ? target_.get() : nullptr);
+    scene.Tick(kFixedStep);  // the last one draws and presents through the attached target
+  }
+  scene.SetRenderTarget(target_.get());
+  if (steps == 0) scene.Draw(*target_);
+  if (frame_ == 0) audio_->Start();
   ++frame_;
   return true;
 }
@@ -231,7 +258,7 @@ int SdlBackend::Finish(Scene& scene) {
 
 int SdlBackend::Run(Scene& scene, const std::function<void(Scene&)>& beforeFrame) {
   scene.SetRenderTarget(target_.get());
-  if (audio_) scene.SetAudioDevice(audio_.get());
+  scene.SetAudioDevice(audio_.get());
 #ifdef __EMSCRIPTEN__
   // The browser paces the frames and needs control back after each one; this does not return.
   // A hidden page is in the background at once: it may be closed before another frame.

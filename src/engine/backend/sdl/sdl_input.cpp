@@ -33,6 +33,7 @@ EventEffect TranslateEvent(const SDL_Event& event, const InputGeometry& geometry
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) return EventEffect::Resized;
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) return EventEffect::FocusLost;
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED) return EventEffect::Exposed;
       return EventEffect::None;
     case SDL_APP_WILLENTERBACKGROUND:
       return EventEffect::EnteredBackground;

@@ -10,7 +10,8 @@
 
 namespace engine::backend {
 
-enum class EventEffect { None, Quit, Resized, FocusLost, EnteredBackground };
+// Exposed: the window's pixels must be drawn again (shown again, uncovered, restored).
+enum class EventEffect { None, Quit, Resized, Exposed, FocusLost, EnteredBackground };
 
 struct InputGeometry {
   Vec2 screen = kDesignScreen;  // renderer pixels; fingers report 0..1 of this
@@ -18,8 +19,8 @@ struct InputGeometry {
 };
 
 // Queues pointer presses, releases and moves, wheel scrolls and the cancel button; reports a
-// quit or a resize for the caller to act on. Events SDL synthesizes (mouse from touch, touch
-// from mouse) are dropped: a press counts once.
+// quit, a resize or an exposure for the caller to act on. Events SDL synthesizes (mouse from touch,
+// touch from mouse) are dropped: a press counts once.
 EventEffect TranslateEvent(const SDL_Event& event, const InputGeometry& geometry, Input& input);
 
 }  // namespace engine::backend

@@ -1,7 +1,10 @@
 #include "engine/backend/sdl/sdl_render_target.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <functional>
+#include <string_view>
 #include <utility>
 
 #include "engine/core/log.h"
@@ -19,6 +22,14 @@ bool OffScreen(const Rect& dest, Vec2 screen) {
   float radius = std::hypot(dest.w, dest.h) / 2;
   Vec2 c = dest.Center();
   return c.x + radius < 0 || c.y + radius < 0 || c.x - radius > screen.x || c.y - radius > screen.y;
+}
+
+// Whether a text cannot show: its box lies off the screen by more than its own size, so that
+// even a text overflowing its box leaves the screen untouched.
+bool FarOffScreen(const TextDraw& draw, Vec2 screen) {
+  const Rect& b = draw.box;
+  float mx = b.w + draw.fontSize + draw.outlineWidth, my = b.h + draw.fontSize + draw.outlineWidth;
+  return b.x + b.w + mx < 0 || b.y + b.h + my < 0 || b.x - mx > screen.x || b.y - my > screen.y;
 }
 
 SDL_FRect TextureAt(SDL_Texture* texture, float x, float y) {
@@ -62,17 +73,46 @@ Vec2 SdlRenderTarget::Size() const {
   return {static_cast<float>(w), static_cast<float>(h)};
 }
 
+// A 64-bit mix (the finalizer of MurmurHash3) of each value into the last: two different
+// frames sign alike with a chance of about one in 2^64.
+void SdlRenderTarget::Sign(std::uint64_t value) {
+  std::uint64_t h = (signature_ ^ value) * 0xff51afd7ed558ccdull;
+  h ^= h >> 33;
+  h *= 0xc4ceb9fe1a85ec53ull;
+  signature_ = h ^ (h >> 33);
+}
+void SdlRenderTarget::Sign(float value) {
+  Sign(std::uint64_t{std::bit_cast<std::uint32_t>(value)});
+}
+void SdlRenderTarget::Sign(const Color& color) {
+  Sign(color.r), Sign(color.g), Sign(color.b), Sign(color.a);
+}
+void SdlRenderTarget::Sign(const Rect& rect) {
+  Sign(rect.x), Sign(rect.y), Sign(rect.w), Sign(rect.h);
+}
+
 void SdlRenderTarget::Begin(Color clear) {
   ++frame_;
   screen_ = Size();
   calls_.clear();
   clipped_ = false;
-  ApplyClip(nullptr);
-  SDL_SetRenderDrawColor(renderer_, clear.R8(), clear.G8(), clear.B8(), clear.A8());
-  SDL_RenderClear(renderer_);
+  clear_ = clear;
+  signature_ = 0;
+  Sign(screen_.x), Sign(screen_.y), Sign(clear);
 }
 
 void SdlRenderTarget::End() {
+  presented_ = present_ == Present::Never || !shownValid_ || signature_ != shown_;
+  if (!presented_) {  // the screen shows this frame already
+    calls_.clear();
+    texts_.Evict(frame_);
+    return;
+  }
+  shown_ = signature_;
+  shownValid_ = true;
+  ApplyClip(nullptr);
+  SDL_SetRenderDrawColor(renderer_, clear_.R8(), clear_.G8(), clear_.B8(), clear_.A8());
+  SDL_RenderClear(renderer_);
   const std::size_t first = FirstShown();
   for (std::size_t i = 0; i < calls_.size(); ++i) {
     const Call& call = calls_[i];
@@ -115,6 +155,8 @@ bool SdlRenderTarget::HidesAll(const SpriteCall& call) {
 
 void SdlRenderTarget::SetClip(const Rect* clip) {
   clipped_ = clip != nullptr;
+  Sign(std::uint64_t{clip ? 1u : 2u});
+  if (clip) Sign(*clip);
   calls_.emplace_back(ClipCall{clip ? std::optional<Rect>(*clip) : std::nullopt});
 }
 
@@ -151,6 +193,10 @@ void SdlRenderTarget::DrawSprite(const SpriteDraw& draw) {
   if (!(draw.dest.w > 0 && draw.dest.h > 0) || draw.color.a <= 0) return;
   if (OffScreen(draw.dest, screen_)) return;
   calls_.emplace_back(SpriteCall{draw, clipped_});
+  Sign(std::uint64_t{3});
+  if (draw.sprite) Sign(std::uint64_t{std::hash<std::string_view>{}(draw.sprite->path)});
+  Sign(draw.dest), Sign(draw.rotation), Sign(draw.color), Sign(draw.fillAmount);
+  Sign(std::uint64_t{static_cast<std::uint64_t>(draw.fill) * 2 + (draw.flipX ? 1 : 0)});
 }
 
 void SdlRenderTarget::Make(const SpriteDraw& draw) {
@@ -201,15 +247,19 @@ void SdlRenderTarget::DrawTexture(SDL_Texture* texture, const SpriteDraw& draw) 
 
 void SdlRenderTarget::DrawText(const TextDraw& draw) {
   if (draw.color.a <= 0 && (draw.outlineWidth <= 0 || draw.outlineColor.a <= 0)) return;
+  // The first frame lays out only the texts that may show: those of panels parked off the
+  // screen (and the fonts of their sizes) wait for the next frame, not the first one.
+  if (frame_ == 1 && FarOffScreen(draw, screen_)) return;
   const TextBlock* block = texts_.Get(draw, frame_);
   if (!block) return;
   // Looked up before the screen test, so a panel parked off screen keeps its text cached for
-  // when it slides in.
+  // when it slides in (from the second frame on).
   auto [x, y] = TextOrigin(draw, *block);
   if (!TextOnScreen(*block, {x, y}, screen_)) return;
   Color outline = draw.outlineColor;
   outline.a *= draw.color.a;
   calls_.emplace_back(TextCall{block, {x, y}, draw.color, outline});
+  Sign(std::uint64_t{4}), Sign(block->stamp), Sign(x), Sign(y), Sign(draw.color), Sign(outline);
 }
 
 // The block stays as it was looked up: the text cache drops no block of this frame before End.

@@ -4,6 +4,11 @@
 // A frame's draws are kept until End and then made, leaving out every draw that an opaque sprite
 // or box over the whole target, later in the frame, hides: a menu's background over the play
 // field costs the play field nothing. Texts under it are still looked up, so they stay cached.
+//
+// A frame whose draws are all the same as those of the frame on the screen is not made again
+// nor presented (a still menu or a paused run then costs the processor and the graphics chip
+// next to nothing, which on a phone is its battery): the draws are summed up in a signature as
+// they come, and End compares it with the shown frame's.
 #pragma once
 
 #include <SDL.h>
@@ -39,6 +44,12 @@ class SdlRenderTarget : public RenderTarget {
   void SetClip(const Rect* clip) override;
   void End() override;
 
+  // The next frame is made and presented even if it is the same: the window's pixels were lost
+  // (exposed again, resized).
+  void Invalidate() { shownValid_ = false; }
+  // Whether the last End presented a frame; false when it was the same as the one shown.
+  bool presented() const { return presented_; }
+
   const SpriteTextures& sprites() const { return sprites_; }
   const TextTextures& texts() const { return texts_; }
 
@@ -66,6 +77,10 @@ class SdlRenderTarget : public RenderTarget {
   void DrawTexture(SDL_Texture* texture, const SpriteDraw& draw);
   void FillBox(const SpriteDraw& draw);
   SDL_Texture* WhitePixel();
+  void Sign(std::uint64_t value);
+  void Sign(float value);
+  void Sign(const Color& color);
+  void Sign(const Rect& rect);
 
   SDL_Renderer* renderer_;
   Present present_;
@@ -76,6 +91,11 @@ class SdlRenderTarget : public RenderTarget {
   Vec2 screen_;              // the output size, read once a frame
   std::vector<Call> calls_;  // this frame's, kept from frame to frame for their storage
   bool clipped_ = false;     // a clip is set at this point of the frame
+  Color clear_;
+  std::uint64_t signature_ = 0;  // of this frame's draws so far
+  std::uint64_t shown_ = 0;      // of the frame on the screen
+  bool shownValid_ = false;
+  bool presented_ = false;
 };
 
 }  // namespace engine::backend

@@ -302,6 +302,7 @@ void TextTextures::Build(std::string_view text, const Layout& layout, TextBlock&
   block.pieces.clear();
   block.width = block.height = block.outline = 0;
   block.extent = {};
+  block.stamp = ++builds_;
   Scratch& scratch = *scratch_;
   std::vector<ui::TextRun>& parsed = scratch.parsed;
   if (layout.rich) {

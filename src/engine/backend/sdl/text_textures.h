@@ -35,6 +35,9 @@ struct TextBlock {
   float height = 0;
   float outline = 0;
   Rect extent;  // what the pieces cover, outlines included, relative to the top left
+  // Different for every layout the cache makes, also one made in a dropped block's storage: a
+  // frame drawing the same blocks draws the same pixels.
+  std::uint64_t stamp = 0;
 };
 
 // The whole-pixel top left of `block` drawn for `draw` (whole pixels keep glyph edges crisp):
@@ -111,6 +114,7 @@ class TextTextures {
   bool ttfStarted_ = false;
   bool fontBroken_ = false;
   std::uint64_t fontUses_ = 0;
+  std::uint64_t builds_ = 0;
   std::unique_ptr<Scratch> scratch_;
   Blocks blocks_;
   std::vector<Blocks::node_type> spare_;

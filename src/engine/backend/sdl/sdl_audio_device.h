@@ -44,7 +44,7 @@ class SdlAudioDevice : public AudioDevice {
 
   // New files are there: clips that failed to load are tried again from their next start, and
   // the song that could not start on a voice still playing it starts now.
-  void Retry();
+  void Retry() override;
 
   std::size_t bytes() const { return bytes_; }  // decoded clips held
   std::size_t count() const { return chunks_.size(); }

@@ -137,6 +137,10 @@ test('the game in a phone browser', { timeout: 600_000 }, async (t) => {
     await first.waitForMessage('open in another tab');
     assert.equal(await first.button(), 'Play here');
     await second.waitForTrace((e) => e.event === 'run_start');
+    if (screenshots) {
+      await sleep(8000);  // cakes on the belt, cream flying
+      await second.page.screenshot({ path: path.join(screenshots, 'web_run_en.png') });
+    }
     const end = await second.waitForTrace((e) => e.event === 'run_end', 120_000);
     assert.equal(end.result, 'level_done');
     await second.waitForTrace((e) => e.event === 'save');

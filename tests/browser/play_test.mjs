@@ -138,6 +138,7 @@ test('the game in a phone browser', { timeout: 600_000 }, async (t) => {
     assert.equal(await first.button(), 'Play here');
     await second.waitForTrace((e) => e.event === 'run_start');
     if (screenshots) {
+      await second.page.bringToFront();
       await sleep(8000);  // cakes on the belt, cream flying
       await second.page.screenshot({ path: path.join(screenshots, 'web_run_en.png') });
     }

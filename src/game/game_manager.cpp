@@ -114,7 +114,11 @@ void GameManager::BackButton() {
   if (engine::CloseTopmostModal(scene())) return;
   switch (estadoJuego) {
     case estado::MENU:
-      if (application().canQuit) application().Quit();
+      if (application().canQuit) {
+        application().Quit();
+      } else {
+        application().LeaveToSystem();
+      }
       break;
     case estado::ARCADE:
     case estado::PAUSED:

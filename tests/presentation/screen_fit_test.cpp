@@ -154,6 +154,12 @@ TEST(ScreenResize, RefitsTheCameraAndTheSafeArea) {
   EXPECT_FLOAT_EQ(s.camera->orthographicSize, 6.93f);
   EXPECT_FLOAT_EQ(s.panel->anchorMin.y, 102 / 2436.0f);
   EXPECT_FLOAT_EQ(s.panel->anchorMax.y, 2304 / 2436.0f);
+
+  // The same screen with the notch moved to the side, as a browser reports it without a resize.
+  s.Resize({1125, 2436}, {132, 0, 993, 2436});
+  EXPECT_FLOAT_EQ(s.panel->anchorMin.x, 132 / 1125.0f);
+  EXPECT_FLOAT_EQ(s.panel->anchorMin.y, 0);
+  EXPECT_FLOAT_EQ(s.panel->anchorMax.y, 1);
 }
 
 // The whole game on a screen of the given size. The harness builds it on its own small screen;

@@ -8,6 +8,7 @@
 
 #include "engine/backend/headless/recording_render_target.h"
 #include "engine/core/scene.h"
+#include "engine/frame/frame_loop.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
@@ -38,14 +39,14 @@ struct Screen {
     panel->sizeDelta = {-10, -20};
     safeArea = &panelObject.AddComponent<SafeArea>();
     scene.Load();
-    scene.Tick(support::kFrame);
+    engine::Tick(scene, support::kFrame);
   }
   explicit Screen(Vec2 size) : Screen(size, {0, 0, size.x, size.y}) {}
 
   void Resize(Vec2 size, Rect safeFromTop) {
     scene.application().screenSize = size;
     scene.application().safeArea = safeFromTop;
-    scene.Tick(support::kFrame);
+    engine::Tick(scene, support::kFrame);
   }
 
   engine::Scene scene;
@@ -185,7 +186,7 @@ class GameOnScreen {
                                       screen());
   }
   const engine::RecordingRenderTarget& Draw() {
-    h.scene.Draw(frame_);
+    engine::Draw(h.scene, frame_);
     return frame_;
   }
   // Where the last frame drew the first sprite with this path (empty if it drew none).

@@ -8,6 +8,7 @@
 
 #include "app/balance_player.h"
 #include "app/scene_builder.h"
+#include "app/scratch_dir.h"
 #include "app/worker_processes.h"
 #include "engine/core/scene.h"
 #include "game/game_manager.h"
@@ -76,29 +77,13 @@ BalancePlay PlayOnce(const GameScene& game, engine::Scene& scene, BalancePlayer&
   return play;
 }
 
-// The save folder of one batch's scene, gone with it. Made by mkdtemp: a process id alone is no
-// unique name where every process has the same one (node).
-struct ScratchDir {
-  ScratchDir() {
-    std::string name =
-        (std::filesystem::temp_directory_path() / "frostingline-balance-XXXXXX").string();
-    if (!mkdtemp(name.data())) throw std::runtime_error("cannot make a folder for a save file");
-    path = name;
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-  std::filesystem::path path;
-};
-
 BalanceBatch PlayBatch(DesignerData& data, const engine::TextResources& resources,
                        const BalanceSetup& setup, const RunKey& key) {
   BalanceBatch batch;
   batch.challenge = key.challenge;
   batch.skill = setup.skills[key.skill];
   const std::uint64_t seed = SeedOf(setup.seed, key);
-  ScratchDir dir;
+  ScratchDir dir("balance");
   engine::Scene scene(seed);
   scene.application().persistentDataPath = dir.path.string();
   GameScene game = BuildScene(scene, data, resources, SceneSettings{});

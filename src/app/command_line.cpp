@@ -75,6 +75,7 @@ const char* Usage() {
          "                    [--autoplay] [--trace FILE] [--screenshot FILE] [--safe-area "
          "X,Y,W,H]\n"
          "                    [--size WxH] [--show SCREEN] [--services URL]\n"
+         "                    [--record FILE] [--replay FILE --headless]\n"
          "                    [--balance DIR [--plays N] [--jobs N]]\n"
          "  --headless          no window and no sound; fixed 1/60 s steps, as fast as possible\n"
          "  --frames N          stop after N frames\n"
@@ -84,6 +85,9 @@ const char* Usage() {
          "  --autoplay          a built-in player presses the buttons and taps\n"
          "  --trace FILE        game events as JSON lines (- for stdout)\n"
          "  --screenshot FILE   write the last frame as a PNG\n"
+         "  --record FILE       write the session's runs as records, one JSON object a line\n"
+         "  --replay FILE       with --headless: play the records of FILE again, write their\n"
+         "                      run_end trace lines, and quit (exit code 1 if one differs)\n"
          "  --safe-area X,Y,W,H simulate a device's safe area, in pixels from the top left\n"
          "  --size WxH          window (or headless screen) size in pixels, e.g. 1280x720\n"
          "  --show SCREEN       go to one screen, let it settle and quit (with --screenshot): "
@@ -133,6 +137,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       {"--trace",
        [&](const std::string& v) {
          o.tracePath = v;
+         return !v.empty();
+       }},
+      {"--record",
+       [&](const std::string& v) {
+         o.recordPath = v;
+         return !v.empty();
+       }},
+      {"--replay",
+       [&](const std::string& v) {
+         o.replayPath = v;
          return !v.empty();
        }},
       {"--screenshot",
@@ -189,5 +203,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       return {std::nullopt, "option '" + arg + "' does not accept the value '" + value + "'"};
     }
   }
+  if (!o.replayPath.empty() && !o.headless)
+    return {std::nullopt, "option '--replay' needs '--headless'"};
   return {o, ""};
 }

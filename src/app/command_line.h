@@ -20,8 +20,10 @@ struct Options {
   std::string dataDir;
   std::string lang;
   bool autoplay = false;
-  std::string show;       // a screen to go to, then quit (see ScreenTour)
-  std::string tracePath;  // "-" is stdout
+  std::string show;        // a screen to go to, then quit (see ScreenTour)
+  std::string tracePath;   // "-" is stdout
+  std::string recordPath;  // the session's run records, one JSON object a line
+  std::string replayPath;  // play these run records again (with --headless), then quit
   std::string screenshotPath;
   std::optional<engine::Rect> safeArea;
   std::optional<ScreenSize> size;       // pixels; empty: the backend's default

@@ -16,6 +16,7 @@
 #include "app/balance_table.h"
 #include "app/command_line.h"
 #include "app/designer_data.h"
+#include "app/run_replay.h"
 #include "app/scene_builder.h"
 #include "app/screen_tour.h"
 #include "build_settings.h"
@@ -24,6 +25,8 @@
 #include "engine/core/scene.h"
 #include "engine/platform/http_client.h"
 #include "engine/ui/canvas.h"
+#include "game/game_manager.h"
+#include "game/run_recorder.h"
 #include "services/trace.h"
 #include "services/trace_analytics.h"
 
@@ -111,6 +114,35 @@ int PlayBalance(const Options& options, DesignerData& data) {
   return 0;
 }
 
+// --replay: every record of the file played again in one scene; a line that does not replay as it
+// says is named on stderr.
+int PlayReplay(const Options& options, DesignerData& data, Trace* trace) {
+  std::ifstream in(options.replayPath);
+  if (!in) {
+    std::fprintf(stderr, "frostingline: cannot read the records '%s'\n",
+                 options.replayPath.c_str());
+    return 1;
+  }
+  engine::TextResources resources(AssetsDir());
+  RunReplay replay(data, resources, trace);
+  int code = 0;
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    if (line.empty()) continue;
+    std::string error;
+    std::optional<RunRecord> record = RunRecordFromLine(line, error);
+    if (record) {
+      RunReplay::Outcome outcome = replay.Replay(*record);
+      if (!outcome.matches) error = outcome.reason;
+    }
+    if (error.empty()) continue;
+    std::fprintf(stderr, "frostingline: %s:%d: %s\n", options.replayPath.c_str(), number,
+                 error.c_str());
+    code = 1;
+  }
+  return code;
+}
+
 std::string UtcNow() {
   std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   std::tm utc{};
@@ -162,6 +194,21 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  if (!options.replayPath.empty()) return PlayReplay(options, data, traceOutput.trace.get());
+  std::ofstream recordFile;
+  if (!options.recordPath.empty()) {
+    recordFile.open(options.recordPath, std::ios::trunc);
+    if (!recordFile) {
+      std::fprintf(stderr, "frostingline: cannot write the records '%s'\n",
+                   options.recordPath.c_str());
+      return 1;
+    }
+  }
+  // Flushed at every run's end, so that a session cut short keeps the runs it finished.
+  RunRecorder recorder([&recordFile](const RunRecord& record) {
+    if (recordFile.is_open()) recordFile << ToLine(record) << '\n' << std::flush;
+  });
+
   auto seed = options.seedGiven ? options.seed
                                 : static_cast<unsigned long long>(
                                       std::chrono::steady_clock::now().time_since_epoch().count());
@@ -197,6 +244,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "frostingline: broken designer data: %s\n", e.what());
     return 1;
   }
+  game.gameManager->recorder = &recorder;
   TraceWidget(traceOutput.trace.get(), "play", game.ui.mainMenu.play,
               scene.application().screenSize);
   if (!options.show.empty()) {

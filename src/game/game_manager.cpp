@@ -6,6 +6,7 @@
 #include "engine/core/scene.h"
 #include "engine/ui/modal_panel.h"
 #include "game/menu_manager.h"
+#include "game/run_recorder.h"
 #include "playfield/controlador.h"
 #include "presentation/localization_manager.h"
 #include "presentation/music_manager.h"
@@ -109,6 +110,7 @@ void GameManager::OnDestroy() { WaitForSaves(); }
 
 void GameManager::BackButton() {
   if (!scene().input().GetButtonDown("Cancel")) return;
+  const RunRecorder::BackPress press(recorder, scene().CommandFrame());
   if (engine::CloseTopmostModal(scene())) return;
   switch (estadoJuego) {
     case estado::MENU:

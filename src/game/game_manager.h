@@ -28,6 +28,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/widgets.h"
 #include "game/remote_range.h"
+#include "game/run_record.h"
 #include "persistence/save_file.h"
 #include "persistence/value_encryptor.h"
 #include "playfield/playfield_run.h"
@@ -50,6 +51,7 @@ class Points;
 class RemoteConfig;
 class Trace;
 class Analytics;
+class RunRecorder;
 class RunPresenter;
 
 class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns {
@@ -89,8 +91,9 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
   engine::GameObject* retoPanel = nullptr;
   const RetosDataBase* retosDB = nullptr;
   RemoteConfig* remoteConfig = nullptr;
-  Trace* trace = nullptr;          // optional: game events as JSON lines
-  Analytics* analytics = nullptr;  // optional: runs start and end there too
+  Trace* trace = nullptr;           // optional: game events as JSON lines
+  Analytics* analytics = nullptr;   // optional: runs start and end there too
+  RunRecorder* recorder = nullptr;  // optional: every run as a record; also gives the seeds
 
   // Web links opened from the menus.
   std::string privacyUrl;
@@ -232,7 +235,10 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
   void SalirDePausa();              // a run that ends while paused closes the pause screen first
   const Reto& RetoEnCurso() const;  // the catalogue entry at the current challenge's position
   void TraceRunEnd(const char* result, int grade, int creamLeft);  // grade < 0: none
-  void ReportRun(const char* eventName, const char* result);       // to analytics
+  // Every run draws from a seed of its own, kept in its record, so that the record replays.
+  void RecordRunStart(std::uint64_t seed, std::string ticket);
+  void RecordCommand(RunCommand command);
+  void ReportRun(const char* eventName, const char* result);  // to analytics
   void FirstStart();
   std::optional<persistence::DecodedSave> ReadSave(const std::string& path);
   void PutDamagedFileAside(const std::string& path, const std::string& reason, bool stillUsed);

@@ -2,6 +2,7 @@
 #include "engine/core/scene.h"
 #include "game/game_manager.h"
 #include "game/menu_manager.h"
+#include "game/run_recorder.h"
 #include "playfield/controlador.h"
 #include "playfield/dispensador.h"
 #include "presentation/music_manager.h"
@@ -54,6 +55,7 @@ bool GameManager::EnPartida() const {
 void GameManager::Pausa() {
   // Only a run in play pauses: its end has already taken the controls away.
   if (estadoJuego != estado::ARCADE && estadoJuego != estado::PAUSED) return;
+  RecordCommand(RunCommand::Pause);
   soundManager->PlaySound(SoundManager::kClick);
   if (pause) {
     pause = false;
@@ -98,8 +100,13 @@ void GameManager::AbrirTienda() { SwitchTo(*this, estado::THEMES); }
 void GameManager::MenuRetos() { SwitchTo(*this, estado::MENURETOS); }
 
 void GameManager::CerrarTutorial() {
+  RecordCommand(RunCommand::Tutorial);
   showTutorial = false;
   tutorialWindow->MoveOut();
+}
+
+void GameManager::RecordCommand(RunCommand command) {
+  if (recorder) recorder->Command(scene().CommandFrame(), command);
 }
 
 void GameManager::CreditsIn() { menuManager->creditsPanel->MoveIn(); }

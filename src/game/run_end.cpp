@@ -3,6 +3,7 @@
 #include "game/game_manager.h"
 #include "game/menu_manager.h"
 #include "game/run_presenter.h"
+#include "game/run_recorder.h"
 #include "playfield/controlador.h"
 #include "playfield/dispensador.h"
 #include "presentation/haptic_feedback.h"
@@ -104,6 +105,7 @@ void GameManager::ReportRun(const char* eventName, const char* result) {
 
 void GameManager::TraceRunEnd(const char* result, int grade, int creamLeft) {
   ReportRun("RunEnd", result);
+  if (recorder) recorder->End({result, rules.Won(), creamLeft, grade, 0}, scene().CommandFrame());
   if (!trace) return;
   nlohmann::ordered_json line{{"event", "run_end"},
                               {"result", result},

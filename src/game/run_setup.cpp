@@ -8,6 +8,7 @@
 #include "game/game_manager.h"
 #include "game/menu_manager.h"
 #include "game/run_presenter.h"
+#include "game/run_recorder.h"
 #include "playfield/cake_collector.h"
 #include "playfield/controlador.h"
 #include "playfield/dispensador.h"
@@ -17,6 +18,9 @@
 #include "services/trace.h"
 
 void GameManager::IniciarPartida(bool modo, int retoID) {
+  const RunSeed seed =
+      recorder ? recorder->NextSeed(scene().random()) : RunSeed{scene().random().Next(), {}};
+  scene().random().Seed(seed.value);
   DetenerPartida();
   CargarDatos();
   challengeMode = modo;
@@ -46,7 +50,26 @@ void GameManager::IniciarPartida(bool modo, int retoID) {
                                              {"speed", cakeSpeed},
                                              {"direction", direccion}});
   }
+  RecordRunStart(seed.value, seed.ticket);
   StartRoutine(Comenzar());
+}
+
+void GameManager::RecordRunStart(std::uint64_t seed, std::string ticket) {
+  if (!recorder) return;
+  RunRecord start;
+  start.challenge = challengeMode;
+  start.stage = challengeMode ? retoActual->iD : level;
+  start.level = level;
+  start.direction = direccion < 0 ? -1 : 1;
+  start.playerLevel = nivel;
+  start.experience = points;
+  start.total = rules.Setup().startScore;
+  start.tutorial = showTutorial;
+  start.tuning = {remoteSpeed, remoteColliderSize, remoteFakeProbMAxima, remoteSpecialProbMaxim,
+                  showNext};
+  start.seed = seed;
+  start.ticket = std::move(ticket);
+  recorder->Start(std::move(start), scene().CommandFrame());
 }
 
 void GameManager::ModoJuego() {

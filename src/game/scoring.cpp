@@ -2,6 +2,7 @@
 // they meet the feedback and the dispenser's cream.
 #include "engine/core/scene.h"
 #include "game/game_manager.h"
+#include "game/run_recorder.h"
 #include "playfield/dispensador.h"
 #include "playfield/object_pool.h"
 #include "presentation/haptic_feedback.h"
@@ -23,6 +24,7 @@ bool GameManager::CheckCakeCorrect(int cakeColor) const { return rules.CountsFor
 void GameManager::SumarPuntos(int p) { rules.AddPoints(p); }
 
 void GameManager::SoltarCrema() {
+  if (recorder) recorder->Tap(scene().CommandFrame());
   soundManager->PlaySound(SoundManager::kTap);
   dispensador->SoltarCrema();
 }

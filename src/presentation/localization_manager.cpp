@@ -7,12 +7,19 @@
 #include "engine/ui/widgets.h"
 
 namespace {
-LocalizationManager* registered = nullptr;
+// One a scene: a replay's scene beside the game's has its own.
+struct Registered {
+  LocalizationManager* manager = nullptr;
+};
 }  // namespace
 
-LocalizationManager* LocalizationManager::instance() { return registered; }
+LocalizationManager* LocalizationManager::instance() {
+  engine::Scene* scene = engine::Scene::Current();
+  return scene ? scene->Service<Registered>().manager : nullptr;
+}
 
 void LocalizationManager::Awake() {
+  LocalizationManager*& registered = scene().Service<Registered>().manager;
   if (!registered) {
     registered = this;
   } else if (registered != this) {
@@ -21,6 +28,7 @@ void LocalizationManager::Awake() {
 }
 
 void LocalizationManager::OnDestroy() {
+  LocalizationManager*& registered = scene().Service<Registered>().manager;
   if (registered == this) registered = nullptr;
 }
 

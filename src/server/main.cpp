@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "server/http_server.h"
+#include "server/leaderboards.h"
 #include "server/metrics.h"
 #include "server/name_generator.h"
 #include "server/remote_config.h"
@@ -109,7 +110,13 @@ int Serve(ServerOptions options, Storage& storage) {
   RemoteConfig config(options.configFile, ReadTuningRanges(assets + "/data/game.json"));
   const auto names = NameGenerator::FromFile(assets + "/data/player_names.json");
   Metrics metrics;
-  ServiceApi api(storage, config, names, metrics, options.rateLimit, options.trustedProxy);
+  // Reports through other processes on the same database show here within a tenth of a second.
+  Leaderboards leaderboards(storage, std::chrono::milliseconds(100));
+  leaderboards.Start(BoardNames(), NowMicros());
+  metrics.AddGauge({"frostingline_rank_index_rows", "Board rows held in this process's rank index.",
+                    [&leaderboards] { return static_cast<double>(leaderboards.IndexedRows()); }});
+  ServiceApi api(storage, leaderboards, config, names, metrics, options.rateLimit,
+                 options.trustedProxy);
   std::optional<StaticFiles> files;
   if (options.webRoot && !(files = StaticFiles::Open(*options.webRoot))) {
     std::fprintf(stderr, "frostingline-server: --web-root %s is not a folder\n",

@@ -38,6 +38,10 @@ std::string_view PgResult::Value(int row, int column) const {
           static_cast<std::size_t>(PQgetlength(result_.get(), row, column))};
 }
 
+bool PgResult::IsNull(int row, int column) const {
+  return PQgetisnull(result_.get(), row, column) != 0;
+}
+
 std::int64_t PgResult::Int(int row, int column) const {
   const std::string_view text = Value(row, column);
   std::int64_t value = 0;

@@ -34,6 +34,7 @@ class PgResult {
   explicit PgResult(PGresult* result) : result_(result, PQclear) {}
   int Rows() const;
   std::int64_t Int(int row, int column) const;
+  bool IsNull(int row, int column) const;
   std::string Text(int row, int column) const;
   std::vector<std::uint8_t> Bytes(int row, int column) const;  // a bytea column
 

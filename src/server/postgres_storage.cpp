@@ -37,6 +37,16 @@ constexpr const char* kMigrations[] = {
          time BIGINT NOT NULL,
          received BIGINT NOT NULL);
        CREATE INDEX events_by_received ON events (received))",
+    // Which board rows changed, in order, for every server process's rank index to read again.
+    R"(CREATE TABLE score_changes (
+         id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
+         board TEXT NOT NULL,
+         period SMALLINT NOT NULL,
+         start BIGINT NOT NULL,
+         player BIGINT NOT NULL,
+         removal BOOLEAN NOT NULL,
+         at BIGINT NOT NULL);
+       CREATE INDEX score_changes_by_time ON score_changes (at))",
 };
 static_assert(std::size(kMigrations) == kSchemaVersion);
 
@@ -58,12 +68,12 @@ constexpr const char* kRenamePlayer = "UPDATE players SET name = $2 WHERE id = $
 // statement first reads writes nothing: no row lock, no commit to wait for on the disk, which is
 // most reports (a player rarely beats their own best). The others are upserted, their rows
 // locked in one order so that two reports of one player wait for each other instead of
-// deadlocking. The best is the all-time row as written, or else as read; the rank counts the
-// board as it stood before this statement, which holds every score higher than that.
+// deadlocking, and each row raised is logged as a change. It returns the three rows as written,
+// or else as read.
 constexpr const char* kKeepBest = R"(
     WITH report (period, start) AS (VALUES (0::SMALLINT, 0::BIGINT), (1, $5::BIGINT), (2, $6)),
     stored AS (
-      SELECT r.period, r.start, s.score FROM report r LEFT JOIN scores s
+      SELECT r.period, r.start, s.score, s.reached FROM report r LEFT JOIN scores s
       ON s.board = $1 AND s.period = r.period AND s.start = r.start AND s.player = $2),
     kept AS (
       INSERT INTO scores AS s (board, period, start, player, score, reached)
@@ -71,19 +81,28 @@ constexpr const char* kKeepBest = R"(
       WHERE score IS NULL OR score < $3 ORDER BY period
       ON CONFLICT (board, period, start, player) DO UPDATE
       SET score = excluded.score, reached = excluded.reached WHERE excluded.score > s.score
-      RETURNING s.period, s.score),
-    best AS (
-      SELECT COALESCE((SELECT score FROM kept WHERE period = 0),
-                      (SELECT score FROM stored WHERE period = 0), -1) AS score)
-    SELECT b.score, 1 + (SELECT COUNT(*) FROM scores h
-                         WHERE h.board = $1 AND h.period = 0 AND h.start = 0 AND h.score > b.score)
-    FROM best b)";
-// The best and its rank as committed now: for the rare report that another one of the same
-// player overtook between this statement's read and its write.
-constexpr const char* kBestNow = R"(
-    SELECT s.score, 1 + (SELECT COUNT(*) FROM scores h
-                         WHERE h.board = $1 AND h.period = 0 AND h.start = 0 AND h.score > s.score)
-    FROM scores s WHERE s.board = $1 AND s.period = 0 AND s.start = 0 AND s.player = $2)";
+      RETURNING s.period, s.start, s.score, s.reached),
+    logged AS (
+      INSERT INTO score_changes (board, period, start, player, removal, at)
+      SELECT $1, period, start, $2, FALSE, $4 FROM kept)
+    SELECT st.period, st.start, COALESCE(k.score, st.score, -1), COALESCE(k.reached, st.reached, 0)
+    FROM stored st LEFT JOIN kept k ON k.period = st.period ORDER BY st.period)";
+// The three rows as committed now: for the rare report that another one of the same player
+// overtook between the statement's read and its write.
+constexpr const char* kRowsNow = R"(
+    SELECT period, start, score, reached FROM scores WHERE board = $1 AND player = $2
+    AND ((period = 0 AND start = 0) OR (period = 1 AND start = $3) OR (period = 2 AND start = $4))
+    ORDER BY period)";
+constexpr const char* kEachScore = R"(
+    SELECT player, score, reached FROM scores WHERE board = $1 AND period = $2 AND start = $3)";
+constexpr const char* kLastChange = "SELECT COALESCE(MAX(id), 0) FROM score_changes";
+constexpr const char* kChangesSince = R"(
+    SELECT c.id, c.board, c.period, c.start, c.player, c.removal, s.score, s.reached
+    FROM score_changes c LEFT JOIN scores s ON s.board = c.board AND s.period = c.period
+      AND s.start = c.start AND s.player = c.player
+    WHERE c.id > $1 ORDER BY c.id LIMIT $2)";
+constexpr const char* kForgetChanges = "DELETE FROM score_changes WHERE at < $1";
+constexpr const char* kNames = "SELECT id, name FROM players WHERE id = ANY($1::BIGINT[])";
 constexpr const char* kTop = R"(
     SELECT s.player, p.name, s.score FROM scores s JOIN players p ON p.id = s.player
     WHERE s.board = $1 AND s.period = $2 AND s.start = $3
@@ -196,15 +215,77 @@ bool PostgresStorage::RenamePlayer(PlayerId player, std::string_view name) {
 }
 
 ScoreResult PostgresStorage::ReportScore(const ScoreReport& report) {
+  const Micros week = PeriodStart(Period::kWeek, report.at),
+               day = PeriodStart(Period::kDay, report.at);
   PgParams params;
-  params.Add(report.board).Add(report.player).Add(report.score).Add(report.at);
-  params.Add(PeriodStart(Period::kWeek, report.at)).Add(PeriodStart(Period::kDay, report.at));
+  params.Add(report.board).Add(report.player).Add(report.score).Add(report.at).Add(week).Add(day);
   auto connection = pool_.Take();
   auto rows = connection->Run(kKeepBest, params);
-  if (rows.Int(0, 0) < report.score) {
-    rows = connection->Run(kBestNow, PgParams().Add(report.board).Add(report.player));
+  auto overtaken = [&] {
+    for (int row = 0; row < rows.Rows(); ++row) {
+      if (rows.Int(row, 2) < report.score) return true;
+    }
+    return rows.Rows() != 3;
+  };
+  if (overtaken()) {
+    rows = connection->Run(kRowsNow,
+                           PgParams().Add(report.board).Add(report.player).Add(week).Add(day));
   }
-  return {rows.Int(0, 0), rows.Int(0, 1)};
+  ScoreResult result;
+  for (int row = 0; row < rows.Rows(); ++row) {
+    result.stored.push_back(
+        {{report.board, static_cast<Period>(rows.Int(row, 0)), rows.Int(row, 1)},
+         {report.player, rows.Int(row, 2), rows.Int(row, 3)}});
+  }
+  result.best = result.stored.empty() ? 0 : result.stored.front().second.score;
+  return result;
+}
+
+void PostgresStorage::EachScore(const BoardPeriod& board,
+                                const std::function<void(const StoredScore&)>& each) {
+  auto connection = pool_.Take();
+  const auto rows = connection->Run(kEachScore, BoardParams(board));
+  for (int row = 0; row < rows.Rows(); ++row) {
+    each({rows.Int(row, 0), rows.Int(row, 1), rows.Int(row, 2)});
+  }
+}
+
+std::int64_t PostgresStorage::LastChange() {
+  auto connection = pool_.Take();
+  return connection->Run(kLastChange).Int(0, 0);
+}
+
+std::vector<ScoreChange> PostgresStorage::ChangesSince(std::int64_t after, int limit) {
+  auto connection = pool_.Take();
+  const auto rows = connection->Run(kChangesSince, PgParams().Add(after).Add(limit));
+  std::vector<ScoreChange> changes;
+  for (int row = 0; row < rows.Rows(); ++row) {
+    ScoreChange change{rows.Int(row, 0),
+                       {rows.Text(row, 1), static_cast<Period>(rows.Int(row, 2)), rows.Int(row, 3)},
+                       rows.Int(row, 4),
+                       rows.Text(row, 5) == "t",
+                       std::nullopt};
+    if (!rows.IsNull(row, 6))
+      change.now = StoredScore{change.player, rows.Int(row, 6), rows.Int(row, 7)};
+    changes.push_back(std::move(change));
+  }
+  return changes;
+}
+
+void PostgresStorage::ForgetChanges(Micros before) {
+  auto connection = pool_.Take();
+  connection->Run(kForgetChanges, PgParams().Add(before));
+}
+
+std::vector<Player> PostgresStorage::Names(std::span<const PlayerId> players) {
+  std::string list = "{";
+  for (PlayerId player : players) list += (list.size() > 1 ? "," : "") + std::to_string(player);
+  auto connection = pool_.Take();
+  const auto rows = connection->Run(kNames, PgParams().Add(list + "}"));
+  std::vector<Player> named;
+  for (int row = 0; row < rows.Rows(); ++row)
+    named.push_back({rows.Int(row, 0), rows.Text(row, 1)});
+  return named;
 }
 
 std::vector<BoardEntry> PostgresStorage::Top(const BoardPeriod& board, int limit) {

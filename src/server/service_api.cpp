@@ -187,6 +187,8 @@ const ServiceApi::Route ServiceApi::kRoutes[] = {
     {"GET", "/metrics", Access::kAnyone, &ServiceApi::ShowMetrics},
 };
 
+std::vector<std::string> BoardNames() { return {kBoards.begin(), kBoards.end()}; }
+
 std::vector<std::pair<std::string, std::string>> ServiceRoutes() {
   std::vector<std::pair<std::string, std::string>> routes;
   for (const auto& route : ServiceApi::kRoutes) {
@@ -195,9 +197,11 @@ std::vector<std::pair<std::string, std::string>> ServiceRoutes() {
   return routes;
 }
 
-ServiceApi::ServiceApi(Storage& storage, RemoteConfig& config, const NameGenerator& names,
-                       Metrics& metrics, int rateLimit, std::optional<std::string> trustedProxy)
+ServiceApi::ServiceApi(Storage& storage, Leaderboards& leaderboards, RemoteConfig& config,
+                       const NameGenerator& names, Metrics& metrics, int rateLimit,
+                       std::optional<std::string> trustedProxy)
     : storage_(storage),
+      leaderboards_(leaderboards),
       config_(config),
       names_(names),
       metrics_(metrics),
@@ -305,7 +309,7 @@ void ServiceApi::ReportScore(Call& call) {
                                                   : score->get<std::int64_t>() >= 0);
   if (!valid) return Fail(call.response, 400, "score must be a whole number from 0 to 2147483647");
   const auto result =
-      storage_.ReportScore({board, call.player.id, score->get<std::int64_t>(), NowMicros()});
+      leaderboards_.Report({board, call.player.id, score->get<std::int64_t>(), NowMicros()});
   topCache_.Invalidate();
   Reply(call.response, 200, {{"best", result.best}, {"rank", result.rank}});
 }
@@ -348,7 +352,7 @@ void ServiceApi::ShowTop(Call& call) {
   auto body = topCache_.Find(key, now);
   if (!body) {
     const auto generation = topCache_.Generation();
-    body = BoardJson(*board, storage_.Top(*board, *limit)).dump();
+    body = BoardJson(*board, leaderboards_.Top(*board, *limit)).dump();
     topCache_.Keep(key, *body, generation, now);
   }
   call.response.SetContent(*body, "application/json");
@@ -359,7 +363,8 @@ void ServiceApi::ShowAround(Call& call) {
   if (!board) return;
   const auto radius = QueryNumber(call.request, "radius", 5, 0, 50);
   if (!radius) return Fail(call.response, 400, "radius must be a whole number from 0 to 50");
-  Reply(call.response, 200, BoardJson(*board, storage_.Around(*board, call.player.id, *radius)));
+  Reply(call.response, 200,
+        BoardJson(*board, leaderboards_.Around(*board, call.player.id, *radius)));
 }
 
 void ServiceApi::ShowConfig(Call& call) {

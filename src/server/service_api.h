@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "server/http_message.h"
+#include "server/leaderboards.h"
 #include "server/metrics.h"
 #include "server/name_generator.h"
 #include "server/rate_limiter.h"
@@ -23,8 +24,9 @@ inline constexpr std::size_t kMaxBodyBytes = 64 * 1024;
 class ServiceApi {
  public:
   // rateLimit 0 lets every request through; trustedProxy: see ClientAddress.
-  ServiceApi(Storage& storage, RemoteConfig& config, const NameGenerator& names, Metrics& metrics,
-             int rateLimit, std::optional<std::string> trustedProxy);
+  ServiceApi(Storage& storage, Leaderboards& leaderboards, RemoteConfig& config,
+             const NameGenerator& names, Metrics& metrics, int rateLimit,
+             std::optional<std::string> trustedProxy);
 
   // The answer of the route the request names; nullopt when no route has its path (a file of
   // the web root, perhaps). Safe to call from several threads at once.
@@ -57,6 +59,7 @@ class ServiceApi {
   void ShowMetrics(Call& call);
 
   Storage& storage_;
+  Leaderboards& leaderboards_;
   RemoteConfig& config_;
   const NameGenerator& names_;
   Metrics& metrics_;
@@ -64,6 +67,9 @@ class ServiceApi {
   std::optional<std::string> trustedProxy_;
   TopCache topCache_;
 };
+
+// The names of the leaderboards there are.
+std::vector<std::string> BoardNames();
 
 // Every route's method and pattern, for the API's description to be checked against.
 std::vector<std::pair<std::string, std::string>> ServiceRoutes();

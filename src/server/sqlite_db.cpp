@@ -53,6 +53,10 @@ std::int64_t SqliteStatement::Int(int column) const {
   return sqlite3_column_int64(statement_, column);
 }
 
+bool SqliteStatement::IsNull(int column) const {
+  return sqlite3_column_type(statement_, column) == SQLITE_NULL;
+}
+
 std::string SqliteStatement::Text(int column) const {
   const auto* text = sqlite3_column_text(statement_, column);
   const int size = sqlite3_column_bytes(statement_, column);

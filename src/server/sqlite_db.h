@@ -30,6 +30,7 @@ class SqliteStatement {
   bool Step();  // true while a row is there; throws StorageError on failure
   void Run();   // steps a statement that returns no rows
   std::int64_t Int(int column) const;
+  bool IsNull(int column) const;
   std::string Text(int column) const;
   std::span<const std::uint8_t> Blob(int column) const;
 

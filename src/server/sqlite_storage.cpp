@@ -37,6 +37,17 @@ constexpr const char* kMigrations[] = {
          time INTEGER NOT NULL,
          received INTEGER NOT NULL);
        CREATE INDEX events_by_received ON events (received))",
+    // Which board rows changed, in order, for every server process's rank index to read again.
+    // AUTOINCREMENT: an id is never given twice, even after the oldest rows are dropped.
+    R"(CREATE TABLE score_changes (
+         id INTEGER PRIMARY KEY AUTOINCREMENT,
+         board TEXT NOT NULL,
+         period INTEGER NOT NULL,
+         start INTEGER NOT NULL,
+         player INTEGER NOT NULL,
+         removal INTEGER NOT NULL,
+         at INTEGER NOT NULL);
+       CREATE INDEX score_changes_by_time ON score_changes (at))",
 };
 static_assert(std::size(kMigrations) == kSchemaVersion);
 
@@ -53,6 +64,19 @@ constexpr const char* kKeepBest = R"(
 constexpr const char* kPlayerScore = R"(
     SELECT score, reached FROM scores
     WHERE board = ?1 AND period = ?2 AND start = ?3 AND player = ?4)";
+constexpr const char* kLogChange = R"(
+    INSERT INTO score_changes (board, period, start, player, removal, at)
+    VALUES (?1, ?2, ?3, ?4, ?5, ?6))";
+constexpr const char* kEachScore = R"(
+    SELECT player, score, reached FROM scores WHERE board = ?1 AND period = ?2 AND start = ?3)";
+constexpr const char* kLastChange = "SELECT COALESCE(MAX(id), 0) FROM score_changes";
+constexpr const char* kChangesSince = R"(
+    SELECT c.id, c.board, c.period, c.start, c.player, c.removal, s.score, s.reached
+    FROM score_changes c LEFT JOIN scores s ON s.board = c.board AND s.period = c.period
+      AND s.start = c.start AND s.player = c.player
+    WHERE c.id > ?1 ORDER BY c.id LIMIT ?2)";
+constexpr const char* kForgetChanges = "DELETE FROM score_changes WHERE at < ?1";
+constexpr const char* kName = "SELECT name FROM players WHERE id = ?1";
 constexpr const char* kCountHigher = R"(
     SELECT COUNT(*) FROM scores
     WHERE board = ?1 AND period = ?2 AND start = ?3 AND score > ?4)";
@@ -226,8 +250,7 @@ bool SqliteStorage::RenamePlayer(PlayerId player, std::string_view name) {
 }
 
 ScoreResult SqliteStorage::ReportScore(const ScoreReport& report) {
-  const BoardPeriod allTime{report.board, Period::kAll, 0};
-  std::int64_t best = 0;
+  ScoreResult result;
   {
     std::lock_guard lock(writing_);
     SqliteTransaction transaction(writer_, "BEGIN IMMEDIATE");
@@ -238,15 +261,69 @@ ScoreResult SqliteStorage::ReportScore(const ScoreReport& report) {
           .Bind(5, report.score)
           .Bind(6, report.at)
           .Run();
+      if (writer_.Changes() > 0) {
+        BindBoard(writer_, kLogChange, board)
+            .Bind(4, report.player)
+            .Bind(5, std::int64_t{0})
+            .Bind(6, report.at)
+            .Run();
+      }
+      auto stored = BindBoard(writer_, kPlayerScore, board);
+      stored.Bind(4, report.player).Step();
+      result.stored.push_back({board, {report.player, stored.Int(0), stored.Int(1)}});
     }
-    auto stored = BindBoard(writer_, kPlayerScore, allTime);
-    stored.Bind(4, report.player).Step();
-    best = stored.Int(0);
     transaction.Commit();
   }
-  // Counting the higher scores walks every one of them: done beside the writer, not in its turn.
+  result.best = result.stored.front().second.score;
+  return result;
+}
+
+void SqliteStorage::EachScore(const BoardPeriod& board,
+                              const std::function<void(const StoredScore&)>& each) {
   auto reader = Read();
-  return {best, 1 + CountHigher(reader.db(), allTime, best)};
+  auto statement = BindBoard(reader.db(), kEachScore, board);
+  while (statement.Step()) each({statement.Int(0), statement.Int(1), statement.Int(2)});
+}
+
+std::int64_t SqliteStorage::LastChange() {
+  auto reader = Read();
+  auto statement = reader.db().Prepare(kLastChange);
+  statement.Step();
+  return statement.Int(0);
+}
+
+std::vector<ScoreChange> SqliteStorage::ChangesSince(std::int64_t after, int limit) {
+  auto reader = Read();
+  auto statement = reader.db().Prepare(kChangesSince);
+  statement.Bind(1, after).Bind(2, static_cast<std::int64_t>(limit));
+  std::vector<ScoreChange> changes;
+  while (statement.Step()) {
+    ScoreChange change{statement.Int(0),
+                       {statement.Text(1), static_cast<Period>(statement.Int(2)), statement.Int(3)},
+                       statement.Int(4),
+                       statement.Int(5) != 0,
+                       std::nullopt};
+    if (!statement.IsNull(6))
+      change.now = StoredScore{change.player, statement.Int(6), statement.Int(7)};
+    changes.push_back(std::move(change));
+  }
+  return changes;
+}
+
+void SqliteStorage::ForgetChanges(Micros before) {
+  std::lock_guard lock(writing_);
+  writer_.Prepare(kForgetChanges).Bind(1, before).Run();
+}
+
+std::vector<Player> SqliteStorage::Names(std::span<const PlayerId> players) {
+  auto reader = Read();
+  std::vector<Player> named;
+  for (PlayerId player : players) {
+    auto statement = reader.db().Prepare(kName);
+    statement.Bind(1, player);
+    if (statement.Step()) named.push_back({player, statement.Text(0)});
+  }
+  return named;
 }
 
 std::vector<BoardEntry> SqliteStorage::Top(const BoardPeriod& board, int limit) {

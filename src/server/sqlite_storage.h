@@ -28,6 +28,12 @@ class SqliteStorage : public Storage {
   bool RenamePlayer(PlayerId player, std::string_view name) override;
 
   ScoreResult ReportScore(const ScoreReport& report) override;
+  void EachScore(const BoardPeriod& board,
+                 const std::function<void(const StoredScore&)>& each) override;
+  std::int64_t LastChange() override;
+  std::vector<ScoreChange> ChangesSince(std::int64_t after, int limit) override;
+  void ForgetChanges(Micros before) override;
+  std::vector<Player> Names(std::span<const PlayerId> players) override;
   std::vector<BoardEntry> Top(const BoardPeriod& board, int limit) override;
   std::vector<BoardEntry> Around(const BoardPeriod& board, PlayerId player, int radius) override;
 

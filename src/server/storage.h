@@ -24,7 +24,7 @@ using TokenHash =
 using Micros = std::int64_t;       // Unix time in microseconds, UTC
 
 // The schema version this build creates and migrates to.
-inline constexpr int kSchemaVersion = 3;  // 1 players, 2 scores, 3 events
+inline constexpr int kSchemaVersion = 4;  // 1 players, 2 scores, 3 events, 4 score changes
 
 struct StorageError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -54,9 +54,29 @@ struct ScoreReport {
   Micros at = 0;
 };
 
+// A row of a board period: who, the best score and when it was first reached.
+struct StoredScore {
+  PlayerId player = 0;
+  std::int64_t score = 0;
+  Micros reached = 0;
+};
+
 struct ScoreResult {
   std::int64_t best = 0;  // the player's best on the all-time board, this report included
-  std::int64_t rank = 0;  // rank of that best on the all-time board
+  std::int64_t rank = 0;  // rank of that best on the all-time board (see Leaderboards)
+  // The report's rows on its all-time, week and day boards as they stand after it.
+  std::vector<std::pair<BoardPeriod, StoredScore>> stored;
+};
+
+// A board row that changed: what it holds now, nullopt when it is gone. A row may have changed
+// again since; reading it again is always safe, and `removal` says whether the change may
+// have lowered it (an operator's removal), which a mere report never does.
+struct ScoreChange {
+  std::int64_t id = 0;  // increases in the order changes were logged
+  BoardPeriod board;
+  PlayerId player = 0;
+  bool removal = false;
+  std::optional<StoredScore> now;
 };
 
 // A line of a board. Order: score descending, then who reached that score first (then player
@@ -102,8 +122,20 @@ class Storage {
 
   // The "best" operator on the all-time, week and day boards of the report: each keeps the
   // higher of its stored score and this one. A score equal to the stored one changes nothing
-  // (the time it was first reached stays), so the same report twice is harmless.
+  // (the time it was first reached stays), so the same report twice is harmless. Every row it
+  // raises is logged as a change, in the same transaction. The rank is left 0.
   virtual ScoreResult ReportScore(const ScoreReport& report) = 0;
+  // Every row of a board period, in no particular order.
+  virtual void EachScore(const BoardPeriod& board,
+                         const std::function<void(const StoredScore&)>& each) = 0;
+  // The id of the last change logged, 0 for none.
+  virtual std::int64_t LastChange() = 0;
+  // Up to `limit` changes with an id above `after`, in id order, each with its row as it is now.
+  virtual std::vector<ScoreChange> ChangesSince(std::int64_t after, int limit) = 0;
+  // Drops the log of changes made before `before`.
+  virtual void ForgetChanges(Micros before) = 0;
+  // The names of these players (those that exist).
+  virtual std::vector<Player> Names(std::span<const PlayerId> players) = 0;
   // The first `limit` entries of a board period (fewer when it holds fewer players).
   virtual std::vector<BoardEntry> Top(const BoardPeriod& board, int limit) = 0;
   // The `radius` entries before and after the player's own, and the player's own, in board

@@ -49,8 +49,7 @@ TEST_P(Screens, ShowWhatThePlayerNeedsThere) {
 INSTANTIATE_TEST_SUITE_P(
     All, Screens,
     testing::Values(
-        ScreenCase{
-            "menu", "English", {"Play", "Challenges", "Shop", "Total score", "0", "1.06"}},
+        ScreenCase{"menu", "English", {"Play", "Challenges", "Shop", "Total score", "0", "1.06"}},
         ScreenCase{"menu", "Spanish", {"Jugar", "Retos", "Tienda", "Puntos totales"}},
         ScreenCase{"tutorial", "English", {"How to play", "Close"}},
         ScreenCase{"countdown", "English", {"2", "Stage", "0"}},

@@ -15,6 +15,19 @@ class ScaleOut : public BackendTest {};
 
 std::string Score(std::int64_t score) { return json{{"score", score}}.dump(); }
 
+// The answer once `settled` holds of it, or the last one after ten seconds.
+template <typename Predicate>
+Answer Settled(httplib::Client& client, const std::string& path, Predicate settled,
+               const std::string& token = "") {
+  Answer answer;
+  for (int tries = 0; tries < 200; ++tries) {
+    answer = Send(client, "GET", path, "", token);
+    if (settled(answer.body)) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return answer;
+}
+
 TEST_P(ScaleOut, ProcessesOnOneDatabaseServeAsOne) {
   std::unique_ptr<ServerProcess> first, second;
   std::thread starting([&] { first = Start(); });
@@ -46,12 +59,42 @@ TEST_P(ScaleOut, ProcessesOnOneDatabaseServeAsOne) {
   EXPECT_GE(lowest[0], 0) << "an answer's best was below its own report";
   EXPECT_GE(lowest[1], 0) << "an answer's best was below its own report";
 
+  // Each process hears of the other's reports from the database's log a moment later.
   for (auto* client : {one.get(), other.get()}) {
-    const Answer top = Send(*client, "GET", "/v1/leaderboards/total?limit=10");
+    const Answer top = Settled(*client, "/v1/leaderboards/total?limit=10", [](const json& body) {
+      return body["entries"].size() == 2 && body["entries"][0]["score"] == 199;
+    });
     ASSERT_EQ(top.body["entries"].size(), 2u);
     EXPECT_EQ(top.body["entries"][0]["player"], player.player);
     EXPECT_EQ(top.body["entries"][0]["score"], 199);
     EXPECT_EQ(top.body["entries"][1]["rank"], 2);
+  }
+}
+
+// Ranks counted in one process's index and in another's agree once the log has been read:
+// reports spread over both, then every player's around-me read through each.
+TEST_P(ScaleOut, RanksAgreeAcrossProcesses) {
+  auto first = Start(), second = Start();
+  auto one = first->Client(), other = second->Client();
+  std::vector<SignedIn> players;
+  for (int i = 0; i < 12; ++i) players.push_back(Register(i % 2 ? *one : *other));
+  for (std::size_t i = 0; i < players.size(); ++i) {
+    auto& through = i % 3 ? *one : *other;
+    Send(through, "PUT", "/v1/leaderboards/total/score", Score(static_cast<int>(i % 5) * 10),
+         players[i].token);
+  }
+  const Answer last =
+      Send(*one, "PUT", "/v1/leaderboards/total/score", Score(1000), players[0].token);
+  EXPECT_EQ(last.body["rank"], 1);
+  for (const SignedIn& player : players) {
+    const std::string path = "/v1/leaderboards/total/around/me?radius=20";
+    const Answer here = Settled(
+        *one, path, [&](const json& body) { return body["entries"].size() == players.size(); },
+        player.token);
+    const Answer there = Settled(
+        *other, path, [&](const json& body) { return body == here.body; }, player.token);
+    EXPECT_EQ(there.body, here.body);
+    EXPECT_EQ(here.body["entries"].size(), players.size());
   }
 }
 

@@ -112,7 +112,11 @@ TEST_F(SqliteBackEnd, MigratesEveryOlderSchemaAndKeepsItsData) {
       old.MigrateTo(version);
       EXPECT_EQ(old.SchemaVersion(), version);
       if (version >= 1) old.CreatePlayer(HashOf(7), "Kept");
-      if (version >= 2) old.ReportScore({"total", 1, 77, At("2026-12-24T10:00:00Z")});
+    }
+    // A score row as the builds of versions 2 and 3 wrote it (they logged no changes).
+    if (version >= 2) {
+      server::SqliteDb db(file_);
+      db.Exec("INSERT INTO scores VALUES ('total', 0, 0, 1, 77, 1798106400000000)");
     }
     SqliteStorage storage(file_);
     storage.Migrate();

@@ -1,4 +1,5 @@
-// Seeded randomness for game code: the only draws the game makes, so every run repeats.
+// Seeded randomness for game code: the only draws the game makes, so every run repeats, and
+// draws the same sequence in every build.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +22,12 @@ class Random {
   // Uniform float in [min, max], both ends included.
   float Value(float min, float max);
 
+  // 64 uniform bits (a seed for another generator).
+  std::uint64_t Next();
+
  private:
+  std::uint64_t Below(std::uint64_t bound);  // uniform in [0, bound), bound > 0
+
   std::mt19937_64 gen_;
 };
 

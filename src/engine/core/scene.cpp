@@ -40,15 +40,34 @@ Scene::~Scene() {
   objects_.clear();
 }
 
-Scene* Scene::Current() { return LiveScenes().empty() ? nullptr : LiveScenes().back(); }
+namespace {
+// Per thread: a replay plays its own scene beside the game's (and a server's on a thread of its
+// own), and each frame's accessors must find the scene of that frame.
+thread_local Scene* tickingScene = nullptr;
+}  // namespace
+
+Scene* Scene::Current() {
+  if (tickingScene) return tickingScene;
+  return LiveScenes().empty() ? nullptr : LiveScenes().back();
+}
+
+Scene::TickingScope::TickingScope(Scene& scene) : previous_(tickingScene) {
+  tickingScene = &scene;
+  scene.ticking_ = true;
+}
+
+Scene::TickingScope::~TickingScope() {
+  tickingScene->ticking_ = false;
+  tickingScene = previous_;
+}
 
 std::size_t Scene::NextRegistryIndex() {
-  static std::size_t next = 0;
+  static std::atomic<std::size_t> next{0};  // scenes on two threads may ask at once
   return next++;
 }
 
 std::size_t Scene::NextServiceIndex() {
-  static std::size_t next = 0;
+  static std::atomic<std::size_t> next{0};  // scenes on two threads may ask at once
   return next++;
 }
 

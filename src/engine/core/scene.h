@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -27,7 +28,8 @@ class Scene {
   explicit Scene(std::uint64_t seed = 1);
   ~Scene();
 
-  // The scene process-wide accessors search: the most recently created one still alive.
+  // The scene process-wide accessors search: the one running a frame on this thread, else the
+  // most recently created one still alive.
   static Scene* Current();
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
@@ -53,12 +55,19 @@ class Scene {
 
   // One frame (run by engine/frame, above the systems it calls), in this order:
   //   1. input snapshot, then the pointer on the UI: button presses, list drags and the wheel
-  //      (a press acts before any Update sees it), then the completions of finished HTTP requests
+  //      (a press acts before any Update sees it), then the posted commands (where a press acts),
+  //      then the completions of finished HTTP requests
   //   2. pending Start()s            3. Update()s in scene order
   //   4. routines whose wait is over (after the Updates, so a wait started in Update is counted
   //      from this frame)            5. physics: move bodies, begin contacts, callbacks
   //   6. deferred destruction        7. draw, when a render target is attached
   void Tick(float dt);
+  // A command from outside the frame (a replayed player's press on a button): it runs in the next
+  // Tick, at the moment a press on a button acts.
+  void Post(std::function<void()> command) { posted_.push_back(std::move(command)); }
+  // The frame a command given now acts in: this one inside a Tick, the next one between Ticks (a
+  // window's focus is lost between them).
+  std::int64_t CommandFrame() const { return ticking_ ? time_.frameCount : time_.frameCount + 1; }
 
   // The first behaviour of type T whose object is active and not being destroyed, in scene order.
   // T may be an interface a behaviour implements.
@@ -123,6 +132,18 @@ class Scene {
   void QueueStart(Behaviour& b);
   void OnActiveChanged(GameObject& object, bool active);
   void RunPendingStarts();
+  void RunPosted();
+  // Marks the scene as the one running a frame on this thread, for as long as it lives.
+  class TickingScope {
+   public:
+    explicit TickingScope(Scene& scene);
+    ~TickingScope();
+    TickingScope(const TickingScope&) = delete;
+    TickingScope& operator=(const TickingScope&) = delete;
+
+   private:
+    Scene* previous_;
+  };
   void RunUpdates();
   void RefreshUpdates(Behaviour& b);
   void DestroyPending();
@@ -153,6 +174,8 @@ class Scene {
   std::uint64_t nextId_ = 1;
   bool loaded_ = false;
   int walkingBehaviours_ = 0;
+  std::vector<std::function<void()>> posted_;
+  bool ticking_ = false;
   RenderTarget* renderTarget_ = nullptr;
   AudioDevice* audioDevice_ = nullptr;
   HttpClient* httpClient_ = nullptr;

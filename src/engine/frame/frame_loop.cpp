@@ -9,12 +9,14 @@
 namespace engine {
 
 void Scene::Tick(float dt) {
+  const TickingScope ticking(*this);
   time_.deltaTime = dt;
   time_.time += dt;
   ++time_.frameCount;
 
   input_.BeginFrame();
   ui::DispatchPointer(*this);
+  RunPosted();
   if (httpClient_) httpClient_->Poll();
   RunPendingStarts();
   RunUpdates();
@@ -22,6 +24,13 @@ void Scene::Tick(float dt) {
   physics::Step(*this, dt);
   DestroyPending();
   if (renderTarget_) Draw(*renderTarget_);
+}
+
+// A command may post another: that one waits for the next frame.
+void Scene::RunPosted() {
+  std::vector<std::function<void()>> now;
+  now.swap(posted_);
+  for (const auto& command : now) command();
 }
 
 void Scene::Draw(RenderTarget& target) { render::DrawScene(*this, target); }

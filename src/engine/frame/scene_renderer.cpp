@@ -149,6 +149,9 @@ void DrawWorld(Scene& scene, Vec2 screen, RenderTarget& target) {
 }
 
 void DrawWidget(RenderTarget& target, const ui::Widget& widget, const Rect& rect, float scale) {
+  // A disabled button fades as a whole, its face, rim, icon and caption alike.
+  const Button* owner = widget.owner;
+  const bool disabled = owner && !owner->interactable;
   if (const Image* image = widget.image; image && image->enabled) {
     SpriteDraw draw;
     draw.sprite = &image->sprite;
@@ -156,13 +159,16 @@ void DrawWidget(RenderTarget& target, const ui::Widget& widget, const Rect& rect
     draw.color = image->color;
     draw.fill = image->fillMethod;
     draw.fillAmount = image->fillAmount;
-    if (const Button* button = widget.button; button && !button->interactable) {
-      draw.color = draw.color * button->disabledTint;
-    }
+    if (disabled) draw.color = draw.color * owner->disabledTint;
     target.DrawSprite(draw);
   }
   if (const TextLabel* label = widget.label; label && label->enabled) {
-    target.DrawText(LabelDraw(*label, rect, scale));
+    TextDraw draw = LabelDraw(*label, rect, scale);
+    if (disabled) {
+      draw.color = draw.color * owner->disabledTint;
+      draw.outlineColor = draw.outlineColor * owner->disabledTint;
+    }
+    target.DrawText(draw);
   }
 }
 

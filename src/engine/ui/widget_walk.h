@@ -27,6 +27,7 @@ struct Widget {
   Button* button;
   TextLabel* label;
   ScrollRect* scroll;
+  Button* owner;  // its own button or the nearest one around it: a disabled button's parts fade
 };
 
 using WidgetVisitor = void (*)(void* context, const Widget& widget, const Rect& screenRect,

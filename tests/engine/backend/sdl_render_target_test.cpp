@@ -693,5 +693,24 @@ TEST_F(SoftwareCanvas, PresentsOnlyAFrameThatDiffersFromTheOneShown) {
   EXPECT_TRUE(target_->presented());
 }
 
+// The first frame waits for no text it cannot show: a panel's texts parked off the screen are
+// laid out from the second frame on, ready before the panel slides in.
+TEST_F(SoftwareCanvas, TheFirstFrameLaysOutOnlyTheTextsThatMayShow) {
+  const TextDraw shown = Label("Play", {0, 0, 200, 50});
+  const TextDraw overflowing = Label("a long word", {-30, 80, 20, 30});  // spills onto the screen
+  const TextDraw below = Label("Leaderboard", {0, 900, 200, 50});
+  const TextDraw above = Label("Stage clear!", {0, -400, 200, 60});
+  const TextDraw beside = Label("Back", {500, 10, 120, 40});
+  auto frame = [&] {
+    Frame([&](RenderTarget& t) {
+      for (const TextDraw* d : {&shown, &overflowing, &below, &above, &beside}) t.DrawText(*d);
+    });
+  };
+  frame();
+  EXPECT_EQ(target_->texts().count(), 2u) << "the shown text and the one spilling over";
+  frame();
+  EXPECT_EQ(target_->texts().count(), 5u) << "the parked texts, ready for their panels";
+}
+
 }  // namespace
 }  // namespace engine::backend

@@ -64,5 +64,41 @@ TEST(SceneDraw, FollowsTheTreeFromFrameToFrame) {
   EXPECT_EQ(Drawn(scene, target), "cake belt 'widget' 'world' ");
 }
 
+// A disabled button reads as disabled as a whole: its face, the icon and caption inside it; a
+// widget beside it keeps its colours, and so does the button once enabled again.
+TEST(SceneDraw, ADisabledButtonFadesWithEverythingInIt) {
+  Scene scene;
+  GameObject& canvas = scene.CreateObject("canvas");
+  canvas.AddComponent<Canvas>();
+  GameObject& face = scene.CreateObject("face", &canvas);
+  face.AddComponent<RectTransform>();
+  face.AddComponent<Image>().sprite.path = "face";
+  Button& button = face.AddComponent<Button>();
+  GameObject& icon = scene.CreateObject("icon", &face);
+  icon.AddComponent<RectTransform>();
+  icon.AddComponent<Image>().sprite.path = "icon";
+  GameObject& caption = scene.CreateObject("caption", &face);
+  caption.AddComponent<RectTransform>();
+  caption.AddComponent<TextLabel>().color = Color::White();
+  GameObject& beside = scene.CreateObject("beside", &canvas);
+  beside.AddComponent<RectTransform>();
+  beside.AddComponent<Image>().sprite.path = "beside";
+  scene.Load();
+  for (bool interactable : {false, true}) {
+    SCOPED_TRACE(interactable ? "enabled" : "disabled");
+    button.interactable = interactable;
+    RecordingRenderTarget target;
+    scene.Draw(target);
+    const Color faded = Color::White() * button.disabledTint;
+    const Color shown = interactable ? Color::White() : faded;
+    ASSERT_EQ(target.sprites().size(), 3u);
+    EXPECT_EQ(target.sprites()[0].color, shown);           // face
+    EXPECT_EQ(target.sprites()[1].color, shown);           // icon
+    EXPECT_EQ(target.sprites()[2].color, Color::White());  // beside
+    ASSERT_EQ(target.texts().size(), 1u);
+    EXPECT_EQ(target.texts()[0].color, shown);
+  }
+}
+
 }  // namespace
 }  // namespace engine

@@ -376,7 +376,10 @@ TEST(StackChildren, StacksActiveEntriesAndSizesTheContent) {
   scene.Load();
   scene.Destroy(entries[3]->gameObject());
 
+  rect.sizeDelta.x = -40;  // an inset that keeps the entries clear of the scroll bar
   StackChildren(rect, 80, 10);
+  EXPECT_FLOAT_EQ(rect.sizeDelta.x, -40) << "the inset is kept";
+  EXPECT_EQ(rect.Layout({0, 0, 300, 500}).w, 260);
   EXPECT_EQ(entries[0]->anchoredPosition, (Vec2{0, 0}));
   EXPECT_EQ(entries[2]->anchoredPosition, (Vec2{0, -90}));
   EXPECT_FLOAT_EQ(rect.sizeDelta.y, 170) << "two entries and one gap";

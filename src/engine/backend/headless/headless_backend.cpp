@@ -9,7 +9,6 @@
 namespace engine {
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
 // Enough history for a test's look at the last moments; the voice states are kept whole.
 constexpr std::size_t kRecordedCalls = 4096;
 
@@ -35,7 +34,7 @@ class HeadlessBackend : public Backend {
     for (long long frame = 0; options_.frames < 0 || frame < options_.frames; ++frame) {
       if (scene.application().quitRequested()) break;
       if (beforeFrame) beforeFrame(scene);
-      scene.Tick(kStep);
+      scene.Tick(kFixedStep);
     }
     scene.SetAudioDevice(nullptr);
     return backend::FinishRun(scene, options_);

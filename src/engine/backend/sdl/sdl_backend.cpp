@@ -29,9 +29,11 @@ namespace engine {
 namespace {
 
 // A longer frame (a stall, a dragged window) counts as this much: the game skips ahead no
-// further than a tenth of a second at once.
-constexpr float kMaxStep = 0.1f;
-constexpr float kFirstStep = 1.0f / 60.0f;
+// further than a tenth of a second at once, and loses the rest.
+constexpr double kMaxStep = 0.1;
+// A display a little slower or faster than the game's clock still gets one step a frame: the
+// difference is owed or lent, not rounded away.
+constexpr double kStepSlack = 0.25;
 constexpr int kDefaultFrameRate = 60;
 
 // The browser build rasterizes every time: its files live in memory and are gone with the page.
@@ -57,8 +59,9 @@ class SdlBackend : public Backend {
   void UpdateScreen(Scene& scene);
   void FollowSleepTimeout(const Application& app);
   void Pace(const Application& app, Uint64 frameStart) const;
-  // One frame: events, the caller's hook, Tick. False, without a Tick, once the game has asked
-  // to quit or the frame limit is reached.
+  // One frame: events, then for each fixed step the real time owes, the caller's hook and a Tick;
+  // the last step draws (or, with none owed, the frame is drawn as it stands). False, without a
+  // Tick, once the game has asked to quit or the frame limit is reached.
   bool Frame(Scene& scene, const std::function<void(Scene&)>& beforeFrame);
   int Finish(Scene& scene);
 
@@ -74,6 +77,7 @@ class SdlBackend : public Backend {
   std::optional<bool> screenSaverOff_;  // nothing until the first frame sets it
   long long frame_ = 0;
   Uint64 frameStart_ = 0;  // of the last frame; 0 before the first
+  double owed_ = 0;        // seconds of real time the game's clock has not stepped yet
   // FROSTING_PRESENT_EVERY_FRAME=1: frames the same as the one shown are made and presented too,
   // for the benchmarks that time or count a drawn frame of a still menu.
   bool presentEveryFrame_ = std::getenv("FROSTING_PRESENT_EVERY_FRAME") != nullptr;
@@ -220,18 +224,23 @@ bool SdlBackend::Frame(Scene& scene, const std::function<void(Scene&)>& beforeFr
   if (options_.frames >= 0 && frame_ >= options_.frames) return false;
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 now = SDL_GetPerformanceCounter();
-  float dt = frameStart_
-                 ? std::min(static_cast<float>(static_cast<double>(now - frameStart_) / frequency),
-                            kMaxStep)
-                 : kFirstStep;
+  owed_ += frameStart_ ? std::min(static_cast<double>(now - frameStart_) / frequency, kMaxStep)
+                       : kFixedStep;
   frameStart_ = now;
   PumpEvents(scene);
   if (scene.application().quitRequested()) return false;
   FollowSleepTimeout(scene.application());
   audio_->Poll();
   if (presentEveryFrame_) target_->Invalidate();
-  if (beforeFrame) beforeFrame(scene);
-  scene.Tick(dt);  // draws and presents through the attached target
+  const int steps = static_cast<int>(owed_ / kFixedStep + kStepSlack);
+  owed_ -= steps * static_cast<double>(kFixedStep);
+  for (int step = 1; step <= steps && !scene.application().quitRequested(); ++step) {
+    if (beforeFrame) beforeFrame(scene);
+    scene.SetRenderTarget(step == steps ? target_.get() : nullptr);
+    scene.Tick(kFixedStep);  // the last one draws and presents through the attached target
+  }
+  scene.SetRenderTarget(target_.get());
+  if (steps == 0) scene.Draw(*target_);
   if (frame_ == 0) audio_->Start();
   ++frame_;
   return true;

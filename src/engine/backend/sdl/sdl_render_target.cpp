@@ -24,6 +24,14 @@ bool OffScreen(const Rect& dest, Vec2 screen) {
   return c.x + radius < 0 || c.y + radius < 0 || c.x - radius > screen.x || c.y - radius > screen.y;
 }
 
+// Whether a text cannot show: its box lies off the screen by more than its own size, so that
+// even a text overflowing its box leaves the screen untouched.
+bool FarOffScreen(const TextDraw& draw, Vec2 screen) {
+  const Rect& b = draw.box;
+  float mx = b.w + draw.fontSize + draw.outlineWidth, my = b.h + draw.fontSize + draw.outlineWidth;
+  return b.x + b.w + mx < 0 || b.y + b.h + my < 0 || b.x - mx > screen.x || b.y - my > screen.y;
+}
+
 SDL_FRect TextureAt(SDL_Texture* texture, float x, float y) {
   int w = 0, h = 0;
   SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
@@ -239,10 +247,13 @@ void SdlRenderTarget::DrawTexture(SDL_Texture* texture, const SpriteDraw& draw) 
 
 void SdlRenderTarget::DrawText(const TextDraw& draw) {
   if (draw.color.a <= 0 && (draw.outlineWidth <= 0 || draw.outlineColor.a <= 0)) return;
+  // The first frame lays out only the texts that may show: those of panels parked off the
+  // screen (and the fonts of their sizes) wait for the next frame, not the first one.
+  if (frame_ == 1 && FarOffScreen(draw, screen_)) return;
   const TextBlock* block = texts_.Get(draw, frame_);
   if (!block) return;
   // Looked up before the screen test, so a panel parked off screen keeps its text cached for
-  // when it slides in.
+  // when it slides in (from the second frame on).
   auto [x, y] = TextOrigin(draw, *block);
   if (!TextOnScreen(*block, {x, y}, screen_)) return;
   Color outline = draw.outlineColor;

@@ -45,7 +45,7 @@ TRUNCATE score_changes, events, scores, players RESTART IDENTITY;
 INSERT INTO players (token_hash, name)
   SELECT sha256(i::TEXT::BYTEA), 'Seeded ' || i FROM generate_series(1, $n) i;
 INSERT INTO scores SELECT 'total', 0, 0, id, (random() * 1000000)::BIGINT, id FROM players;
-ANALYZE;
+ANALYZE scores; ANALYZE players;
 SQL
   else
     sqlite3 "$work/data/services.sqlite3" <<SQL
@@ -66,7 +66,7 @@ for n in "${sizes[@]}"; do
   seed_sql "$n"
   started=$(date +%s.%N)
   start_server
-  echo "$backend, $n players: the server loaded its rank index in $(echo "$(date +%s.%N) - $started" | bc | cut -c1-5) s"
+  echo "$backend, $n players: the server loaded its rank index and listened after $(printf "%.2f" "$(echo "$(date +%s.%N) - $started" | bc)") s"
   python3 bench/load/large_board.py --server "127.0.0.1:$port" --label "$backend $n" "${@:0:0}"
   stop_server
 done

@@ -7,6 +7,7 @@
 
 #include "engine/backend/headless/recording_render_target.h"
 #include "engine/core/scene.h"
+#include "engine/frame/frame_loop.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
@@ -37,14 +38,14 @@ struct Screen {
     panel->sizeDelta = {-10, -20};
     safeArea = &panelObject.AddComponent<SafeArea>();
     scene.Load();
-    scene.Tick(support::kFrame);
+    engine::Tick(scene, support::kFrame);
   }
   explicit Screen(Vec2 size) : Screen(size, {0, 0, size.x, size.y}) {}
 
   void Resize(Vec2 size, Rect safeFromTop) {
     scene.application().screenSize = size;
     scene.application().safeArea = safeFromTop;
-    scene.Tick(support::kFrame);
+    engine::Tick(scene, support::kFrame);
   }
 
   engine::Scene scene;
@@ -153,6 +154,12 @@ TEST(ScreenResize, RefitsTheCameraAndTheSafeArea) {
   EXPECT_FLOAT_EQ(s.camera->orthographicSize, 6.93f);
   EXPECT_FLOAT_EQ(s.panel->anchorMin.y, 102 / 2436.0f);
   EXPECT_FLOAT_EQ(s.panel->anchorMax.y, 2304 / 2436.0f);
+
+  // The same screen with the notch moved to the side, as a browser reports it without a resize.
+  s.Resize({1125, 2436}, {132, 0, 993, 2436});
+  EXPECT_FLOAT_EQ(s.panel->anchorMin.x, 132 / 1125.0f);
+  EXPECT_FLOAT_EQ(s.panel->anchorMin.y, 0);
+  EXPECT_FLOAT_EQ(s.panel->anchorMax.y, 1);
 }
 
 // The whole game on a screen of the given size. The harness builds it on its own small screen;
@@ -178,7 +185,7 @@ class GameOnScreen {
                                       screen());
   }
   const engine::RecordingRenderTarget& Draw() {
-    h.scene.Draw(frame_);
+    engine::Draw(h.scene, frame_);
     return frame_;
   }
   // Where the last frame drew the first sprite with this path (empty if it drew none).

@@ -6,6 +6,7 @@
 
 #include "engine/backend/headless/recording_render_target.h"
 #include "engine/core/scene.h"
+#include "engine/frame/frame_loop.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
@@ -23,7 +24,7 @@ SpriteRenderer& WorldSprite(Scene& scene, const std::string& path, int order) {
 }
 
 std::string Drawn(Scene& scene, RecordingRenderTarget& target) {
-  scene.Draw(target);
+  engine::Draw(scene, target);
   std::string drawn;
   for (const auto& sprite : target.sprites()) drawn += sprite.path + " ";
   for (const auto& text : target.texts()) drawn += "'" + text.text + "' ";
@@ -56,7 +57,7 @@ TEST(SceneDraw, FollowsTheTreeFromFrameToFrame) {
   EXPECT_EQ(Drawn(scene, target), "drop belt 'world' 'widget' ");
   cake.enabled = true;
   scene.Destroy(drop.gameObject());
-  scene.Tick(1 / 60.0f);
+  engine::Tick(scene, 1 / 60.0f);
   EXPECT_EQ(Drawn(scene, target), "cake belt 'world' 'widget' ");
   // A label given a layout rectangle becomes a widget, drawn by its canvas only.
   sign.transform().SetParent(&canvas.transform());
@@ -88,7 +89,7 @@ TEST(SceneDraw, ADisabledButtonFadesWithEverythingInIt) {
     SCOPED_TRACE(interactable ? "enabled" : "disabled");
     button.interactable = interactable;
     RecordingRenderTarget target;
-    scene.Draw(target);
+    engine::Draw(scene, target);
     const Color faded = Color::White() * button.disabledTint;
     const Color shown = interactable ? Color::White() : faded;
     ASSERT_EQ(target.sprites().size(), 3u);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/scene.h"
+#include "engine/frame/frame_loop.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll.h"
@@ -260,7 +261,7 @@ TEST(Canvas, TheWalkFollowsTheTreeAsItChanges) {
   overlay.sortOrder = 1;
   EXPECT_EQ(walk(), "canvas a c b d overlay");
   scene.Destroy(b.gameObject());
-  scene.Tick(1 / 60.0f);
+  engine::Tick(scene, 1 / 60.0f);
   EXPECT_EQ(walk(), "canvas a c overlay");
 }
 

@@ -3,9 +3,11 @@
 // closed and reopened tab that keeps the progress and the install key, cleared site data, a
 // browser whose IndexedDB fails, downloads that fail, the bytes of a first and a second visit,
 // a start without a network, the frame rate at 3x and a phone turned sideways.
-// Usage: node play_test.mjs SITE_DIR [SCREENSHOT_DIR]
+// Usage: node play_test.mjs SITE_DIR [SCREENSHOT_DIR]; FROSTINGLINE_SERVER names the game-services
+// server's program, which then serves the page too.
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { spawn } from 'node:child_process';
+import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
@@ -38,6 +40,25 @@ async function open(...args) {
 }
 async function closeLeftOpen() {
   for (const game of opened.splice(0)) if (!game.page.isClosed()) await game.page.close().catch(() => {});
+}
+
+// frostingline-server serving `dir` as its web root on a free port of 127.0.0.1, its data in a
+// folder of its own; resolves to { url, close() }.
+function startServer(program, dir) {
+  const data = mkdtempSync(path.join(tmpdir(), 'frostingline-server-'));
+  const server = spawn(program, ['--listen', '127.0.0.1:0', '--data', data, '--web-root', dir],
+                       { stdio: ['ignore', 'pipe', 'inherit'] });
+  const close = () => new Promise((done) => {
+    server.once('exit', done);
+    if (server.exitCode !== null || !server.kill()) done();
+  }).then(() => rmSync(data, { recursive: true, force: true }));
+  return new Promise((resolve, reject) => {
+    server.once('exit', (code) => reject(new Error(`${program} ended (${code}) before it listened`)));
+    server.stdout.on('data', (text) => {
+      const port = /listening on 127\.0\.0\.1:(\d+)/.exec(String(text));
+      if (port) resolve({ url: `http://127.0.0.1:${port[1]}/`, close });
+    });
+  });
 }
 
 // Until the page's service worker keeps everything the page needs.
@@ -285,6 +306,34 @@ test('the game in a phone browser', { timeout: 600_000 }, async (t) => {
     } finally {
       await cold.close();
       await slow.close();
+    }
+  });
+
+  const program = process.env.FROSTINGLINE_SERVER;
+  await t.test('frostingline-server serves the page as it expects: compressed, hashed files kept, the page revalidated',
+               { skip: program && existsSync(program) ? false : 'FROSTINGLINE_SERVER names no program' }, async () => {
+    const own = await startServer(program, site);
+    const context = await browser.createBrowserContext();
+    try {
+      const sent = new Map();
+      const game = await open(context, own.url, kTrace, { beforeOpen: (page) => page.on('response', (response) => {
+        sent.set(new URL(response.url()).pathname, response.headers());
+      }) });
+      await game.waitForTrace(isMenu);
+      const headersOf = (pattern) => [...sent].find(([name]) => pattern.test(name))?.[1];
+      for (const [pattern, type] of [[/\.wasm$/, 'application/wasm'], [/\.data$/, 'application/octet-stream'],
+                                     [/frostingline\.[0-9a-f]+\.js$/, 'text/javascript']]) {
+        const headers = headersOf(pattern);
+        assert.ok(headers, `the page asked for ${pattern}`);
+        assert.equal(headers['content-encoding'], 'br', `${pattern} is sent in Brotli`);
+        assert.match(headers['content-type'], new RegExp(`^${type}`));
+        assert.match(headers['cache-control'], /immutable/);
+      }
+      assert.match(headersOf(/^\/$/)['cache-control'], /no-cache/);
+      assert.deepEqual(game.errors, []);
+    } finally {
+      await context.close();
+      await own.close();
     }
   });
 

@@ -2,12 +2,13 @@
 // the menu, a touch on Play, the back button, a hidden page, two tabs, an autoplayed stage, a
 // closed and reopened tab that keeps the progress and the install key, cleared site data, a
 // browser whose IndexedDB fails, downloads that fail, the bytes of a first and a second visit,
-// a start without a network, the frame rate at 3x and a phone turned sideways.
+// a start without a network, a new version on the server, the page served by frostingline-server,
+// the frame rate at 3x and a phone turned sideways.
 // Usage: node play_test.mjs SITE_DIR [SCREENSHOT_DIR]; FROSTINGLINE_SERVER names the game-services
 // server's program, which then serves the page too.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
@@ -306,6 +307,47 @@ test('the game in a phone browser', { timeout: 600_000 }, async (t) => {
     } finally {
       await cold.close();
       await slow.close();
+    }
+  });
+
+  await t.test('a new version waits while a tab plays the old one and takes over at the next start', async () => {
+    const copy = mkdtempSync(path.join(tmpdir(), 'frostingline-site-'));
+    cpSync(site, copy, { recursive: true });
+    const own = await serveSite(copy);
+    const context = await browser.createBrowserContext();
+    const cachesOf = (game) => game.page.evaluate(() => caches.keys());
+    try {
+      const first = await open(context, own.url, kTrace);
+      await first.waitForTrace(isMenu);
+      const [oldCache] = await waitForOfflineCopy(first);
+      await first.close();
+      const playing = await open(context, own.url, kTrace);
+      await playing.waitForTrace(isMenu);
+      await touch(playing.page, kPlay);
+      await playing.waitForTrace((e) => e.event === 'run_start');
+
+      // A new build on the server: another version of the worker (its files are the same here).
+      const worker = path.join(copy, 'sw.js');
+      writeFileSync(worker, readFileSync(worker, 'utf8').replace(/"version":"([0-9a-f]+)"/, '"version":"$1ab"'));
+      rmSync(worker + '.br');
+      rmSync(worker + '.gz');
+      await playing.page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+      await playing.waitFor(() => navigator.serviceWorker.getRegistration()
+        .then((r) => (r.waiting ? true : undefined)), 'the new version installed and waiting');
+      assert.deepEqual((await cachesOf(playing)).filter((name) => name === oldCache), [oldCache],
+                       'the playing tab keeps its version');
+      assert.equal(await playing.page.evaluate(() => Module.calledRun && !document.getElementById('canvas').classList.contains('away')),
+                   true, 'the run goes on');
+      await playing.close();
+
+      const next = await open(context, own.url, kTrace);
+      await next.waitForTrace(isMenu);
+      await next.waitFor(() => caches.keys().then((names) => (names.length === 1 && names[0].endsWith('ab') ? true : undefined)),
+                         'the new version in charge, the old one gone');
+    } finally {
+      await context.close();
+      await own.close();
+      rmSync(copy, { recursive: true, force: true });
     }
   });
 

@@ -188,6 +188,30 @@ test('the game in a phone browser', { timeout: 600_000 }, async (t) => {
     await second.close();
   });
 
+  await t.test('without Web Locks a tab never writes over a save another tab stored since it read', async () => {
+    const noLocks = { beforeLoad: () => Object.defineProperty(Navigator.prototype, 'locks', { get: () => undefined }) };
+    const stale = await open(browser, server.url, kTrace, noLocks);
+    await stale.waitForTrace(isMenu);
+    await stale.waitForStoredSave();  // the second tab reads what the first has stored
+    const fresh = await open(browser, server.url, kTrace, noLocks);
+    await fresh.waitForTrace(isMenu);
+    await fresh.page.bringToFront();
+    await touch(fresh.page, kPlay);
+    await fresh.waitForTrace((e) => e.event === 'run_start');
+    const away = await fresh.hide();  // a run paused and stored: newer than what the first tab read
+    await fresh.waitForTrace((e) => e.event === 'state' && e.state === 'PAUSED');
+    await fresh.waitForStoredSave();
+    await away.close();
+
+    await stale.page.bringToFront();
+    const other = await stale.hide();  // the first tab saves on hiding, and must not store it
+    await stale.waitForLine((line) => line.includes('another tab stored newer progress'));
+    await other.close();
+    await stale.waitForMessage('played in another tab');
+    assert.equal(await stale.button(), 'Play here');
+    await fresh.waitForStoredSave();
+  });
+
   await t.test('a closed tab opened again keeps the progress and the install key', async () => {
     const game = await open(browser, server.url, kTrace);
     await game.waitForTrace(isMenu);

@@ -358,7 +358,10 @@ void PostgresStorage::ForgetChanges(Micros before) {
 
 std::vector<Player> PostgresStorage::Names(std::span<const PlayerId> players) {
   std::string list = "{";
-  for (PlayerId player : players) list += (list.size() > 1 ? "," : "") + std::to_string(player);
+  for (PlayerId player : players) {
+    if (list.size() > 1) list += ',';
+    list += std::to_string(player);
+  }
   auto connection = pool_.Take();
   const auto rows = connection->Run(kNames, PgParams().Add(list + "}"));
   std::vector<Player> named;

@@ -18,6 +18,7 @@
 #include "engine/backend/sdl/sprite_disk_cache.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/frame/frame_loop.h"
 
 #ifdef __EMSCRIPTEN__
 #include "engine/backend/web/browser_loop.h"
@@ -239,10 +240,10 @@ bool SdlBackend::Frame(Scene& scene, const std::function<void(Scene&)>& beforeFr
   for (int step = 1; step <= steps && !scene.application().quitRequested(); ++step) {
     if (beforeFrame) beforeFrame(scene);
     scene.SetRenderTarget(step == steps ? target_.get() : nullptr);
-    scene.Tick(kFixedStep);  // the last one draws and presents through the attached target
+    engine::Tick(scene, kFixedStep);  // the last one draws and presents through the attached target
   }
   scene.SetRenderTarget(target_.get());
-  if (steps == 0) scene.Draw(*target_);
+  if (steps == 0) engine::Draw(scene, *target_);
   if (frame_ == 0) audio_->Start();
   ++frame_;
   return true;

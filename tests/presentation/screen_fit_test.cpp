@@ -1,5 +1,6 @@
 // The camera and the canvas keep the whole design frame in view on any screen, and the
 // safe-area panel follows the device's safe rectangle; all refit when the screen is resized.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,28 @@ class GameOnScreen {
     ADD_FAILURE() << "nothing drawn with " << path;
     return {};
   }
+  // The span of every sprite the last frame drew with this path: a backdrop and its tiles.
+  Rect DrawnSpan(const std::string& path) {
+    Rect span;
+    bool any = false;
+    for (const auto& sprite : Draw().sprites()) {
+      if (sprite.path != path) continue;
+      const Rect& d = sprite.dest;
+      if (!any) {
+        span = d;
+        any = true;
+        continue;
+      }
+      const float right = std::max(span.x + span.w, d.x + d.w);
+      const float bottom = std::max(span.y + span.h, d.y + d.h);
+      span.x = std::min(span.x, d.x);
+      span.y = std::min(span.y, d.y);
+      span.w = right - span.x;
+      span.h = bottom - span.y;
+    }
+    if (!any) ADD_FAILURE() << "nothing drawn with " << path;
+    return span;
+  }
 
   GameHarness h;
 
@@ -248,11 +271,15 @@ void ExpectMenuFits(GameOnScreen& g) {
     }
   }
   ExpectInside(frame, g.WidgetRect(menu.logo), "logo");
-  // Nothing of the play field shows beside the menu.
-  const Named backgrounds[] = {{"menu background", menu.background},
-                               {"fader wash", g.h.menu().fader->fader}};
-  for (const auto& [name, background] : backgrounds)
-    ExpectInside(g.WidgetRect(background), window, name);
+  // Nothing of the play field shows beside the menu: the picture, tiled at the frame's scale
+  // beside it, and the wash cover the window.
+  ExpectInside(g.DrawnSpan(menu.background->sprite.path), window, "menu background");
+  ExpectInside(g.WidgetRect(g.h.menu().fader->fader), window, "fader wash");
+  // Beside the frame the picture keeps the frame's scale: as tall as the window, not grown to
+  // its width (which would crop its top and blow its props up).
+  if (frame.x > 0.5f) {
+    EXPECT_NEAR(g.WidgetRect(menu.background).h, window.h, 0.5f);
+  }
 }
 
 void ExpectPlayfieldFits(GameOnScreen& g) {

@@ -2,6 +2,8 @@
 // world labels told apart from the widgets' labels, in sorting order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/backend/headless/recording_render_target.h"
@@ -98,6 +100,44 @@ TEST(SceneDraw, ADisabledButtonFadesWithEverythingInIt) {
     EXPECT_EQ(target.sprites()[2].color, Color::White());  // beside
     ASSERT_EQ(target.texts().size(), 1u);
     EXPECT_EQ(target.texts()[0].color, shown);
+  }
+}
+
+// A tiled backdrop on a landscape window: the middle tile in the frame, mirrored tiles beside it
+// out to both edges, each meeting its neighbour; on a portrait window the middle one alone.
+TEST(SceneDraw, ATiledBackdropRepeatsMirroredAcrossAWideWindow) {
+  for (const Vec2 screen : {Vec2{1920, 1080}, Vec2{1080, 1920}}) {
+    SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+    Scene scene;
+    scene.application().screenSize = screen;
+    GameObject& canvas = scene.CreateObject("canvas");
+    canvas.AddComponent<Canvas>();
+    GameObject& picture = scene.CreateObject("picture", &canvas);
+    auto& rect = picture.AddComponent<RectTransform>();
+    rect.coversWindow = rect.tilesAcross = true;
+    picture.AddComponent<Image>().sprite.path = "picture";
+    scene.Load();
+    RecordingRenderTarget target(screen);
+    engine::Draw(scene, target);
+    const auto& drawn = target.sprites();
+    ASSERT_FALSE(drawn.empty());
+    const Rect middle = drawn[0].dest;
+    EXPECT_NEAR(middle.Center().x, screen.x / 2, 0.5f);
+    float leftmost = middle.x, rightmost = middle.x + middle.w;
+    for (std::size_t i = 1; i < drawn.size(); ++i) {
+      const Rect& d = drawn[i].dest;
+      EXPECT_NEAR(d.h, middle.h, 0.01f);
+      const float fromMiddle = std::abs(d.Center().x - middle.Center().x) / middle.w;
+      EXPECT_NEAR(fromMiddle, std::round(fromMiddle), 0.01f) << "tiles meet edge to edge";
+      EXPECT_EQ(drawn[i].flipX, static_cast<int>(std::round(fromMiddle)) % 2 == 1);
+      leftmost = std::min(leftmost, d.x);
+      rightmost = std::max(rightmost, d.x + d.w);
+    }
+    EXPECT_LE(leftmost, 0);
+    EXPECT_GE(rightmost, screen.x);
+    if (screen.x < screen.y) {
+      EXPECT_EQ(drawn.size(), 1u);
+    }
   }
 }
 

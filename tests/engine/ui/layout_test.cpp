@@ -190,6 +190,20 @@ TEST(Canvas, FitsTheReferenceFrameToTheScreen) {
     EXPECT_NEAR(cover.Center().x, screen.x / 2, 0.01f);
     EXPECT_NEAR(cover.Center().y, screen.y / 2, 0.01f);
 
+    // A tiled backdrop keeps the frame's scale beside the frame: as tall as the window, centred
+    // on it; where there is no room beside the frame it covers the window as the cover does.
+    RectTransform& tiled = Widget(scene, &panel.gameObject());
+    tiled.coversWindow = tiled.tilesAcross = true;
+    Rect tile = Canvas::ScreenRect(tiled, screen);
+    if (left > 0) {
+      EXPECT_NEAR(tile.y, 0, 0.01f);
+      EXPECT_NEAR(tile.h, screen.y, 0.01f);
+      EXPECT_NEAR(tile.w / tile.h, 640 / 1138.0f, 1e-4f);
+      EXPECT_NEAR(tile.Center().x, screen.x / 2, 0.01f);
+    } else {
+      ExpectRectNear(tile, cover);
+    }
+
     // Hit testing and drawing walk the trees; a widget's own query must agree with the walk.
     auto agrees = [&, size = screen](const ui::Widget& widget, const Rect& walked, const Rect*,
                                      float) {

@@ -25,6 +25,7 @@ class PostgresStorage : public Storage {
   std::optional<Player> FindPlayer(const TokenHash& tokenHash, Micros now) override;
   Renamed RenamePlayer(PlayerId player, std::string_view name) override;
   bool ReplaceToken(PlayerId player, const TokenHash& tokenHash, Micros expires) override;
+  void ExtendToken(const TokenHash& tokenHash, Micros expires) override;
   bool SetBanned(PlayerId player, bool banned, Micros now) override;
   int RemoveScores(PlayerId player, const std::optional<std::string>& board, Micros now) override;
 

@@ -38,6 +38,7 @@ struct Player {
   PlayerId id = 0;
   std::string name;
   bool banned = false;
+  Micros tokenExpires = kNeverExpires;  // of the token it was found by
 };
 
 enum class Renamed { kDone, kNoPlayer, kTaken };
@@ -131,6 +132,8 @@ class Storage {
   virtual Renamed RenamePlayer(PlayerId player, std::string_view name) = 0;
   // Gives the player a new token; the old one stops working at once. False: no such player.
   virtual bool ReplaceToken(PlayerId player, const TokenHash& tokenHash, Micros expires) = 0;
+  // Moves the expiry of the token with this hash, if a player still has it.
+  virtual void ExtendToken(const TokenHash& tokenHash, Micros expires) = 0;
   // Bans or lets back a player; a ban takes the player's scores off every board (logged as
   // removals). False when there is no such player.
   virtual bool SetBanned(PlayerId player, bool banned, Micros now) = 0;

@@ -12,11 +12,14 @@
 #include <thread>
 #include <vector>
 
+#include "app/designer_data.h"
 #include "server/http_server.h"
 #include "server/leaderboards.h"
 #include "server/metrics.h"
 #include "server/name_generator.h"
 #include "server/remote_config.h"
+#include "server/run_routes.h"
+#include "server/run_verifier.h"
 #include "server/server_options.h"
 #include "server/service_api.h"
 #include "server/static_files.h"
@@ -117,6 +120,18 @@ int Serve(ServerOptions options, Storage& storage) {
                     [&leaderboards] { return static_cast<double>(leaderboards.IndexedRows()); }});
   ServiceApi api(storage, leaderboards, config, names, metrics, options.rateLimit,
                  options.trustedProxy);
+  // The runs are replayed with the game's own designer data, on a thread of their own.
+  std::optional<RunVerifier> verifier;
+  std::optional<RunRoutes> runs;
+  if (!options.reportedScores) {
+    const DesignerData data = DesignerData::Load(assets);
+    verifier.emplace(assets, static_cast<std::size_t>(options.replayQueue));
+    runs.emplace(storage, config, *verifier,
+                 RunTuning{data.remoteSpeed, data.remoteColliderSize, data.remoteFakeProbMax,
+                           data.remoteSpecialProbMax, false},
+                 NowMicros);
+    api.ServeRuns(*runs);
+  }
   std::optional<StaticFiles> files;
   if (options.webRoot && !(files = StaticFiles::Open(*options.webRoot))) {
     std::fprintf(stderr, "frostingline-server: --web-root %s is not a folder\n",

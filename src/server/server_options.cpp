@@ -13,6 +13,7 @@ const char* const kServerUsage =
     "                           [--config FILE] [--web-root DIR] [--rate-limit N] [--threads N]\n"
     "                           [--trusted-proxy ADDR] [--header-timeout MS] [--body-timeout MS]\n"
     "                           [--connections-per-address N] [--log-format text|json]\n"
+    "                           [--scores verified|reported] [--replay-queue N]\n"
     "       frostingline-server events [--since TIME] [--data DIR | --database URL]\n"
     "\n"
     "  --listen ADDR:PORT  where to listen (default 127.0.0.1:8787; port 0 picks a free one)\n"
@@ -30,6 +31,11 @@ const char* const kServerUsage =
     "                      connections one address may hold open at once (default 256; the\n"
     "                      trusted proxy has no such limit)\n"
     "  --log-format F      the request log on standard error: text (default) or json lines\n"
+    "  --scores S          verified (default): the total board holds only the points of runs\n"
+    "                      the server replayed (POST /v1/runs); reported: it believes the\n"
+    "                      totals clients report, and takes no runs\n"
+    "  --replay-queue N    batches of runs waiting to be replayed (default 64); past it a\n"
+    "                      batch is answered 503 with Retry-After\n"
     "  --trusted-proxy ADDR\n"
     "                      the load balancer's address: a request from it counts, for the rate\n"
     "                      limit, as from the client its X-Forwarded-For names\n"
@@ -100,6 +106,14 @@ const std::map<std::string_view, std::pair<Reader, const char*>>& ValueOptions()
        {Count(&ServerOptions::bodyTimeoutMs, 1, 3'600'000), "milliseconds from 1"}},
       {"--connections-per-address",
        {Count(&ServerOptions::connectionsPerAddress, 1, 1'000'000), "a number from 1"}},
+      {"--scores",
+       {[](std::string_view value, ServerOptions& o) {
+          if (value != "verified" && value != "reported") return false;
+          o.reportedScores = value == "reported";
+          return true;
+        },
+        "verified or reported"}},
+      {"--replay-queue", {Count(&ServerOptions::replayQueue, 0, 100'000), "a number from 0"}},
       {"--log-format",
        {[](std::string_view value, ServerOptions& o) {
           if (value != "text" && value != "json") return false;

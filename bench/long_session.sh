@@ -21,7 +21,6 @@ build=${1:-build/release}
 window_frames=${2:-25000}
 headless_frames=${3:-3000000}
 here=$(cd "$(dirname "$0")" && pwd)
-export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export XDG_CACHE_HOME="$work/cache"

@@ -56,6 +56,7 @@ std::array<double, kMaxFrames> frameMs;
 std::array<double, kMaxFrames> callsMs;  // from the last present's return to this present
 std::array<std::uint64_t, kMaxFrames> frameAllocations;
 std::size_t frames = 0;
+std::size_t texturesMade = 0;  // from surfaces, after the skipped frames
 double lastPresent = 0;
 std::uint64_t lastAllocations = 0;
 
@@ -226,10 +227,10 @@ void Report() {
   std::nth_element(allocs, allocs + n / 2, allocs + n);
   std::fprintf(stderr,
                "probe: frames %zu median_ms %.4f mean_ms %.4f median_allocs %llu mean_allocs "
-               "%.2f median_calls_ms %.4f\n",
+               "%.2f median_calls_ms %.4f textures_made %zu\n",
                n, ms[n / 2], total / static_cast<double>(n),
                static_cast<unsigned long long>(allocs[n / 2]), totalAllocs / static_cast<double>(n),
-               calls[n / 2]);
+               calls[n / 2], texturesMade);
 }
 
 // After the program's own shutdown: main has returned.
@@ -317,6 +318,7 @@ SDL_Texture* SDL_CreateTextureFromSurface(SDL_Renderer* renderer, SDL_Surface* s
   static auto* real =
       Real<SDL_Texture*(SDL_Renderer*, SDL_Surface*)>("SDL_CreateTextureFromSurface");
   SDL_Texture* texture = real(renderer, surface);
+  if (texture && frames > FirstFrame()) ++texturesMade;
   if (texture && TheCapture().on()) {
     TheCapture().Id(texture, true);
     TheCapture().Texture(texture, surface);

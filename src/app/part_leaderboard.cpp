@@ -55,6 +55,10 @@ void BuildLeaderboard(Assembly& a) {
     ui.tabs[i] = MakeButton(a.scene, panel, tabs[i], a.At(g, tabs[i]), captions[i], a.style,
                             [&screen, i] { screen.ShowPeriod(static_cast<int>(i)); });
     screen.tabs[i] = ui.tabs[i].button;
+    const Place& markPlace = a.At(g, "tabMark");
+    GameObject& mark = Widget(a.scene, ui.tabs[i].object(), "Open Tab Mark", markPlace);
+    AddImage(mark, "", markPlace.colour).raycastTarget = false;
+    screen.tabMarks[i] = &mark;
   }
   screen.topRows = Rows(a, panel, "topRow", 10);
   screen.aroundCaption =

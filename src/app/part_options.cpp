@@ -15,16 +15,34 @@ namespace {
 
 constexpr std::string_view g = "options";
 
-// A switch button whose icon shows whether it is on or off.
+// A switch: a row with its icon, its name and an on/off track at its right end.
 ButtonHandle Switch(Assembly& a, GameObject& parent, const std::string& name, const Place& place,
                     const std::string& key, const std::string& onIcon, const std::string& offIcon,
                     std::function<bool()> isOff, std::function<void()> toggle) {
   ButtonHandle button =
       MakeButton(a.scene, parent, name, place, key, a.style, std::move(toggle), onIcon);
+  const Place& captionPlace = a.At(g, "switchCaption");
+  button.caption->gameObject().GetComponent<engine::RectTransform>()->Place(
+      captionPlace.anchor, captionPlace.at, captionPlace.size);
+  button.caption->alignment = engine::TextAlign::Left;
   auto& icon = button.object().AddComponent<SwitchIcon>();
   icon.image = button.icon;
   icon.on = icon.image->sprite;
   icon.off = {offIcon, icon.on.pixelSize};
+  const Place& trackPlace = a.At(g, "switchTrack");
+  GameObject& track = Widget(a.scene, button.object(), name + " track", trackPlace);
+  icon.track = &AddImage(track, "ui/toggle_track.svg", trackPlace.colour);
+  icon.track->raycastTarget = false;
+  icon.trackOn = trackPlace.colour;
+  icon.trackOff = a.At(g, "switchTrackOff").colour;
+  const Place& knobPlace = a.At(g, "switchKnob");
+  GameObject& knob = Widget(a.scene, track, name + " knob", knobPlace);
+  icon.knobImage = &AddImage(knob, "ui/toggle_knob.svg", knobPlace.colour);
+  icon.knobImage->raycastTarget = false;
+  icon.knobOnColour = knobPlace.colour;
+  icon.knob = knob.GetComponent<engine::RectTransform>();
+  icon.knobOn = knobPlace.at;
+  icon.knobOff = knobPlace.Mark("offAt");
   icon.isOff = std::move(isOff);
   return button;
 }

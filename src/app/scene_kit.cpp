@@ -128,6 +128,7 @@ engine::PanelAnimator& Popup(Assembly& a, GameObject& parent, const std::string&
   AddImage(panel, kPanelSprite, a.style.popup);
   auto& animator = panel.AddComponent<engine::PanelAnimator>();
   animator.hiddenPosition = place.Mark("hiddenAt");
+  animator.shownPosition = place.at;
   EasePanel(a, animator);
   modal.panel = &animator;
   modal.close = close;

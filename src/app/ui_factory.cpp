@@ -51,6 +51,11 @@ void FollowTheme(engine::GameObject& object, engine::Color& colour, engine::Colo
   tint.source = source;
 }
 
+namespace {
+constexpr float kCaptionEnd = 0.3f;  // a caption's room at a pill's end, in button heights
+constexpr float kIconGap = 0.1f;     // between an icon and its caption
+}  // namespace
+
 ButtonHandle MakeButton(engine::Scene& scene, engine::GameObject& parent, const std::string& name,
                         const Place& place, const std::string& captionKey, const Style& style,
                         std::function<void()> action, const std::string& icon) {
@@ -78,13 +83,16 @@ ButtonHandle MakeButton(engine::Scene& scene, engine::GameObject& parent, const 
     themed.bordeIcono = &image.AddComponent<engine::Outline>();
   }
   if (withCaption) {
+    // The caption keeps clear of the pill's round ends, and of the icon by a gap.
     engine::GameObject& caption = FullScreen(scene, object, name + " caption");
-    if (!icon.empty()) {
-      auto* rect = caption.GetComponent<engine::RectTransform>();
-      rect->anchoredPosition = {iconSize * 0.45f, 0};
-      rect->sizeDelta = {-iconSize * 0.9f, 0};
-    }
-    handle.caption = &AddLabel(caption, size.y * 0.42f, style.buttonText, captionKey);
+    const float end = size.y * kCaptionEnd;
+    const float left = icon.empty() ? end : size.y * 0.55f + iconSize / 2 + size.y * kIconGap;
+    auto* rect = caption.GetComponent<engine::RectTransform>();
+    rect->anchoredPosition = {(left - end) / 2, 0};
+    rect->sizeDelta = {-(left + end), 0};
+    // A place may set a smaller type for a row of buttons whose captions run long.
+    const float fontSize = place.font > 0 ? place.font : size.y * 0.42f;
+    handle.caption = &AddLabel(caption, fontSize, style.buttonText, captionKey);
     handle.caption->outlineColor = style.outline;
     handle.caption->outlineWidth = 2;
     themed.caption = handle.caption;

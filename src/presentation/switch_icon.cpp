@@ -5,4 +5,7 @@ void SwitchIcon::Update() {
   if (now == shown_) return;  // sprites are only swapped on a change
   shown_ = now;
   image->sprite = now ? off : on;
+  track->color = now ? trackOff : trackOn;
+  knob->anchoredPosition = now ? knobOff : knobOn;
+  knobImage->color = now ? engine::Color::White() : knobOnColour;
 }

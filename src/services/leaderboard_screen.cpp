@@ -20,8 +20,9 @@ void LeaderboardScreen::ShowPeriod(int period) {
   const int request = ++request_;
   failed_ = false;
   waiting_ = 0;
-  for (std::size_t i = 0; i < tabs.size(); ++i)
-    tabs[i]->interactable = static_cast<int>(i) != period;  // the tab shown is the pressed one
+  // The open tab is marked, not disabled: a faded tab would read as one that cannot be used.
+  for (std::size_t i = 0; i < tabMarks.size(); ++i)
+    tabMarks[i]->SetActive(static_cast<int>(i) == period);
   Fill(topRows, std::vector<BoardEntry>{});
   Fill(aroundRows, std::vector<BoardEntry>{});
   if (services && services->signingIn()) return SetStatus("leaderboard_loading");

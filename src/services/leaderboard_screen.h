@@ -32,8 +32,9 @@ class LeaderboardScreen : public engine::Behaviour {
   engine::PanelAnimator* panel = nullptr;
   std::vector<Row> topRows;     // the top ten
   std::vector<Row> aroundRows;  // the player's rank in the middle, kAroundRadius each side
-  std::array<engine::Button*, 3> tabs{};  // one a period, in kPeriods' order
-  engine::TextLabel* status = nullptr;    // loading, offline, or nobody yet
+  std::array<engine::Button*, 3> tabs{};          // one a period, in kPeriods' order
+  std::array<engine::GameObject*, 3> tabMarks{};  // under the tab of the period shown
+  engine::TextLabel* status = nullptr;            // loading, offline, or nobody yet
   engine::GameObject* aroundCaption = nullptr;
   engine::Color ownColour;  // the player's own row
   engine::Color rowColour;

@@ -34,6 +34,7 @@ const PopupCase kPopups[] = {
      [](GameHarness& h) {
        h.Tick();  // the first frame lays the screens out
        h.gm().OptionMenu();
+       h.Advance(0.5f);  // the card settles where the player sees its buttons
        h.Click(h.ui().options.credits);
      },
      [](GameHarness& h) -> engine::PanelAnimator& { return *h.gm().menuManager->creditsPanel; },
@@ -42,6 +43,7 @@ const PopupCase kPopups[] = {
      [](GameHarness& h) {
        h.StartPlaying();
        h.PressCancel();
+       h.Advance(0.5f);
        h.Click(h.ui().options.credits);
      },
      [](GameHarness& h) -> engine::PanelAnimator& { return *h.gm().menuManager->creditsPanel; },

@@ -9,6 +9,7 @@
 #include "game/menu_manager.h"
 #include "presentation/fader.h"
 #include "presentation/localization_manager.h"
+#include "presentation/switch_icon.h"
 #include "support/game_harness.h"
 #include "support/param_name.h"
 #include "support/run_numbers.h"
@@ -70,7 +71,7 @@ TEST_P(ScreensByState, ShowsItsScreensAndHidesTheOthers) {
   EXPECT_EQ(m.backButton->activeInHierarchy(), c.resume) << "resume button";
   if (c.title) {
     EXPECT_EQ(m.tituloOpciones->text, c.title);
-    EXPECT_EQ(m.botonMenuPrincipal->anchoredPosition, (engine::Vec2{c.menuButtonX, -446}));
+    EXPECT_EQ(m.botonMenuPrincipal->anchoredPosition, (engine::Vec2{c.menuButtonX, -604}));
   }
 }
 
@@ -89,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"options"},
                     true,
                     "Pause",
-                    137,
+                    163,
                     true},
         ScreensCase{"resumed",
                     [](GameHarness& h) {
@@ -133,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"options"},
                     true,
                     "Pause",
-                    137,
+                    163,
                     true},
         ScreensCase{"more_games",
                     [](GameHarness& h) {
@@ -192,3 +193,29 @@ TEST(ScreensByStateInSpanish, TheOptionsTitleIsLocalized) {
 }
 
 }  // namespace
+
+// Every switch shows its state at a glance, and follows it when pressed: the knob right on a lit
+// track and the "on" icon while on, left on a dimmed track with the "off" icon while off.
+TEST(OptionSwitches, ShowOnOrOffAtAGlanceAndFollowAPress) {
+  GameHarness h;
+  h.gm().OptionMenu();
+  h.Tick();
+  const OptionsUi& ui = h.ui().options;
+  for (const ButtonHandle* handle : {&ui.sound, &ui.music, &ui.symbols, &ui.vibration}) {
+    auto* state = handle->object().GetComponent<SwitchIcon>();
+    ASSERT_NE(state, nullptr);
+    for (int press = 0; press < 3; ++press) {
+      const bool off = state->isOff();
+      SCOPED_TRACE(handle->object().name + (off ? " off" : " on"));
+      EXPECT_EQ(state->knob->anchoredPosition, off ? state->knobOff : state->knobOn);
+      EXPECT_EQ(state->track->color, off ? state->trackOff : state->trackOn);
+      EXPECT_EQ(handle->icon->sprite.path, off ? state->off.path : state->on.path);
+      h.Click(*handle);
+      h.Tick();
+      EXPECT_NE(state->isOff(), off);
+    }
+  }
+  const SwitchIcon& one = *ui.sound.object().GetComponent<SwitchIcon>();
+  EXPECT_NE(one.knobOn.x, one.knobOff.x);
+  EXPECT_FALSE(one.trackOn == one.trackOff);
+}

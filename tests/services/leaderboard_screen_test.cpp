@@ -84,12 +84,13 @@ TEST_F(LeaderboardScreenTest, ShowsTheTopTenAndThePlayersRankAmongItsNeighbours)
   EXPECT_EQ(screen.aroundRows[ownIndex + 1].name->text, others.names[10]);
   EXPECT_EQ(screen.status->text, "");
 
-  // Every score was made today: the day's board is the same; its tab is the one pressed.
+  // Every score was made today: the day's board is the same; its tab is the one marked.
   h.Click(h.ui().leaderboard.tabs[2]);
   ASSERT_TRUE(Open(h));
   EXPECT_EQ(screen.period(), 2);
-  EXPECT_FALSE(h.ui().leaderboard.tabs[2].button->interactable);
-  EXPECT_TRUE(h.ui().leaderboard.tabs[0].button->interactable);
+  EXPECT_TRUE(h.Visible(screen.tabMarks[2]));
+  EXPECT_FALSE(h.Visible(screen.tabMarks[0]));
+  for (const ButtonHandle& tab : h.ui().leaderboard.tabs) EXPECT_TRUE(tab.button->interactable);
   EXPECT_EQ(Column(screen.topRows, &LeaderboardScreen::Row::name), topNames);
 
   h.PressCancel();  // the back gesture closes it, and only it

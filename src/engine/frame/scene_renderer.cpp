@@ -148,7 +148,29 @@ void DrawWorld(Scene& scene, Vec2 screen, RenderTarget& target) {
   }
 }
 
+// A backdrop repeated across a wide window: tiles to both sides of the middle one until the
+// window's edges, every other one mirrored so that neighbours meet edge to edge.
+void DrawTilesBeside(RenderTarget& target, SpriteDraw draw) {
+  const Rect middle = draw.dest;
+  const float width = target.Size().x;
+  if (middle.w <= 0) return;
+  for (float side : {-1.0f, 1.0f}) {
+    draw.flipX = false;
+    const float step = side * middle.w;
+    for (float x = middle.x + step; x < width && x + middle.w > 0; x += step) {
+      draw.flipX = !draw.flipX;
+      // A pixel wider each way, so that rounding leaves no seam between neighbours.
+      draw.dest.x = x - 1;
+      draw.dest.w = middle.w + 2;
+      target.DrawSprite(draw);
+    }
+  }
+}
+
 void DrawWidget(RenderTarget& target, const ui::Widget& widget, const Rect& rect, float scale) {
+  // A disabled button fades as a whole, its face, rim, icon and caption alike.
+  const Button* owner = widget.owner;
+  const bool disabled = owner && !owner->interactable;
   if (const Image* image = widget.image; image && image->enabled) {
     SpriteDraw draw;
     draw.sprite = &image->sprite;
@@ -156,13 +178,17 @@ void DrawWidget(RenderTarget& target, const ui::Widget& widget, const Rect& rect
     draw.color = image->color;
     draw.fill = image->fillMethod;
     draw.fillAmount = image->fillAmount;
-    if (const Button* button = widget.button; button && !button->interactable) {
-      draw.color = draw.color * button->disabledTint;
-    }
+    if (disabled) draw.color = draw.color * owner->disabledTint;
     target.DrawSprite(draw);
+    if (widget.tilesAcross) DrawTilesBeside(target, draw);
   }
   if (const TextLabel* label = widget.label; label && label->enabled) {
-    target.DrawText(LabelDraw(*label, rect, scale));
+    TextDraw draw = LabelDraw(*label, rect, scale);
+    if (disabled) {
+      draw.color = draw.color * owner->disabledTint;
+      draw.outlineColor = draw.outlineColor * owner->disabledTint;
+    }
+    target.DrawText(draw);
   }
 }
 

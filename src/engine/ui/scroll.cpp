@@ -145,11 +145,12 @@ void StackChildren(RectTransform& content, float itemHeight, float spacing) {
     y += itemHeight + spacing;
     ++count;
   }
-  // Full width along the viewport's top; the scroll offset is left where it is.
+  // Along the viewport's top, as wide as the viewport less the content's own inset (which keeps
+  // the entries clear of the scroll bar); the scroll offset is left where it is.
   content.anchorMin = {0, 1};
   content.anchorMax = {1, 1};
   content.pivot = {0.5f, 1};
-  content.sizeDelta = {0, count > 0 ? y - spacing : 0};
+  content.sizeDelta = {content.sizeDelta.x, count > 0 ? y - spacing : 0};
 }
 
 }  // namespace engine

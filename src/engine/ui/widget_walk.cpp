@@ -37,18 +37,26 @@ struct WidgetOrder {
   std::vector<Rect> viewports;    // this frame's, at the scroll nodes' indices
 };
 
-void Add(WidgetOrder& order, GameObject& object, std::uint32_t parent, std::uint32_t viewport) {
+void Add(WidgetOrder& order, GameObject& object, std::uint32_t parent, std::uint32_t viewport,
+         Button* owner) {
   if (!object.activeInHierarchy()) return;
   auto* rect = object.GetComponent<RectTransform>();
   // The canvas root needs no RectTransform, and a nested canvas lays out within its parent.
   if (object.GetComponent<Canvas>()) rect = nullptr;
-  const Widget widget{&object, object.GetComponent<Image>(), object.GetComponent<Button>(),
-                      object.GetComponent<TextLabel>(), object.GetComponent<ScrollRect>()};
+  auto* button = object.GetComponent<Button>();
+  if (button) owner = button;
+  const Widget widget{&object,
+                      object.GetComponent<Image>(),
+                      button,
+                      object.GetComponent<TextLabel>(),
+                      object.GetComponent<ScrollRect>(),
+                      owner,
+                      rect && rect->coversWindow && rect->tilesAcross};
   const bool scroll = widget.scroll != nullptr;
   const auto self = static_cast<std::uint32_t>(order.nodes.size());
   order.nodes.push_back({widget, rect, parent, viewport});
   for (Transform* child : object.transform().children()) {
-    Add(order, child->gameObject(), self, scroll ? self : viewport);
+    Add(order, child->gameObject(), self, scroll ? self : viewport, owner);
   }
 }
 
@@ -59,7 +67,7 @@ void Rebuild(WidgetOrder& order, Scene& scene) {
     GameObject& root = canvas->gameObject();
     if (root.transform().parent()) continue;  // nested canvases draw with their parent
     const auto begin = static_cast<std::uint32_t>(order.nodes.size());
-    Add(order, root, kNone, kNone);
+    Add(order, root, kNone, kNone, nullptr);
     order.roots.push_back({canvas, begin, static_cast<std::uint32_t>(order.nodes.size())});
   }
   order.canvasRects.resize(order.nodes.size());

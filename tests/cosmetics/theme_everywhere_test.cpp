@@ -51,3 +51,32 @@ TEST(ThemeEverywhere, TheRestOfTheScreensFollowAThemeChangeKeepingTheirOpacity) 
 }
 
 }  // namespace
+
+// The dispenser wears the theme as the menus do; a challenge's colours win while it runs, and the
+// next level run is in the theme's colours again.
+TEST(ThemeEverywhere, TheDispenserFollowsTheThemeExceptDuringAChallenge) {
+  GameHarness h;
+  h.gm().showTutorial = false;
+  h.Tick();
+  ThemeManager& themes = *ThemeManager::Instance();
+  Dispensador& d = *h.game.dispensador;
+  auto expectTheme = [&](const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(d.exterior->color, themes.temaActual.fondoBoton);
+    EXPECT_EQ(d.interior->color, themes.temaActual.Background2);
+  };
+  expectTheme("at start-up");
+  themes.CargarTema(1);
+  h.Tick();
+  expectTheme("after a theme change in the menu");
+
+  h.gm().IniciarPartida(true, 0);
+  const engine::Color challengeColour = d.exterior->color;
+  EXPECT_FALSE(challengeColour == themes.temaActual.fondoBoton);
+  themes.CargarTema(2);
+  h.Tick();
+  EXPECT_EQ(d.exterior->color, challengeColour) << "the challenge's colour stays";
+  h.gm().MenuPrincipal();
+  h.gm().Jugar();
+  expectTheme("in the next level run");
+}

@@ -32,6 +32,12 @@ std::uint64_t RandomSeed() {
   return seed;
 }
 
+// The game's rule for the total: a run starts from it, and it rises to the run's end score when
+// that is higher; a lost run commits nothing.
+int Rise(const RunResult& result) {
+  return result.result == "level_done" ? std::max(result.points, 0) : 0;
+}
+
 // The records of a batch body, or the answer that refuses it.
 std::variant<std::vector<RunRecord>, RunRoutes::Answer> ReadBatch(const std::string& body) {
   const json parsed = json::parse(body, nullptr, false);
@@ -90,6 +96,12 @@ RunRoutes::Answer RunRoutes::TakeRuns(const Player& player, const std::string& b
   auto batch = ReadBatch(body);
   if (auto* refusal = std::get_if<Answer>(&batch)) return *refusal;
   std::vector<RunRecord>& records = std::get<std::vector<RunRecord>>(batch);
+  // Runs come in the order played: a run starts from the total the one before left, or more (a
+  // run of the client's that the server refused still raised the game's own total).
+  for (std::size_t i = 1; i < records.size(); ++i) {
+    if (records[i].total < records[i - 1].total + Rise(records[i - 1].result))
+      return RefuseRun(i, "the run is out of order");
+  }
   // A game that has not heard from the server plays by its own defaults.
   const RunTuning tuning = TuningInForce();
   for (std::size_t i = 0; i < records.size(); ++i) {
@@ -102,11 +114,7 @@ RunRoutes::Answer RunRoutes::TakeRuns(const Player& player, const std::string& b
   std::vector<RunCredit> credits;
   for (std::size_t i = 0; i < records.size(); ++i) {
     if (!replayed[i].accepted) return RefuseRun(i, replayed[i].reason);
-    // The game's rule for the total: a run starts from it, and it rises to the run's end score
-    // when that is higher; a lost run commits nothing.
-    const RunResult& result = records[i].result;
-    const std::int64_t rise = result.result == "level_done" ? std::max(result.points, 0) : 0;
-    credits.push_back({records[i].ticket, records[i].seed, rise});
+    credits.push_back({records[i].ticket, records[i].seed, Rise(records[i].result)});
   }
   const CreditResult credited = storage_.CreditRuns(player.id, credits, now_());
   if (credited.refused) return RefuseRun(*credited.refused, credited.reason);

@@ -26,6 +26,16 @@ std::vector<RunRecord> Fixtures(const char* name) {
   return records;
 }
 
+// The fixtures hold several sessions one after another; each starts again from a total of 0.
+std::vector<std::vector<RunRecord>> Sessions(const std::vector<RunRecord>& records) {
+  std::vector<std::vector<RunRecord>> sessions;
+  for (const RunRecord& r : records) {
+    if (sessions.empty() || r.total < sessions.back().back().total) sessions.emplace_back();
+    sessions.back().push_back(r);
+  }
+  return sessions;
+}
+
 std::int64_t Credit(const std::vector<RunRecord>& records) {
   std::int64_t total = 0;
   for (const RunRecord& r : records)
@@ -39,9 +49,10 @@ std::string Batch(const std::vector<RunRecord>& records) {
   return json{{"runs", runs}}.dump();
 }
 
-// An honest run of a seed: nobody taps, and the clock runs out.
-RunRecord IdleRun(RunReplay& replay, std::uint64_t seed, const std::string& ticket) {
+// An honest run of a seed from a total: nobody taps, and the clock runs out.
+RunRecord IdleRun(RunReplay& replay, std::uint64_t seed, const std::string& ticket, int total = 0) {
   RunRecord r = Fixtures("desktop.jsonl").front();
+  r.total = total;
   r.tutorial = false;
   r.taps.clear();
   r.commands.clear();
@@ -85,13 +96,14 @@ TEST_P(Runs, HonestRecordsOfTheDesktopAndTheBrowserBuildsCountWithTheirPoints) {
   const SignedIn player = Register(*client);
   std::int64_t expected = 0;
   for (const char* name : {"desktop.jsonl", "browser.jsonl"}) {
-    SCOPED_TRACE(name);
-    const std::vector<RunRecord> records = Fixtures(name);
-    expected += Credit(records);
-    const Answer answer = Send(*client, "POST", "/v1/runs", Batch(records), player.token);
-    EXPECT_EQ(answer.status, 200) << answer.body;
-    EXPECT_EQ(answer.body["total"], expected);
-    EXPECT_EQ(answer.body["runs"], records.size());
+    for (const std::vector<RunRecord>& records : Sessions(Fixtures(name))) {
+      SCOPED_TRACE(name);
+      expected += Credit(records);
+      const Answer answer = Send(*client, "POST", "/v1/runs", Batch(records), player.token);
+      EXPECT_EQ(answer.status, 200) << answer.body;
+      EXPECT_EQ(answer.body["total"], expected);
+      EXPECT_EQ(answer.body["runs"], records.size());
+    }
   }
   EXPECT_GT(expected, 0);
   EXPECT_EQ(BoardScore(*client, player), expected);
@@ -162,6 +174,11 @@ TEST_P(Runs, DoctoredRecordsAreRefusedWithTheirReasonAndChangeNothing) {
       {"a wrong version", doctored([](RunRecord& r) { r.rules = kRulesVersion + 1; }), 422,
        "unknown rules version"},
       {"no runs", [] { return std::string(R"({"runs": []})"); }, 400, "the body must be"},
+      {"two runs out of order",
+       [&] {
+         return Batch({honest[5], honest[4]});
+       },
+       422, "run 1: the run is out of order"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -174,8 +191,10 @@ TEST_P(Runs, DoctoredRecordsAreRefusedWithTheirReasonAndChangeNothing) {
     EXPECT_EQ(BoardScore(*client, player), total);
   }
   // Nothing was spent by the refusals: the honest run and the player's own seed still count.
-  const Answer good = Send(*client, "POST", "/v1/runs",
-                           Batch({won, IdleRun(replay, mine.value, mine.ticket)}), player.token);
+  const Answer good =
+      Send(*client, "POST", "/v1/runs",
+           Batch({won, IdleRun(replay, mine.value, mine.ticket, won.total + won.result.points)}),
+           player.token);
   EXPECT_EQ(good.status, 200) << good.body;
   EXPECT_EQ(good.body["total"], total + won.result.points);
   const Answer again = Send(*client, "POST", "/v1/runs",
@@ -188,7 +207,7 @@ TEST_P(Runs, AReportedTotalCannotPassTheVerifiedOne) {
   auto server = StartVerified();
   auto client = server->Client();
   const SignedIn player = Register(*client);
-  const std::vector<RunRecord> records = Fixtures("desktop.jsonl");
+  const std::vector<RunRecord> records = Sessions(Fixtures("desktop.jsonl")).front();
   ASSERT_EQ(Send(*client, "POST", "/v1/runs", Batch(records), player.token).status, 200);
   const std::int64_t total = Credit(records);
   auto report = [&](std::int64_t score) {
@@ -204,8 +223,8 @@ TEST_P(Runs, AFullReplayQueueAsksTheClientToComeBackAndCountsNothing) {
   auto server = StartVerified({"--replay-queue", "0"});
   auto client = server->Client();
   const SignedIn player = Register(*client);
-  const Answer answer =
-      Send(*client, "POST", "/v1/runs", Batch(Fixtures("desktop.jsonl")), player.token);
+  const Answer answer = Send(*client, "POST", "/v1/runs",
+                             Batch(Sessions(Fixtures("desktop.jsonl")).front()), player.token);
   EXPECT_EQ(answer.status, 503);
   EXPECT_EQ(answer.header("Retry-After"), "2");
   EXPECT_EQ(BoardScore(*client, player), 0);

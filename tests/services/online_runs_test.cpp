@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 
 #include "app/autoplay.h"
 #include "server/server_process.h"
@@ -87,6 +88,34 @@ TEST(OnlineRuns, TheProgramWithServicesLeavesTheBoardAtTheTotalItSaved) {
   ASSERT_TRUE(RunsSent(next));
   EXPECT_GT(next.gm().puntosTotales, 0);
   EXPECT_EQ(BestOnTheBoard(server, next.game.services->player()), next.gm().puntosTotales);
+}
+
+// No server to send to: the runs wait on disk, the oldest going past the bound, and a queue file
+// that is no run queue is set aside while the game goes on.
+TEST(OnlineRuns, TheQueueSurvivesARestartKeepsItsBoundAndSetsADamagedFileAside) {
+  TempDir gameData;
+  online::Silent gone;
+  const auto file = gameData.path() / "runs-queue.json";
+  {
+    GameHarness h(In(gameData.path()), {gone.url(), 200});
+    h.game.runs->bound = 2;
+    for (int run = 1; run <= 3; ++run) h.game.runs->Add({{"run", run}});
+  }
+  const auto queued = nlohmann::json::parse(StoredText(file))["runs"];
+  EXPECT_EQ(queued, (nlohmann::json{{{"run", 2}}, {{"run", 3}}}));
+  {
+    GameHarness again(In(gameData.path()), {gone.url(), 200});
+    EXPECT_EQ(again.game.runs->queued(), 2u);
+  }
+  std::ofstream(file) << R"({"runs": [3]})";
+  ServiceLog log;
+  GameHarness damaged(In(gameData.path()), {gone.url(), 200});
+  EXPECT_TRUE(log.Has("is not a run queue"));
+  EXPECT_TRUE(std::filesystem::exists(gameData.path() / "runs-queue.json.damaged-1"));
+  EXPECT_EQ(damaged.game.runs->queued(), 0u);
+  Autoplay player(damaged.game, damaged.data, 7);
+  PlayLevels(damaged, player, 1);
+  EXPECT_GE(damaged.game.runs->queued(), 1u) << "the runs played since are queued";
 }
 
 }  // namespace

@@ -48,16 +48,17 @@ TEST(OnlineRuns, RunsPlayedWhileTheServerIsGoneCountWhenItIsBackAfterARestart) {
   const int port = server->port();
   long long player = 0;
   int total = 0;
+  ServiceLog log;  // what went wrong, if anything does
   {
-    GameHarness h(In(gameData.path()), {Url(port), 1000});
+    GameHarness h(In(gameData.path()), {Url(port)});
     ASSERT_TRUE(SignIn(h));
     Autoplay autoplay(h.game, h.data, 7);
     PlayLevels(h, autoplay, 1);
-    ASSERT_TRUE(RunsSent(h));
+    ASSERT_TRUE(RunsSent(h)) << testing::PrintToString(log.lines);
     server.reset();
     PlayLevels(h, autoplay, 2);
     ASSERT_TRUE(Settle(h));
-    EXPECT_GE(h.game.runs->queued(), 2u);
+    EXPECT_GE(h.game.runs->queued(), 2u) << testing::PrintToString(log.lines);
     player = h.game.services->player();
     total = h.gm().puntosTotales;
   }
@@ -66,11 +67,11 @@ TEST(OnlineRuns, RunsPlayedWhileTheServerIsGoneCountWhenItIsBackAfterARestart) {
   server = std::make_unique<ServerProcess>(samePort);
   ASSERT_EQ(server->port(), port);
   EXPECT_LT(BestOnTheBoard(*server, player), total);
-  GameHarness next(In(gameData.path()), {Url(port), 1000});
+  GameHarness next(In(gameData.path()), {Url(port)});
   ASSERT_TRUE(SignIn(next));
-  ASSERT_TRUE(RunsSent(next));
+  ASSERT_TRUE(RunsSent(next)) << testing::PrintToString(log.lines);
   EXPECT_EQ(next.gm().puntosTotales, total);
-  EXPECT_EQ(BestOnTheBoard(*server, player), total);
+  EXPECT_EQ(BestOnTheBoard(*server, player), total) << testing::PrintToString(log.lines);
 }
 
 // The program itself, headless with --services; the runs it had no time to send go with the

@@ -122,6 +122,7 @@ void BuildDispenser(Assembly& a) {
 
   d.colorsDB = &a.data.colors;
   d.creamPull = &creamPull;
+  d.spawnBands = a.data.spawnBands;
   d.cakesAmountCurve = a.data.cakesAmountCurve;
   d.creamAmountCurve = a.data.creamAmountCurve;
   d.curva = a.data.curva;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/check.h"
 #include "engine/core/scene.h"
 #include "playfield/object_pool.h"
 #include "playfield/playfield_run.h"
@@ -17,6 +18,7 @@ constexpr int kBonusPerCream = 10;
 }  // namespace
 
 void Dispensador::Awake() {
+  ENGINE_CHECK(!spawnBands.empty(), "the scene assembly hands the dispenser its spawn bands");
   colorInterior_ = interior->color;
   colorExterior_ = exterior->color;
 }
@@ -93,11 +95,15 @@ void Dispensador::ReiniciarTiempo() {
 }
 
 float Dispensador::TiempoDesove() {
-  int level = PlayfieldRun::Of(scene())->level;
-  engine::Random& random = scene().random();
-  if (level <= 4) return random.Value(1.0f, 2.0f);
-  if (level <= 14) return random.Value(0.7f, 1.5f);
-  return random.Value(0.5f, 1.5f);
+  const int level = PlayfieldRun::Of(scene())->level;
+  const SpawnBand* band = &spawnBands.back();
+  for (const SpawnBand& b : spawnBands) {
+    if (level <= b.upToLevel) {
+      band = &b;
+      break;
+    }
+  }
+  return scene().random().Value(band->minSeconds, band->maxSeconds);
 }
 
 int Dispensador::RandomCakeColor() {

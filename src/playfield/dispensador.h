@@ -3,6 +3,8 @@
 // finished level and turns the cream left over into bonus points.
 #pragma once
 
+#include <vector>
+
 #include "cosmetics/cake_colors.h"
 #include "engine/core/behaviour.h"
 #include "engine/data/curve.h"
@@ -16,6 +18,13 @@ class CakePull;
 class CreamPull;
 class SoundManager;
 class TextoLevelDone;
+
+// The seconds between two cakes on levels up to upToLevel, drawn afresh after each cake.
+struct SpawnBand {
+  int upToLevel = 0;
+  float minSeconds = 0;
+  float maxSeconds = 0;
+};
 
 class Dispensador : public engine::Behaviour {
  public:
@@ -36,8 +45,9 @@ class Dispensador : public engine::Behaviour {
   engine::ParticleEffect* particulasLevelDone = nullptr;  // the celebration
   engine::GameObject* efectoMasCrema = nullptr;           // shown when cream is added
   engine::Curve cakesAmountCurve;                         // cakes of a level, by level number
-  engine::Curve creamAmountCurve;  // cream beyond the cakes, by number of cakes
-  engine::Curve curva;             // belt speed, by level number × 0.1 (read by run setup)
+  engine::Curve creamAmountCurve;     // cream beyond the cakes, by number of cakes
+  engine::Curve curva;                // belt speed, by level number × 0.1 (read by run setup)
+  std::vector<SpawnBand> spawnBands;  // by rising level; the last holds for every level on
 
   // Run state.
   bool comenzar = false;

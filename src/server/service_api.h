@@ -59,6 +59,7 @@ class ServiceApi {
 
  private:
   bool Admit(Call& call, Access access);
+  Micros TokenLife() const;
   Micros TokenExpiry() const;
 
   void Register(Call& call);

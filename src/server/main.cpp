@@ -184,10 +184,7 @@ int Serve(ServerOptions options, Storage& storage) {
   if (!options.reportedScores) {
     const DesignerData data = DesignerData::Load(assets);
     verifier.emplace(assets, static_cast<std::size_t>(options.replayQueue));
-    runs.emplace(storage, config, *verifier,
-                 RunTuning{data.remoteSpeed, data.remoteColliderSize, data.remoteFakeProbMax,
-                           data.remoteSpecialProbMax, false},
-                 NowMicros);
+    runs.emplace(storage, config, *verifier, data.remote, NowMicros);
     api.ServeRuns(*runs);
   }
   Retention retention(storage, options.retentionDays);

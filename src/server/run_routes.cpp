@@ -58,12 +58,15 @@ std::variant<std::vector<RunRecord>, RunRoutes::Answer> ReadBatch(const std::str
 }  // namespace
 
 RunRoutes::RunRoutes(Storage& storage, const RemoteConfig& config, RunVerifier& verifier,
-                     RunTuning defaults, std::function<Micros()> now)
+                     RunTuning designer, std::function<Micros()> now)
     : storage_(storage),
       config_(config),
       verifier_(verifier),
-      defaults_(defaults),
-      now_(std::move(now)) {}
+      designer_(designer),
+      offline_(designer),
+      now_(std::move(now)) {
+  offline_.showNext = false;
+}
 
 RunRoutes::Answer RunRoutes::IssueSeed(const Player& player) {
   const SeedTicket seed{IssueToken().text, RandomSeed(), player.id, now_() + kSeedLife};
@@ -74,12 +77,10 @@ RunRoutes::Answer RunRoutes::IssueSeed(const Player& player) {
   return {201, std::move(body), std::nullopt, std::nullopt};
 }
 
-// The values the server hands out, and the game's own where it hands out none (the preview of
-// the next cake is on unless the server says otherwise).
+// The values the server hands out, and the designer's where it hands out none.
 RunTuning RunRoutes::TuningInForce() const {
   const json served = json::parse(config_.Current()->body, nullptr, false);
-  RunTuning t = defaults_;
-  t.showNext = true;
+  RunTuning t = designer_;
   auto take = [&served](const char* key, auto& field) {
     if (!served.is_object() || !served.contains(key)) return;
     field = served[key].get<std::remove_reference_t<decltype(field)>>();
@@ -105,7 +106,7 @@ RunRoutes::Answer RunRoutes::TakeRuns(const Player& player, const std::string& b
   // A game that has not heard from the server plays by its own defaults.
   const RunTuning tuning = TuningInForce();
   for (std::size_t i = 0; i < records.size(); ++i) {
-    if (!(records[i].tuning == tuning) && !(records[i].tuning == defaults_))
+    if (!(records[i].tuning == tuning) && !(records[i].tuning == offline_))
       return RefuseRun(i, "the tuning is not the server's");
   }
   auto verdicts = verifier_.Submit(records);

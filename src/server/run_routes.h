@@ -36,9 +36,9 @@ class RunRoutes {
     std::optional<std::int64_t> credited;  // the verified total, when runs counted
   };
 
-  // `defaults` is the tuning the game plays by before it hears from the server (its designer
-  // data's values, no preview of the next cake).
-  RunRoutes(Storage& storage, const RemoteConfig& config, RunVerifier& verifier, RunTuning defaults,
+  // `designer` is the designer data's tuning: what a key the server does not set stands for, and
+  // (without the preview of the next cake) what the game plays by before it hears from a server.
+  RunRoutes(Storage& storage, const RemoteConfig& config, RunVerifier& verifier, RunTuning designer,
             std::function<Micros()> now);
 
   Answer IssueSeed(const Player& player);
@@ -50,7 +50,8 @@ class RunRoutes {
   Storage& storage_;
   const RemoteConfig& config_;
   RunVerifier& verifier_;
-  RunTuning defaults_;
+  RunTuning designer_;
+  RunTuning offline_;
   std::function<Micros()> now_;
 };
 

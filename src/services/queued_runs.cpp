@@ -41,7 +41,7 @@ std::optional<QueuedRuns::Seed> QueuedRuns::TakeSeed() {
 void QueuedRuns::Awake() { Load(); }
 
 void QueuedRuns::Load() {
-  std::optional<std::string> text = services_file::Read(queuePath);
+  std::optional<std::string> text = services_file::Read(queuePath, kTag);
   if (!text) return;
   engine::Json stored = engine::Json::parse(*text, nullptr, false);
   bool readable = stored.is_object() && stored.value("runs", engine::Json()).is_array();

@@ -105,7 +105,7 @@ void BuildDispenser(Assembly& a) {
 
   GameObject& bubbles = a.scene.CreateObject("Bubbles", &dispenser);
   bubbles.transform().localPosition = a.At("dispenser", "bubbles").at;
-  d.burbuas = &Particles(bubbles, pf.bubbles);
+  d.burbujas = &Particles(bubbles, pf.bubbles);
   d.particulasLevelDone =
       &Particles(a.scene.CreateObject("Celebration", &dispenser), pf.celebration);
   d.efectoMasCrema = &MoreCreamEffect(a, dispenser);

@@ -326,7 +326,9 @@ TEST(RemoteTuning, HostileFileValuesAreIgnoredWithOneLineAndSaneOnesTaken) {
        false},
       {R"({"remoteSpeed": -1, "remoteColliderSize": 1.6, "remoteFakeProbMax": 20, "remoteSpecialProbMax": 1000})",
        {-1, 1.6f, 20, 1000},
-       false},  // the ends of the ranges
+       false},                                                         // the ends of the ranges
+      {R"({"remoteColliderSize": 0.2})", {0, 0.2f, 100, 101}, false},  // 0.2 as the float 0.2f
+      {R"({"remoteColliderSize": 0.1999999})", {}, true},
       {R"({"remoteSpeed": 3, "remoteSpecialProbMax": 2e2})",
        {3, 0.79f, 100, 101},
        true},  // 2e2 is no integer

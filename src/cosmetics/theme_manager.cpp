@@ -1,6 +1,5 @@
 #include "cosmetics/theme_manager.h"
 
-
 #include "cosmetics/saved_looks.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"

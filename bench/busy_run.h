@@ -7,6 +7,7 @@
 #include "app/designer_data.h"
 #include "app/scene_builder.h"
 #include "engine/core/scene.h"
+#include "engine/frame/frame_loop.h"
 #include "game/game_manager.h"
 #include "playfield/controlador.h"
 #include "playfield/dispensador.h"
@@ -37,7 +38,7 @@ struct BusyRun : BuiltGame {
     gm.lastLevel = 25;
     gm.SalvarDatos();
     gm.Jugar();
-    while (!game.controlador->comenzar) scene.Tick(kStep);
+    while (!game.controlador->comenzar) engine::Tick(scene, kStep);
   }
 
   void Frame() {
@@ -52,7 +53,7 @@ struct BusyRun : BuiltGame {
     gm.cakePull->SoltarCake(static_cast<int>(frame % 9));  // fills any gap on the belt at once
     if (frame % 8 == 0) gm.SoltarCrema();
     ++frame;
-    scene.Tick(kStep);
+    engine::Tick(scene, kStep);
   }
 
   int Riding() const {

@@ -10,6 +10,7 @@
 #include "alloc_counter.h"
 #include "busy_run.h"
 #include "engine/backend/sdl/sdl_render_target.h"
+#include "engine/frame/frame_loop.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ void MeasureFrames(benchmark::State& state, engine::Scene& scene, Frame frame) {
 void DrawMenuFrame(benchmark::State& state) {
   bench::ScratchFolder dir("frostingline-draw-bench");
   bench::BuiltGame game(dir.path);
-  MeasureFrames(state, game.scene, [&] { game.scene.Tick(bench::kStep); });
+  MeasureFrames(state, game.scene, [&] { engine::Tick(game.scene, bench::kStep); });
 }
 
 // Play with the belt full, drops falling and cakes filling.
@@ -139,7 +140,7 @@ void MeasureOwnWork(benchmark::State& state, engine::Scene& scene, Frame frame) 
 void MenuFrameOwnWork(benchmark::State& state) {
   bench::ScratchFolder dir("frostingline-draw-bench");
   bench::BuiltGame game(dir.path);
-  MeasureOwnWork(state, game.scene, [&] { game.scene.Tick(bench::kStep); });
+  MeasureOwnWork(state, game.scene, [&] { engine::Tick(game.scene, bench::kStep); });
 }
 
 void PlayFrameOwnWork(benchmark::State& state) {

@@ -7,6 +7,7 @@
 #include "alloc_counter.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/scene.h"
+#include "engine/frame/frame_loop.h"
 #include "engine/physics/box_collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 
@@ -88,20 +89,20 @@ void SceneTick(benchmark::State& state) {
   engine::Scene scene(1);
   Build(scene, state.range(0) != 0);
   scene.Load();
-  for (int i = 0; i < kWarmUpFrames; ++i) scene.Tick(kStep);
+  for (int i = 0; i < kWarmUpFrames; ++i) engine::Tick(scene, kStep);
   if (scene.routines().Count() != kRoutines) {
     state.SkipWithError("the routines did not all keep waiting");
     return;
   }
 
   const std::uint64_t before = bench::AllocationCount();
-  for (int i = 0; i < kCountedFrames; ++i) scene.Tick(kStep);
+  for (int i = 0; i < kCountedFrames; ++i) engine::Tick(scene, kStep);
   const std::uint64_t allocations = bench::AllocationCount() - before;
   int contacts = 0;
   for (engine::Behaviour* b : scene.behaviours()) contacts += static_cast<Worker*>(b)->contacts;
 
   for (auto _ : state) {
-    scene.Tick(kStep);
+    engine::Tick(scene, kStep);
     benchmark::ClobberMemory();
   }
   state.counters["allocs_per_frame"] =

@@ -26,8 +26,14 @@ add_compile_options(-Wno-gnu-include-next)
 add_link_options(-fexceptions -sDISABLE_EXCEPTION_CATCHING=0 -sALLOW_MEMORY_GROWTH=1
                  -Wl,--fatal-warnings "@${CMAKE_SOURCE_DIR}/cmake/web_link_flags.rsp")
 
-# The game for the browser: the assets packed beside it (the page points the game at /assets),
-# written with the page of our own under site/, which any static web server can serve.
+# The game for the browser: the program, its assets packed beside it (the page points the game
+# at /assets) but for the sounds, which the page fetches once the menu is up, and the page of our
+# own. tools/web_site.mjs writes them under site/ with content-hashed names, precompressed, with
+# the service worker and the manifest: any static web server can serve the folder.
+find_program(FROSTING_NODE node REQUIRED)
+find_program(FROSTING_RSVG rsvg-convert REQUIRED)
+set(FROSTING_WEB_SERVICES "" CACHE STRING
+    "The game-services server the page uses by default: a URL, / for the page's own origin, empty for none")
 function(frosting_web_page target)
   set(site ${CMAKE_BINARY_DIR}/site)
   set(assets ${CMAKE_BINARY_DIR}/assets)
@@ -39,19 +45,26 @@ function(frosting_web_page target)
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
     DEPENDS ${asset_files} ${CMAKE_SOURCE_DIR}/cmake/web_assets.cmake
     COMMENT "Assets for the browser")
-  # The page is copied whenever it changes, also when the program is not linked again.
-  file(GLOB_RECURSE page_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
-  set(page_stamp ${CMAKE_BINARY_DIR}/page.stamp)
-  add_custom_command(OUTPUT ${page_stamp}
-    COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/web ${site}
-    COMMAND ${CMAKE_COMMAND} -E touch ${page_stamp}
-    DEPENDS ${page_files})
-  add_custom_target(${target}_web_files DEPENDS ${stamp} ${page_stamp})
-  add_dependencies(${target} ${target}_web_files)
+  add_custom_target(${target}_assets DEPENDS ${stamp})
+  add_dependencies(${target} ${target}_assets)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${stamp})
   # IDBFS keeps the save folder in the browser's IndexedDB; the page mounts and syncs it.
   target_link_options(${target} PRIVATE
     "SHELL:--preload-file ${assets}@/assets" -sENVIRONMENT=web -lidbfs.js
     -sEXPORTED_RUNTIME_METHODS=ENV,FS,IDBFS,addRunDependency,removeRunDependency)
-  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site})
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/program)
+
+  file(GLOB_RECURSE page_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
+  file(GLOB_RECURSE sounds CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/audio/*.ogg
+       ${CMAKE_SOURCE_DIR}/assets/audio/*.wav)
+  set(site_stamp ${CMAKE_BINARY_DIR}/site.stamp)
+  add_custom_command(OUTPUT ${site_stamp}
+    COMMAND ${FROSTING_NODE} ${CMAKE_SOURCE_DIR}/tools/web_site.mjs
+            --program $<TARGET_FILE_DIR:${target}>/${target} --page ${CMAKE_SOURCE_DIR}/web
+            --sounds ${CMAKE_SOURCE_DIR}/assets/audio --rsvg ${FROSTING_RSVG}
+            "--services=${FROSTING_WEB_SERVICES}" --out ${site}
+    COMMAND ${CMAKE_COMMAND} -E touch ${site_stamp}
+    DEPENDS ${target} ${page_files} ${sounds} ${CMAKE_SOURCE_DIR}/tools/web_site.mjs
+    COMMENT "The site: hashed, precompressed, with its service worker")
+  add_custom_target(${target}_site ALL DEPENDS ${site_stamp})
 endfunction()

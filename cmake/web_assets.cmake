@@ -1,5 +1,5 @@
 # Run with cmake -P: copies the assets from SOURCE to TARGET for the browser, without the notes
-# kept beside them.
+# kept beside them and without the sounds, which the page fetches on its own once the menu is up.
 cmake_minimum_required(VERSION 3.25)
 foreach(var SOURCE TARGET)
   if(NOT DEFINED ${var})
@@ -8,4 +8,5 @@ foreach(var SOURCE TARGET)
 endforeach()
 
 file(REMOVE_RECURSE "${TARGET}")
-file(COPY "${SOURCE}/" DESTINATION "${TARGET}" PATTERN "README.md" EXCLUDE)
+file(COPY "${SOURCE}/" DESTINATION "${TARGET}" PATTERN "README.md" EXCLUDE
+     PATTERN "audio" EXCLUDE)

@@ -16,6 +16,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/data/text_resources.h"
+#include "engine/frame/frame_loop.h"
 #include "game/game_manager.h"
 #include "persistence/save_file.h"
 
@@ -70,7 +71,7 @@ void CheckStartUp(std::span<const std::uint8_t> bytes) {
   engine::Application& app = scene.application();
   app.persistentDataPath = assets.folder.string();
   GameScene game = BuildScene(scene, data, assets.resources, SceneSettings{});
-  for (int frame = 0; frame < 3; ++frame) scene.Tick(1.0f / 60);
+  for (int frame = 0; frame < 3; ++frame) engine::Tick(scene, 1.0f / 60);
   if (game.gameManager->estadoJuego != GameManager::estado::MENU) std::abort();
 }
 

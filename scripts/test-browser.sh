@@ -8,4 +8,4 @@ scripts/browser-setup.sh
 screenshots=()
 [ "${1:-}" = "--screenshots" ] && screenshots=("$PWD/docs/screenshots")
 # The test bounds each step; this bounds a browser that hangs on the way out.
-timeout 300 node tests/browser/play_test.mjs "$PWD/build/web/site" "${screenshots[@]}"
+timeout 900 node tests/browser/play_test.mjs "$PWD/build/web/site" "${screenshots[@]}"

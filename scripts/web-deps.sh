@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the web toolchain and builds the libraries the WebAssembly build links (SDL2,
+# Installs the web toolchain (and rsvg-convert, which draws the page's icons from their SVG) and
+# builds the libraries the WebAssembly build links (SDL2,
 # SDL2_image, SDL2_ttf, SDL2_mixer, freetype, libcrypto, GoogleTest) from Debian's sources,
 # static, into a cache folder outside the clone. The folder is keyed by the source versions,
 # the toolchain and this script, so a second run only prints where the libraries are.
@@ -16,7 +17,8 @@ log() { echo "web-deps: $*" >&2; }
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 
-packages=(emscripten dpkg-dev cmake make perl python3 libgtest-dev libgmock-dev nlohmann-json3-dev)
+packages=(emscripten dpkg-dev cmake make perl python3 libgtest-dev libgmock-dev nlohmann-json3-dev
+          librsvg2-bin)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

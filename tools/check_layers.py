@@ -6,21 +6,24 @@ A folder may include its own files and those of any folder on a lower line, noth
 include upwards, none sideways, and so no circle between folders. Only src/engine/backend/sdl
 includes SDL. Includes listed in tools/layer_exceptions.txt are known back edges still to be
 removed; an exception that no longer occurs fails too, so the list only shrinks.
+
+Both include forms count: "..." and <...>, each resolved as the compiler would find it (beside
+the including file first, for "...", then from src/). `--root DIR` checks another tree laid out
+like this repository (README.md, src/, tools/): the test's fixture of known faults.
 """
 import pathlib
 import re
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-SRC = ROOT / "src"
 PICTURE_START = "<!-- layers -->"
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 SDL_HOME = "engine/backend/sdl"
 
 
-def read_layers():
+def read_layers(root):
     """Folder -> rank (0 is the bottom), from the fenced block after the marker in the README."""
-    text = (ROOT / "README.md").read_text(encoding="utf-8")
+    text = (root / "README.md").read_text(encoding="utf-8")
     if PICTURE_START not in text:
         sys.exit(f"README.md: no layer picture (a fenced block after '{PICTURE_START}')")
     block = text.split(PICTURE_START, 1)[1].split("```", 2)[1]
@@ -42,22 +45,35 @@ def folder_of(path, ranks):
     return None
 
 
-def read_exceptions():
-    path = ROOT / "tools" / "layer_exceptions.txt"
+def read_exceptions(root):
+    path = root / "tools" / "layer_exceptions.txt"
     if not path.exists():
         return set()
     lines = path.read_text(encoding="utf-8").splitlines()
     return {line.strip() for line in lines if line.strip() and not line.startswith("#")}
 
 
-def check():
-    ranks = read_layers()
-    exceptions = read_exceptions()
+def resolve(src, source, bracket, target):
+    """The file under src/ an include names, relative to src/, or None for one from elsewhere."""
+    candidates = [source.parent / target] if bracket == '"' else []
+    candidates.append(src / target)
+    for candidate in candidates:
+        if candidate.is_file():
+            resolved = candidate.resolve()
+            if resolved.is_relative_to(src.resolve()):
+                return resolved.relative_to(src.resolve()).as_posix()
+    return None
+
+
+def check(root=ROOT):
+    src = root / "src"
+    ranks = read_layers(root)
+    exceptions = read_exceptions(root)
     seen_exceptions = set()
     faults = []
-    sources = sorted(p for p in SRC.rglob("*") if p.suffix in {".h", ".cpp", ".in"})
+    sources = sorted(p for p in src.rglob("*") if p.suffix in {".h", ".cpp", ".in"})
     for source in sources:
-        rel = source.relative_to(SRC).as_posix()
+        rel = source.relative_to(src).as_posix()
         home = folder_of(rel, ranks)
         if home is None:
             faults.append(f"src/{rel}: its folder is not in the layer picture")
@@ -71,24 +87,30 @@ def check():
             if target.split("/")[0].startswith("SDL") and home != SDL_HOME:
                 faults.append(f"{where}: includes {target}; only {SDL_HOME} includes SDL")
                 continue
-            if bracket != '"' or not (SRC / target).exists():
+            included = resolve(src, source, bracket, target)
+            if included is None:
                 continue
-            there = folder_of(target, ranks)
+            there = folder_of(included, ranks)
             if there is None or there == home or ranks[there] < ranks[home]:
                 continue
-            edge = f"{rel} -> {target}"
+            edge = f"{rel} -> {included}"
             if edge in exceptions:
                 seen_exceptions.add(edge)
                 continue
             way = "sideways" if ranks[there] == ranks[home] else "upwards"
-            faults.append(f"{where}: {home} includes {target} ({there}), {way} in the layers")
+            faults.append(f"{where}: {home} includes {included} ({there}), {way} in the layers")
     for stale in sorted(exceptions - seen_exceptions):
         faults.append(f"tools/layer_exceptions.txt: '{stale}' no longer occurs; remove it")
     return faults
 
 
 def main():
-    faults = check()
+    root = ROOT
+    if len(sys.argv) == 3 and sys.argv[1] == "--root":
+        root = pathlib.Path(sys.argv[2]).resolve()
+    elif len(sys.argv) != 1:
+        sys.exit("usage: check_layers.py [--root DIR]")
+    faults = check(root)
     for fault in faults:
         print(fault)
     if faults:

@@ -11,6 +11,7 @@
 #include "app/scratch_dir.h"
 #include "app/worker_processes.h"
 #include "engine/core/scene.h"
+#include "engine/frame/frame_loop.h"
 #include "game/game_manager.h"
 #include "playfield/dispensador.h"
 
@@ -63,7 +64,7 @@ BalancePlay PlayOnce(const GameScene& game, engine::Scene& scene, BalancePlayer&
   batch.speed = gm.cakeSpeed;
   while (gm.estadoJuego == GameManager::estado::ARCADE) {
     player.BeforeFrame(scene);
-    scene.Tick(kFrame);
+    engine::Tick(scene, kFrame);
   }
   batch.cream = dispensador.creamAmount;
   BalancePlay play;
@@ -87,7 +88,7 @@ BalanceBatch PlayBatch(DesignerData& data, const engine::TextResources& resource
   engine::Scene scene(seed);
   scene.application().persistentDataPath = dir.path.string();
   GameScene game = BuildScene(scene, data, resources, SceneSettings{});
-  scene.Tick(kFrame);
+  engine::Tick(scene, kFrame);
   batch.number =
       key.challenge
           ? game.gameManager->retosDB->listaDeRetos.at(static_cast<std::size_t>(key.index)).iD + 1

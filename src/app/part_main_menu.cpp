@@ -15,7 +15,8 @@ void BuildMainMenu(Assembly& a) {
   GameObject& screen = Screen(a, "Main Menu");
   a.menu->mainMenu = ui.screen = &screen;
   GameObject& picture = FullScreen(a.scene, screen, "Menu Background");
-  picture.GetComponent<engine::RectTransform>()->coversWindow = true;
+  auto* pictureRect = picture.GetComponent<engine::RectTransform>();
+  pictureRect->coversWindow = pictureRect->tilesAcross = true;
   auto& fondo = picture.AddComponent<Fondo>();
   fondo.fondo = ui.background = &AddImage(picture, "", engine::Color::White());
   fondo.fondo->raycastTarget = false;

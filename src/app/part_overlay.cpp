@@ -18,7 +18,9 @@ constexpr std::string_view g = "runMessages";
 engine::Image& CoverImage(Assembly& a, GameObject& parent, const std::string& name,
                           const std::string& sprite, const Place& place, bool coversWindow) {
   GameObject& object = FullScreen(a.scene, parent, name);
-  object.GetComponent<engine::RectTransform>()->coversWindow = coversWindow;
+  auto* rect = object.GetComponent<engine::RectTransform>();
+  rect->coversWindow = coversWindow;
+  rect->tilesAcross = !sprite.empty();  // a picture keeps the frame's scale beside it
   engine::Image& image = AddImage(object, sprite, place.colour);
   image.raycastTarget = false;
   return image;

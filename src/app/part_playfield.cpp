@@ -1,5 +1,7 @@
 // The world the run plays in: camera, kitchen wall, belt, the two collectors and the cake pool
 // with the cakes it hands out.
+#include <cstdlib>
+
 #include "app/scene_kit.h"
 #include "engine/physics/box_collider2d.h"
 #include "engine/render/camera.h"
@@ -68,8 +70,9 @@ GameObject& CakeTemplate(engine::Scene& s, const DesignerData& d) {
 }
 
 // The kitchen wall behind the belt. On a screen wider than the design frame more of the wall,
-// a shade darker, goes on beside it, in front of the belt's ends, so cakes come and go behind
-// the wall.
+// a shade darker, goes on beside it from the frame's edges ("at" is the first tile's centre), in
+// front of the belt's ends, so cakes come and go behind the wall and no belt shows beside the
+// frame under the menus' wash.
 void Backdrop(Assembly& a) {
   const Place& wall = a.At("playfield", "backdrop");
   const Place& beside = a.At("playfield", "backdropBeside");
@@ -79,7 +82,9 @@ void Backdrop(Assembly& a) {
   for (int i = -kBesideTiles; i <= kBesideTiles; ++i) {
     if (i == 0) continue;
     GameObject& tile = a.scene.CreateObject("Backdrop Beside", &backdrop);
-    tile.transform().localPosition = {static_cast<float>(i) * wall.size.x / 100, 0};
+    const float side = i < 0 ? -1.0f : 1.0f;
+    const auto further = static_cast<float>(std::abs(i) - 1);
+    tile.transform().localPosition = {side * (beside.at.x + further * wall.size.x / 100), 0};
     AddSprite(tile, "playfield/backdrop.svg", wall.size, beside.colour, 20);
   }
 }

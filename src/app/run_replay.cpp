@@ -2,6 +2,7 @@
 
 #include "app/belt_aim.h"
 #include "app/scene_builder.h"
+#include "engine/frame/frame_loop.h"
 #include "game/game_manager.h"
 #include "playfield/cake_collector.h"
 #include "playfield/object_pool.h"
@@ -48,7 +49,7 @@ RunReplay::RunReplay(DesignerData& data, const engine::TextResources& resources,
   game_ = BuildScene(scene_, data, resources, settings);
   game_.gameManager->recorder = &recorder_;
   recorder_.SetSeedSource([this] { return std::optional<RunSeed>(seed_); });
-  scene_.Tick(kFrame);
+  engine::Tick(scene_, kFrame);
 }
 
 // What a scene cannot even be set up with.
@@ -112,7 +113,7 @@ void RunReplay::Play(const RunRecord& record) {
           break;
       }
     }
-    scene_.Tick(kFrame);
+    engine::Tick(scene_, kFrame);
   }
 }
 

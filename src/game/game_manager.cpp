@@ -52,7 +52,7 @@ void GameManager::Awake() {
                "the scene assembly sets the controller's scene references before the scene loads");
   application().SetTargetFrameRate(-1);
   application().SetSleepTimeout(-1);
-  if (remoteConfig) remoteConfig->updated.Add([this] { RemoteSettingsUpdated(); });
+  if (remoteConfig) remoteTuning = remoteConfig->updated.Add([this] { RemoteSettingsUpdated(); });
   encriptador = gameObject().GetComponent<persistence::ValueEncryptor>();
   menuManager->Init();
   SetEstado(estado::MENU);
@@ -114,7 +114,11 @@ void GameManager::BackButton() {
   if (engine::CloseTopmostModal(scene())) return;
   switch (estadoJuego) {
     case estado::MENU:
-      if (application().canQuit) application().Quit();
+      if (application().canQuit) {
+        application().Quit();
+      } else {
+        application().LeaveToSystem();
+      }
       break;
     case estado::ARCADE:
     case estado::PAUSED:

@@ -246,6 +246,7 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
   void ReportSaveFailures();  // the writes that failed since the last look, on this thread
   void ReportSaveFailure(const std::string& why);
 
+  engine::Subscription remoteTuning;  // RemoteSettingsUpdated on every answer, while this lives
   bool soundsMute = false;
   bool musicMute = false;
   int pausas = 0;  // pauses so far; the count-down notices one on its way

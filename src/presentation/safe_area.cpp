@@ -11,9 +11,9 @@ void SafeArea::Awake() {
   Refresh();
 }
 
-void SafeArea::Update() {
-  if (!(application().screenSize == appliedFor_)) Refresh();
-}
+// A notch can move without the screen changing size (a phone turned half-way round, a browser's
+// bar folding away): the safe area is compared as well.
+void SafeArea::Update() { Refresh(); }
 
 engine::Rect SafeArea::GetSafeArea() const {
   // The platform gives the safe area from the top left; anchors count from the bottom left.

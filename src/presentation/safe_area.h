@@ -1,5 +1,6 @@
 // Fits a panel into the part of the screen the device declares safe (clear of notches, rounded
-// corners and system bars). A resized window counts as a new screen.
+// corners and system bars). A resized window counts as a new screen; a safe area that changes on
+// the same screen is fitted again too.
 #pragma once
 
 #include "engine/base/math.h"

@@ -16,11 +16,14 @@
 #include "server/leaderboards.h"
 #include "server/metrics.h"
 #include "server/name_generator.h"
+#include "server/period.h"
 #include "server/remote_config.h"
+#include "server/retention.h"
 #include "server/server_options.h"
 #include "server/service_api.h"
 #include "server/static_files.h"
 #include "server/storage.h"
+#include "server/token.h"
 #include "server/utc_time.h"
 
 namespace {
@@ -35,7 +38,7 @@ std::string AssetsDir() {
 std::unique_ptr<Storage> OpenStorage(const ServerOptions& options) {
   if (options.database) return OpenPostgresStorage(*options.database);
   const std::filesystem::path file = std::filesystem::path(options.dataDir) / "services.sqlite3";
-  if (options.listEvents && !std::filesystem::exists(file)) {
+  if (options.command != Command::kServe && !std::filesystem::exists(file)) {
     throw StorageError(file.string() + ": no database there");
   }
   std::filesystem::create_directories(options.dataDir);
@@ -54,6 +57,60 @@ int ListEvents(Storage& storage, Micros since) {
   });
   std::cout.flush();
   return 0;
+}
+
+// `ban`, `unban`, `revoke`, `remove-score` and `top`: what they did goes to standard output;
+// a player that is not there is exit code 1.
+int Operate(const ServerOptions& options, Storage& storage) {
+  const Micros now = NowMicros();
+  auto done = [](bool found, const std::string& what) {
+    std::printf("%s\n", what.c_str());
+    return found ? 0 : 1;
+  };
+  const std::string player = "player " + std::to_string(options.player);
+  switch (options.command) {
+    case Command::kEvents:
+      return ListEvents(storage, options.since);
+    case Command::kBan:
+      return done(storage.SetBanned(options.player, true, now),
+                  player + ": banned, scores removed from every board");
+    case Command::kUnban:
+      return done(storage.SetBanned(options.player, false, now), player + ": no longer banned");
+    case Command::kRevoke:
+      return done(storage.ReplaceToken(options.player, IssueToken().hash, kNeverExpires),
+                  player + ": token revoked");
+    case Command::kRemoveScore: {
+      const int removed = storage.RemoveScores(options.player, options.board, now);
+      return done(true, player + ": " + std::to_string(removed) + " scores removed from " +
+                            (options.board ? *options.board : "every board"));
+    }
+    case Command::kTop: {
+      const auto period = ParsePeriod(options.period).value_or(Period::kAll);
+      const BoardPeriod board{options.board.value_or("total"), period, PeriodStart(period, now)};
+      std::printf("rank\tplayer\tscore\tname\n");
+      for (const auto& entry : storage.Top(board, options.limit)) {
+        std::printf("%lld\t%lld\t%lld\t%s\n", static_cast<long long>(entry.rank),
+                    static_cast<long long>(entry.player), static_cast<long long>(entry.score),
+                    entry.name.c_str());
+      }
+      return 0;
+    }
+    case Command::kServe:
+      break;
+  }
+  return 2;
+}
+
+ApiLimits Limits(const ServerOptions& options) {
+  ApiLimits limits;
+  // --rate-limit 0 is for load tests: no limit and no quota at all.
+  const bool on = options.rateLimit > 0;
+  limits.perPlayerPerMinute = options.rateLimit;
+  limits.perAddressPerMinute = on ? options.addressRateLimit : 0;
+  limits.registrationsPerHour = on ? options.registrationsPerHour : 0;
+  limits.eventsPerDay = on ? options.eventQuota : 0;
+  limits.tokenLife = std::chrono::hours(24 * options.tokenDays);
+  return limits;
 }
 
 // SIGHUP reads the tuning file again; SIGINT and SIGTERM stop the server. The signals are
@@ -115,8 +172,9 @@ int Serve(ServerOptions options, Storage& storage) {
   leaderboards.Start(BoardNames(), NowMicros());
   metrics.AddGauge({"frostingline_rank_index_rows", "Board rows held in this process's rank index.",
                     [&leaderboards] { return static_cast<double>(leaderboards.IndexedRows()); }});
-  ServiceApi api(storage, leaderboards, config, names, metrics, options.rateLimit,
+  ServiceApi api(storage, leaderboards, config, names, metrics, Limits(options),
                  options.trustedProxy);
+  Retention retention(storage, options.retentionDays);
   std::optional<StaticFiles> files;
   if (options.webRoot && !(files = StaticFiles::Open(*options.webRoot))) {
     std::fprintf(stderr, "frostingline-server: --web-root %s is not a folder\n",
@@ -179,8 +237,8 @@ int main(int argc, char** argv) {
   try {
     auto storage = OpenStorage(*parsed.options);
     storage->Migrate();
-    if (parsed.options->listEvents) return ListEvents(*storage, parsed.options->since);
-    return Serve(*parsed.options, *storage);
+    if (parsed.options->command == Command::kServe) return Serve(*parsed.options, *storage);
+    return Operate(*parsed.options, *storage);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "frostingline-server: %s\n", error.what());
     return 1;

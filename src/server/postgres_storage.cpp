@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "server/board_ranks.h"
+#include "server/name_rules.h"
 #include "server/period.h"
 
 namespace server {
@@ -47,6 +48,15 @@ constexpr const char* kMigrations[] = {
          removal BOOLEAN NOT NULL,
          at BIGINT NOT NULL);
        CREATE INDEX score_changes_by_time ON score_changes (at))",
+    // The key of each name for telling look-alikes apart (chosen names are unique by it),
+    // bans, and when a token expires (NULL for the tokens of older builds: never).
+    R"(ALTER TABLE players ADD COLUMN name_key TEXT,
+         ADD COLUMN chosen BOOLEAN NOT NULL DEFAULT FALSE,
+         ADD COLUMN banned BOOLEAN NOT NULL DEFAULT FALSE,
+         ADD COLUMN token_expires BIGINT;
+       CREATE INDEX players_by_name_key ON players (name_key);
+       CREATE UNIQUE INDEX players_chosen_names ON players (name_key) WHERE chosen;
+       CREATE INDEX events_by_player ON events (player, received))",
 };
 static_assert(std::size(kMigrations) == kSchemaVersion);
 
@@ -58,11 +68,34 @@ constexpr const char* kHasVersions = "SELECT to_regclass('schema_versions') IS N
 constexpr const char* kReadVersion = "SELECT COALESCE(MAX(version), 0) FROM schema_versions";
 constexpr const char* kAddVersion = "INSERT INTO schema_versions (version) VALUES ($1)";
 
-constexpr const char* kInsertPlayer =
-    "INSERT INTO players (token_hash, name) VALUES ($1, $2) RETURNING id";
-constexpr const char* kFindPlayer =
-    "SELECT id, name, token_hash FROM players WHERE token_hash = $1";
-constexpr const char* kRenamePlayer = "UPDATE players SET name = $2 WHERE id = $1 RETURNING id";
+constexpr const char* kInsertPlayer = R"(
+    INSERT INTO players (token_hash, name, name_key, token_expires) VALUES ($1, $2, $3, $4)
+    RETURNING id)";
+constexpr const char* kFindPlayer = R"(
+    SELECT id, name, token_hash, banned FROM players
+    WHERE token_hash = $1 AND COALESCE(token_expires, 9223372036854775807) > $2)";
+// Renames to one key take turns, so two players cannot both take a name.
+constexpr const char* kLockName = "SELECT pg_advisory_xact_lock(hashtext($1))";
+constexpr const char* kNameTaken = "SELECT 1 FROM players WHERE name_key = $2 AND id <> $1 LIMIT 1";
+constexpr const char* kRenamePlayer =
+    "UPDATE players SET name = $2, name_key = $3, chosen = TRUE WHERE id = $1 RETURNING id";
+constexpr const char* kReplaceToken =
+    "UPDATE players SET token_hash = $2, token_expires = $3 WHERE id = $1 RETURNING id";
+constexpr const char* kSetBanned =
+    "UPDATE players SET banned = ($2 = 1) WHERE id = $1 RETURNING id";
+// $2: one board, or '' for every board. The rows go and their removal is logged in one
+// statement.
+constexpr const char* kRemoveScores = R"(
+    WITH gone AS (
+      DELETE FROM scores WHERE player = $1 AND ($2 = '' OR board = $2)
+      RETURNING board, period, start, player),
+    logged AS (
+      INSERT INTO score_changes (board, period, start, player, removal, at)
+      SELECT board, period, start, player, TRUE, $3 FROM gone)
+    SELECT COUNT(*) FROM gone)";
+constexpr const char* kCountEvents =
+    "SELECT COUNT(*) FROM events WHERE player = $1 AND received >= $2";
+constexpr const char* kForgetEvents = "DELETE FROM events WHERE received < $1";
 // The "best" operator on the three boards of a report in one statement, so it is atomic however
 // many processes report at once. Scores only ever rise, so a report no higher than what the
 // statement first reads writes nothing: no row lock, no commit to wait for on the disk, which is
@@ -191,27 +224,73 @@ int PostgresStorage::SchemaVersion() {
   return ReadVersion(*connection);
 }
 
-Player PostgresStorage::CreatePlayer(const TokenHash& tokenHash, std::string_view name) {
+Player PostgresStorage::CreatePlayer(const TokenHash& tokenHash, std::string_view name,
+                                     Micros tokenExpires) {
   auto connection = pool_.Take();
-  const auto rows = connection->Run(kInsertPlayer, PgParams().Add(tokenHash).Add(name));
+  const auto rows = connection->Run(
+      kInsertPlayer, PgParams().Add(tokenHash).Add(name).Add(NameKey(name)).Add(tokenExpires));
   return {rows.Int(0, 0), std::string(name)};
 }
 
-std::optional<Player> PostgresStorage::FindPlayer(const TokenHash& tokenHash) {
+std::optional<Player> PostgresStorage::FindPlayer(const TokenHash& tokenHash, Micros now) {
   auto connection = pool_.Take();
-  const auto rows = connection->Run(kFindPlayer, PgParams().Add(tokenHash));
+  const auto rows = connection->Run(kFindPlayer, PgParams().Add(tokenHash).Add(now));
   if (rows.Rows() == 0) return std::nullopt;
   const auto stored = rows.Bytes(0, 2);
   if (stored.size() != tokenHash.size() ||
       CRYPTO_memcmp(stored.data(), tokenHash.data(), tokenHash.size()) != 0) {
     return std::nullopt;
   }
-  return Player{rows.Int(0, 0), rows.Text(0, 1)};
+  return Player{rows.Int(0, 0), rows.Text(0, 1), rows.Text(0, 3) == "t"};
 }
 
-bool PostgresStorage::RenamePlayer(PlayerId player, std::string_view name) {
+Renamed PostgresStorage::RenamePlayer(PlayerId player, std::string_view name) {
+  const std::string key = NameKey(name);
   auto connection = pool_.Take();
-  return connection->Run(kRenamePlayer, PgParams().Add(player).Add(name)).Rows() > 0;
+  PgTransaction transaction(*connection, "BEGIN");
+  connection->Run(kLockName, PgParams().Add(key));
+  if (connection->Run(kNameTaken, PgParams().Add(player).Add(key)).Rows() > 0) {
+    return Renamed::kTaken;
+  }
+  if (connection->Run(kRenamePlayer, PgParams().Add(player).Add(name).Add(key)).Rows() == 0) {
+    return Renamed::kNoPlayer;
+  }
+  transaction.Commit();
+  return Renamed::kDone;
+}
+
+bool PostgresStorage::ReplaceToken(PlayerId player, const TokenHash& tokenHash, Micros expires) {
+  auto connection = pool_.Take();
+  return connection->Run(kReplaceToken, PgParams().Add(player).Add(tokenHash).Add(expires)).Rows() >
+         0;
+}
+
+bool PostgresStorage::SetBanned(PlayerId player, bool banned, Micros now) {
+  auto connection = pool_.Take();
+  PgTransaction transaction(*connection, "BEGIN");
+  const auto rows = connection->Run(kSetBanned, PgParams().Add(player).Add(std::int64_t{banned}));
+  if (rows.Rows() == 0) return false;
+  if (banned) connection->Run(kRemoveScores, PgParams().Add(player).Add("").Add(now));
+  transaction.Commit();
+  return true;
+}
+
+int PostgresStorage::RemoveScores(PlayerId player, const std::optional<std::string>& board,
+                                  Micros now) {
+  auto connection = pool_.Take();
+  const auto rows =
+      connection->Run(kRemoveScores, PgParams().Add(player).Add(board.value_or("")).Add(now));
+  return static_cast<int>(rows.Int(0, 0));
+}
+
+std::int64_t PostgresStorage::CountEvents(PlayerId player, Micros since) {
+  auto connection = pool_.Take();
+  return connection->Run(kCountEvents, PgParams().Add(player).Add(since)).Int(0, 0);
+}
+
+void PostgresStorage::ForgetEvents(Micros before) {
+  auto connection = pool_.Take();
+  connection->Run(kForgetEvents, PgParams().Add(before));
 }
 
 ScoreResult PostgresStorage::ReportScore(const ScoreReport& report) {
@@ -279,7 +358,10 @@ void PostgresStorage::ForgetChanges(Micros before) {
 
 std::vector<Player> PostgresStorage::Names(std::span<const PlayerId> players) {
   std::string list = "{";
-  for (PlayerId player : players) list += (list.size() > 1 ? "," : "") + std::to_string(player);
+  for (PlayerId player : players) {
+    if (list.size() > 1) list += ',';
+    list += std::to_string(player);
+  }
   auto connection = pool_.Take();
   const auto rows = connection->Run(kNames, PgParams().Add(list + "}"));
   std::vector<Player> named;

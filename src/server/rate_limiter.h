@@ -1,7 +1,6 @@
-// Requests per minute per client (a player, or an address for requests without a player): a
-// token bucket per client that holds a minute's allowance and refills it evenly, so a burst
-// up to the limit passes and a steady excess is refused. Per process: several server processes
-// each count their own share.
+// Requests per period per client (a player, an address): a token bucket per client that holds
+// a period's allowance and refills it evenly, so a burst up to the limit passes and a steady
+// excess is refused. Per process: several server processes each count their own share.
 #pragma once
 
 #include <chrono>
@@ -16,7 +15,7 @@ class RateLimiter {
  public:
   using Clock = std::chrono::steady_clock;
 
-  explicit RateLimiter(int perMinute);
+  explicit RateLimiter(int perPeriod, Clock::duration period = std::chrono::minutes(1));
 
   // 0 when the request may go ahead (and is counted), else the whole seconds to wait.
   std::int64_t Take(const std::string& client, Clock::time_point now);
@@ -32,7 +31,8 @@ class RateLimiter {
   };
   void Forget(Shard& shard, Clock::time_point now);
 
-  double perMinute_;
+  double perPeriod_;
+  Clock::duration period_;
   Shard shards_[16];
 };
 

@@ -1,7 +1,10 @@
 #include "server/server_options.h"
 
+#include <algorithm>
+#include <climits>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "server/utc_time.h"
 #include "server/whole_number.h"
@@ -13,14 +16,28 @@ const char* const kServerUsage =
     "                           [--config FILE] [--web-root DIR] [--rate-limit N] [--threads N]\n"
     "                           [--trusted-proxy ADDR] [--header-timeout MS] [--body-timeout MS]\n"
     "                           [--connections-per-address N] [--log-format text|json]\n"
+    "                           [--address-rate-limit N] [--registrations-per-hour N]\n"
+    "                           [--event-quota N] [--token-days N] [--retention-days N]\n"
     "       frostingline-server events [--since TIME] [--data DIR | --database URL]\n"
+    "       frostingline-server ban|unban|revoke PLAYER [--data DIR | --database URL]\n"
+    "       frostingline-server remove-score PLAYER [BOARD] [--data DIR | --database URL]\n"
+    "       frostingline-server top [BOARD] [--period all|week|day] [--limit N]\n"
+    "                               [--data DIR | --database URL]\n"
     "\n"
     "  --listen ADDR:PORT  where to listen (default 127.0.0.1:8787; port 0 picks a free one)\n"
     "  --data DIR          folder of the SQLite database (default frostingline-data)\n"
     "  --database URL      a postgresql:// connection URL instead of SQLite\n"
     "  --config FILE       remote tuning values, a JSON object; read again on SIGHUP\n"
     "  --web-root DIR      serve the web build's files from DIR at /\n"
-    "  --rate-limit N      requests per minute per player or address (default 600; 0: off)\n"
+    "  --rate-limit N      requests per minute per player (default 600); 0 turns every limit\n"
+    "                      and quota below off, for load tests\n"
+    "  --address-rate-limit N\n"
+    "                      requests per minute per address, players or not (default 3000)\n"
+    "  --registrations-per-hour N\n"
+    "                      new players per address per hour (default 20)\n"
+    "  --event-quota N     analytics events per player per UTC day (default 10000)\n"
+    "  --token-days N      days a token lasts from its issue or its rotation (default 365)\n"
+    "  --retention-days N  days analytics events are kept (default 365; 0: for ever)\n"
     "  --threads N         worker threads that run requests (default 64); connections are\n"
     "                      read and written apart from them, so an idle one holds none\n"
     "  --header-timeout MS time for a request's whole header, an idle connection's wait\n"
@@ -33,7 +50,14 @@ const char* const kServerUsage =
     "  --trusted-proxy ADDR\n"
     "                      the load balancer's address: a request from it counts, for the rate\n"
     "                      limit, as from the client its X-Forwarded-For names\n"
-    "  --since TIME        events received at or after TIME, e.g. 2026-12-24T00:00:00Z\n";
+    "  --since TIME        events received at or after TIME, e.g. 2026-12-24T00:00:00Z\n"
+    "\n"
+    "  ban PLAYER          bans a player (by id): the token stops working, the scores leave\n"
+    "                      every board; unban lets the player back (scores stay removed)\n"
+    "  revoke PLAYER       the player's token stops working (the game registers anew)\n"
+    "  remove-score PLAYER [BOARD]\n"
+    "                      takes the player's scores off BOARD (every period), or every board\n"
+    "  top [BOARD]         the top of a board (default total) with player ids\n";
 
 namespace {
 
@@ -107,6 +131,20 @@ const std::map<std::string_view, std::pair<Reader, const char*>>& ValueOptions()
           return true;
         },
         "text or json"}},
+      {"--address-rate-limit",
+       {Count(&ServerOptions::addressRateLimit, 0, 1'000'000), "a number from 0"}},
+      {"--registrations-per-hour",
+       {Count(&ServerOptions::registrationsPerHour, 0, 1'000'000), "a number from 0"}},
+      {"--event-quota", {Count(&ServerOptions::eventQuota, 0, 100'000'000), "a number from 0"}},
+      {"--token-days", {Count(&ServerOptions::tokenDays, 1, 36'500), "days from 1"}},
+      {"--retention-days", {Count(&ServerOptions::retentionDays, 0, 36'500), "days from 0"}},
+      {"--limit", {Count(&ServerOptions::limit, 1, 1000), "a number from 1 to 1000"}},
+      {"--period",
+       {[](std::string_view value, ServerOptions& o) {
+          o.period = std::string(value);
+          return value == "all" || value == "week" || value == "day";
+        },
+        "all, week or day"}},
       {"--since",
        {[](std::string_view value, ServerOptions& o) {
           const auto time = ParseUtcTime(value);
@@ -120,11 +158,57 @@ const std::map<std::string_view, std::pair<Reader, const char*>>& ValueOptions()
 
 }  // namespace
 
+namespace {
+
+// An operators' command: whether a PLAYER id follows it, an optional BOARD after that, and the
+// options it takes.
+struct CommandSpec {
+  Command command;
+  bool takesPlayer;
+  bool takesBoard;
+  std::vector<std::string_view> options;
+};
+
+const std::map<std::string_view, CommandSpec>& Commands() {
+  static const std::vector<std::string_view> store = {"--data", "--database"};
+  static const std::map<std::string_view, CommandSpec> commands = {
+      {"events", {Command::kEvents, false, false, {"--data", "--database", "--since"}}},
+      {"ban", {Command::kBan, true, false, store}},
+      {"unban", {Command::kUnban, true, false, store}},
+      {"revoke", {Command::kRevoke, true, false, store}},
+      {"remove-score", {Command::kRemoveScore, true, true, store}},
+      {"top", {Command::kTop, false, true, {"--data", "--database", "--limit", "--period"}}},
+  };
+  return commands;
+}
+
+// The options only an operators' command takes.
+bool CommandOnly(std::string_view name) {
+  return name == "--since" || name == "--limit" || name == "--period";
+}
+
+}  // namespace
+
 ParsedOptions ParseServerOptions(std::span<const std::string_view> args) {
   ServerOptions options;
-  if (!args.empty() && args.front() == "events") {
-    options.listEvents = true;
-    args = args.subspan(1);
+  const CommandSpec* spec = nullptr;
+  if (!args.empty()) {
+    const auto found = Commands().find(args.front());
+    if (found != Commands().end()) {
+      spec = &found->second;
+      options.command = spec->command;
+      if (spec->takesPlayer) {
+        const auto player = args.size() < 2 ? std::nullopt : WholeNumber(args[1], 1, INT32_MAX);
+        if (!player) return {std::nullopt, std::string(found->first) + " needs a PLAYER id"};
+        options.player = *player;
+        args = args.subspan(1);
+      }
+      args = args.subspan(1);
+      if (spec->takesBoard && !args.empty() && !args.front().starts_with("--")) {
+        options.board = std::string(args.front());
+        args = args.subspan(1);
+      }
+    }
   }
   bool dataGiven = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -135,9 +219,10 @@ ParsedOptions ParseServerOptions(std::span<const std::string_view> args) {
       continue;
     }
     const auto option = ValueOptions().find(name);
-    const bool forEvents = name == "--since" || name == "--data" || name == "--database";
-    if (option == ValueOptions().end() || (options.listEvents && !forEvents) ||
-        (!options.listEvents && name == "--since")) {
+    const bool allowed =
+        spec ? std::find(spec->options.begin(), spec->options.end(), name) != spec->options.end()
+             : !CommandOnly(name);
+    if (option == ValueOptions().end() || !allowed) {
       return {std::nullopt, "unknown option " + std::string(name)};
     }
     const auto& [read, takes] = option->second;

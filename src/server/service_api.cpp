@@ -177,6 +177,7 @@ const ServiceApi::Route ServiceApi::kRoutes[] = {
     {"POST", "/v1/players", Access::kAnyone, &ServiceApi::Register},
     {"GET", "/v1/players/me", Access::kPlayer, &ServiceApi::ShowPlayer},
     {"PATCH", "/v1/players/me", Access::kPlayer, &ServiceApi::RenamePlayer},
+    {"POST", "/v1/players/me/token", Access::kPlayer, &ServiceApi::RotateToken},
     {"PUT", "/v1/leaderboards/*/score", Access::kPlayer, &ServiceApi::ReportScore},
     {"GET", "/v1/leaderboards/*", Access::kAnyone, &ServiceApi::ShowTop},
     {"GET", "/v1/leaderboards/*/around/me", Access::kPlayer, &ServiceApi::ShowAround},
@@ -198,16 +199,21 @@ std::vector<std::pair<std::string, std::string>> ServiceRoutes() {
 }
 
 ServiceApi::ServiceApi(Storage& storage, Leaderboards& leaderboards, RemoteConfig& config,
-                       const NameGenerator& names, Metrics& metrics, int rateLimit,
+                       const NameGenerator& names, Metrics& metrics, const ApiLimits& limits,
                        std::optional<std::string> trustedProxy)
     : storage_(storage),
       leaderboards_(leaderboards),
       config_(config),
       names_(names),
       metrics_(metrics),
+      limits_(limits),
       trustedProxy_(std::move(trustedProxy)),
       topCache_(kTopLife) {
-  if (rateLimit > 0) limiter_.emplace(rateLimit);
+  if (limits.perPlayerPerMinute > 0) playerLimiter_.emplace(limits.perPlayerPerMinute);
+  if (limits.perAddressPerMinute > 0) addressLimiter_.emplace(limits.perAddressPerMinute);
+  if (limits.registrationsPerHour > 0) {
+    registrationLimiter_.emplace(limits.registrationsPerHour, std::chrono::hours(1));
+  }
 }
 
 std::optional<HttpResponse> ServiceApi::Handle(const HttpRequest& request) {
@@ -242,30 +248,41 @@ std::optional<HttpResponse> ServiceApi::Handle(const HttpRequest& request) {
   return response;
 }
 
+namespace {
+
+// 0 when the client's bucket lets the request through, else the answer is 429 with the wait.
+bool Refused(std::optional<RateLimiter>& limiter, const std::string& client,
+             HttpResponse& response) {
+  if (!limiter) return false;
+  const auto wait = limiter->Take(client, RateLimiter::Clock::now());
+  if (wait == 0) return false;
+  response.SetHeader("Retry-After", std::to_string(wait));
+  Fail(response, 429, StatusMessage(429));
+  return true;
+}
+
+}  // namespace
+
 // Signs the caller in where the route needs it and counts the request against the caller's
-// allowance: the player's when the token names one, the address's otherwise.
+// allowances: its address's always (a player's token does not lift it), and the player's.
 bool ServiceApi::Admit(Call& call, Access access) {
-  std::optional<Player> player;
-  if (access == Access::kPlayer) {
-    const std::string authorization = call.request.Header("Authorization");
-    const auto token = BearerToken(authorization);
-    const auto hash = token ? HashToken(*token) : std::nullopt;
-    if (hash) player = storage_.FindPlayer(*hash);
-  }
-  if (limiter_) {
-    const std::string client = player ? "player " + std::to_string(player->id)
-                                      : "address " + ClientAddress(call.request, trustedProxy_);
-    if (const auto wait = limiter_->Take(client, RateLimiter::Clock::now()); wait > 0) {
-      call.response.SetHeader("Retry-After", std::to_string(wait));
-      Fail(call.response, 429, StatusMessage(429));
-      return false;
-    }
-  }
-  if (access == Access::kPlayer && !player) {
+  const std::string address = ClientAddress(call.request, trustedProxy_);
+  if (Refused(addressLimiter_, address, call.response)) return false;
+  if (access == Access::kAnyone) return true;
+  const std::string authorization = call.request.Header("Authorization");
+  const auto token = BearerToken(authorization);
+  const auto hash = token ? HashToken(*token) : std::nullopt;
+  auto player = hash ? storage_.FindPlayer(*hash, NowMicros()) : std::nullopt;
+  if (!player) {
     Fail(call.response, 401, StatusMessage(401));
     return false;
   }
-  if (player) call.player = std::move(*player);
+  if (player->banned) {
+    Fail(call.response, 403, "this player is banned");
+    return false;
+  }
+  if (Refused(playerLimiter_, std::to_string(player->id), call.response)) return false;
+  call.player = std::move(*player);
   return true;
 }
 
@@ -274,9 +291,28 @@ void ServiceApi::Register(Call& call) {
   if (!body || !body->empty()) {
     return Fail(call.response, 400, "the body must be empty or {}");
   }
+  if (Refused(registrationLimiter_, ClientAddress(call.request, trustedProxy_), call.response)) {
+    return;
+  }
   const auto token = IssueToken();
-  const Player player = storage_.CreatePlayer(token.hash, names_.Next());
-  Reply(call.response, 201, {{"player", player.id}, {"token", token.text}, {"name", player.name}});
+  const Micros expires = TokenExpiry();
+  const Player player = storage_.CreatePlayer(token.hash, names_.Next(), expires);
+  Reply(call.response, 201,
+        {{"player", player.id},
+         {"token", token.text},
+         {"name", player.name},
+         {"expires", FormatUtcTime(expires)}});
+}
+
+// A new token for the caller; the one it came with stops working at once.
+void ServiceApi::RotateToken(Call& call) {
+  const auto token = IssueToken();
+  const Micros expires = TokenExpiry();
+  if (!storage_.ReplaceToken(call.player.id, token.hash, expires)) {
+    return Fail(call.response, 401, StatusMessage(401));
+  }
+  Reply(call.response, 200,
+        {{"player", call.player.id}, {"token", token.text}, {"expires", FormatUtcTime(expires)}});
 }
 
 void ServiceApi::ShowPlayer(Call& call) {
@@ -291,10 +327,16 @@ void ServiceApi::RenamePlayer(Call& call) {
                            : std::nullopt;
   if (!checked) {
     return Fail(call.response, 400,
-                "name must be 1 to 24 letters, digits, spaces, '-', '_' or '.'");
+                "name must be 1 to 24 letters, digits, spaces, '-', '_' or '.', of one script "
+                "(or Latin and one other), nothing invisible");
   }
-  if (!storage_.RenamePlayer(call.player.id, *checked)) {
-    return Fail(call.response, 401, StatusMessage(401));
+  switch (storage_.RenamePlayer(call.player.id, *checked)) {
+    case Renamed::kNoPlayer:
+      return Fail(call.response, 401, StatusMessage(401));
+    case Renamed::kTaken:
+      return Fail(call.response, 409, "another player has that name or one that looks like it");
+    case Renamed::kDone:
+      break;
   }
   Reply(call.response, 200, {{"player", call.player.id}, {"name", *checked}});
 }
@@ -399,13 +441,28 @@ void ServiceApi::StoreEvents(Call& call) {
     }
     events.push_back(std::move(*event));
   }
-  storage_.AddEvents(call.player.id, events, NowMicros());
+  const Micros now = NowMicros();
+  if (limits_.eventsPerDay > 0) {
+    const Micros today = PeriodStart(Period::kDay, now);
+    if (storage_.CountEvents(call.player.id, today) + static_cast<std::int64_t>(events.size()) >
+        limits_.eventsPerDay) {
+      const Micros tomorrow = today + 86'400'000'000LL;
+      call.response.SetHeader("Retry-After", std::to_string((tomorrow - now) / 1'000'000 + 1));
+      return Fail(call.response, 429, "the day's quota of events is used up");
+    }
+  }
+  storage_.AddEvents(call.player.id, events, now);
   Reply(call.response, 202, {{"accepted", events.size()}});
 }
 
 }  // namespace server
 
 namespace server {
+
+Micros ServiceApi::TokenExpiry() const {
+  return NowMicros() +
+         std::chrono::duration_cast<std::chrono::microseconds>(limits_.tokenLife).count();
+}
 
 void ServiceApi::ShowHealth(Call& call) { Reply(call.response, 200, {{"status", "alive"}}); }
 

@@ -4,6 +4,7 @@
 // status.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,11 +22,20 @@ namespace server {
 
 inline constexpr std::size_t kMaxBodyBytes = 64 * 1024;
 
+// What one client may do; 0 turns a limit off.
+struct ApiLimits {
+  int perPlayerPerMinute = 600;
+  int perAddressPerMinute = 3000;  // every request from one address, players or not
+  int registrationsPerHour = 20;   // per address
+  int eventsPerDay = 10'000;       // per player, per UTC day, stored
+  std::chrono::hours tokenLife{24 * 365};
+};
+
 class ServiceApi {
  public:
-  // rateLimit 0 lets every request through; trustedProxy: see ClientAddress.
+  // trustedProxy: see ClientAddress.
   ServiceApi(Storage& storage, Leaderboards& leaderboards, RemoteConfig& config,
-             const NameGenerator& names, Metrics& metrics, int rateLimit,
+             const NameGenerator& names, Metrics& metrics, const ApiLimits& limits,
              std::optional<std::string> trustedProxy);
 
   // The answer of the route the request names; nullopt when no route has its path (a file of
@@ -45,10 +55,12 @@ class ServiceApi {
 
  private:
   bool Admit(Call& call, Access access);
+  Micros TokenExpiry() const;
 
   void Register(Call& call);
   void ShowPlayer(Call& call);
   void RenamePlayer(Call& call);
+  void RotateToken(Call& call);
   void ReportScore(Call& call);
   void ShowTop(Call& call);
   void ShowAround(Call& call);
@@ -63,7 +75,8 @@ class ServiceApi {
   RemoteConfig& config_;
   const NameGenerator& names_;
   Metrics& metrics_;
-  std::optional<RateLimiter> limiter_;
+  ApiLimits limits_;
+  std::optional<RateLimiter> playerLimiter_, addressLimiter_, registrationLimiter_;
   std::optional<std::string> trustedProxy_;
   TopCache topCache_;
 };

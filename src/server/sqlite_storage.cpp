@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "server/board_ranks.h"
+#include "server/name_rules.h"
 #include "server/period.h"
 
 namespace server {
@@ -48,13 +49,39 @@ constexpr const char* kMigrations[] = {
          removal INTEGER NOT NULL,
          at INTEGER NOT NULL);
        CREATE INDEX score_changes_by_time ON score_changes (at))",
+    // The key of each name for telling look-alikes apart (chosen names are unique by it),
+    // bans, and when a token expires (NULL for the tokens of older builds: never).
+    R"(ALTER TABLE players ADD COLUMN name_key TEXT;
+       ALTER TABLE players ADD COLUMN chosen INTEGER NOT NULL DEFAULT 0;
+       ALTER TABLE players ADD COLUMN banned INTEGER NOT NULL DEFAULT 0;
+       ALTER TABLE players ADD COLUMN token_expires INTEGER;
+       CREATE INDEX players_by_name_key ON players (name_key);
+       CREATE UNIQUE INDEX players_chosen_names ON players (name_key) WHERE chosen = 1;
+       CREATE INDEX events_by_player ON events (player, received))",
 };
 static_assert(std::size(kMigrations) == kSchemaVersion);
 
-constexpr const char* kInsertPlayer = "INSERT INTO players (token_hash, name) VALUES (?1, ?2)";
-constexpr const char* kFindPlayer =
-    "SELECT id, name, token_hash FROM players WHERE token_hash = ?1";
-constexpr const char* kRenamePlayer = "UPDATE players SET name = ?2 WHERE id = ?1";
+constexpr const char* kInsertPlayer = R"(
+    INSERT INTO players (token_hash, name, name_key, token_expires) VALUES (?1, ?2, ?3, ?4))";
+constexpr const char* kFindPlayer = R"(
+    SELECT id, name, token_hash, banned FROM players
+    WHERE token_hash = ?1 AND COALESCE(token_expires, 9223372036854775807) > ?2)";
+constexpr const char* kNameTaken = "SELECT 1 FROM players WHERE name_key = ?2 AND id <> ?1 LIMIT 1";
+constexpr const char* kRenamePlayer =
+    "UPDATE players SET name = ?2, name_key = ?3, chosen = 1 WHERE id = ?1";
+constexpr const char* kReplaceToken =
+    "UPDATE players SET token_hash = ?2, token_expires = ?3 WHERE id = ?1";
+constexpr const char* kSetBanned = "UPDATE players SET banned = ?2 WHERE id = ?1";
+// ?2: one board, or NULL for every board.
+constexpr const char* kLogRemovals = R"(
+    INSERT INTO score_changes (board, period, start, player, removal, at)
+    SELECT board, period, start, player, 1, ?3 FROM scores
+    WHERE player = ?1 AND (?2 IS NULL OR board = ?2))";
+constexpr const char* kRemoveScores =
+    "DELETE FROM scores WHERE player = ?1 AND (?2 IS NULL OR board = ?2)";
+constexpr const char* kCountEvents =
+    "SELECT COUNT(*) FROM events WHERE player = ?1 AND received >= ?2";
+constexpr const char* kForgetEvents = "DELETE FROM events WHERE received < ?1";
 constexpr const char* kKeepBest = R"(
     INSERT INTO scores (board, period, start, player, score, reached)
     VALUES (?1, ?2, ?3, ?4, ?5, ?6)
@@ -224,29 +251,96 @@ int SqliteStorage::SchemaVersion() {
   return ReadVersion(reader.db());
 }
 
-Player SqliteStorage::CreatePlayer(const TokenHash& tokenHash, std::string_view name) {
+Player SqliteStorage::CreatePlayer(const TokenHash& tokenHash, std::string_view name,
+                                   Micros tokenExpires) {
   std::lock_guard lock(writing_);
-  writer_.Prepare(kInsertPlayer).Bind(1, tokenHash).Bind(2, name).Run();
+  writer_.Prepare(kInsertPlayer)
+      .Bind(1, tokenHash)
+      .Bind(2, name)
+      .Bind(3, NameKey(name))
+      .Bind(4, tokenExpires)
+      .Run();
   return {writer_.LastInsertId(), std::string(name)};
 }
 
-std::optional<Player> SqliteStorage::FindPlayer(const TokenHash& tokenHash) {
+std::optional<Player> SqliteStorage::FindPlayer(const TokenHash& tokenHash, Micros now) {
   auto reader = Read();
   auto statement = reader.db().Prepare(kFindPlayer);
-  statement.Bind(1, tokenHash);
+  statement.Bind(1, tokenHash).Bind(2, now);
   if (!statement.Step()) return std::nullopt;
   const auto stored = statement.Blob(2);
   if (stored.size() != tokenHash.size() ||
       CRYPTO_memcmp(stored.data(), tokenHash.data(), tokenHash.size()) != 0) {
     return std::nullopt;
   }
-  return Player{statement.Int(0), statement.Text(1)};
+  return Player{statement.Int(0), statement.Text(1), statement.Int(3) != 0};
 }
 
-bool SqliteStorage::RenamePlayer(PlayerId player, std::string_view name) {
+Renamed SqliteStorage::RenamePlayer(PlayerId player, std::string_view name) {
+  const std::string key = NameKey(name);
   std::lock_guard lock(writing_);
-  writer_.Prepare(kRenamePlayer).Bind(1, player).Bind(2, name).Run();
+  SqliteTransaction transaction(writer_, "BEGIN IMMEDIATE");
+  auto taken = writer_.Prepare(kNameTaken);
+  taken.Bind(1, player).Bind(2, key);
+  if (taken.Step()) return Renamed::kTaken;
+  writer_.Prepare(kRenamePlayer).Bind(1, player).Bind(2, name).Bind(3, key).Run();
+  if (writer_.Changes() == 0) return Renamed::kNoPlayer;
+  transaction.Commit();
+  return Renamed::kDone;
+}
+
+bool SqliteStorage::ReplaceToken(PlayerId player, const TokenHash& tokenHash, Micros expires) {
+  std::lock_guard lock(writing_);
+  writer_.Prepare(kReplaceToken).Bind(1, player).Bind(2, tokenHash).Bind(3, expires).Run();
   return writer_.Changes() > 0;
+}
+
+namespace {
+
+// Logs the rows as removals and deletes them; how many there were.
+int RemoveIn(SqliteDb& db, PlayerId player, const std::optional<std::string>& board, Micros now) {
+  auto bound = [&](const char* sql) {
+    auto statement = db.Prepare(sql);
+    statement.Bind(1, player);
+    if (board) statement.Bind(2, *board);
+    return statement;
+  };
+  bound(kLogRemovals).Bind(3, now).Run();
+  bound(kRemoveScores).Run();
+  return db.Changes();
+}
+
+}  // namespace
+
+bool SqliteStorage::SetBanned(PlayerId player, bool banned, Micros now) {
+  std::lock_guard lock(writing_);
+  SqliteTransaction transaction(writer_, "BEGIN IMMEDIATE");
+  writer_.Prepare(kSetBanned).Bind(1, player).Bind(2, std::int64_t{banned}).Run();
+  if (writer_.Changes() == 0) return false;
+  if (banned) RemoveIn(writer_, player, std::nullopt, now);
+  transaction.Commit();
+  return true;
+}
+
+int SqliteStorage::RemoveScores(PlayerId player, const std::optional<std::string>& board,
+                                Micros now) {
+  std::lock_guard lock(writing_);
+  SqliteTransaction transaction(writer_, "BEGIN IMMEDIATE");
+  const int removed = RemoveIn(writer_, player, board, now);
+  transaction.Commit();
+  return removed;
+}
+
+std::int64_t SqliteStorage::CountEvents(PlayerId player, Micros since) {
+  auto reader = Read();
+  auto statement = reader.db().Prepare(kCountEvents);
+  statement.Bind(1, player).Bind(2, since).Step();
+  return statement.Int(0);
+}
+
+void SqliteStorage::ForgetEvents(Micros before) {
+  std::lock_guard lock(writing_);
+  writer_.Prepare(kForgetEvents).Bind(1, before).Run();
 }
 
 ScoreResult SqliteStorage::ReportScore(const ScoreReport& report) {

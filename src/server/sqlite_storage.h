@@ -23,9 +23,13 @@ class SqliteStorage : public Storage {
   void MigrateTo(int version);
   int SchemaVersion() override;
 
-  Player CreatePlayer(const TokenHash& tokenHash, std::string_view name) override;
-  std::optional<Player> FindPlayer(const TokenHash& tokenHash) override;
-  bool RenamePlayer(PlayerId player, std::string_view name) override;
+  Player CreatePlayer(const TokenHash& tokenHash, std::string_view name,
+                      Micros tokenExpires) override;
+  std::optional<Player> FindPlayer(const TokenHash& tokenHash, Micros now) override;
+  Renamed RenamePlayer(PlayerId player, std::string_view name) override;
+  bool ReplaceToken(PlayerId player, const TokenHash& tokenHash, Micros expires) override;
+  bool SetBanned(PlayerId player, bool banned, Micros now) override;
+  int RemoveScores(PlayerId player, const std::optional<std::string>& board, Micros now) override;
 
   ScoreResult ReportScore(const ScoreReport& report) override;
   void EachScore(const BoardPeriod& board,
@@ -38,6 +42,8 @@ class SqliteStorage : public Storage {
   std::vector<BoardEntry> Around(const BoardPeriod& board, PlayerId player, int radius) override;
 
   void AddEvents(PlayerId player, std::span<const Event> events, Micros received) override;
+  std::int64_t CountEvents(PlayerId player, Micros since) override;
+  void ForgetEvents(Micros before) override;
   void EventsSince(Micros since, const std::function<void(const StoredEvent&)>& each) override;
 
  private:

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -24,7 +25,10 @@ using TokenHash =
 using Micros = std::int64_t;       // Unix time in microseconds, UTC
 
 // The schema version this build creates and migrates to.
-inline constexpr int kSchemaVersion = 4;  // 1 players, 2 scores, 3 events, 4 score changes
+// 1 players, 2 scores, 3 events, 4 score changes, 5 name keys, bans, token expiry
+inline constexpr int kSchemaVersion = 5;
+// The expiry of a token that never expires (those issued before tokens had one).
+inline constexpr Micros kNeverExpires = std::numeric_limits<Micros>::max();
 
 struct StorageError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -33,7 +37,10 @@ struct StorageError : std::runtime_error {
 struct Player {
   PlayerId id = 0;
   std::string name;
+  bool banned = false;
 };
+
+enum class Renamed { kDone, kNoPlayer, kTaken };
 
 // all: one board for ever (start 0); week: from Monday 00:00 UTC; day: from 00:00 UTC.
 enum class Period { kAll, kWeek, kDay };
@@ -113,12 +120,24 @@ class Storage {
   // The schema version the database holds now (0 for an empty database).
   virtual int SchemaVersion() = 0;
 
-  // A new player with this token hash and name; ids are assigned by the database, positive.
-  virtual Player CreatePlayer(const TokenHash& tokenHash, std::string_view name) = 0;
-  // The player whose token has this hash; the stored hash is compared in constant time.
-  virtual std::optional<Player> FindPlayer(const TokenHash& tokenHash) = 0;
-  // Sets the name of an existing player; false when there is no such player.
-  virtual bool RenamePlayer(PlayerId player, std::string_view name) = 0;
+  // A new player with this token hash, expiring then, and name; ids are assigned by the
+  // database, positive.
+  virtual Player CreatePlayer(const TokenHash& tokenHash, std::string_view name,
+                              Micros tokenExpires) = 0;
+  // The player whose token has this hash and has not expired by `now`; the stored hash is
+  // compared in constant time.
+  virtual std::optional<Player> FindPlayer(const TokenHash& tokenHash, Micros now) = 0;
+  // Sets the name of an existing player unless another player's name has the same NameKey.
+  virtual Renamed RenamePlayer(PlayerId player, std::string_view name) = 0;
+  // Gives the player a new token; the old one stops working at once. False: no such player.
+  virtual bool ReplaceToken(PlayerId player, const TokenHash& tokenHash, Micros expires) = 0;
+  // Bans or lets back a player; a ban takes the player's scores off every board (logged as
+  // removals). False when there is no such player.
+  virtual bool SetBanned(PlayerId player, bool banned, Micros now) = 0;
+  // Takes the player's scores off one board (every period), or off every board; the rows
+  // removed.
+  virtual int RemoveScores(PlayerId player, const std::optional<std::string>& board,
+                           Micros now) = 0;
 
   // The "best" operator on the all-time, week and day boards of the report: each keeps the
   // higher of its stored score and this one. A score equal to the stored one changes nothing
@@ -144,6 +163,10 @@ class Storage {
 
   // Stores all of these events of one player, or none of them.
   virtual void AddEvents(PlayerId player, std::span<const Event> events, Micros received) = 0;
+  // How many events of the player were received at or after `since`.
+  virtual std::int64_t CountEvents(PlayerId player, Micros since) = 0;
+  // Drops the events received before `before`.
+  virtual void ForgetEvents(Micros before) = 0;
   // Every event received at or after `since`, in the order stored, one call each.
   virtual void EventsSince(Micros since, const std::function<void(const StoredEvent&)>& each) = 0;
 };

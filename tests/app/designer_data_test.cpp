@@ -148,7 +148,7 @@ TEST_F(BrokenData, APlaceTheAssemblyNeedsIsNamedWhenMissing) {
   };
   const Case cases[] = {
       {R"("play": \{[^}]*\},)", "", "layout.json: /places/mainMenu/play: missing entry"},
-      {R"(, "pausedAt": \[169, -604\])", "",
+      {R"(, "pausedAt": \[163, -604\])", "",
        "layout.json: /places/options/mainMenu: missing member \"pausedAt\""},
   };
   for (const Case& c : cases) {

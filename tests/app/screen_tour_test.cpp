@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/backend/headless/recording_render_target.h"
+#include "engine/frame/frame_loop.h"
 #include "support/game_harness.h"
 
 namespace {
@@ -40,7 +41,7 @@ TEST_P(Screens, ShowWhatThePlayerNeedsThere) {
   GameHarness h({.seed = 4, .language = c.language, .remoteConfig = "", .dataDir = {}});
   ASSERT_TRUE(RunTour(h, c.screen)) << c.screen << " was never reached";
   engine::RecordingRenderTarget frame;
-  h.scene.Draw(frame);
+  engine::Draw(h.scene, frame);
   for (const std::string& text : c.texts) {
     EXPECT_TRUE(frame.DrewText(text)) << c.screen << " shows no \"" << text << "\"";
   }
@@ -49,8 +50,7 @@ TEST_P(Screens, ShowWhatThePlayerNeedsThere) {
 INSTANTIATE_TEST_SUITE_P(
     All, Screens,
     testing::Values(
-        ScreenCase{
-            "menu", "English", {"Play", "Challenges", "Shop", "Total score", "0", "1.06"}},
+        ScreenCase{"menu", "English", {"Play", "Challenges", "Shop", "Total score", "0", "1.06"}},
         ScreenCase{"menu", "Spanish", {"Jugar", "Retos", "Tienda", "Puntos totales"}},
         ScreenCase{"tutorial", "English", {"How to play", "Close"}},
         ScreenCase{"countdown", "English", {"2", "Stage", "0"}},
@@ -112,7 +112,7 @@ TEST_F(ClosedTutorial, TheTutorialIsPicturedAndTheProfileKeepsItClosed) {
     GameHarness h(In());
     ASSERT_TRUE(RunTour(h, "tutorial"));
     engine::RecordingRenderTarget frame;
-    h.scene.Draw(frame);
+    engine::Draw(h.scene, frame);
     EXPECT_TRUE(frame.DrewText("How to play"));
   }
   GameHarness again(In());

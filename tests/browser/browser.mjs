@@ -1,47 +1,37 @@
 // Headless Chromium driving the web build: a static server on 127.0.0.1, a phone-sized touch
 // screen, the game's trace read from the console.
-import { readFileSync } from 'node:fs';
-import { createServer } from 'node:http';
-import path from 'node:path';
-
 import puppeteer from 'puppeteer-core';
 
-const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                 '.data': 'application/octet-stream' };
+export { serveSite } from './site_server.mjs';
+
 const kWaitMs = 20_000;
+// A phone's browser, as the page sees it.
+const kAndroid = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
+                 'Chrome/126.0.0.0 Mobile Safari/537.36';
+export const kPortrait = { width: 390, height: 844 };
+export const kLandscape = { width: 844, height: 390 };
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// Serves `dir` on an ephemeral port of 127.0.0.1; resolves to { url, close() }.
-export function serveSite(dir) {
-  const server = createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-    const file = path.join(dir, name === '/' ? 'index.html' : path.normalize(name));
-    if (!file.startsWith(path.resolve(dir))) return response.writeHead(403).end();
-    try {
-      const body = readFileSync(file);
-      response.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] ?? 'application/octet-stream' });
-      response.end(body);
-    } catch {
-      response.writeHead(404).end();
-    }
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({
-    url: `http://127.0.0.1:${server.address().port}/`,
-    close: () => server.close(),
-  })));
-}
-
+// Chromium with phones' rule for sound: none until the player touches the page.
 export function launchBrowser(profile) {
   const args = ['--enable-unsafe-swiftshader', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync', '--no-first-run'];
+                '--disable-component-update', '--disable-sync', '--no-first-run',
+                '--autoplay-policy=document-user-activation-required'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return puppeteer.launch({ executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
                             headless: true, userDataDir: profile, args });
 }
 
-// A real touch (no mouse events) at CSS pixel `at`, pressed and lifted.
+// A real touch (no mouse events) at CSS pixel `at` (or the middle of the element `at` names),
+// pressed and lifted.
 export async function touch(page, at) {
+  if (typeof at === 'string') {
+    at = await page.$eval(at, (element) => {
+      const box = element.getBoundingClientRect();
+      return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+    });
+  }
   const cdp = await page.createCDPSession();
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at] });
   await sleep(100);
@@ -50,7 +40,7 @@ export async function touch(page, at) {
 }
 
 // Resolves to what `find` gives once it gives something, polling.
-async function waitUntil(find, what, timeoutMs) {
+export async function waitUntil(find, what, timeoutMs = kWaitMs) {
   const deadline = Date.now() + timeoutMs;
   for (;;) {
     const found = await find();
@@ -61,14 +51,23 @@ async function waitUntil(find, what, timeoutMs) {
 }
 
 // Run in the page: true once IndexedDB holds the save file the game's folder holds, byte for byte.
+// A database that is not there (cleared site data) is left for the game to make.
 function saveIsStored() {
   return new Promise((resolve, reject) => {
     const open = indexedDB.open('/save');
-    open.onerror = () => reject(open.error);
+    open.onupgradeneeded = () => open.transaction.abort();
+    open.onerror = () => resolve(undefined);
     open.onsuccess = () => {
-      const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get('/save/data.bin');
+      const db = open.result;
+      if (!db.objectStoreNames.contains('FILE_DATA')) {
+        db.close();
+        resolve(undefined);
+        return;
+      }
+      const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/save/data.bin');
       get.onerror = () => reject(get.error);
       get.onsuccess = () => {
+        db.close();
         const file = get.result?.contents ?? new Uint8Array();
         const stored = new Uint8Array(file.buffer, file.byteOffset, file.length);
         const inGame = Module.FS.readFile('/save/data.bin');
@@ -79,30 +78,42 @@ function saveIsStored() {
   });
 }
 
-// The game's page with `args` on its command line, in a new tab of a 390 x 844 phone at 3x
-// whose notch and home bar take 47 and 34 CSS pixels. `beforeLoad`, if given, runs in the page
-// before any of its scripts.
-export async function openGame(browser, url, args, beforeLoad) {
+// The game's page with `args` on its command line, in a new tab (of `browser`, a browser or a
+// browser context) of a phone at 3x, 390 x 844 upright unless `screen` says otherwise, whose
+// notch and home bar take 47 and 34 CSS pixels (`insets`). `beforeLoad`, if given, runs in the
+// page before any of its scripts; `beforeOpen(page, cdp)` before it is opened.
+export async function openGame(browser, url, args, { beforeLoad, beforeOpen, screen = kPortrait,
+                                                     insets = { top: 47, bottom: 34, left: 0, right: 0 } } = {}) {
   const page = await browser.newPage();
   if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
-  await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  await page.setUserAgent(kAndroid);
+  await page.setViewport({ ...screen, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
   // Held open with the page: the override ends with the session.
   const cdp = await page.createCDPSession();
-  await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 47, bottom: 34, left: 0, right: 0 } });
+  await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets });
   const lines = [];
+  const errors = [];
   const trace = [];
   page.on('console', (message) => {
     const text = message.text();
     lines.push(text);
+    if (message.type() === 'error') errors.push(text);
     if (text.startsWith('{"frame":')) trace.push(JSON.parse(text));
   });
-  page.on('pageerror', (error) => lines.push(`page error: ${error.message}`));
+  if (beforeOpen) await beforeOpen(page, cdp);
+  page.on('pageerror', (error) => {
+    lines.push(`page error: ${error.message}`);
+    errors.push(error.message);
+  });
   const query = args.map((a) => 'arg=' + encodeURIComponent(a)).join('&');
   await page.goto(`${url}?${query}`);
   let seen = 0;  // each wait looks past what an earlier wait found
   return {
     page,
+    cdp,
     lines,
+    errors,
+    trace,
     waitForLine(match, timeoutMs = kWaitMs) {
       return waitUntil(() => lines.find(match), 'such console line', timeoutMs);
     },
@@ -128,7 +139,24 @@ export async function openGame(browser, url, args, beforeLoad) {
       return waitUntil(() => page.evaluate(probe), what, timeoutMs);
     },
     waitForStoredSave(timeoutMs = kWaitMs) {
-      return this.waitFor(saveIsStored, 'save in IndexedDB', timeoutMs);
+      return this.waitFor(saveIsStored, 'save in IndexedDB', timeoutMs).catch((error) => {
+        throw new Error(`${error.message}; the console said:\n${lines.join('\n')}`);
+      });
+    },
+    // The text the page shows over the game, once it contains `part`.
+    waitForMessage(part, timeoutMs = kWaitMs) {
+      return waitUntil(() => page.evaluate((p) => {
+        const box = document.getElementById('status');
+        const text = document.getElementById('message').textContent;
+        return !box.hidden && text.includes(p) ? text : undefined;
+      }, part), `page message with "${part}"`, timeoutMs);
+    },
+    // The page's button over the game, if one is shown.
+    button() {
+      return page.evaluate(() => {
+        const b = document.getElementById('action');
+        return b.hidden ? null : b.textContent;
+      });
     },
     // The device id and the install key as the save folder holds them.
     installKey() {

@@ -1,13 +1,16 @@
-// The web build in headless Chromium on a phone-sized touch screen: the menu, a touch on Play,
-// a hidden page, an autoplayed stage, a closed and reopened tab that keeps the progress and the
-// install key, and a browser whose IndexedDB fails. Usage: node play_test.mjs SITE_DIR [SCREENSHOT_DIR]
+// The web build in headless Chromium on a phone-sized touch screen with phones' rule for sound:
+// the menu, a touch on Play, the back button, a hidden page, two tabs, an autoplayed stage, a
+// closed and reopened tab that keeps the progress and the install key, cleared site data, a
+// browser whose IndexedDB fails, downloads that fail, the bytes of a first and a second visit,
+// a start without a network, the frame rate at 3x and a phone turned sideways.
+// Usage: node play_test.mjs SITE_DIR [SCREENSHOT_DIR]
 import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
 
-import { launchBrowser, openGame, serveSite, sleep, touch } from './browser.mjs';
+import { kLandscape, launchBrowser, openGame, serveSite, sleep, touch, waitUntil } from './browser.mjs';
 
 const site = process.argv[2];
 const screenshots = process.argv[3];
@@ -16,40 +19,68 @@ assert.ok(site, 'usage: node play_test.mjs SITE_DIR [SCREENSHOT_DIR]');
 // The play button's centre on the main menu, in CSS pixels of the 390 x 844 screen.
 const kPlay = { x: 195, y: 420 };
 const kTrace = ['--trace', '-', '--seed', '7'];
+const kMiB = 1 << 20;
 
 // The web build writes a save inside the frame that asks for it: a failure is traced at once.
 function assertNoSaveFailed(game) {
   assert.ok(!game.lines.some((line) => line.includes('"event":"save_failed"')), 'the save was written');
 }
+const soundState = (game) => game.page.evaluate(() => Module.SDL2?.audioContext?.state);
+const waitForSound = (game) => game.waitFor(() => Module.SDL2?.audioContext?.state === 'running' || undefined, 'running sound');
+const isMenu = (e) => e.event === 'state' && e.state === 'MENU';
 
-test('the game in a phone browser', { timeout: 240_000 }, async (t) => {
+// Tabs opened by a test, closed after it also where it failed: a tab left open holds the game.
+const opened = [];
+async function open(...args) {
+  const game = await openGame(...args);
+  opened.push(game);
+  return game;
+}
+async function closeLeftOpen() {
+  for (const game of opened.splice(0)) if (!game.page.isClosed()) await game.page.close().catch(() => {});
+}
+
+// Until the page's service worker keeps everything the page needs.
+function waitForOfflineCopy(game) {
+  return game.waitFor(async () => {
+    const worker = await navigator.serviceWorker.getRegistration();
+    if (!worker?.active) return undefined;
+    const names = await caches.keys();
+    return names.length ? names : undefined;
+  }, 'service worker with its cache', 60_000);
+}
+
+test('the game in a phone browser', { timeout: 600_000 }, async (t) => {
   const server = await serveSite(site);
   const profile = mkdtempSync(path.join(tmpdir(), 'frostingline-chromium-'));
   const browser = await launchBrowser(profile);
   t.after(async () => {
     await browser.close();
-    server.close();
+    await server.close();
     rmSync(profile, { recursive: true, force: true });
   });
+  t.afterEach(closeLeftOpen);
 
   let installKey;
-  await t.test('the first touch, on Play, starts a run with sound in full screen; hiding pauses and stores it', async () => {
-    const game = await openGame(browser, server.url, kTrace);
-    await game.waitForTrace((e) => e.event === 'state' && e.state === 'MENU');
+  await t.test('the first touch, on Play, starts a run with sound in full screen; hiding pauses and stores it; sound comes back with the page', async () => {
+    const game = await open(browser, server.url, kTrace);
+    await game.waitForTrace(isMenu);
     if (screenshots) await game.page.screenshot({ path: path.join(screenshots, 'web_menu_en.png') });
     const canvas = await game.page.evaluate(() => {
       const c = document.getElementById('canvas');
-      return { width: c.width, height: c.height, cssWidth: c.clientWidth, cssHeight: c.clientHeight };
+      return { ratio: [c.width / c.clientWidth, c.height / c.clientHeight], css: [c.clientWidth, c.clientHeight],
+               safe: Module.safeArea() };
     });
-    assert.deepEqual(canvas, { width: 1170, height: 2532, cssWidth: 390, cssHeight: 844 },
-                     'the canvas fills the screen at the device pixel ratio');
-    assert.deepEqual(await game.page.evaluate(() => Module.safeArea()), [0, 141, 1170, 2289],
+    assert.deepEqual(canvas.css, [390, 844], 'the canvas fills the screen');
+    const [r] = canvas.ratio;
+    assert.ok(r >= 1.5 && r <= 3 && canvas.ratio[1] === r, `drawn at ${canvas.ratio} pixels a page pixel`);
+    assert.deepEqual(canvas.safe, [0, 47 * r, 390 * r, 763 * r],
                      'the safe area leaves out the notch and the home bar, in canvas pixels');
+    assert.equal(await soundState(game), 'suspended', 'no sound before a touch');
 
     await touch(game.page, kPlay);
     await game.waitForTrace((e) => e.event === 'state' && e.state === 'ARCADE');
-    // Browsers hold sound back until a touch; the first one lets it play.
-    await game.waitFor(() => Module.SDL2?.audioContext?.state === 'running' || undefined, 'running sound');
+    await waitForSound(game);
     await game.waitFor(() => (document.fullscreenElement ? true : undefined), 'full screen');
 
     const other = await game.hide();
@@ -57,31 +88,87 @@ test('the game in a phone browser', { timeout: 240_000 }, async (t) => {
     await game.waitForTrace((e) => e.event === 'save');
     await game.waitForStoredSave();
     assertNoSaveFailed(game);  // a hidden page gets no frames: stored on hiding
+    await game.page.evaluate(() => Module.SDL2.audioContext.suspend());  // as a phone does to a hidden page
     await other.close();
+    await game.page.bringToFront();
+    await waitForSound(game);
     installKey = await game.installKey();
     assert.match(installKey.deviceId, /^[0-9a-f]{32}$/);
     assert.ok(installKey.scrambled, 'the save file holds the install key');
+
+    assert.deepEqual(game.errors, [], 'nothing on the console is an error');
+    assert.ok(!server.requests.some((p) => p.startsWith('/v1/')), 'no game-services request without services');
     await game.close();
   });
 
-  await t.test('an autoplayed stage ends with the stage done', async () => {
-    const game = await openGame(browser, server.url, [...kTrace, '--autoplay']);
+  await t.test('the back button pauses a run and leaves the page only from the main menu', async () => {
+    const game = await open(browser, server.url, kTrace);
+    await game.waitForTrace(isMenu);
+    const address = game.page.url();
+    await touch(game.page, kPlay);
     await game.waitForTrace((e) => e.event === 'run_start');
-    if (screenshots) {
-      await sleep(8000);  // cakes on the belt, cream flying
-      await game.page.screenshot({ path: path.join(screenshots, 'web_run_en.png') });
+    // The first stage opens with the tutorial's popup: back closes it, the next back pauses.
+    const paused = () => game.trace.some((e) => e.event === 'state' && e.state === 'PAUSED');
+    for (let press = 0; press < 4 && !paused(); ++press) {
+      await game.page.goBack();
+      await sleep(700);
+      assert.equal(game.page.url(), address, 'the page stays');
     }
-    const end = await game.waitForTrace((e) => e.event === 'run_end', 120_000);
-    assert.equal(end.result, 'level_done');
-    await game.waitForTrace((e) => e.event === 'save');
-    await game.waitForStoredSave();
-    assertNoSaveFailed(game);
+    assert.ok(paused(), 'back paused the run');
     await game.close();
+
+    const menu = await open(browser, server.url, kTrace);
+    await menu.waitForTrace(isMenu);
+    await touch(menu.page, { x: 20, y: 60 });  // nowhere in particular: the browser counts a touch
+    await menu.page.goBack().catch(() => {});
+    await waitUntil(() => (menu.page.url() === 'about:blank' ? true : undefined), 'the page left');
+    await menu.close();
+  });
+
+  await t.test('two tabs: one plays at a time, the other offers to play there, and no stale save is written', async () => {
+    const first = await open(browser, server.url, kTrace);
+    await first.waitForTrace(isMenu);
+    const second = await open(browser, server.url, [...kTrace, '--autoplay']);
+    await second.waitForMessage('open in another tab');
+    assert.equal(await second.button(), 'Play here');
+    assert.equal(second.trace.length, 0, 'the second tab waits');
+
+    await touch(second.page, '#action');
+    await first.waitForMessage('open in another tab');
+    assert.equal(await first.button(), 'Play here');
+    await second.waitForTrace((e) => e.event === 'run_start');
+    if (screenshots) {
+      await second.page.bringToFront();
+      await sleep(8000);  // cakes on the belt, cream flying
+      await second.page.screenshot({ path: path.join(screenshots, 'web_run_en.png') });
+    }
+    const end = await second.waitForTrace((e) => e.event === 'run_end', 120_000);
+    assert.equal(end.result, 'level_done');
+    await second.waitForTrace((e) => e.event === 'save');
+    await second.waitForStoredSave();
+    assertNoSaveFailed(second);
+
+    // The first tab, left on the menu at stage 0, is hidden and shown again: it writes nothing.
+    const other = await first.hide();
+    await other.close();
+    await first.page.bringToFront();
+    await sleep(500);
+    await second.waitForStoredSave();
+
+    await touch(first.page, '#action');  // and takes the game back, with the progress
+    await first.waitForTrace(isMenu);
+    await second.waitForMessage('open in another tab');
+    await touch(first.page, kPlay);
+    const start = await first.waitForTrace((e) => e.event === 'run_start');
+    assert.ok(start.level >= 1, `the run starts past the stage the other tab won, at ${start.level}`);
+    assert.deepEqual([...first.errors, ...second.errors], []);
+    await first.close();
+    await second.close();
   });
 
   await t.test('a closed tab opened again keeps the progress and the install key', async () => {
-    const game = await openGame(browser, server.url, kTrace);
-    await game.waitForTrace((e) => e.event === 'state' && e.state === 'MENU');
+    const game = await open(browser, server.url, kTrace);
+    await game.waitForTrace(isMenu);
     assert.deepEqual(await game.installKey(), installKey);
     // A page cannot close itself: Escape on the menu leaves the player there.
     await game.page.keyboard.press('Escape');
@@ -91,18 +178,139 @@ test('the game in a phone browser', { timeout: 240_000 }, async (t) => {
     await game.close();
   });
 
+  await t.test('site data cleared during a run: the next save opens the database again', async () => {
+    const game = await open(browser, server.url, kTrace);
+    await game.waitForTrace(isMenu);
+    await touch(game.page, kPlay);
+    await game.waitForTrace((e) => e.event === 'run_start');
+    await game.cdp.send('Storage.clearDataForOrigin', { origin: new URL(server.url).origin, storageTypes: 'indexeddb' });
+    const other = await game.hide();
+    await game.waitForTrace((e) => e.event === 'save');
+    await game.waitForStoredSave();
+    assert.ok(!game.lines.some((line) => line.includes('cannot store the progress')), game.lines.join('\n'));
+    await other.close();
+    await game.close();
+  });
+
   await t.test('where IndexedDB fails the game says so and starts all the same', async () => {
-    const game = await openGame(browser, server.url, kTrace, () => {
+    const game = await open(browser, server.url, kTrace, { beforeLoad: () => {
       IDBFactory.prototype.open = () => { throw new Error('storage is off'); };
-    });
+    } });
     await game.waitForLine((line) => line.startsWith('save folder: cannot read the progress'));
-    await game.waitForTrace((e) => e.event === 'state' && e.state === 'MENU');
+    await game.waitForTrace(isMenu);
     await touch(game.page, kPlay);
     await game.waitForTrace((e) => e.event === 'run_start');
     const stored = game.waitForLine((line) => line.startsWith('save folder: cannot store the progress'));
     const other = await game.hide();
     await stored;
     await other.close();
+    await game.close();
+  });
+
+  await t.test('a download that fails is named, and Retry starts the game', async (each) => {
+    for (const [ext, what] of [['.js', 'program'], ['.wasm', 'code'], ['.data', 'pictures']]) {
+      await each.test(ext, async () => {
+        const context = await browser.createBrowserContext();
+        try {
+          const game = await open(context, server.url, kTrace, { beforeOpen: async (page, cdp) => {
+            await cdp.send('Network.enable');
+            await cdp.send('Network.setBlockedURLs', { urls: [`*frostingline.*${ext}`] });
+          } });
+          const message = await game.waitForMessage('did not download');
+          assert.match(message, new RegExp(`game's ${what} \\(frostingline\\.[0-9a-f]{8,}\\${ext}\\)`));
+          assert.equal(await game.button(), 'Retry');
+          await sleep(1000);
+          assert.equal(await game.waitForMessage('did not download'), message, 'the message stays');
+          await game.cdp.send('Network.setBlockedURLs', { urls: [] });
+          await touch(game.page, '#action');
+          // The reload is a new document: its trace is read afresh.
+          await waitUntil(() => (game.lines.some((line) => line.includes('"state":"MENU"')) ? true : undefined),
+                          'the menu after Retry');
+        } finally {
+          await context.close();
+        }
+      });
+    }
+  });
+
+  await t.test('the bytes of a first and a second visit, the menu at 1.6 Mbit/s, and a start without a network', async () => {
+    const own = await serveSite(site);  // an origin of its own: its service worker and caches are this test's
+    const context = await browser.createBrowserContext();
+    try {
+      const first = await open(context, own.url, kTrace);
+      await first.waitForTrace(isMenu);
+      const toMenu = own.sent;
+      await waitForOfflineCopy(first);
+      const firstVisit = own.sent;
+      await first.close();
+
+      const before = own.sent;
+      const second = await open(context, own.url, kTrace);
+      await second.waitForTrace(isMenu);
+      await sleep(2000);
+      const secondVisit = own.sent - before;
+      await second.close();
+      console.log(`bytes sent: ${toMenu} to the menu of a first visit, ${firstVisit} in all with the sounds ` +
+                  `and the offline copy; ${secondVisit} for a second visit`);
+      assert.ok(toMenu <= 2 * kMiB, `${toMenu} bytes to the menu`);
+      assert.ok(secondVisit <= 0.2 * kMiB, `${secondVisit} bytes for a second visit`);
+
+      await own.close();
+      const offline = await open(context, own.url, kTrace);
+      await offline.waitForTrace(isMenu);
+      await sleep(1000);  // the menu's song and cakes in place
+      if (screenshots) await offline.page.screenshot({ path: path.join(screenshots, 'web_offline_en.png') });
+      await touch(offline.page, kPlay);
+      await offline.waitForTrace((e) => e.event === 'run_start');
+      await offline.close();
+    } finally {
+      await context.close();
+      await own.close();
+    }
+
+    // A phone on a slow network: the time to the menu is reported, not held to.
+    const slow = await serveSite(site);
+    const cold = await browser.createBrowserContext();
+    try {
+      const started = Date.now();
+      const game = await open(cold, slow.url, kTrace, { beforeOpen: async (page, cdp) => {
+        await cdp.send('Network.enable');
+        await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 150,
+          downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 });
+      } });
+      await game.waitForTrace(isMenu, 120_000);
+      console.log(`the menu at 1.6 Mbit/s and 150 ms: ${((Date.now() - started) / 1000).toFixed(1)} s, ` +
+                  `${slow.sent} bytes sent by then`);
+      await game.close();
+    } finally {
+      await cold.close();
+      await slow.close();
+    }
+  });
+
+  await t.test('the frame rate at 3x over 10 s of an autoplayed run (reported)', async () => {
+    const game = await open(browser, server.url, [...kTrace, '--autoplay']);
+    await game.waitForTrace((e) => e.event === 'run_start');
+    await game.page.evaluate(() => Module.frameStats());
+    await sleep(10_000);
+    const stats = await game.page.evaluate(() => Module.frameStats());
+    console.log(`frames at 3x: ${(stats.frames / stats.seconds).toFixed(1)} a second over ${stats.seconds.toFixed(1)} s, ` +
+                `the game's own work ${stats.meanMs.toFixed(2)} ms a frame (worst ${stats.worstMs.toFixed(2)}), ` +
+                `drawn at ${stats.drawRatio} pixels a page pixel`);
+    await game.close();
+  });
+
+  await t.test('turned sideways the kitchen wall fills the sides; a notch moved without a resize lays the game out again', async () => {
+    const game = await open(browser, server.url, kTrace, { screen: kLandscape,
+                                                               insets: { top: 0, bottom: 21, left: 0, right: 0 } });
+    await game.waitForTrace(isMenu);
+    const css = await game.page.evaluate(() => [canvas.clientWidth, canvas.clientHeight]);
+    assert.deepEqual(css, [844, 390], 'the canvas fills the wide screen');
+    await sleep(1000);
+    if (screenshots) await game.page.screenshot({ path: path.join(screenshots, 'web_landscape_en.png') });
+    await game.cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 0, bottom: 21, left: 47, right: 47 } });
+    // In canvas pixels, at whatever resolution the game draws by then: clear of the left notch.
+    await game.waitForLine((line) => /^\[window\] safe area now [1-9]/.test(line));
     await game.close();
   });
 });

@@ -1,24 +1,26 @@
-// The web build's download and speed: each file's size and gzip size (what a web server sends
-// compressed), the time to the main menu and the game's frame time in headless Chromium.
+// The web build's download and speed: each file's size and its Brotli copy's (what a server
+// sends), the time to the main menu and the game's frame time in headless Chromium.
 // Usage: node web_stats.mjs SITE_DIR
-import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, readdirSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { gzipSync } from 'node:zlib';
 
 import { launchBrowser, openGame, serveSite, sleep } from './browser.mjs';
 
 const site = process.argv[2];
 const kib = (bytes) => `${(bytes / 1024).toFixed(0)} KiB`;
 
-let total = 0;
-for (const name of readdirSync(site).sort()) {
-  const bytes = readFileSync(path.join(site, name));
-  const compressed = gzipSync(bytes, { level: 9 }).length;
-  total += compressed;
-  console.log(`${name.padEnd(20)} ${kib(bytes.length).padStart(10)}  gzip ${kib(compressed).padStart(10)}`);
+const sizes = { menu: 0, later: 0 };
+for (const name of readdirSync(site, { recursive: true }).sort()) {
+  const file = path.join(site, name);
+  if (/\.(br|gz)$/.test(name) || statSync(file).isDirectory()) continue;
+  const raw = statSync(file).size;
+  const sent = existsSync(file + '.br') ? statSync(file + '.br').size : raw;
+  sizes[name.startsWith('audio') ? 'later' : 'menu'] += sent;
+  console.log(`${name.padEnd(36)} ${kib(raw).padStart(10)}  br ${kib(sent).padStart(10)}`);
 }
-console.log(`${'first load'.padEnd(20)} ${''.padStart(10)}  gzip ${kib(total).padStart(10)}`);
+console.log(`${'the menu needs'.padEnd(36)} ${''.padStart(10)}  br ${kib(sizes.menu).padStart(10)}`);
+console.log(`${'the sounds after it'.padEnd(36)} ${''.padStart(10)}  br ${kib(sizes.later).padStart(10)}`);
 
 const server = await serveSite(site);
 const profile = mkdtempSync(path.join(tmpdir(), 'frostingline-chromium-'));

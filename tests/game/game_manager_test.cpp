@@ -129,13 +129,22 @@ TEST(BackButtonInMenu, QuitsTheApplication) {
   EXPECT_TRUE(h.scene.application().quitRequested());
 }
 
-TEST(BackButtonInMenu, StaysOnTheMenuWhereThePlatformCannotQuit) {
+// A web page: the press goes on to the browser, which leaves the page; the game stays as it was
+// (the player may come back to it).
+TEST(BackButtonInMenu, HandsThePressToThePlatformWhereItCannotQuit) {
   GameHarness h;
   h.scene.application().canQuit = false;
+  int handedOn = 0;
+  h.scene.application().leaveHook = [&] { ++handedOn; };
   h.PressCancel();
+  EXPECT_EQ(handedOn, 1);
   EXPECT_FALSE(h.scene.application().quitRequested());
   EXPECT_EQ(h.gm().estadoJuego, estado::MENU);
   EXPECT_TRUE(h.Visible(h.ui().mainMenu.screen));
+
+  Reach(h, estado::OPTION);
+  h.PressCancel();
+  EXPECT_EQ(handedOn, 1) << "back on another screen stays in the game";
 }
 
 TEST(BackButtonInMenu, FromMoreGamesReturnsToOptionsNotTheMenu) {

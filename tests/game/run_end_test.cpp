@@ -68,7 +68,7 @@ TEST(RunEnd, GoalMetWithSevenCreamLeftShowsTheLevelDoneScreenAfterFourPointSeven
   EXPECT_TRUE(h.Visible(h.ui().levelDone.screen));
   EXPECT_EQ(h.menu().nivelCompletado->text, "Stage 4");
   EXPECT_EQ(h.menu().puntosConseguidos->text, std::to_string(score + 70));
-  EXPECT_EQ((&h.ui().levelDone.mainMenu.rect())->anchoredPosition, (engine::Vec2{122, 174}));
+  EXPECT_EQ((&h.ui().levelDone.mainMenu.rect())->anchoredPosition, (engine::Vec2{132, 206}));
   EXPECT_TRUE(h.Visible(h.ui().levelDone.nextLevel));
   EXPECT_EQ(gm.GetMaxLevel(), 5);
   EXPECT_EQ(gm.GetPuntosTotales(), score + 70);
@@ -86,7 +86,7 @@ TEST(RunEnd, AChallengeDoneMarksItOnceAndOffersNoNextLevel) {
     h.Advance(8);
     EXPECT_TRUE(gm.RetoSuperado(1));
     EXPECT_EQ(h.menu().nivelCompletado->text, "Challenge 2");
-    EXPECT_EQ((&h.ui().levelDone.mainMenu.rect())->anchoredPosition, (engine::Vec2{292, 174}));
+    EXPECT_EQ((&h.ui().levelDone.mainMenu.rect())->anchoredPosition, (engine::Vec2{292, 206}));
     EXPECT_FALSE(h.Visible(h.ui().levelDone.nextLevel));
   }
   EXPECT_FALSE(gm.RetoSuperado(0));

@@ -11,6 +11,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/backend/headless/recording_audio_device.h"
 #include "engine/core/scene.h"
+#include "engine/frame/frame_loop.h"
 #include "game/menu_manager.h"
 #include "presentation/music_manager.h"
 #include "presentation/sound_manager.h"
@@ -148,7 +149,7 @@ TEST(MusicSource, UnmutingOrStoppingKeepsTheLoadedSongAndRestartsItFromTheBeginn
   Audio a;
   a.music->IniciarMusicManager(false);
   a.music->PlaySong(2);
-  a.scene.Tick(10);  // well into the song
+  engine::Tick(a.scene, 10);  // well into the song
   a.music->StopMusic();
   EXPECT_FALSE(a.Music().playing);
   EXPECT_TRUE(a.music->audioSource->clip == a.music->canciones[2])

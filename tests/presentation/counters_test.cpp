@@ -7,6 +7,7 @@
 
 #include "cosmetics/theme_manager.h"
 #include "engine/core/scene.h"
+#include "engine/frame/frame_loop.h"
 #include "game/game_manager.h"
 #include "playfield/dispensador.h"
 #include "presentation/goal_counter.h"
@@ -136,7 +137,7 @@ TEST(TimeBlink, RedAQuarterSecondThenTheThemeColourAQuarterSecondAndAFrame) {
     if (!redExpected) {
       EXPECT_EQ(c.time->textoTiempo->color, Counters::kTheme) << "frame " << frame;
     }
-    c.scene.Tick(GameHarness::kFrame);
+    engine::Tick(c.scene, GameHarness::kFrame);
   }
   EXPECT_TRUE(c.time->cambiar) << "the blink never ends by itself";
 }
@@ -149,12 +150,12 @@ TEST(TimeBlink, ResetearEndsItAtItsNextStepWithoutAnotherRedFrame) {
     Counters c;
     c.time->cambiar = true;
     engine::RoutineHandle blink = c.host->StartRoutine(c.time->Parpadear());
-    for (int frame = 0; frame < resetAt; ++frame) c.scene.Tick(GameHarness::kFrame);
+    for (int frame = 0; frame < resetAt; ++frame) engine::Tick(c.scene, GameHarness::kFrame);
     c.time->Resetear();
     EXPECT_FALSE(c.time->cambiar);
     EXPECT_EQ(c.time->textoTiempo->color, Counters::kTheme);
     for (int frame = 0; frame < 2 * kPeriodFrames; ++frame) {
-      c.scene.Tick(GameHarness::kFrame);
+      engine::Tick(c.scene, GameHarness::kFrame);
       ASSERT_FALSE(c.Red()) << "frame " << frame << " after the reset";
     }
     EXPECT_FALSE(blink.IsRunning());
@@ -167,7 +168,7 @@ TEST(TimeBlink, TheThemeColourIsReadAtEveryChange) {
   c.host->StartRoutine(c.time->Parpadear());
   const Color chosen{0.9f, 0.8f, 0.1f, 1};
   c.theme->temaActual.fondoBoton = chosen;  // a theme chosen while the time is red
-  for (int frame = 0; frame < kHalfFrames; ++frame) c.scene.Tick(GameHarness::kFrame);
+  for (int frame = 0; frame < kHalfFrames; ++frame) engine::Tick(c.scene, GameHarness::kFrame);
   EXPECT_EQ(c.time->textoTiempo->color, chosen);
 
   const Color later{0.1f, 0.9f, 0.3f, 1};

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/scene.h"
+#include "engine/frame/frame_loop.h"
 #include "presentation/fader.h"
 #include "support/recorder.h"
 
@@ -26,7 +27,7 @@ struct Overlay {
 
   std::vector<engine::Image*> images() const { return {fader->fader, fader->fader2, fader->marco}; }
   float alpha() const { return fader->fader->color.a; }
-  void Tick() { scene.Tick(support::kFrame); }
+  void Tick() { engine::Tick(scene, support::kFrame); }
   void Fade(bool out, float speed) { out ? fader->FaderOut(speed) : fader->FaderIn(speed); }
 
   // Every image has `alpha` and its own red, green and blue.

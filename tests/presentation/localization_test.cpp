@@ -15,6 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/data/json_file.h"
+#include "engine/frame/frame_loop.h"
 #include "engine/ui/widgets.h"
 #include "presentation/localization_manager.h"
 #include "support/game_harness.h"
@@ -193,7 +194,7 @@ TEST(LocalizationLoad, ASecondManagerRemovesItselfAndTheFirstStays) {
   second.AddComponent<LocalizationManager>();
   const std::uint64_t secondId = second.id();
   t.scene.Load();
-  t.scene.Tick(support::kFrame);
+  engine::Tick(t.scene, support::kFrame);
   EXPECT_EQ(LocalizationManager::instance(), t.manager);
   EXPECT_FALSE(t.scene.IsAlive(secondId));
 }
@@ -217,13 +218,13 @@ TEST(LocalizedLabel, FillsTextAndRichTextLabelsBeforeTheirFirstFrame) {
   t.scene.Load();
   t.manager->LoadLocalizedText("table");  // as the controller's start-up does, before any frame
 
-  t.scene.Tick(support::kFrame);
+  engine::Tick(t.scene, support::kFrame);
   EXPECT_EQ(plain.text, "¡Ya!");
   EXPECT_EQ(rich.text, "<b>Pausa</b> ");
   EXPECT_EQ(unknown.text, kMissing);
   EXPECT_EQ(later.text, "");
   later.gameObject().SetActive(true);
-  t.scene.Tick(support::kFrame);
+  engine::Tick(t.scene, support::kFrame);
   EXPECT_EQ(later.text, "¡Ya!");
 }
 

@@ -1,5 +1,6 @@
 // The camera and the canvas keep the whole design frame in view on any screen, and the
 // safe-area panel follows the device's safe rectangle; all refit when the screen is resized.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 
 #include "engine/backend/headless/recording_render_target.h"
 #include "engine/core/scene.h"
+#include "engine/frame/frame_loop.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
@@ -37,14 +39,14 @@ struct Screen {
     panel->sizeDelta = {-10, -20};
     safeArea = &panelObject.AddComponent<SafeArea>();
     scene.Load();
-    scene.Tick(support::kFrame);
+    engine::Tick(scene, support::kFrame);
   }
   explicit Screen(Vec2 size) : Screen(size, {0, 0, size.x, size.y}) {}
 
   void Resize(Vec2 size, Rect safeFromTop) {
     scene.application().screenSize = size;
     scene.application().safeArea = safeFromTop;
-    scene.Tick(support::kFrame);
+    engine::Tick(scene, support::kFrame);
   }
 
   engine::Scene scene;
@@ -153,6 +155,12 @@ TEST(ScreenResize, RefitsTheCameraAndTheSafeArea) {
   EXPECT_FLOAT_EQ(s.camera->orthographicSize, 6.93f);
   EXPECT_FLOAT_EQ(s.panel->anchorMin.y, 102 / 2436.0f);
   EXPECT_FLOAT_EQ(s.panel->anchorMax.y, 2304 / 2436.0f);
+
+  // The same screen with the notch moved to the side, as a browser reports it without a resize.
+  s.Resize({1125, 2436}, {132, 0, 993, 2436});
+  EXPECT_FLOAT_EQ(s.panel->anchorMin.x, 132 / 1125.0f);
+  EXPECT_FLOAT_EQ(s.panel->anchorMin.y, 0);
+  EXPECT_FLOAT_EQ(s.panel->anchorMax.y, 1);
 }
 
 // The whole game on a screen of the given size. The harness builds it on its own small screen;
@@ -178,7 +186,7 @@ class GameOnScreen {
                                       screen());
   }
   const engine::RecordingRenderTarget& Draw() {
-    h.scene.Draw(frame_);
+    engine::Draw(h.scene, frame_);
     return frame_;
   }
   // Where the last frame drew the first sprite with this path (empty if it drew none).
@@ -188,6 +196,28 @@ class GameOnScreen {
     }
     ADD_FAILURE() << "nothing drawn with " << path;
     return {};
+  }
+  // The span of every sprite the last frame drew with this path: a backdrop and its tiles.
+  Rect DrawnSpan(const std::string& path) {
+    Rect span;
+    bool any = false;
+    for (const auto& sprite : Draw().sprites()) {
+      if (sprite.path != path) continue;
+      const Rect& d = sprite.dest;
+      if (!any) {
+        span = d;
+        any = true;
+        continue;
+      }
+      const float right = std::max(span.x + span.w, d.x + d.w);
+      const float bottom = std::max(span.y + span.h, d.y + d.h);
+      span.x = std::min(span.x, d.x);
+      span.y = std::min(span.y, d.y);
+      span.w = right - span.x;
+      span.h = bottom - span.y;
+    }
+    if (!any) ADD_FAILURE() << "nothing drawn with " << path;
+    return span;
   }
 
   GameHarness h;
@@ -241,11 +271,15 @@ void ExpectMenuFits(GameOnScreen& g) {
     }
   }
   ExpectInside(frame, g.WidgetRect(menu.logo), "logo");
-  // Nothing of the play field shows beside the menu.
-  const Named backgrounds[] = {{"menu background", menu.background},
-                               {"fader wash", g.h.menu().fader->fader}};
-  for (const auto& [name, background] : backgrounds)
-    ExpectInside(g.WidgetRect(background), window, name);
+  // Nothing of the play field shows beside the menu: the picture, tiled at the frame's scale
+  // beside it, and the wash cover the window.
+  ExpectInside(g.DrawnSpan(menu.background->sprite.path), window, "menu background");
+  ExpectInside(g.WidgetRect(g.h.menu().fader->fader), window, "fader wash");
+  // Beside the frame the picture keeps the frame's scale: as tall as the window, not grown to
+  // its width (which would crop its top and blow its props up).
+  if (frame.x > 0.5f) {
+    EXPECT_NEAR(g.WidgetRect(menu.background).h, window.h, 0.5f);
+  }
 }
 
 void ExpectPlayfieldFits(GameOnScreen& g) {

@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"options"},
                     true,
                     "Pause",
-                    169,
+                    163,
                     true},
         ScreensCase{"resumed",
                     [](GameHarness& h) {
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"options"},
                     true,
                     "Pause",
-                    169,
+                    163,
                     true},
         ScreensCase{"more_games",
                     [](GameHarness& h) {

@@ -200,21 +200,26 @@ TEST_P(Api, EverythingStoredOutlivesARestart) {
             (json{{"best", 42}, {"rank", 1}}));
 }
 
+// A player's allowance and the address's are both counted: a token does not lift the limit of
+// the address it comes from, and registrations have an hourly limit of their own.
 TEST_P(Api, PastTheRateLimitAClientIsToldToWaitAndOthersGoOn) {
-  auto server = Start({"--rate-limit", "3"});
+  auto server =
+      Start({"--rate-limit", "3", "--address-rate-limit", "7", "--registrations-per-hour", "2"});
   auto client = server->Client();
   const SignedIn player = Register(*client);  // the address's first request
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(Send(*client, "GET", "/v1/players/me", "", player.token).status, 200);
   }
   const Answer refused = Send(*client, "GET", "/v1/players/me", "", player.token);
-  EXPECT_EQ(refused.status, 429);
+  EXPECT_EQ(refused.status, 429) << "the player's three are used";
   EXPECT_TRUE(refused.body["error"].is_string());
   EXPECT_GT(std::stoi(refused.header("Retry-After")), 0);
-  // The address has used one of its three: two more, then it waits too.
-  EXPECT_EQ(Send(*client, "GET", "/v1/leaderboards/total").status, 200);
-  EXPECT_EQ(Send(*client, "GET", "/v1/config").status, 200);
-  EXPECT_EQ(Send(*client, "GET", "/v1/config").status, 429);
+  // The address has used five of its seven: a second registration, then its last one.
+  EXPECT_EQ(Send(*client, "POST", "/v1/players", "{}").status, 201);
+  const Answer third = Send(*client, "POST", "/v1/players", "{}");
+  EXPECT_EQ(third.status, 429) << "two registrations an hour";
+  EXPECT_GT(std::stoi(third.header("Retry-After")), 60);
+  EXPECT_EQ(Send(*client, "GET", "/v1/config").status, 429) << "the address's seven are used";
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Api, ::testing::ValuesIn(Backends()), BackendName);

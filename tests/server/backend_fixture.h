@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "server_process.h"
@@ -26,6 +28,21 @@ struct Answer {
 // Sends a request; `token` goes in an Authorization header when it is not empty.
 Answer Send(httplib::Client& client, const std::string& method, const std::string& path,
             const std::string& body = "", const std::string& token = "");
+
+// The answer to GET `path` once `settled` holds of its body, or the last one after ten seconds:
+// what another process changed (a report through it, an operator's command) reaches a
+// server's rank index a moment later.
+template <typename Predicate>
+Answer Settled(httplib::Client& client, const std::string& path, Predicate settled,
+               const std::string& token = "") {
+  Answer answer;
+  for (int tries = 0; tries < 200; ++tries) {
+    answer = Send(client, "GET", path, "", token);
+    if (settled(answer.body)) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return answer;
+}
 
 struct SignedIn {
   std::int64_t player = 0;

@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(BehindABalancer, EachForwardedClientHasItsOwnAllowance) {
   server_test::TempDir dir;
   server_test::ServerProcess server(
-      {"--data", dir.path().string(), "--rate-limit", "2", "--trusted-proxy", "127.0.0.1"});
+      {"--data", dir.path().string(), "--address-rate-limit", "2", "--trusted-proxy", "127.0.0.1"});
   ASSERT_TRUE(server.running());
   auto balancer = server.Client();
   auto status = [&](const char* client) {

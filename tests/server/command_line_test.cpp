@@ -40,6 +40,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadOption{
             "SinceWithoutEvents", {"--since", "2026-12-24T00:00:00Z"}, "unknown option --since"},
         BadOption{"EventsSinceNotATime", {"events", "--since", "yesterday"}, "--since takes"},
+        BadOption{"BanWithoutAPlayer", {"ban"}, "ban needs a PLAYER id"},
+        BadOption{"RemoveScoreOfNoNumber", {"remove-score", "bob"}, "remove-score needs a PLAYER"},
+        BadOption{"TopWithAServeOption", {"top", "--threads", "4"}, "unknown option --threads"},
+        BadOption{"TopPeriodUnknown", {"top", "--period", "month"}, "--period takes"},
+        BadOption{"LimitWhenServing", {"--limit", "5"}, "unknown option --limit"},
+        BadOption{"HeaderTimeoutZero", {"--header-timeout", "0"}, "--header-timeout takes"},
+        BadOption{"LogFormatUnknown", {"--log-format", "xml"}, "--log-format takes"},
         BadOption{"EventsWithServeOption",
                   {"events", "--listen", "127.0.0.1:0"},
                   "unknown option --listen"}),

@@ -31,7 +31,8 @@ class LeaderboardsTest : public ::testing::Test {
       TokenHash hash{};
       hash[0] = static_cast<std::uint8_t>(i);
       hash[1] = static_cast<std::uint8_t>(i >> 8);
-      players_.push_back(storage_.CreatePlayer(hash, "P" + std::to_string(i)).id);
+      players_.push_back(
+          storage_.CreatePlayer(hash, "P" + std::to_string(i), server::kNeverExpires).id);
     }
   }
 

@@ -33,4 +33,30 @@ TEST(NameRules, RefusesWhatIsNotANameOrNotUtf8) {
   }
 }
 
+TEST(NameRules, RefusesInvisibleAndLookAlikeNames) {
+  for (const std::string& bad : {
+           std::string("\u3164"),       // a Hangul filler alone
+           std::string("Ann\u3164"),    // and after a name
+           std::string("A\u115Fb"),     // a leading filler
+           std::string("Ann\u200D"),    // a zero-width joiner
+           std::string("\u0410dmin"),   // a Cyrillic A among Latin letters
+           std::string("P\u0430yPal"),  // a Cyrillic a inside
+           std::string("\u03BFscar"),   // a Greek omicron for an o
+           std::string("12\u0663"),     // Arabic-Indic digit among ASCII ones
+       }) {
+    SCOPED_TRACE(testing::PrintToString(bad));
+    EXPECT_FALSE(server::CheckedName(bad));
+  }
+  EXPECT_TRUE(server::CheckedName("Tokyo 東京")) << "Latin beside one other script";
+}
+
+TEST(NameRules, LookAlikesShareAKey) {
+  EXPECT_EQ(server::NameKey("Admin"), server::NameKey("admin"));
+  EXPECT_EQ(server::NameKey("Admin"), server::NameKey("ADMIN"));
+  EXPECT_EQ(server::NameKey("Admin"), server::NameKey("\u0410dmin"));
+  EXPECT_EQ(server::NameKey("paypal"), server::NameKey("p\u0430yp\u0430l"));
+  EXPECT_NE(server::NameKey("Admin"), server::NameKey("Admins"));
+  EXPECT_FALSE(server::NameKey("Baker 4821").empty());
+}
+
 }  // namespace

@@ -39,7 +39,8 @@ class PostgresStorageTest : public server_test::BackendTest {
   }
 
   PlayerId AddPlayer(int n) {
-    return storage_->CreatePlayer(HashOf(n), "Baker " + std::to_string(n)).id;
+    return storage_->CreatePlayer(HashOf(n), "Baker " + std::to_string(n), server::kNeverExpires)
+        .id;
   }
 
   void Report(PlayerId player, std::int64_t score, Micros at = kMonday) {
@@ -71,13 +72,17 @@ TEST_P(PostgresStorageTest, OlderSchemaStepsUpKeepingItsRows) {
   EXPECT_EQ(storage.SchemaVersion(), 0);
   storage.MigrateTo(1);
   EXPECT_EQ(storage.SchemaVersion(), 1);
-  const Player player = storage.CreatePlayer(HashOf(7), "Baker 7");
+  // The row as the build of version 1 wrote it.
+  const std::string hash = "07" + std::string(62, '0');  // HashOf(7)
+  const std::string row =
+      "INSERT INTO players (token_hash, name) VALUES ('\\x" + hash + "', 'Baker 7')";
+  PgConnection(url()).Script(row.c_str());
   storage.Migrate();
   EXPECT_EQ(storage.SchemaVersion(), kSchemaVersion);
-  const auto found = storage.FindPlayer(HashOf(7));
+  const auto found = storage.FindPlayer(HashOf(7), 0);
   ASSERT_TRUE(found);
-  EXPECT_EQ(found->id, player.id);
-  EXPECT_EQ(storage.ReportScore({"total", player.id, 5, kMonday}).best, 5);
+  EXPECT_EQ(found->name, "Baker 7");
+  EXPECT_EQ(storage.ReportScore({"total", found->id, 5, kMonday}).best, 5);
 }
 
 TEST_P(PostgresStorageTest, NewerSchemaIsRefused) {

@@ -15,19 +15,6 @@ class ScaleOut : public BackendTest {};
 
 std::string Score(std::int64_t score) { return json{{"score", score}}.dump(); }
 
-// The answer once `settled` holds of it, or the last one after ten seconds.
-template <typename Predicate>
-Answer Settled(httplib::Client& client, const std::string& path, Predicate settled,
-               const std::string& token = "") {
-  Answer answer;
-  for (int tries = 0; tries < 200; ++tries) {
-    answer = Send(client, "GET", path, "", token);
-    if (settled(answer.body)) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return answer;
-}
-
 TEST_P(ScaleOut, ProcessesOnOneDatabaseServeAsOne) {
   std::unique_ptr<ServerProcess> first, second;
   std::thread starting([&] { first = Start(); });

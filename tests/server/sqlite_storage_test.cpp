@@ -67,8 +67,8 @@ TEST(PeriodStart, WeeksBeginOnMondayAndDaysAtMidnightUtc) {
 TEST_F(SqliteBackEnd, EachPeriodBoardHoldsTheBestReportMadeWithinIt) {
   SqliteStorage storage(file_);
   storage.Migrate();
-  const auto a = storage.CreatePlayer(HashOf(1), "A").id;
-  const auto b = storage.CreatePlayer(HashOf(2), "B").id;
+  const auto a = storage.CreatePlayer(HashOf(1), "A", server::kNeverExpires).id;
+  const auto b = storage.CreatePlayer(HashOf(2), "B", server::kNeverExpires).id;
   storage.ReportScore({"total", a, 500, At("2026-12-20T23:59:59.999999Z")});  // a Sunday
   storage.ReportScore({"total", a, 200, At("2026-12-21T00:00:00Z")});         // Monday
   storage.ReportScore({"total", b, 300, At("2026-12-21T10:00:00Z")});
@@ -89,8 +89,8 @@ TEST_F(SqliteBackEnd, EachPeriodBoardHoldsTheBestReportMadeWithinIt) {
 TEST_F(SqliteBackEnd, ATieGoesToWhoReachedTheScoreFirstAndAnEqualReportKeepsThatTime) {
   SqliteStorage storage(file_);
   storage.Migrate();
-  const auto early = storage.CreatePlayer(HashOf(1), "Early").id;
-  const auto late = storage.CreatePlayer(HashOf(2), "Late").id;
+  const auto early = storage.CreatePlayer(HashOf(1), "Early", server::kNeverExpires).id;
+  const auto late = storage.CreatePlayer(HashOf(2), "Late", server::kNeverExpires).id;
   storage.ReportScore({"total", late, 100, At("2026-12-24T10:00:00Z")});
   storage.ReportScore({"total", early, 100, At("2026-12-24T09:00:00Z")});
   storage.ReportScore({"total", early, 100, At("2026-12-24T11:00:00Z")});
@@ -111,18 +111,20 @@ TEST_F(SqliteBackEnd, MigratesEveryOlderSchemaAndKeepsItsData) {
       SqliteStorage old(file_);
       old.MigrateTo(version);
       EXPECT_EQ(old.SchemaVersion(), version);
-      if (version >= 1) old.CreatePlayer(HashOf(7), "Kept");
     }
-    // A score row as the builds of versions 2 and 3 wrote it (they logged no changes).
-    if (version >= 2) {
-      server::SqliteDb db(file_);
-      db.Exec("INSERT INTO scores VALUES ('total', 0, 0, 1, 77, 1798106400000000)");
+    // The rows as the builds of those versions wrote them.
+    server::SqliteDb db(file_);
+    if (version >= 1) {
+      std::string hash;
+      for (int i = 0; i < 32; ++i) hash += "07";  // HashOf(7)
+      db.Exec(("INSERT INTO players (token_hash, name) VALUES (x'" + hash + "', 'Kept')").c_str());
     }
+    if (version >= 2) db.Exec("INSERT INTO scores VALUES ('total', 0, 0, 1, 77, 1798106400000000)");
     SqliteStorage storage(file_);
     storage.Migrate();
     EXPECT_EQ(storage.SchemaVersion(), server::kSchemaVersion);
     if (version >= 1) {
-      const auto kept = storage.FindPlayer(HashOf(7));
+      const auto kept = storage.FindPlayer(HashOf(7), 0);
       ASSERT_TRUE(kept);
       EXPECT_EQ(kept->name, "Kept");
     }
@@ -138,7 +140,7 @@ TEST_F(SqliteBackEnd, ASchemaNewerThanTheServerIsRefusedUntouched) {
   {
     SqliteStorage storage(file_);
     storage.Migrate();
-    storage.CreatePlayer(HashOf(3), "Future");
+    storage.CreatePlayer(HashOf(3), "Future", server::kNeverExpires);
   }
   sqlite3* db = nullptr;
   sqlite3_open(file_.c_str(), &db);
@@ -155,7 +157,7 @@ TEST_F(SqliteBackEnd, ASchemaNewerThanTheServerIsRefusedUntouched) {
         << error.what();
   }
   EXPECT_EQ(storage.SchemaVersion(), server::kSchemaVersion + 1);
-  EXPECT_TRUE(storage.FindPlayer(HashOf(3)));
+  EXPECT_TRUE(storage.FindPlayer(HashOf(3), 0));
 }
 
 TEST_F(SqliteBackEnd, AnUnreadableFileIsAStorageErrorNamingIt) {
@@ -172,13 +174,13 @@ TEST_F(SqliteBackEnd, AnUnreadableFileIsAStorageErrorNamingIt) {
 TEST_F(SqliteBackEnd, ATokenHashFindsOnlyItsOwnPlayer) {
   SqliteStorage storage(file_);
   storage.Migrate();
-  const auto player = storage.CreatePlayer(HashOf(1), "One");
-  storage.CreatePlayer(HashOf(2), "Two");
-  EXPECT_EQ(storage.FindPlayer(HashOf(1))->id, player.id);
-  EXPECT_FALSE(storage.FindPlayer(HashOf(9)));
-  EXPECT_TRUE(storage.RenamePlayer(player.id, "Uno"));
-  EXPECT_EQ(storage.FindPlayer(HashOf(1))->name, "Uno");
-  EXPECT_FALSE(storage.RenamePlayer(999, "Nobody"));
+  const auto player = storage.CreatePlayer(HashOf(1), "One", server::kNeverExpires);
+  storage.CreatePlayer(HashOf(2), "Two", server::kNeverExpires);
+  EXPECT_EQ(storage.FindPlayer(HashOf(1), 0)->id, player.id);
+  EXPECT_FALSE(storage.FindPlayer(HashOf(9), 0));
+  EXPECT_EQ(storage.RenamePlayer(player.id, "Uno"), server::Renamed::kDone);
+  EXPECT_EQ(storage.FindPlayer(HashOf(1), 0)->name, "Uno");
+  EXPECT_EQ(storage.RenamePlayer(999, "Nobody"), server::Renamed::kNoPlayer);
 }
 
 }  // namespace

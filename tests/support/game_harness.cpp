@@ -1,4 +1,5 @@
 #include "support/game_harness.h"
+#include "engine/frame/frame_loop.h"
 
 #include <fstream>
 #include <random>
@@ -49,12 +50,12 @@ GameHarness::~GameHarness() {
 }
 
 void GameHarness::Tick(int frames, float dt) {
-  for (int i = 0; i < frames; ++i) scene.Tick(dt);
+  for (int i = 0; i < frames; ++i) engine::Tick(scene, dt);
 }
 
 void GameHarness::Advance(float seconds) {
   double until = scene.time().time + seconds - 1e-6;
-  while (scene.time().time < until) scene.Tick(kFrame);
+  while (scene.time().time < until) engine::Tick(scene, kFrame);
 }
 
 void GameHarness::PressCancel() {

@@ -1,4 +1,5 @@
 #include "support/recorder.h"
+#include "engine/frame/frame_loop.h"
 
 #include "engine/physics/box_collider2d.h"
 
@@ -37,7 +38,7 @@ Recorder& AddRecorded(engine::Scene& scene, CallLog& log, const std::string& nam
 }
 
 void TickFrames(engine::Scene& scene, int frames, float dt) {
-  for (int i = 0; i < frames; ++i) scene.Tick(dt);
+  for (int i = 0; i < frames; ++i) engine::Tick(scene, dt);
 }
 
 }  // namespace support

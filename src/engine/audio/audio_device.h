@@ -13,6 +13,9 @@ class AudioDevice {
   virtual void Pause(int voice) = 0;
   virtual void Resume(int voice) = 0;
   virtual void SetVolume(int voice, float volume) = 0;
+  // Files under the audio folder arrived after the device opened (the browser fetches the sounds
+  // once the game is up): what failed to load is tried again.
+  virtual void Retry() {}
 };
 
 }  // namespace engine

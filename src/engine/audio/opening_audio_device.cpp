@@ -101,6 +101,10 @@ void OpeningAudioDevice::Resume(int voice) {
   }
 }
 
+void OpeningAudioDevice::Retry() {
+  if (Poll() && device_) device_->Retry();
+}
+
 void OpeningAudioDevice::SetVolume(int voice, float volume) {
   if (Poll()) {
     if (device_) device_->SetVolume(voice, volume);

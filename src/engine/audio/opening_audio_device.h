@@ -49,6 +49,7 @@ class OpeningAudioDevice : public AudioDevice {
   void Pause(int voice) override;
   void Resume(int voice) override;
   void SetVolume(int voice, float volume) override;
+  void Retry() override;  // the open device's; before it is open there is nothing to retry
 
  private:
   struct Outcome {

@@ -1,6 +1,6 @@
 // The platform a scene runs on: a real window with sound (SDL) or none at all (headless).
 // Each backend fills the platform facts into the scene's Application before the scene is built,
-// then drives Scene::Tick once per frame until the game quits or a frame limit is reached.
+// then drives engine::Tick once per frame until the game quits or a frame limit is reached.
 #pragma once
 
 #include <functional>

@@ -5,7 +5,7 @@
 
 namespace engine {
 
-Event::Token Event::Add(std::function<void()> callback) {
+Event::Token Event::Insert(std::function<void()> callback) {
   Token token = nextToken_++;
   entries_.push_back({token, std::move(callback)});
   return token;

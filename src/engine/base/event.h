@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class Subscription;
+
 class Event {
  public:
   using Token = std::uint64_t;
@@ -18,9 +20,9 @@ class Event {
   Event(const Event&) = delete;
   Event& operator=(const Event&) = delete;
 
-  // add / remove pair: keep the token to take the callback out again.
-  Token Add(std::function<void()> callback);
-  void Remove(Token token);
+  // The callback stays on for as long as the subscription handed back lives: keep it beside
+  // whatever the callback captures.
+  [[nodiscard]] Subscription Add(std::function<void()> callback);
 
   // Calls every callback registered before the raise began. A callback removed during the raise
   // is not called once removed; one added during the raise waits for the next raise.
@@ -36,6 +38,9 @@ class Event {
     bool removed = false;
   };
   friend class Subscription;
+  // add / remove pair, for the subscriptions.
+  Token Insert(std::function<void()> callback);
+  void Remove(Token token);
   std::vector<Entry> entries_;
   Token nextToken_ = 1;
   int raising_ = 0;
@@ -49,7 +54,7 @@ class Subscription {
  public:
   Subscription() = default;
   Subscription(Event& event, std::function<void()> callback)
-      : event_(event.self_), token_(event.Add(std::move(callback))) {}
+      : event_(event.self_), token_(event.Insert(std::move(callback))) {}
   Subscription(Subscription&& other) noexcept { *this = std::move(other); }
   Subscription& operator=(Subscription&& other) noexcept;
   ~Subscription() { Reset(); }
@@ -60,5 +65,9 @@ class Subscription {
   std::weak_ptr<Event*> event_;
   Event::Token token_ = 0;
 };
+
+inline Subscription Event::Add(std::function<void()> callback) {
+  return Subscription(*this, std::move(callback));
+}
 
 }  // namespace engine

@@ -164,6 +164,18 @@ void Scene::Destroy(GameObject& object) {
 
 bool Scene::IsAlive(std::uint64_t objectId) const { return byId_.contains(objectId); }
 
+void Scene::AdvanceTime(float dt) {
+  time_.deltaTime = dt;
+  time_.time += dt;
+  ++time_.frameCount;
+}
+
+void Scene::RunPosted() {
+  std::vector<std::function<void()>> now;
+  now.swap(posted_);
+  for (const auto& command : now) command();
+}
+
 void Scene::RunPendingStarts() {
   // Behaviours awakened during this step start next frame (their object was made this frame).
   const std::uint64_t due = awakenings_;

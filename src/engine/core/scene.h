@@ -53,19 +53,29 @@ class Scene {
   // widget walk's order) are kept while it stays the same.
   std::uint64_t treeStamp() const { return treeStamp_; }
 
-  // One frame (run by engine/frame, above the systems it calls), in this order:
-  //   1. input snapshot, then the pointer on the UI: button presses, list drags and the wheel
-  //      (a press acts before any Update sees it), then the posted commands (where a press acts),
-  //      then the completions of finished HTTP requests
-  //   2. pending Start()s            3. Update()s in scene order
-  //   4. routines whose wait is over (after the Updates, so a wait started in Update is counted
-  //      from this frame)            5. physics: move bodies, begin contacts, callbacks
-  //   6. deferred destruction        7. draw, when a render target is attached
-  void Tick(float dt);
+  // The scene's own steps of a frame. The frame loop (engine::Tick, in engine/frame, above the
+  // systems it calls between them) runs them in their order; nothing else does.
+  // Marks the scene as the one running a frame on this thread, for as long as it lives.
+  class TickingScope {
+   public:
+    explicit TickingScope(Scene& scene);
+    ~TickingScope();
+    TickingScope(const TickingScope&) = delete;
+    TickingScope& operator=(const TickingScope&) = delete;
+
+   private:
+    Scene* previous_;
+  };
+  void AdvanceTime(float dt);  // the frame's time and count
+  void RunPosted();            // a command may post another: that one waits for the next frame
+  void RunPendingStarts();
+  void RunUpdates();
+  void DestroyPending();
+
   // A command from outside the frame (a replayed player's press on a button): it runs in the next
-  // Tick, at the moment a press on a button acts.
+  // frame, at the moment a press on a button acts.
   void Post(std::function<void()> command) { posted_.push_back(std::move(command)); }
-  // The frame a command given now acts in: this one inside a Tick, the next one between Ticks (a
+  // The frame a command given now acts in: this one inside a frame, the next one between frames (a
   // window's focus is lost between them).
   std::int64_t CommandFrame() const { return ticking_ ? time_.frameCount : time_.frameCount + 1; }
 
@@ -91,9 +101,6 @@ class Scene {
   // Polled every frame; none means the game is offline. It must outlive the scene's frames.
   void SetHttpClient(HttpClient* client) { httpClient_ = client; }
   HttpClient* httpClient() const { return httpClient_; }
-
-  // Draws the current state once (used for screenshots of the last frame).
-  void Draw(RenderTarget& target);
 
   // Components of one type that registered themselves, in creation order.
   template <class T>
@@ -131,22 +138,7 @@ class Scene {
   void AwakenBehaviour(Behaviour& b);
   void QueueStart(Behaviour& b);
   void OnActiveChanged(GameObject& object, bool active);
-  void RunPendingStarts();
-  void RunPosted();
-  // Marks the scene as the one running a frame on this thread, for as long as it lives.
-  class TickingScope {
-   public:
-    explicit TickingScope(Scene& scene);
-    ~TickingScope();
-    TickingScope(const TickingScope&) = delete;
-    TickingScope& operator=(const TickingScope&) = delete;
-
-   private:
-    Scene* previous_;
-  };
-  void RunUpdates();
   void RefreshUpdates(Behaviour& b);
-  void DestroyPending();
   void DestroyNow(GameObject& object);
 
   Time time_;

@@ -1,4 +1,4 @@
-// Frame time as the game sees it; written only by Scene::Tick.
+// Frame time as the game sees it; written only by the frame loop (engine::Tick).
 #pragma once
 
 #include <cstdint>

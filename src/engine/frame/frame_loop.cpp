@@ -1,5 +1,5 @@
-// The frame loop: the one place that runs the scene's steps in order, above the physics, the
-// pointer dispatch and the drawing it calls.
+#include "engine/frame/frame_loop.h"
+
 #include "engine/core/scene.h"
 #include "engine/frame/scene_renderer.h"
 #include "engine/physics/physics2d.h"
@@ -8,31 +8,21 @@
 
 namespace engine {
 
-void Scene::Tick(float dt) {
-  const TickingScope ticking(*this);
-  time_.deltaTime = dt;
-  time_.time += dt;
-  ++time_.frameCount;
-
-  input_.BeginFrame();
-  ui::DispatchPointer(*this);
-  RunPosted();
-  if (httpClient_) httpClient_->Poll();
-  RunPendingStarts();
-  RunUpdates();
-  routines_.ResumeReady();
-  physics::Step(*this, dt);
-  DestroyPending();
-  if (renderTarget_) Draw(*renderTarget_);
+void Tick(Scene& scene, float dt) {
+  const Scene::TickingScope ticking(scene);
+  scene.AdvanceTime(dt);
+  scene.input().BeginFrame();
+  ui::DispatchPointer(scene);
+  scene.RunPosted();
+  if (HttpClient* http = scene.httpClient()) http->Poll();
+  scene.RunPendingStarts();
+  scene.RunUpdates();
+  scene.routines().ResumeReady();
+  physics::Step(scene, dt);
+  scene.DestroyPending();
+  if (RenderTarget* target = scene.renderTarget()) Draw(scene, *target);
 }
 
-// A command may post another: that one waits for the next frame.
-void Scene::RunPosted() {
-  std::vector<std::function<void()>> now;
-  now.swap(posted_);
-  for (const auto& command : now) command();
-}
-
-void Scene::Draw(RenderTarget& target) { render::DrawScene(*this, target); }
+void Draw(Scene& scene, RenderTarget& target) { render::DrawScene(scene, target); }
 
 }  // namespace engine

@@ -148,6 +148,25 @@ void DrawWorld(Scene& scene, Vec2 screen, RenderTarget& target) {
   }
 }
 
+// A backdrop repeated across a wide window: tiles to both sides of the middle one until the
+// window's edges, every other one mirrored so that neighbours meet edge to edge.
+void DrawTilesBeside(RenderTarget& target, SpriteDraw draw) {
+  const Rect middle = draw.dest;
+  const float width = target.Size().x;
+  if (middle.w <= 0) return;
+  for (float side : {-1.0f, 1.0f}) {
+    draw.flipX = false;
+    const float step = side * middle.w;
+    for (float x = middle.x + step; x < width && x + middle.w > 0; x += step) {
+      draw.flipX = !draw.flipX;
+      // A pixel wider each way, so that rounding leaves no seam between neighbours.
+      draw.dest.x = x - 1;
+      draw.dest.w = middle.w + 2;
+      target.DrawSprite(draw);
+    }
+  }
+}
+
 void DrawWidget(RenderTarget& target, const ui::Widget& widget, const Rect& rect, float scale) {
   // A disabled button fades as a whole, its face, rim, icon and caption alike.
   const Button* owner = widget.owner;
@@ -161,6 +180,7 @@ void DrawWidget(RenderTarget& target, const ui::Widget& widget, const Rect& rect
     draw.fillAmount = image->fillAmount;
     if (disabled) draw.color = draw.color * owner->disabledTint;
     target.DrawSprite(draw);
+    if (widget.tilesAcross) DrawTilesBeside(target, draw);
   }
   if (const TextLabel* label = widget.label; label && label->enabled) {
     TextDraw draw = LabelDraw(*label, rect, scale);

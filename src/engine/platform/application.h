@@ -29,6 +29,12 @@ class Application {
   void OpenURL(const std::string& url);
   const std::string& lastOpenedUrl() const { return lastOpenedUrl_; }
 
+  // Back on the first screen where the program cannot quit (a web page): the press goes on to
+  // the system, which leaves the program (the browser goes back a page).
+  void LeaveToSystem() {
+    if (leaveHook) leaveHook();
+  }
+
   void ReclaimMemory() { ++reclaimRequests_; }
   int reclaimRequests() const { return reclaimRequests_; }
 
@@ -49,6 +55,7 @@ class Application {
 
   // Hooks a backend installs.
   std::function<void(const std::string&)> openUrlHook;
+  std::function<void()> leaveHook;
 
  private:
   bool quitRequested_ = false;

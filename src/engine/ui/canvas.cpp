@@ -53,8 +53,18 @@ Rect Canvas::WindowCover(Vec2 screen) const {
   return {left + (window.x - size.x) / 2, (window.y - size.y) / 2, size.x, size.y};
 }
 
+Rect Canvas::WindowTile(Vec2 screen) const {
+  if (Left(screen) <= 0) return WindowCover(screen);  // no room beside the frame
+  float scale = Scale(screen);
+  Vec2 window{screen.x / scale, screen.y / scale};
+  float grow = window.y / referenceHeight;
+  Vec2 size{referenceWidth * grow, referenceHeight * grow};
+  return {(referenceWidth - size.x) / 2, (window.y - size.y) / 2, size.x, size.y};
+}
+
 Rect Canvas::LayoutOf(const RectTransform& widget, const Rect& parent, Vec2 screen) const {
-  return widget.coversWindow ? WindowCover(screen) : widget.Layout(parent);
+  if (!widget.coversWindow) return widget.Layout(parent);
+  return widget.tilesAcross ? WindowTile(screen) : WindowCover(screen);
 }
 
 }  // namespace engine

@@ -32,6 +32,10 @@ class Canvas : public Component {
   // The smallest rectangle of the reference shape that covers the whole window, centred on it,
   // in canvas units: where a background drawn for the frame keeps its shape and leaves no gap.
   Rect WindowCover(Vec2 screen) const;
+  // The rectangle of the reference shape as tall as the window, centred on the frame: the tile
+  // in the middle of a backdrop repeated across a wide window. On a window at least as tall as
+  // the frame's shape it is wider than the window and covers it as WindowCover does.
+  Rect WindowTile(Vec2 screen) const;
   // Where a widget lies for a given parent rectangle, in canvas units.
   Rect LayoutOf(const RectTransform& widget, const Rect& parent, Vec2 screen) const;
 

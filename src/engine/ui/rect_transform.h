@@ -19,6 +19,10 @@ class RectTransform : public Component {
   // Ignores the parent and covers the whole window in the canvas's reference shape (see
   // Canvas::WindowCover): for backgrounds, which must leave no gap beside the frame.
   bool coversWindow = false;
+  // With coversWindow: keeps the frame's scale (the height of the window) instead of growing to
+  // the window's width, and is drawn again side by side, mirrored in turn, over the rest of a
+  // wide window (see Canvas::WindowTile): a backdrop whose props keep their size in landscape.
+  bool tilesAcross = false;
 
   // This widget's rectangle for a given parent rectangle (both in canvas units, y up), scaled
   // about the pivot by the object's local scale.

@@ -50,7 +50,8 @@ void Add(WidgetOrder& order, GameObject& object, std::uint32_t parent, std::uint
                       button,
                       object.GetComponent<TextLabel>(),
                       object.GetComponent<ScrollRect>(),
-                      owner};
+                      owner,
+                      rect && rect->coversWindow && rect->tilesAcross};
   const bool scroll = widget.scroll != nullptr;
   const auto self = static_cast<std::uint32_t>(order.nodes.size());
   order.nodes.push_back({widget, rect, parent, viewport});

@@ -27,7 +27,8 @@ struct Widget {
   Button* button;
   TextLabel* label;
   ScrollRect* scroll;
-  Button* owner;  // its own button or the nearest one around it: a disabled button's parts fade
+  Button* owner;     // its own button or the nearest one around it: a disabled button's parts fade
+  bool tilesAcross;  // drawn again side by side over a wide window (RectTransform::tilesAcross)
 };
 
 using WidgetVisitor = void (*)(void* context, const Widget& widget, const Rect& screenRect,

@@ -9,6 +9,7 @@
 
 #include "engine/audio/audio_device.h"
 #include "engine/core/scene.h"
+#include "engine/frame/frame_loop.h"
 #include "support/recorder.h"
 
 namespace engine {
@@ -138,7 +139,7 @@ TEST(AudioSource, EachSourceDrivesItsOwnVoice) {
 
   device.calls.clear();
   scene.Destroy(music.gameObject());
-  scene.Tick(support::kFrame);
+  engine::Tick(scene, support::kFrame);
   EXPECT_EQ(device.calls, std::vector<std::string>{"stop " + m});
 }
 

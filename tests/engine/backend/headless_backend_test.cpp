@@ -18,6 +18,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/frame/frame_loop.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
@@ -321,8 +322,8 @@ TEST(RecordingRenderTarget, ListsWhatAFrameShows) {
   Scene scene;
   BuildTinyScene(scene);
   RecordingRenderTarget target({405, 720});
-  scene.Draw(target);
-  scene.Draw(target);
+  engine::Draw(scene, target);
+  engine::Draw(scene, target);
   EXPECT_EQ(target.frames(), 2);
   EXPECT_EQ(target.clearColor(), kBackground);
   EXPECT_TRUE(target.DrewSprite("test/square.svg"));

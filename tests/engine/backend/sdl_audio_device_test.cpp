@@ -143,6 +143,47 @@ TEST_F(SdlAudioDeviceTest, ASongStreamsAndAnswersToItsVoice) {
   EXPECT_NE(log_[0].find("missing.wav"), std::string::npos);
 }
 
+// The browser fetches the sounds after the game is up: a song asked for before its file came
+// starts once it comes, as its voice stands then.
+TEST_F(SdlAudioDeviceTest, ASongWhoseFileComesLateStartsOnRetry) {
+  const AudioClip late{"music/late.wav", 10};
+  struct Case {
+    const char* what;
+    void (*meanwhile)(SdlAudioDevice&);
+    int playing, paused;
+  };
+  const Case cases[] = {
+      {"left as it was", [](SdlAudioDevice&) {}, 1, 0},
+      {"paused", [](SdlAudioDevice& d) { d.Pause(3); }, 1, 1},
+      {"paused and resumed", [](SdlAudioDevice& d) { d.Pause(3), d.Resume(3); }, 1, 0},
+      {"stopped", [](SdlAudioDevice& d) { d.Stop(3); }, 0, 0},
+      {"given another clip", [](SdlAudioDevice& d) { d.Play(3, kSilence, false, 1); }, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir_ / "music");
+    auto device = SdlAudioDevice::Open(dir_.string());
+    ASSERT_NE(device, nullptr);
+    device->Play(3, late, true, 0.5f);
+    device->Retry();  // other files came
+    device->Play(3, late, true, 0.5f);
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_EQ(log_.size(), 1u) << "the missing song is logged once, past a retry";
+    log_.clear();
+    c.meanwhile(*device);
+    fs::create_directories(dir_ / "music");
+    WriteSilentWav(dir_ / "music" / "late.wav");
+    device->Retry();
+    EXPECT_EQ(Mix_PlayingMusic(), c.playing);
+    EXPECT_EQ(Mix_PausedMusic(), c.paused);
+    if (c.playing) {
+      EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+    }
+    device->Retry();
+    EXPECT_EQ(Mix_PlayingMusic(), c.playing) << "a second retry changes nothing";
+  }
+}
+
 TEST_F(SdlAudioDeviceTest, LetsGoOfClipsThatAreNotSoundingPastItsBudget) {
   for (const char* name : {"a", "b", "c"})
     WriteSilentWav(dir_ / "sfx" / (std::string(name) + ".wav"));

@@ -1,26 +1,27 @@
-// Event: registration order, removal by token, and changes made by callbacks during a raise;
-// Subscription: a callback that leaves with its owner.
+// Event: registration order, removal by the subscription, and changes made by callbacks during a
+// raise; Subscription: a callback that leaves with its owner.
 #include "engine/base/event.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace engine {
 namespace {
 
-TEST(Event, RaisesInRegistrationOrderAndRemovesByToken) {
+TEST(Event, RaisesInRegistrationOrderAndRemovesBySubscription) {
   Event event;
   std::string calls;
-  event.Add([&] { calls += 'a'; });
-  Event::Token b = event.Add([&] { calls += 'b'; });
-  event.Add([&] { calls += 'c'; });
+  Subscription a = event.Add([&] { calls += 'a'; });
+  Subscription b = event.Add([&] { calls += 'b'; });
+  Subscription c = event.Add([&] { calls += 'c'; });
 
   event.Raise();
   EXPECT_EQ(calls, "abc");
 
-  event.Remove(b);
-  event.Remove(b);  // twice is harmless
+  b.Reset();
+  b.Reset();  // twice is harmless
   calls.clear();
   event.Raise();
   EXPECT_EQ(calls, "ac");
@@ -42,13 +43,13 @@ TEST(Event, RemovalDuringARaiseIsSafe) {
     SCOPED_TRACE(c.name);
     Event event;
     std::string calls;
-    Event::Token tokens[3];
-    tokens[0] = event.Add([&] {
+    Subscription subscriptions[3];
+    subscriptions[0] = event.Add([&] {
       calls += 'a';
-      event.Remove(tokens[c.removes]);
+      subscriptions[c.removes].Reset();
     });
-    tokens[1] = event.Add([&] { calls += 'b'; });
-    tokens[2] = event.Add([&] { calls += 'c'; });
+    subscriptions[1] = event.Add([&] { calls += 'b'; });
+    subscriptions[2] = event.Add([&] { calls += 'c'; });
 
     event.Raise();
     EXPECT_EQ(calls, c.firstRaise);
@@ -61,12 +62,12 @@ TEST(Event, RemovalDuringARaiseIsSafe) {
 
 TEST(Event, RemovingEveryoneFromInsideLeavesItEmpty) {
   Event event;
-  Event::Token a = 0, b = 0;
+  Subscription a, b;
   int calls = 0;
   a = event.Add([&] {
     ++calls;
-    event.Remove(a);
-    event.Remove(b);
+    a.Reset();
+    b.Reset();
   });
   b = event.Add([&] { ++calls; });
   event.Raise();
@@ -79,9 +80,10 @@ TEST(Event, AdditionDuringARaiseWaitsForTheNextRaise) {
   Event event;
   std::string calls;
   bool added = false;
-  event.Add([&] {
+  std::vector<Subscription> more;
+  Subscription first = event.Add([&] {
     if (!added) {
-      for (int i = 0; i < 32; ++i) event.Add([&] { calls += 'n'; });
+      for (int i = 0; i < 32; ++i) more.push_back(event.Add([&] { calls += 'n'; }));
       added = true;
     }
     calls += 'a';

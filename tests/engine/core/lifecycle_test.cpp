@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/scene.h"
+#include "engine/frame/frame_loop.h"
 #include "engine/physics/box_collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "support/recorder.h"
@@ -23,7 +24,7 @@ class LifecycleTest : public ::testing::Test {
     return AddRecorded(scene_, log_, name, parent);
   }
   Lines Frame() {
-    scene_.Tick(support::kFrame);
+    engine::Tick(scene_, support::kFrame);
     return log_.Take();
   }
 
@@ -230,7 +231,7 @@ TEST_F(LifecycleTest, ActivationDuringThePendingStartsFollowsTheAwakeningOrder) 
 #ifndef NDEBUG
 TEST_F(LifecycleTest, AFrameRunFromInsideAnUpdateStopsTheProgram) {
   Recorder& a = Add("a");
-  a.onUpdate = [&](Recorder&) { scene_.Tick(support::kFrame); };
+  a.onUpdate = [&](Recorder&) { engine::Tick(scene_, support::kFrame); };
   scene_.Load();
   EXPECT_DEATH(Frame(), "Tick the scene from the backend's loop only");
 }

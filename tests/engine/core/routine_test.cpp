@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/scene.h"
+#include "engine/frame/frame_loop.h"
 #include "support/recorder.h"
 
 namespace engine {
@@ -27,7 +28,7 @@ struct Marks {
 struct Rig {
   Rig() : host(Add("host")), other(Add("other")) {
     scene.Load();
-    scene.Tick(kFrame);
+    engine::Tick(scene, kFrame);
     log.Take();
   }
   Recorder& Add(const std::string& name) { return support::AddRecorded(scene, log, name); }
@@ -35,7 +36,7 @@ struct Rig {
   // Ticks until `done` or a limit far beyond any wait here.
   template <class Done>
   void TickUntil(Done done) {
-    for (int i = 0; i < 1000 && !done(); ++i) scene.Tick(kFrame);
+    for (int i = 0; i < 1000 && !done(); ++i) engine::Tick(scene, kFrame);
   }
 
   support::CallLog log;  // before the scene: closing the scene still logs OnDestroy
@@ -106,7 +107,7 @@ TEST(RoutineWaits, SecondsResumeOnTheFrameTheTimeIsUp) {
     rig.host.onUpdate = [&](Recorder& self) {
       if (rig.frame() == c.startFrame) self.StartRoutine(WaitSeconds(c.seconds, rig.marks));
     };
-    for (int i = 0; i < 10000 && rig.marks.frames.size() < 2; ++i) rig.scene.Tick(c.dt);
+    for (int i = 0; i < 10000 && rig.marks.frames.size() < 2; ++i) engine::Tick(rig.scene, c.dt);
     EXPECT_EQ(rig.marks.frames, (Frames{c.startFrame, c.startFrame + c.framesLater}));
   }
 }
@@ -203,11 +204,11 @@ TEST(RoutineSlots, EndedRoutinesLeaveTheOthersInStartOrder) {
   rig.host.StartRoutine(Named("b", 3, log));
   rig.host.StartRoutine(Named("c", 1, log));
   rig.host.StartRoutine(Named("d", 3, log));
-  rig.scene.Tick(kFrame);  // a and c end; their slots wait for new routines
+  engine::Tick(rig.scene, kFrame);  // a and c end; their slots wait for new routines
   rig.host.StartRoutine(Named("e", 2, log));
   RoutineHandle f = rig.host.StartRoutine(Named("f", 2, log));
   log.clear();
-  rig.scene.Tick(kFrame);
+  engine::Tick(rig.scene, kFrame);
   EXPECT_EQ(log, (std::vector<std::string>{"b", "d", "e", "f"}));
   EXPECT_FALSE(a.IsRunning()) << "an ended routine's handle, its slot now another's";
   EXPECT_TRUE(f.IsRunning());
@@ -232,11 +233,11 @@ TEST(RoutineOwnership, StopAllRoutinesEndsOnlyTheCallersRoutines) {
 TEST(RoutineOwnership, DeactivationEndsRoutinesForGood) {
   Rig rig;
   rig.host.StartRoutine(LoopNextFrame(100, rig.marks));
-  rig.scene.Tick(kFrame);
+  engine::Tick(rig.scene, kFrame);
   ASSERT_EQ(rig.marks.frames.size(), 2u);
 
   rig.host.gameObject().SetActive(false);
-  rig.scene.Tick(kFrame);
+  engine::Tick(rig.scene, kFrame);
   rig.host.gameObject().SetActive(true);
   support::TickFrames(rig.scene, 3);
   EXPECT_EQ(rig.marks.frames.size(), 2u);
@@ -295,13 +296,13 @@ TEST(RoutineOwnership, TheStarterOwnsTheRoutineNotTheBuilder) {
   rig.log.Take();
 
   rig.host.gameObject().SetActive(false);
-  rig.scene.Tick(kFrame);
+  engine::Tick(rig.scene, kFrame);
   EXPECT_EQ(rig.log.Take(),
             (std::vector<std::string>{"host.OnDisable", "other.Update", "host.routine 2"}));
 
   rig.other.gameObject().SetActive(false);
   rig.log.Take();
-  rig.scene.Tick(kFrame);
+  engine::Tick(rig.scene, kFrame);
   EXPECT_EQ(rig.log.Take(), std::vector<std::string>{});
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/scene.h"
+#include "engine/frame/frame_loop.h"
 #include "support/recorder.h"
 
 namespace engine {
@@ -55,11 +56,11 @@ TEST_F(SceneQueryTest, CacheLooksUpAgainOnlyAfterDestruction) {
   EXPECT_EQ(cache.Get(scene_), &first);
 
   scene_.Destroy(first.gameObject());
-  scene_.Tick(support::kFrame);
+  engine::Tick(scene_, support::kFrame);
   EXPECT_EQ(cache.Get(scene_), &second);
 
   scene_.Destroy(second.gameObject());
-  scene_.Tick(support::kFrame);
+  engine::Tick(scene_, support::kFrame);
   EXPECT_EQ(cache.Get(scene_), nullptr);
 
   // A new one made later is found on the next call.
@@ -81,7 +82,7 @@ TEST_F(SceneQueryTest, AnInterfaceIsFoundThroughTheBehaviourImplementingIt) {
   EXPECT_EQ(scene_.One<Service>(), static_cast<Service*>(&serving));
 
   scene_.Destroy(serving.gameObject());
-  scene_.Tick(support::kFrame);
+  engine::Tick(scene_, support::kFrame);
   EXPECT_EQ(scene_.One<Service>(), nullptr) << "the scene's cache noticed it is gone";
 }
 

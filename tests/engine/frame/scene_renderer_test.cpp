@@ -2,10 +2,13 @@
 // world labels told apart from the widgets' labels, in sorting order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/backend/headless/recording_render_target.h"
 #include "engine/core/scene.h"
+#include "engine/frame/frame_loop.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
@@ -23,7 +26,7 @@ SpriteRenderer& WorldSprite(Scene& scene, const std::string& path, int order) {
 }
 
 std::string Drawn(Scene& scene, RecordingRenderTarget& target) {
-  scene.Draw(target);
+  engine::Draw(scene, target);
   std::string drawn;
   for (const auto& sprite : target.sprites()) drawn += sprite.path + " ";
   for (const auto& text : target.texts()) drawn += "'" + text.text + "' ";
@@ -56,7 +59,7 @@ TEST(SceneDraw, FollowsTheTreeFromFrameToFrame) {
   EXPECT_EQ(Drawn(scene, target), "drop belt 'world' 'widget' ");
   cake.enabled = true;
   scene.Destroy(drop.gameObject());
-  scene.Tick(1 / 60.0f);
+  engine::Tick(scene, 1 / 60.0f);
   EXPECT_EQ(Drawn(scene, target), "cake belt 'world' 'widget' ");
   // A label given a layout rectangle becomes a widget, drawn by its canvas only.
   sign.transform().SetParent(&canvas.transform());
@@ -88,7 +91,7 @@ TEST(SceneDraw, ADisabledButtonFadesWithEverythingInIt) {
     SCOPED_TRACE(interactable ? "enabled" : "disabled");
     button.interactable = interactable;
     RecordingRenderTarget target;
-    scene.Draw(target);
+    engine::Draw(scene, target);
     const Color faded = Color::White() * button.disabledTint;
     const Color shown = interactable ? Color::White() : faded;
     ASSERT_EQ(target.sprites().size(), 3u);
@@ -97,6 +100,44 @@ TEST(SceneDraw, ADisabledButtonFadesWithEverythingInIt) {
     EXPECT_EQ(target.sprites()[2].color, Color::White());  // beside
     ASSERT_EQ(target.texts().size(), 1u);
     EXPECT_EQ(target.texts()[0].color, shown);
+  }
+}
+
+// A tiled backdrop on a landscape window: the middle tile in the frame, mirrored tiles beside it
+// out to both edges, each meeting its neighbour; on a portrait window the middle one alone.
+TEST(SceneDraw, ATiledBackdropRepeatsMirroredAcrossAWideWindow) {
+  for (const Vec2 screen : {Vec2{1920, 1080}, Vec2{1080, 1920}}) {
+    SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+    Scene scene;
+    scene.application().screenSize = screen;
+    GameObject& canvas = scene.CreateObject("canvas");
+    canvas.AddComponent<Canvas>();
+    GameObject& picture = scene.CreateObject("picture", &canvas);
+    auto& rect = picture.AddComponent<RectTransform>();
+    rect.coversWindow = rect.tilesAcross = true;
+    picture.AddComponent<Image>().sprite.path = "picture";
+    scene.Load();
+    RecordingRenderTarget target(screen);
+    scene.Draw(target);
+    const auto& drawn = target.sprites();
+    ASSERT_FALSE(drawn.empty());
+    const Rect middle = drawn[0].dest;
+    EXPECT_NEAR(middle.Center().x, screen.x / 2, 0.5f);
+    float leftmost = middle.x, rightmost = middle.x + middle.w;
+    for (std::size_t i = 1; i < drawn.size(); ++i) {
+      const Rect& d = drawn[i].dest;
+      EXPECT_NEAR(d.h, middle.h, 0.01f);
+      const float fromMiddle = std::abs(d.Center().x - middle.Center().x) / middle.w;
+      EXPECT_NEAR(fromMiddle, std::round(fromMiddle), 0.01f) << "tiles meet edge to edge";
+      EXPECT_EQ(drawn[i].flipX, static_cast<int>(std::round(fromMiddle)) % 2 == 1);
+      leftmost = std::min(leftmost, d.x);
+      rightmost = std::max(rightmost, d.x + d.w);
+    }
+    EXPECT_LE(leftmost, 0);
+    EXPECT_GE(rightmost, screen.x);
+    if (screen.x < screen.y) {
+      EXPECT_EQ(drawn.size(), 1u);
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/scene.h"
+#include "engine/frame/frame_loop.h"
 #include "engine/physics/box_collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "support/recorder.h"
@@ -30,7 +31,7 @@ struct World {
     log.Take();
   }
   Lines Frame(float dt = support::kFrame) {
-    scene.Tick(dt);
+    engine::Tick(scene, dt);
     Lines contacts;
     for (std::string& line : log.Take()) {
       if (line.find("OnTrigger") != std::string::npos) contacts.push_back(std::move(line));

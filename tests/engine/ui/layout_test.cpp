@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/scene.h"
+#include "engine/frame/frame_loop.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll.h"
@@ -189,6 +190,20 @@ TEST(Canvas, FitsTheReferenceFrameToTheScreen) {
     EXPECT_NEAR(cover.Center().x, screen.x / 2, 0.01f);
     EXPECT_NEAR(cover.Center().y, screen.y / 2, 0.01f);
 
+    // A tiled backdrop keeps the frame's scale beside the frame: as tall as the window, centred
+    // on it; where there is no room beside the frame it covers the window as the cover does.
+    RectTransform& tiled = Widget(scene, &panel.gameObject());
+    tiled.coversWindow = tiled.tilesAcross = true;
+    Rect tile = Canvas::ScreenRect(tiled, screen);
+    if (left > 0) {
+      EXPECT_NEAR(tile.y, 0, 0.01f);
+      EXPECT_NEAR(tile.h, screen.y, 0.01f);
+      EXPECT_NEAR(tile.w / tile.h, 640 / 1138.0f, 1e-4f);
+      EXPECT_NEAR(tile.Center().x, screen.x / 2, 0.01f);
+    } else {
+      ExpectRectNear(tile, cover);
+    }
+
     // Hit testing and drawing walk the trees; a widget's own query must agree with the walk.
     auto agrees = [&, size = screen](const ui::Widget& widget, const Rect& walked, const Rect*,
                                      float) {
@@ -260,7 +275,7 @@ TEST(Canvas, TheWalkFollowsTheTreeAsItChanges) {
   overlay.sortOrder = 1;
   EXPECT_EQ(walk(), "canvas a c b d overlay");
   scene.Destroy(b.gameObject());
-  scene.Tick(1 / 60.0f);
+  engine::Tick(scene, 1 / 60.0f);
   EXPECT_EQ(walk(), "canvas a c overlay");
 }
 

@@ -1,5 +1,6 @@
 // PanelAnimator slides between its hidden and shown positions and lands exactly on them.
 #include "engine/ui/panel_animator.h"
+#include "engine/frame/frame_loop.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ struct Panel {
   int Slide() {
     int frames = 0;
     for (float before = y(); animator->moving() && frames < 1000; ++frames) {
-      scene.Tick(support::kFrame);
+      engine::Tick(scene, support::kFrame);
       EXPECT_NE(y(), before) << "frame " << frames;
       EXPECT_EQ(y() < before, animator->shown()) << "frame " << frames;
       before = y();
@@ -41,7 +42,7 @@ struct Panel {
 TEST(PanelAnimator, MovesInAndOutToItsPositions) {
   Panel panel;
   EXPECT_EQ(panel.rect->anchoredPosition, (Vec2{0, 1400})) << "placed hidden at Awake";
-  panel.scene.Tick(support::kFrame);
+  engine::Tick(panel.scene, support::kFrame);
   EXPECT_FALSE(panel.animator->moving());
 
   panel.animator->MoveIn();

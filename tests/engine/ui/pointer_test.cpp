@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/scene.h"
+#include "engine/frame/frame_loop.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/widgets.h"
@@ -59,7 +60,7 @@ struct Screen {
   }
   void Press(Vec2 pixel) {
     scene.input().QueuePointerDown(pixel);
-    scene.Tick(support::kFrame);
+    engine::Tick(scene, support::kFrame);
   }
 
   support::CallLog log;
@@ -104,14 +105,14 @@ TEST(Pointer, PressClicksTheTopmostButtonUnderIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Screen screen;
-    screen.scene.Tick(support::kFrame);
+    engine::Tick(screen.scene, support::kFrame);
     if (c.change) c.change(screen);
     screen.Press(c.pointer);
     EXPECT_EQ(screen.clicks, c.clicks);
     EXPECT_EQ(screen.clicksSeenInUpdate, c.clicks) << "the click acts before the Updates";
     EXPECT_EQ(screen.overInUpdate, c.over);
 
-    screen.scene.Tick(support::kFrame);
+    engine::Tick(screen.scene, support::kFrame);
     EXPECT_FALSE(screen.overInUpdate) << "the flag is for the frame of the press";
     EXPECT_EQ(screen.clicks, c.clicks) << "one press, one click";
   }

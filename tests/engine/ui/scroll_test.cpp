@@ -1,6 +1,7 @@
 // Scrolling lists: drags, the wheel and the scrollbar move the content within its overflow;
 // entries click on a release that never dragged, and only where the viewport shows them.
 #include "engine/ui/scroll.h"
+#include "engine/frame/frame_loop.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,7 @@ struct ListScreen {
     AddButton(canvas, "outside").Place({0.5f, 0}, {0, 250}, {400, 100});
     scene.SetRenderTarget(&frame);
     scene.Load();
-    scene.Tick(support::kFrame);
+    engine::Tick(scene, support::kFrame);
   }
   RectTransform& AddButton(GameObject& parent, const std::string& name) {
     GameObject& object = scene.CreateObject(name, &parent);
@@ -100,7 +101,7 @@ struct ListScreen {
   }
   void Frame(const std::function<void()>& queue) {
     queue();
-    scene.Tick(support::kFrame);
+    engine::Tick(scene, support::kFrame);
   }
   float offset() const { return content->anchoredPosition.y; }
   GameObject& Entry(int i) const {
@@ -222,17 +223,17 @@ TEST(ScrollRect, ScrollbarFollowsTheContentAndMovesIt) {
   EXPECT_FLOAT_EQ(screen.bar->handle->anchorMax.y, 0.3f);
 
   screen.bar->value = 1;
-  screen.scene.Tick(support::kFrame);
+  engine::Tick(screen.scene, support::kFrame);
   EXPECT_FLOAT_EQ(screen.offset(), 0) << "value 1 shows the top";
   EXPECT_FLOAT_EQ(screen.bar->handle->anchorMax.y, 1);
   screen.bar->value = 0.5f;
-  screen.scene.Tick(support::kFrame);
+  engine::Tick(screen.scene, support::kFrame);
   EXPECT_FLOAT_EQ(screen.offset(), 350);
 
   // Entries removed: the content shrinks under the offset, which follows it back.
   for (int i = 0; i < 6; ++i) screen.Entry(i).SetActive(false);
   StackChildren(*screen.content, 100, 0);
-  screen.scene.Tick(support::kFrame);
+  engine::Tick(screen.scene, support::kFrame);
   EXPECT_FLOAT_EQ(screen.offset(), 100);
   EXPECT_FLOAT_EQ(screen.bar->value, 0);
 }
@@ -289,7 +290,7 @@ TEST(ScrollRect, EntriesClickOnAReleaseThatNeverDragged) {
       {"a scrolled entry clicks where it now shows",
        [&](ListScreen& s) {
          s.content->anchoredPosition.y = 250;
-         s.scene.Tick(support::kFrame);
+         engine::Tick(s.scene, support::kFrame);
          s.Tap({320, 420});
        },
        "entry3 "},
@@ -299,7 +300,7 @@ TEST(ScrollRect, EntriesClickOnAReleaseThatNeverDragged) {
     ListScreen screen;
     c.act(screen);
     EXPECT_EQ(screen.clicks, c.clicks);
-    screen.scene.Tick(support::kFrame);
+    engine::Tick(screen.scene, support::kFrame);
     EXPECT_EQ(screen.clicks, c.clicks) << "one press, at most one click";
   }
 }
@@ -337,7 +338,7 @@ TEST(ScrollRect, EntriesOutsideTheViewportTakeNoPress) {
     SCOPED_TRACE(c.name);
     ListScreen screen;
     screen.content->anchoredPosition.y = c.offset;
-    screen.scene.Tick(support::kFrame);
+    engine::Tick(screen.scene, support::kFrame);
     screen.Tap(c.at);
     EXPECT_EQ(screen.clicks, c.clicks);
     EXPECT_FALSE(screen.list->pressed());
@@ -347,7 +348,7 @@ TEST(ScrollRect, EntriesOutsideTheViewportTakeNoPress) {
 TEST(ScrollRect, EntriesDrawOnlyInsideTheViewport) {
   ListScreen screen;
   screen.content->anchoredPosition.y = 150;
-  screen.scene.Tick(support::kFrame);
+  engine::Tick(screen.scene, support::kFrame);
   const Rect viewport{120, 350, 400, 300};
   std::vector<std::string> drawn;
   for (const auto& text : screen.frame.texts()) {

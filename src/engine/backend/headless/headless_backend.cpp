@@ -5,6 +5,7 @@
 #include "engine/backend/sdl/platform_facts.h"
 #include "engine/backend/sdl/screenshot.h"
 #include "engine/core/scene.h"
+#include "engine/frame/frame_loop.h"
 
 namespace engine {
 namespace {
@@ -34,7 +35,7 @@ class HeadlessBackend : public Backend {
     for (long long frame = 0; options_.frames < 0 || frame < options_.frames; ++frame) {
       if (scene.application().quitRequested()) break;
       if (beforeFrame) beforeFrame(scene);
-      scene.Tick(kFixedStep);
+      engine::Tick(scene, kFixedStep);
     }
     scene.SetAudioDevice(nullptr);
     return backend::FinishRun(scene, options_);

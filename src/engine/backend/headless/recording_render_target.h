@@ -23,6 +23,7 @@ class RecordingRenderTarget : public RenderTarget {
     FillMethod fill = FillMethod::None;
     float fillAmount = 1;
     std::optional<Rect> clip;  // the clip it was drawn through, if any
+    bool flipX = false;
   };
   struct TextItem {
     std::string text;
@@ -44,7 +45,7 @@ class RecordingRenderTarget : public RenderTarget {
   }
   void DrawSprite(const SpriteDraw& d) override {
     sprites_.push_back({d.sprite ? d.sprite->path : std::string{}, d.dest, d.color, d.rotation,
-                        d.fill, d.fillAmount, clip_});
+                        d.fill, d.fillAmount, clip_, d.flipX});
   }
   void DrawText(const TextDraw& d) override {
     texts_.push_back({std::string(d.text), d.box, d.color, d.fontSize, clip_});

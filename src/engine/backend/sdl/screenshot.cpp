@@ -8,6 +8,7 @@
 #include "engine/backend/sdl/sdl_render_target.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/frame/frame_loop.h"
 
 namespace engine::backend {
 
@@ -20,7 +21,7 @@ bool WriteScreenshot(Scene& scene, Vec2 size, const std::string& assetsDir, cons
   if (ok) {
     // The target goes before its renderer: it owns textures made by it.
     SdlRenderTarget target(renderer, assetsDir, SdlRenderTarget::Present::Never);
-    scene.Draw(target);
+    engine::Draw(scene, target);
     SDL_RenderFlush(renderer);
     ok = IMG_SavePNG(surface, path.c_str()) == 0;
   }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/log.h"
 
@@ -66,7 +67,9 @@ void SdlAudioDevice::EnsureVoice(int voice) {
 }
 
 void SdlAudioDevice::Fail(const std::string& path) {
-  Log("audio", "cannot load " + dir_ + "/" + path + " (" + Mix_GetError() + "), it plays nothing");
+  if (reported_.insert(path).second)
+    Log("audio",
+        "cannot load " + dir_ + "/" + path + " (" + Mix_GetError() + "), it plays nothing");
   broken_.insert(path);
 }
 
@@ -127,9 +130,13 @@ void SdlAudioDevice::Play(int voice, const AudioClip& clip, bool loop, float vol
   EnsureVoice(voice);
   if (!HasVoice(voice)) return;
   Stop(voice);
-  if (broken_.contains(clip.path)) return;
+  if (broken_.contains(clip.path)) {
+    if (loop) wanted_ = WantedSong{voice, clip, volume};
+    return;
+  }
   if (loop && streamVoice_ < 0) {
     Stream(voice, clip.path, volume);
+    if (!Streams(voice)) wanted_ = WantedSong{voice, clip, volume};
     return;
   }
   Mix_Chunk* chunk = Chunk(clip.path);
@@ -139,8 +146,17 @@ void SdlAudioDevice::Play(int voice, const AudioClip& clip, bool loop, float vol
   EvictOverBudget();
 }
 
+void SdlAudioDevice::Retry() {
+  broken_.clear();
+  if (!wanted_) return;
+  const WantedSong song = *std::exchange(wanted_, std::nullopt);
+  Play(song.voice, song.clip, true, song.volume);
+  if (song.paused) Pause(song.voice);
+}
+
 // Channel -1 means "every channel" to the mixer: a voice is checked before it is passed on.
 void SdlAudioDevice::Stop(int voice) {
+  if (wanted_ && wanted_->voice == voice) wanted_.reset();
   if (Streams(voice)) {
     Mix_HaltMusic();
     streamVoice_ = -1;
@@ -149,16 +165,19 @@ void SdlAudioDevice::Stop(int voice) {
 }
 
 void SdlAudioDevice::Pause(int voice) {
+  if (wanted_ && wanted_->voice == voice) wanted_->paused = true;
   if (Streams(voice)) Mix_PauseMusic();
   if (HasVoice(voice)) Mix_Pause(voice);
 }
 
 void SdlAudioDevice::Resume(int voice) {
+  if (wanted_ && wanted_->voice == voice) wanted_->paused = false;
   if (Streams(voice)) Mix_ResumeMusic();
   if (HasVoice(voice)) Mix_Resume(voice);
 }
 
 void SdlAudioDevice::SetVolume(int voice, float volume) {
+  if (wanted_ && wanted_->voice == voice) wanted_->volume = volume;
   if (Streams(voice)) Mix_VolumeMusic(MixerVolume(volume));
   if (HasVoice(voice)) Mix_Volume(voice, MixerVolume(volume));
 }

@@ -2,7 +2,8 @@
 // first played and cached by path, and clips that are not playing let go once the cache passes
 // its budget. A looping clip is a song: it streams from its file on the mixer's music stream
 // instead (a decoded song is about 3 MB, and decoding it took a frame); a second song looping
-// while the first still streams plays decoded on its voice.
+// while the first still streams plays decoded on its voice. Files that arrive after the device
+// opened (the browser fetches the sounds once the game is up) are taken up by Retry().
 #pragma once
 
 #include <SDL_mixer.h>
@@ -10,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -40,6 +42,10 @@ class SdlAudioDevice : public AudioDevice {
   void Resume(int voice) override;
   void SetVolume(int voice, float volume) override;
 
+  // New files are there: clips that failed to load are tried again from their next start, and
+  // the song that could not start on a voice still playing it starts now.
+  void Retry() override;
+
   std::size_t bytes() const { return bytes_; }  // decoded clips held
   std::size_t count() const { return chunks_.size(); }
 
@@ -48,11 +54,19 @@ class SdlAudioDevice : public AudioDevice {
     Mix_Chunk* chunk = nullptr;
     std::uint64_t lastPlay = 0;
   };
+  // A song asked for whose file would not load, as its voice stands now.
+  struct WantedSong {
+    int voice = -1;
+    AudioClip clip;
+    float volume = 1;
+    bool paused = false;
+  };
 
   SdlAudioDevice(std::string audioDir, std::size_t budgetBytes)
       : dir_(std::move(audioDir)), budget_(budgetBytes) {}
   Mix_Chunk* Chunk(const std::string& path);
-  void Fail(const std::string& path);  // logged once; the clip plays nothing from then on
+  // Logged once, also past a retry; the clip plays nothing until a retry loads it.
+  void Fail(const std::string& path);
   bool HasVoice(int voice) const { return voice >= 0 && voice < channels_; }
   void EnsureVoice(int voice);
   bool Sounding(const Mix_Chunk* chunk) const;
@@ -70,6 +84,8 @@ class SdlAudioDevice : public AudioDevice {
   std::string streamPath_;  // of `stream_`, kept loaded for the song's next start
   int streamVoice_ = -1;    // the voice the stream plays for; -1 while it is stopped
   std::unordered_set<std::string> broken_;
+  std::unordered_set<std::string> reported_;
+  std::optional<WantedSong> wanted_;
 };
 
 }  // namespace engine::backend

@@ -18,9 +18,11 @@
 #include "engine/backend/sdl/sprite_disk_cache.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/frame/frame_loop.h"
 
 #ifdef __EMSCRIPTEN__
 #include "engine/backend/web/browser_loop.h"
+#include "engine/backend/web/page_leave.h"
 #include "engine/backend/web/page_safe_area.h"
 #include "engine/backend/web/page_vibrate.h"
 #endif
@@ -140,6 +142,7 @@ bool SdlBackend::Open(Scene& scene, std::string& error) {
   };
 #ifdef __EMSCRIPTEN__
   app.haptics.vibrateHook = backend::PageVibrate;
+  app.leaveHook = backend::PageLeave;
 #else
   rumble_ = backend::SdlRumble::Open();
   if (rumble_) app.haptics.vibrateHook = [this](const Vibration& v) { rumble_->Vibrate(v); };
@@ -237,10 +240,10 @@ bool SdlBackend::Frame(Scene& scene, const std::function<void(Scene&)>& beforeFr
   for (int step = 1; step <= steps && !scene.application().quitRequested(); ++step) {
     if (beforeFrame) beforeFrame(scene);
     scene.SetRenderTarget(step == steps ? target_.get() : nullptr);
-    scene.Tick(kFixedStep);  // the last one draws and presents through the attached target
+    engine::Tick(scene, kFixedStep);  // the last one draws and presents through the attached target
   }
   scene.SetRenderTarget(target_.get());
-  if (steps == 0) scene.Draw(*target_);
+  if (steps == 0) engine::Draw(scene, *target_);
   if (frame_ == 0) audio_->Start();
   ++frame_;
   return true;
@@ -250,6 +253,7 @@ int SdlBackend::Finish(Scene& scene) {
   scene.SetRenderTarget(nullptr);
   scene.SetAudioDevice(nullptr);
   scene.application().haptics.vibrateHook = nullptr;  // the rumble goes with the backend
+  scene.application().leaveHook = nullptr;
   return backend::FinishRun(scene, options_);
 }
 
@@ -260,9 +264,24 @@ int SdlBackend::Run(Scene& scene, const std::function<void(Scene&)>& beforeFrame
   // The browser paces the frames and needs control back after each one; this does not return.
   // A hidden page is in the background at once: it may be closed before another frame.
   Scene* s = &scene;
-  backend::RunInBrowser({[this, s, beforeFrame] { return Frame(*s, beforeFrame); },
-                         [s] { s->application().enteredBackground.Raise(); },
-                         [this, s] { return Finish(*s); }});
+  backend::RunInBrowser({
+      .frame = [this, s, beforeFrame] { return Frame(*s, beforeFrame); },
+      .hidden = [s] { s->application().enteredBackground.Raise(); },
+      .back = [s] { s->input().QueueCancel(); },
+      .reshaped =
+          [this, s] {
+            UpdateScreen(*s);
+            const Rect& safe = s->application().safeArea;
+            Log("window", "safe area now " + std::to_string(safe.x) + ", " +
+                              std::to_string(safe.y) + ", " + std::to_string(safe.w) + " x " +
+                              std::to_string(safe.h));
+          },
+      .filesArrived =
+          [this] {
+            if (audio_) audio_->Retry();
+          },
+      .finish = [this, s] { return Finish(*s); },
+  });
   return 0;
 #else
   while (Frame(scene, beforeFrame)) Pace(scene.application(), frameStart_);

@@ -30,8 +30,29 @@ void RunInBrowser(BrowserLoop loop) {
 
 }  // namespace engine::backend
 
+namespace {
+
+void Tell(std::function<void()> engine::backend::BrowserLoop::*hook) {
+  if (engine::backend::running && engine::backend::running->*hook)
+    (engine::backend::running->*hook)();
+}
+
+}  // namespace
+
 // The page's visibilitychange handler: a hidden tab may be closed without another frame.
 extern "C" EMSCRIPTEN_KEEPALIVE void frosting_page_hidden() {
-  if (engine::backend::running && engine::backend::running->hidden)
-    engine::backend::running->hidden();
+  Tell(&engine::backend::BrowserLoop::hidden);
+}
+
+// The page's popstate handler: the back button, caught by a step of history of the page's own.
+extern "C" EMSCRIPTEN_KEEPALIVE void frosting_page_back() {
+  Tell(&engine::backend::BrowserLoop::back);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void frosting_page_reshaped() {
+  Tell(&engine::backend::BrowserLoop::reshaped);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void frosting_files_arrived() {
+  Tell(&engine::backend::BrowserLoop::filesArrived);
 }

@@ -1,0 +1,5 @@
+// Fine: its own folder, downwards, the standard library.
+#include <vector>
+#include "low/own.h"
+
+#include "base/bottom.h"

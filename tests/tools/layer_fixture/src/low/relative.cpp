@@ -1,0 +1,2 @@
+// Fine: beside itself, found relative to the file.
+#include "own.h"

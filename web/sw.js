@@ -1,0 +1,29 @@
+// The service worker: keeps one version of the game (the page and every file it names) so that
+// it starts again without a network. A new version is fetched beside the old one and waits:
+// the browser hands it the game once every tab of the old one is closed, so a run never
+// changes version half-way, and the next start is the new one.
+const kBuild = /*cache*/{ "version": "unbuilt", "files": [] }/*cache*/;
+const kCache = `frostingline-${kBuild.version}`;
+
+self.addEventListener('install', (event) => {
+  // Each file is fetched afresh past the browser's cache only where the cache may be stale: the
+  // hashed names never change their contents.
+  event.waitUntil(caches.open(kCache).then((cache) => cache.addAll(
+    kBuild.files.map((file) => new Request(file, { cache: /\.[0-9a-f]{8,}\./.test(file) ? 'default' : 'no-cache' })))));
+});
+
+self.addEventListener('activate', (event) => {
+  event.waitUntil(caches.keys().then((names) => Promise.all(
+    names.filter((name) => name.startsWith('frostingline-') && name !== kCache)
+      .map((name) => caches.delete(name)))));
+});
+
+// The game's own files come from the cache; anything else (the game services) from the network.
+self.addEventListener('fetch', (event) => {
+  const request = event.request;
+  if (request.method !== 'GET' || new URL(request.url).origin !== location.origin) return;
+  const page = request.mode === 'navigate';
+  const found = page ? caches.match('./', { cacheName: kCache })
+                     : caches.match(request, { cacheName: kCache, ignoreSearch: true });
+  event.respondWith(found.then((response) => response ?? fetch(request)));
+});

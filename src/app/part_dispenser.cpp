@@ -9,6 +9,7 @@
 #include "playfield/cream.h"
 #include "playfield/dispensador.h"
 #include "playfield/object_pool.h"
+#include "playfield/themed_dispenser.h"
 #include "presentation/goal_counter.h"
 
 using engine::GameObject;
@@ -80,6 +81,7 @@ void BuildDispenser(Assembly& a) {
   d.interior = SpriteObject(a, &dispenser, "Dispenser Interior", a.At("dispenser", "interior"),
                             sprites + "interior.svg", 5)
                    .GetComponent<engine::SpriteRenderer>();
+  dispenser.AddComponent<ThemedDispenser>().dispensador = &d;
   Place nozzlePlace = a.At("dispenser", "nozzle");
   nozzlePlace.at.y += pf.nozzleY - pf.dispenserY;  // the art stands above the tip
   SpriteObject(a, &dispenser, "Nozzle", nozzlePlace, sprites + "nozzle.svg", 6);

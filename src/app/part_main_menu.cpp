@@ -1,6 +1,8 @@
 // The main menu: background picture, logo, score card, the ways into the game and the version.
 #include "app/scene_kit.h"
 #include "cosmetics/fondo.h"
+#include "cosmetics/theme.h"
+#include "cosmetics/themed_widgets.h"
 #include "game/game_manager.h"
 #include "game/menu_manager.h"
 #include "services/leader_board_manager.h"
@@ -20,9 +22,20 @@ void BuildMainMenu(Assembly& a) {
   auto& fondo = picture.AddComponent<Fondo>();
   fondo.fondo = ui.background = &AddImage(picture, "", engine::Color::White());
   fondo.fondo->raycastTarget = false;
+  // The lettering in layers, its rims in the theme's colours.
   GameObject& logo = Widget(a.scene, screen, "Logo", a.At(g, "logo"));
-  ui.logo = &AddImage(logo, "ui/logo.svg", engine::Color::White());
+  ui.logo = &AddImage(logo, "ui/logo_base.svg", engine::Color::White());
   ui.logo->raycastTarget = false;
+  const std::pair<const char*, engine::Color Theme::*> tinted[] = {
+      {"ui/logo_shade.svg", &Theme::bordeBotton}, {"ui/logo_rim.svg", &Theme::tituloLetraBorde}};
+  for (const auto& [sprite, colour] : tinted) {
+    GameObject& layer = FullScreen(a.scene, logo, std::string("Logo ") + sprite);
+    engine::Image& image = AddImage(layer, sprite, a.style.button);
+    image.raycastTarget = false;
+    FollowTheme(layer, image.color, colour);
+  }
+  GameObject& top = FullScreen(a.scene, logo, "Logo Lettering");
+  AddImage(top, "ui/logo.svg", engine::Color::White()).raycastTarget = false;
   GameObject& scores = Widget(a.scene, screen, "Score Card", a.At(g, "scoreCard"));
   ui.scoreCard = &AddImage(scores, kPanelSprite, a.style.panel);
   ui.scoreCard->raycastTarget = false;

@@ -47,11 +47,19 @@ void Dispensador::IniciarRetoColor(int col) {
   const CakeColor& scheme = colorsDB->GetColorScheme(col);
   interior->color = scheme.ColorCopas;
   exterior->color = scheme.colorCerezas;
+  challengeTint_ = true;
 }
 
 void Dispensador::ColoresNormales() {
   interior->color = colorInterior_;
   exterior->color = colorExterior_;
+  challengeTint_ = false;
+}
+
+void Dispensador::SetOwnColours(engine::Color interiorColour, engine::Color exteriorColour) {
+  colorInterior_ = interiorColour;
+  colorExterior_ = exteriorColour;
+  if (!challengeTint_) ColoresNormales();
 }
 
 void Dispensador::Iniciar() {

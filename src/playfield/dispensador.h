@@ -60,6 +60,9 @@ class Dispensador : public engine::Behaviour {
   void Reiniciar();                // resets the play field before a run and when leaving one
   void IniciarRetoColor(int col);  // tints the body in the challenge's colours
   void ColoresNormales();          // the body's own colours again, for a level-mode run
+  // The body's own colours from now on (the theme's); shown at once unless a challenge's tint
+  // is on.
+  void SetOwnColours(engine::Color interiorColour, engine::Color exteriorColour);
   void Iniciar();                  // "go": the stock is computed and play starts
   void Detener();                  // play stops
   void SoltarCrema();              // one shot
@@ -80,6 +83,7 @@ class Dispensador : public engine::Behaviour {
   void EfectoSumrCrema();
   void ShowGauge();
 
-  engine::Color colorInterior_;  // the designer's colours of the body
+  engine::Color colorInterior_;  // the body's own colours: the designer's, then the theme's
   engine::Color colorExterior_;
+  bool challengeTint_ = false;
 };

@@ -1,5 +1,8 @@
 // The widgets beyond buttons and cards that follow the theme: the frame, the wash, scrollbars,
 // challenge rows, button caption outlines and the run's messages, each keeping its opacity.
+#include <map>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "challenges/retos_list.h"
@@ -51,3 +54,53 @@ TEST(ThemeEverywhere, TheRestOfTheScreensFollowAThemeChangeKeepingTheirOpacity) 
 }
 
 }  // namespace
+
+// The dispenser wears the theme as the menus do; a challenge's colours win while it runs, and the
+// next level run is in the theme's colours again.
+TEST(ThemeEverywhere, TheDispenserFollowsTheThemeExceptDuringAChallenge) {
+  GameHarness h;
+  h.gm().showTutorial = false;
+  h.Tick();
+  ThemeManager& themes = *ThemeManager::Instance();
+  Dispensador& d = *h.game.dispensador;
+  auto expectTheme = [&](const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(d.exterior->color, themes.temaActual.fondoBoton);
+    EXPECT_EQ(d.interior->color, themes.temaActual.Background2);
+  };
+  expectTheme("at start-up");
+  themes.CargarTema(1);
+  h.Tick();
+  expectTheme("after a theme change in the menu");
+
+  h.gm().IniciarPartida(true, 0);
+  const engine::Color challengeColour = d.exterior->color;
+  EXPECT_FALSE(challengeColour == themes.temaActual.fondoBoton);
+  themes.CargarTema(2);
+  h.Tick();
+  EXPECT_EQ(d.exterior->color, challengeColour) << "the challenge's colour stays";
+  h.gm().MenuPrincipal();
+  h.gm().Jugar();
+  expectTheme("in the next level run");
+}
+
+// The logo's rims wear the theme: its deep edge in the theme's dark button colour, its rim in the
+// title's rim colour; the white lettering on top keeps its colours.
+TEST(ThemeEverywhere, TheLogoRimsFollowTheTheme) {
+  GameHarness h;
+  h.Tick();
+  ThemeManager& themes = *ThemeManager::Instance();
+  for (int theme : {1, 2, 0}) {
+    themes.CargarTema(theme);
+    h.Tick();
+    SCOPED_TRACE(themes.temaActual.nombre);
+    std::map<std::string, engine::Color> layers;
+    for (engine::Transform* child : h.ui().mainMenu.logo->transform().children()) {
+      const auto* image = child->gameObject().GetComponent<engine::Image>();
+      layers[image->sprite.path] = image->color;
+    }
+    EXPECT_EQ(layers.at("ui/logo_shade.svg"), themes.temaActual.bordeBotton);
+    EXPECT_EQ(layers.at("ui/logo_rim.svg"), themes.temaActual.tituloLetraBorde);
+    EXPECT_EQ(layers.at("ui/logo.svg"), engine::Color::White());
+  }
+}

@@ -118,7 +118,7 @@ TEST(SceneDraw, ATiledBackdropRepeatsMirroredAcrossAWideWindow) {
     picture.AddComponent<Image>().sprite.path = "picture";
     scene.Load();
     RecordingRenderTarget target(screen);
-    scene.Draw(target);
+    engine::Draw(scene, target);
     const auto& drawn = target.sprites();
     ASSERT_FALSE(drawn.empty());
     const Rect middle = drawn[0].dest;

@@ -14,6 +14,7 @@ constexpr const char* kLeftOut =
     ":SdlAudioDeviceTest.GrowsChannelsForEveryVoice"
     ":SdlAudioDeviceTest.AClipThatFailsToLoadLogsOnceAndPlaysNothing"
     ":SdlAudioDeviceTest.ASongStreamsAndAnswersToItsVoice"
+    ":SdlAudioDeviceTest.ASongWhoseFileComesLateStartsOnRetry"
     ":SdlAudioDeviceTest.LetsGoOfClipsThatAreNotSoundingPastItsBudget"
     // It orders files by times it sets, and node's file system does not give a time set to now
     // back as the newest; the browser build keeps no sprite cache.

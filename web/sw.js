@@ -22,7 +22,7 @@ self.addEventListener('activate', (event) => {
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== location.origin) return;
-  const page = request.mode === 'navigate';
+  const page = request.mode === 'navigate' && /\/(index\.html)?$/.test(new URL(request.url).pathname);
   const found = page ? caches.match('./', { cacheName: kCache })
                      : caches.match(request, { cacheName: kCache, ignoreSearch: true });
   event.respondWith(found.then((response) => response ?? fetch(request)));

@@ -1,5 +1,8 @@
 #include "app/designer_data.h"
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 engine::JsonReader Open(const std::string& path, engine::Json& storage) {
@@ -30,27 +33,75 @@ RemoteRange ReadRange(const engine::JsonReader& r, float startingValue) {
   return range;
 }
 
+// Bands in order of level, the last one without a level of its own: it holds for every level on.
+std::vector<SpawnBand> ReadSpawnBands(const engine::JsonReader& list) {
+  if (list.Size() == 0) list.Fail("needs at least one band");
+  std::vector<SpawnBand> bands;
+  for (std::size_t i = 0; i < list.Size(); ++i) {
+    engine::JsonReader band = list[i];
+    const bool last = i + 1 == list.Size();
+    if (band.Has("upToLevel") == last) {
+      band.Fail(last ? "the last band holds for every level on: no upToLevel"
+                     : "needs the last level it holds for, upToLevel");
+    }
+    engine::Vec2 seconds = ReadPair(band["seconds"]);
+    if (!(seconds.x > 0 && seconds.x <= seconds.y)) {
+      band["seconds"].Fail("expected a shortest and a longest time, above 0");
+    }
+    int upTo = last ? std::numeric_limits<int>::max() : band["upToLevel"].Int();
+    if (!bands.empty() && upTo <= bands.back().upToLevel)
+      band.Fail("levels must rise band by band");
+    bands.push_back({upTo, seconds.x, seconds.y});
+  }
+  return bands;
+}
+
+ExperienceBand ReadBand(const engine::JsonReader& r) {
+  constexpr float kMost = 1000000;  // far beyond any level's points, and whole in a float
+  engine::Vec2 amounts = ReadPair(r);
+  if (!(amounts.x >= 0 && amounts.x <= amounts.y && amounts.y <= kMost) ||
+      std::trunc(amounts.x) != amounts.x || std::trunc(amounts.y) != amounts.y) {
+    r.Fail("expected two whole numbers of points, the least first");
+  }
+  return {static_cast<int>(amounts.x), static_cast<int>(amounts.y)};
+}
+
+ExperienceAwards ReadExperience(const engine::JsonReader& r) {
+  ExperienceAwards awards;
+  awards.perLevel = r["perLevel"].Float();
+  if (!(awards.perLevel > 0)) r["perLevel"].Fail("must be above 0");
+  awards.lost = ReadBand(r["lost"]);
+  awards.perfect = ReadBand(r["perfect"]);
+  awards.good = ReadBand(r["good"]);
+  awards.poor = ReadBand(r["poor"]);
+  return awards;
+}
+
 void LoadGame(DesignerData& d, const std::string& dir) {
   engine::Json json;
   engine::JsonReader game = Open(dir + "/game.json", json);
   d.version = game["version"].Float();
   engine::JsonReader remote = game["remote"];
-  d.remoteSpeed = remote["remoteSpeed"].Float();
-  d.remoteColliderSize = remote["remoteColliderSize"].Float();
-  d.remoteFakeProbMax = remote["remoteFakeProbMax"].Int();
-  d.remoteSpecialProbMax = remote["remoteSpecialProbMax"].Int();
+  RunTuning& t = d.remote;
+  t.remoteSpeed = remote["remoteSpeed"].Float();
+  t.remoteColliderSize = remote["remoteColliderSize"].Float();
+  t.remoteFakeProbMax = remote["remoteFakeProbMax"].Int();
+  t.remoteSpecialProbMax = remote["remoteSpecialProbMax"].Int();
+  t.showNext = remote["showNext"].Bool();
   engine::JsonReader ranges = remote["ranges"];
   d.remoteRanges = {
-      ReadRange(ranges["remoteSpeed"], d.remoteSpeed),
-      ReadRange(ranges["remoteColliderSize"], d.remoteColliderSize),
-      ReadRange(ranges["remoteFakeProbMax"], static_cast<float>(d.remoteFakeProbMax)),
-      ReadRange(ranges["remoteSpecialProbMax"], static_cast<float>(d.remoteSpecialProbMax))};
+      ReadRange(ranges["remoteSpeed"], t.remoteSpeed),
+      ReadRange(ranges["remoteColliderSize"], t.remoteColliderSize),
+      ReadRange(ranges["remoteFakeProbMax"], static_cast<float>(t.remoteFakeProbMax)),
+      ReadRange(ranges["remoteSpecialProbMax"], static_cast<float>(t.remoteSpecialProbMax))};
   d.curvaTiempo = engine::Curve::FromJson(game["curvaTiempo"]);
   d.probabilidadDeContinuar = engine::Curve::FromJson(game["probabilidadDeContinuar"]);
   engine::JsonReader dispenser = game["dispensador"];
   d.cakesAmountCurve = engine::Curve::FromJson(dispenser["cakesAmountCurve"]);
   d.creamAmountCurve = engine::Curve::FromJson(dispenser["creamAmountCurve"]);
   d.curva = engine::Curve::FromJson(dispenser["curva"]);
+  d.spawnBands = ReadSpawnBands(dispenser["spawnBands"]);
+  d.experience = ReadExperience(game["experience"]);
 }
 
 std::vector<engine::Sprite> ReadSprites(const engine::JsonReader& list, engine::Vec2 pixels,

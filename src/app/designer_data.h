@@ -16,16 +16,19 @@
 #include "engine/render/sprite.h"
 #include "engine/ui/easing.h"
 #include "game/remote_range.h"
+#include "game/run_record.h"
+#include "playfield/dispensador.h"
+#include "rules/experience.h"
 
 struct DesignerData {
   float version = 0;
-  float remoteSpeed = 0;
-  float remoteColliderSize = 0;
-  int remoteFakeProbMax = 0;
-  int remoteSpecialProbMax = 0;
+  RunTuning
+      remote;  // the designer's remote-tuned values: a key no remote answer holds keeps its own
   RemoteRanges remoteRanges;
   engine::Curve curvaTiempo;
   engine::Curve probabilidadDeContinuar;
+  ExperienceAwards experience;
+  std::vector<SpawnBand> spawnBands;  // the seconds between cakes, by level
   engine::Curve cakesAmountCurve;
   engine::Curve creamAmountCurve;
   engine::Curve curva;

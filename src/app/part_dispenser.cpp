@@ -105,7 +105,7 @@ void BuildDispenser(Assembly& a) {
 
   GameObject& bubbles = a.scene.CreateObject("Bubbles", &dispenser);
   bubbles.transform().localPosition = a.At("dispenser", "bubbles").at;
-  d.burbuas = &Particles(bubbles, pf.bubbles);
+  d.burbujas = &Particles(bubbles, pf.bubbles);
   d.particulasLevelDone =
       &Particles(a.scene.CreateObject("Celebration", &dispenser), pf.celebration);
   d.efectoMasCrema = &MoreCreamEffect(a, dispenser);
@@ -122,6 +122,7 @@ void BuildDispenser(Assembly& a) {
 
   d.colorsDB = &a.data.colors;
   d.creamPull = &creamPull;
+  d.spawnBands = a.data.spawnBands;
   d.cakesAmountCurve = a.data.cakesAmountCurve;
   d.creamAmountCurve = a.data.creamAmountCurve;
   d.curva = a.data.curva;

@@ -78,8 +78,8 @@ void RunReplay::SetUp(const RunRecord& record) {
   gm.showTutorial = record.tutorial;
   gm.remoteSpeed = record.tuning.remoteSpeed;
   gm.remoteColliderSize = record.tuning.remoteColliderSize;
-  gm.remoteFakeProbMAxima = record.tuning.remoteFakeProbMax;
-  gm.remoteSpecialProbMaxim = record.tuning.remoteSpecialProbMax;
+  gm.remoteFakeProbMax = record.tuning.remoteFakeProbMax;
+  gm.remoteSpecialProbMax = record.tuning.remoteSpecialProbMax;
   gm.showNext = record.tuning.showNext;
   gm.direccion = static_cast<float>(record.direction);
   gm.cakeCollector->Cambiar();

@@ -93,10 +93,12 @@ void Controller(Assembly& a) {
   gm->version = a.data.version;
   gm->curvaTiempo = a.data.curvaTiempo;
   gm->probabilidadDeContinuar = a.data.probabilidadDeContinuar;
-  gm->remoteSpeed = a.data.remoteSpeed;
-  gm->remoteColliderSize = a.data.remoteColliderSize;
-  gm->remoteFakeProbMAxima = a.data.remoteFakeProbMax;
-  gm->remoteSpecialProbMaxim = a.data.remoteSpecialProbMax;
+  gm->experience = a.data.experience;
+  gm->remoteDefaults = a.data.remote;
+  gm->remoteSpeed = a.data.remote.remoteSpeed;
+  gm->remoteColliderSize = a.data.remote.remoteColliderSize;
+  gm->remoteFakeProbMax = a.data.remote.remoteFakeProbMax;
+  gm->remoteSpecialProbMax = a.data.remote.remoteSpecialProbMax;
   gm->remoteRanges = a.data.remoteRanges;
 }
 

@@ -32,6 +32,7 @@
 #include "persistence/save_file.h"
 #include "persistence/value_encryptor.h"
 #include "playfield/playfield_run.h"
+#include "rules/experience.h"
 #include "rules/run_rules.h"
 
 #include <nlohmann/json.hpp>
@@ -103,8 +104,10 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
   float version = 0;                      // the designer data's, until a save says otherwise
   engine::Curve curvaTiempo;              // time limit by level
   engine::Curve probabilidadDeContinuar;  // special-cake threshold by player level
+  ExperienceAwards experience;            // what a run earns, and a player level's points
   float remoteSpeed = 0;
-  int remoteSpecialProbMaxim = 101;
+  int remoteSpecialProbMax = 101;
+  RunTuning remoteDefaults;   // the designer's: what a key no remote answer holds is
   RemoteRanges remoteRanges;  // a remote value outside its range is ignored
 
   // --- Game state ---
@@ -213,7 +216,6 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
   void WaitForSaves();
   void CargarDatos();
   void SalvarDatos();  // the total rises to the run's score if higher, then the file is written
-  void BorrarDatos();
   void SetCurrentTemaToSave(const std::string& temaName) override;
   std::string GetCurrentTemaSaved() const override;
   void SetCurrentFondoToSave(int ID) override;

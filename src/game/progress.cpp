@@ -15,20 +15,19 @@
 
 namespace {
 
-constexpr float kPointsPerLevel = 100;
-
 // The saved totals, levels and player level only ever grow from 0: a negative one can only come
 // from an edited file, and counts as 0.
 int SavedCount(const persistence::ValueEncryptor& encryptor, const std::string& encrypted) {
   return std::max(0, encryptor.DecryptInt(encrypted).value());
 }
 
-// The game only ever stores experience from 0 to below 100. Anything else comes from an edited or
-// damaged file and counts as 0: NaN would never reach a level again, and infinity (or any huge
-// number) would raise the player level at every award.
-float SavedExperience(const persistence::ValueEncryptor& encryptor, const std::string& encrypted) {
+// The game only ever stores experience from 0 to below a level's points. Anything else comes from
+// an edited or damaged file and counts as 0: NaN would never reach a level again, and infinity (or
+// any huge number) would raise the player level at every award.
+float SavedExperience(const persistence::ValueEncryptor& encryptor, const std::string& encrypted,
+                      float perLevel) {
   const float points = encryptor.DecryptFloat(encrypted).value();
-  return points >= 0 && points < kPointsPerLevel ? points : 0;
+  return points >= 0 && points < perLevel ? points : 0;
 }
 
 }  // namespace
@@ -141,7 +140,7 @@ void GameManager::CargarDatos() {
   puntosTotales = SavedCount(*encriptador, guardado.puntosGuardados);
   lastLevel = SavedCount(*encriptador, guardado.nivelesGuardados);
   nivel = SavedCount(*encriptador, guardado.nivelExperiencia);
-  points = SavedExperience(*encriptador, guardado.puntosExperiencia);
+  points = SavedExperience(*encriptador, guardado.puntosExperiencia, experience.perLevel);
 }
 
 void GameManager::SalvarDatos() {
@@ -149,11 +148,6 @@ void GameManager::SalvarDatos() {
   leaderBoardManager->AddScoreToLeaderBoard(puntosTotales);
   encriptador->EncryptInt(puntosTotales, guardado.puntosGuardados);
   encriptador->EncryptInt(lastLevel, guardado.nivelesGuardados);
-  SaveData();
-}
-
-void GameManager::BorrarDatos() {
-  persistence::ResetProgress(guardado, *encriptador);
   SaveData();
 }
 
@@ -182,9 +176,9 @@ int GameManager::GetMaxLevel() const { return SavedCount(*encriptador, guardado.
 
 void GameManager::SumarExperiencia(float puntosNuevos) {
   float total = points + puntosNuevos;
-  if (total >= kPointsPerLevel) {
+  if (total >= experience.perLevel) {
     SubirNivel();
-    total -= kPointsPerLevel;
+    total -= experience.perLevel;
   }
   encriptador->EncryptFloat(total, guardado.puntosExperiencia);
   points = total;

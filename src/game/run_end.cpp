@@ -24,20 +24,20 @@ engine::Routine GameManager::GameOver() {
     OnLevelEnd.Raise();
     controlador->comenzar = false;
     dispensador->Detener();
-    SumarExperiencia(5);
+    SumarExperiencia(experience.ForLoss(scene().random()));
     if (challengeMode) {
       GameOverReto();
     } else {
       GameOverNormal();
     }
-    TraceRunEnd("game_over", -1, dispensador->currenCreamAmount);
+    TraceRunEnd("game_over", -1, dispensador->currentCreamAmount);
     co_await engine::Seconds(1);
     dispensador->gameOverText->MoveOut();
     menuManager->ScreenChange(estadoJuego);
     co_return;
   }
 
-  const int creamLeft = dispensador->currenCreamAmount;
+  const int creamLeft = dispensador->currentCreamAmount;
   presenter->LevelDoneClock();
   controlador->comenzar = false;
   dispensador->Detener();
@@ -75,18 +75,8 @@ void GameManager::GameOverReto() {
 }
 
 int GameManager::ResolverResultado() {
-  int grade = dispensador->Result();
-  switch (grade) {
-    case 2:
-      SumarExperiencia(20);
-      break;
-    case 1:
-      SumarExperiencia(static_cast<float>(scene().random().RangeInclusive(10, 14)));
-      break;
-    default:
-      SumarExperiencia(static_cast<float>(scene().random().RangeInclusive(5, 14)));
-      break;
-  }
+  const int grade = dispensador->Result();
+  SumarExperiencia(experience.ForGrade(static_cast<Grade>(grade), scene().random()));
   return grade;
 }
 

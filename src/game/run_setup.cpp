@@ -65,7 +65,7 @@ void GameManager::RecordRunStart(std::uint64_t seed, std::string ticket) {
   start.experience = points;
   start.total = rules.Setup().startScore;
   start.tutorial = showTutorial;
-  start.tuning = {remoteSpeed, remoteColliderSize, remoteFakeProbMAxima, remoteSpecialProbMaxim,
+  start.tuning = {remoteSpeed, remoteColliderSize, remoteFakeProbMax, remoteSpecialProbMax,
                   showNext};
   start.seed = seed;
   start.ticket = std::move(ticket);
@@ -128,7 +128,7 @@ engine::Routine GameManager::Comenzar() {
   co_await CuentaAtras();
   presenter->Go();
   dispensador->Iniciar();
-  rules.SetCream(dispensador->currenCreamAmount);
+  rules.SetCream(dispensador->currentCreamAmount);
   co_await engine::Seconds(1);
   co_await engine::While([this] { return pause; });
   presenter->CountDownDone();
@@ -190,21 +190,23 @@ T RemoteValue(const RemoteConfig& config, T (RemoteConfig::*get)(const std::stri
 
 void GameManager::RemoteSettingsUpdated() {
   const RemoteConfig& config = *remoteConfig;
+  const RunTuning& d = remoteDefaults;
+  const RemoteRanges& r = remoteRanges;
   remoteSpeed =
-      RemoteValue(config, &RemoteConfig::GetFloat, "remoteSpeed", 0.0f, remoteRanges.remoteSpeed);
-  remoteColliderSize = RemoteValue(config, &RemoteConfig::GetFloat, "remoteColliderSize", 0.79f,
-                                   remoteRanges.remoteColliderSize);
-  remoteFakeProbMAxima = RemoteValue(config, &RemoteConfig::GetInt, "remoteFakeProbMax", 100,
-                                     remoteRanges.remoteFakeProbMax);
-  remoteSpecialProbMaxim = RemoteValue(config, &RemoteConfig::GetInt, "remoteSpecialProbMax", 101,
-                                       remoteRanges.remoteSpecialProbMax);
-  showNext = config.GetBool("showNext", true);
+      RemoteValue(config, &RemoteConfig::GetFloat, "remoteSpeed", d.remoteSpeed, r.remoteSpeed);
+  remoteColliderSize = RemoteValue(config, &RemoteConfig::GetFloat, "remoteColliderSize",
+                                   d.remoteColliderSize, r.remoteColliderSize);
+  remoteFakeProbMax = RemoteValue(config, &RemoteConfig::GetInt, "remoteFakeProbMax",
+                                  d.remoteFakeProbMax, r.remoteFakeProbMax);
+  remoteSpecialProbMax = RemoteValue(config, &RemoteConfig::GetInt, "remoteSpecialProbMax",
+                                     d.remoteSpecialProbMax, r.remoteSpecialProbMax);
+  showNext = config.GetBool("showNext", d.showNext);
   showNextPanel->SetActive(showNext);
 }
 
 bool GameManager::ProbabilidadEspecial() {
   int threshold =
       static_cast<int>(std::trunc(probabilidadDeContinuar.Evaluate(static_cast<float>(nivel))));
-  int r = scene().random().RangeExclusive(0, remoteSpecialProbMaxim);
+  int r = scene().random().RangeExclusive(0, remoteSpecialProbMax);
   return r <= threshold;
 }

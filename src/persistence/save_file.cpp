@@ -1,14 +1,10 @@
 #include "persistence/save_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <ctime>
 #include <optional>
 
 #include "engine/platform/durable_file.h"
+#include "engine/platform/small_file.h"
 #include "persistence/nrbf_reader.h"
 #include "persistence/nrbf_writer.h"
 
@@ -176,34 +172,11 @@ std::filesystem::path PreviousPath(const std::filesystem::path& path) {
 
 Loaded Load(const std::filesystem::path& path) {
   Loaded loaded;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return loaded;  // Missing
-    loaded.status = Loaded::Status::Damaged;
-    loaded.reason = engine::SystemError("cannot open", path);
-    return loaded;
-  }
-  // One byte beyond the limit tells a file that is too large from one that is just large enough.
-  std::vector<std::uint8_t> bytes;
-  std::uint8_t chunk[16384];
-  std::string failure;
-  for (;;) {
-    const ssize_t got = ::read(fd, chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      failure = engine::SystemError("cannot read", path);
-      break;
-    }
-    if (got == 0) break;
-    bytes.insert(bytes.end(), chunk, chunk + got);
-    if (bytes.size() > kMaxSaveFileBytes) {
-      failure = "larger than " + std::to_string(kMaxSaveFileBytes) + " bytes";
-      break;
-    }
-  }
-  ::close(fd);
-  if (failure.empty()) {
-    Result<DecodedSave> decoded = Decode(bytes);
+  engine::SmallFile file = engine::ReadSmallFile(path, kMaxSaveFileBytes);
+  if (file.status == engine::SmallFile::Status::Missing) return loaded;
+  std::string failure = std::move(file.error);
+  if (file.status == engine::SmallFile::Status::Read) {
+    Result<DecodedSave> decoded = Decode(engine::BytesOf(file.bytes));
     if (decoded) {
       loaded.status = Loaded::Status::Loaded;
       loaded.save = std::move(decoded).value();

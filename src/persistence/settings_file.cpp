@@ -2,11 +2,10 @@
 
 #include <climits>
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 
 #include "engine/data/data_error.h"
 #include "engine/platform/durable_file.h"
+#include "engine/platform/small_file.h"
 
 namespace persistence::settings_file {
 namespace {
@@ -103,19 +102,19 @@ Loaded Parse(std::string_view text, const std::string& nameForErrors) {
 }
 
 Loaded Load(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec)) return Damaged(engine::SystemError("cannot open", path));
-    Loaded missing;
-    missing.problems.push_back(path.filename().string() +
-                               ": none in the data folder yet, the defaults apply");
-    return missing;
+  engine::SmallFile file = engine::ReadSmallFile(path, engine::kMaxSideFileBytes);
+  switch (file.status) {
+    case engine::SmallFile::Status::Missing: {
+      Loaded missing;
+      missing.problems.push_back(path.filename().string() +
+                                 ": none in the data folder yet, the defaults apply");
+      return missing;
+    }
+    case engine::SmallFile::Status::Read:
+      return Parse(file.bytes, path.string());
+    default:
+      return Damaged(std::move(file.error));
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return Damaged(engine::SystemError("cannot read", path));
-  return Parse(text.str(), path.string());
 }
 
 void PutKnownKeys(engine::Json& json, const Settings& settings) {

@@ -69,7 +69,7 @@ void Cake::OnEnable() {
     especial = true;
     efecto->SetActive(true);
   }
-  int h = random.RangeExclusive(0, gm->remoteFakeProbMAxima);
+  int h = random.RangeExclusive(0, gm->remoteFakeProbMax);
   int t = static_cast<int>(std::trunc(fakeCakeCurve.Evaluate(static_cast<float>(gm->level))));
   if (!especial && h <= t) {
     cakeRendererCentro->sprite = fakeCakeCentro[base];

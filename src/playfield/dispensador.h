@@ -3,6 +3,8 @@
 // finished level and turns the cream left over into bonus points.
 #pragma once
 
+#include <vector>
+
 #include "cosmetics/cake_colors.h"
 #include "engine/core/behaviour.h"
 #include "engine/data/curve.h"
@@ -16,6 +18,13 @@ class CakePull;
 class CreamPull;
 class SoundManager;
 class TextoLevelDone;
+
+// The seconds between two cakes on levels up to upToLevel, drawn afresh after each cake.
+struct SpawnBand {
+  int upToLevel = 0;
+  float minSeconds = 0;
+  float maxSeconds = 0;
+};
 
 class Dispensador : public engine::Behaviour {
  public:
@@ -32,18 +41,19 @@ class Dispensador : public engine::Behaviour {
   engine::TextLabel* bonusText = nullptr;
   engine::Animator* textoBonus = nullptr;
   TextoLevelDone* mensajeFinal = nullptr;
-  engine::ParticleEffect* burbuas = nullptr;              // bubbles in the tank after a shot
+  engine::ParticleEffect* burbujas = nullptr;             // bubbles in the tank after a shot
   engine::ParticleEffect* particulasLevelDone = nullptr;  // the celebration
   engine::GameObject* efectoMasCrema = nullptr;           // shown when cream is added
   engine::Curve cakesAmountCurve;                         // cakes of a level, by level number
-  engine::Curve creamAmountCurve;  // cream beyond the cakes, by number of cakes
-  engine::Curve curva;             // belt speed, by level number × 0.1 (read by run setup)
+  engine::Curve creamAmountCurve;     // cream beyond the cakes, by number of cakes
+  engine::Curve curva;                // belt speed, by level number × 0.1 (read by run setup)
+  std::vector<SpawnBand> spawnBands;  // by rising level; the last holds for every level on
 
   // Run state.
   bool comenzar = false;
   int cakesAmount = 0;
   int creamAmount = 0;
-  int currenCreamAmount = 0;
+  int currentCreamAmount = 0;
   int shots = 0;
   float contador = 0;
   float tiempoDesove = 0;
@@ -69,8 +79,6 @@ class Dispensador : public engine::Behaviour {
   void SumarCrema();               // +5 cream, the reward of a special cake
   engine::Routine ResumirCrema();  // level done: 10 points per unit of cream left
   int Result();                    // grade 2, 1 or 0 by shots against cakes; sets the praise
-  void MostrarLevelDone(bool accion);
-  void MensajeGameOver(bool accion);
   void ActivarParticulasLevelDone();
 
   void ReiniciarTiempo();
@@ -80,7 +88,7 @@ class Dispensador : public engine::Behaviour {
 
  private:
   void RefrescarDeposito();
-  void EfectoSumrCrema();
+  void EfectoSumarCrema();
   void ShowGauge();
 
   engine::Color colorInterior_;  // the body's own colours: the designer's, then the theme's

@@ -26,7 +26,7 @@ struct RunState {
 // The remotely tuned shape of the cakes.
 struct CakeTuning {
   float remoteColliderSize = 0.79f;
-  int remoteFakeProbMAxima = 100;
+  int remoteFakeProbMax = 100;
 };
 
 class PlayfieldRun : public engine::Behaviour, public RunState, public CakeTuning {

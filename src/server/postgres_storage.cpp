@@ -72,8 +72,13 @@ constexpr const char* kInsertPlayer = R"(
     INSERT INTO players (token_hash, name, name_key, token_expires) VALUES ($1, $2, $3, $4)
     RETURNING id)";
 constexpr const char* kFindPlayer = R"(
-    SELECT id, name, token_hash, banned FROM players
+    SELECT id, name, token_hash, banned, COALESCE(token_expires, 9223372036854775807) FROM players
     WHERE token_hash = $1 AND COALESCE(token_expires, 9223372036854775807) > $2)";
+constexpr const char* kUnkeyedNames =
+    "SELECT id, name FROM players WHERE name_key IS NULL LIMIT 1000";
+constexpr const char* kSetNameKey =
+    "UPDATE players SET name_key = $2 WHERE id = $1 AND name_key IS NULL";
+constexpr const char* kExtendToken = "UPDATE players SET token_expires = $2 WHERE token_hash = $1";
 // Renames to one key take turns, so two players cannot both take a name.
 constexpr const char* kLockName = "SELECT pg_advisory_xact_lock(hashtext($1))";
 constexpr const char* kNameTaken = "SELECT 1 FROM players WHERE name_key = $2 AND id <> $1 LIMIT 1";
@@ -241,7 +246,7 @@ std::optional<Player> PostgresStorage::FindPlayer(const TokenHash& tokenHash, Mi
       CRYPTO_memcmp(stored.data(), tokenHash.data(), tokenHash.size()) != 0) {
     return std::nullopt;
   }
-  return Player{rows.Int(0, 0), rows.Text(0, 1), rows.Text(0, 3) == "t"};
+  return Player{rows.Int(0, 0), rows.Text(0, 1), rows.Text(0, 3) == "t", rows.Int(0, 4)};
 }
 
 Renamed PostgresStorage::RenamePlayer(PlayerId player, std::string_view name) {
@@ -263,6 +268,25 @@ bool PostgresStorage::ReplaceToken(PlayerId player, const TokenHash& tokenHash, 
   auto connection = pool_.Take();
   return connection->Run(kReplaceToken, PgParams().Add(player).Add(tokenHash).Add(expires)).Rows() >
          0;
+}
+
+void PostgresStorage::FillNameKeys() {
+  auto connection = pool_.Take();
+  for (;;) {
+    const auto rows = connection->Run(kUnkeyedNames);
+    if (rows.Rows() == 0) return;
+    PgTransaction transaction(*connection, "BEGIN");
+    for (int row = 0; row < rows.Rows(); ++row) {
+      connection->Run(kSetNameKey,
+                      PgParams().Add(rows.Int(row, 0)).Add(NameKey(rows.Text(row, 1))));
+    }
+    transaction.Commit();
+  }
+}
+
+void PostgresStorage::ExtendToken(const TokenHash& tokenHash, Micros expires) {
+  auto connection = pool_.Take();
+  connection->Run(kExtendToken, PgParams().Add(tokenHash).Add(expires));
 }
 
 bool PostgresStorage::SetBanned(PlayerId player, bool banned, Micros now) {

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "game/remote_range.h"
 #include "server/token.h"
 
 namespace server {
@@ -34,7 +35,9 @@ std::string CheckValue(const std::string& key, const json& value, const TuningRa
   }
   const double number = value.get<double>();
   const auto [low, high] = range->second;
-  if (!(number >= low && number <= high)) {
+  // Weighed as the game weighs it (the bounds are floats already).
+  const RemoteRange bounds{static_cast<float>(low), static_cast<float>(high)};
+  if (!(integer ? bounds.Contains(number) : bounds.ContainsAsFloat(number))) {
     std::ostringstream why;
     why << "must lie in " << low << ".." << high;
     return why.str();

@@ -36,7 +36,7 @@ const char* const kServerUsage =
     "  --registrations-per-hour N\n"
     "                      new players per address per hour (default 20)\n"
     "  --event-quota N     analytics events per player per UTC day (default 10000)\n"
-    "  --token-days N      days a token lasts from its issue or its rotation (default 365)\n"
+    "  --token-days N      days a token lasts unused (default 365); use moves it ahead\n"
     "  --retention-days N  days analytics events are kept (default 365; 0: for ever)\n"
     "  --threads N         worker threads that run requests (default 64); connections are\n"
     "                      read and written apart from them, so an idle one holds none\n"

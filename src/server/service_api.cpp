@@ -282,6 +282,13 @@ bool ServiceApi::Admit(Call& call, Access access) {
     return false;
   }
   if (Refused(playerLimiter_, std::to_string(player->id), call.response)) return false;
+  // A token in use lives on: its expiry moves a whole life ahead once half of it has passed
+  // (a write at most twice a life), so a player who plays is never signed out, and the game
+  // need not rotate its token. Tokens of older builds, which had no expiry, get one here.
+  const Micros now = NowMicros();
+  if (player->tokenExpires == kNeverExpires || player->tokenExpires - now < TokenLife() / 2) {
+    storage_.ExtendToken(*hash, now + TokenLife());
+  }
   call.player = std::move(*player);
   return true;
 }
@@ -459,10 +466,11 @@ void ServiceApi::StoreEvents(Call& call) {
 
 namespace server {
 
-Micros ServiceApi::TokenExpiry() const {
-  return NowMicros() +
-         std::chrono::duration_cast<std::chrono::microseconds>(limits_.tokenLife).count();
+Micros ServiceApi::TokenLife() const {
+  return std::chrono::duration_cast<std::chrono::microseconds>(limits_.tokenLife).count();
 }
+
+Micros ServiceApi::TokenExpiry() const { return NowMicros() + TokenLife(); }
 
 void ServiceApi::ShowHealth(Call& call) { Reply(call.response, 200, {{"status", "alive"}}); }
 

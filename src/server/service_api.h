@@ -55,6 +55,7 @@ class ServiceApi {
 
  private:
   bool Admit(Call& call, Access access);
+  Micros TokenLife() const;
   Micros TokenExpiry() const;
 
   void Register(Call& call);

@@ -64,8 +64,13 @@ static_assert(std::size(kMigrations) == kSchemaVersion);
 constexpr const char* kInsertPlayer = R"(
     INSERT INTO players (token_hash, name, name_key, token_expires) VALUES (?1, ?2, ?3, ?4))";
 constexpr const char* kFindPlayer = R"(
-    SELECT id, name, token_hash, banned FROM players
+    SELECT id, name, token_hash, banned, COALESCE(token_expires, 9223372036854775807) FROM players
     WHERE token_hash = ?1 AND COALESCE(token_expires, 9223372036854775807) > ?2)";
+constexpr const char* kUnkeyedNames =
+    "SELECT id, name FROM players WHERE name_key IS NULL LIMIT 1000";
+constexpr const char* kSetNameKey =
+    "UPDATE players SET name_key = ?2 WHERE id = ?1 AND name_key IS NULL";
+constexpr const char* kExtendToken = "UPDATE players SET token_expires = ?2 WHERE token_hash = ?1";
 constexpr const char* kNameTaken = "SELECT 1 FROM players WHERE name_key = ?2 AND id <> ?1 LIMIT 1";
 constexpr const char* kRenamePlayer =
     "UPDATE players SET name = ?2, name_key = ?3, chosen = 1 WHERE id = ?1";
@@ -273,7 +278,7 @@ std::optional<Player> SqliteStorage::FindPlayer(const TokenHash& tokenHash, Micr
       CRYPTO_memcmp(stored.data(), tokenHash.data(), tokenHash.size()) != 0) {
     return std::nullopt;
   }
-  return Player{statement.Int(0), statement.Text(1), statement.Int(3) != 0};
+  return Player{statement.Int(0), statement.Text(1), statement.Int(3) != 0, statement.Int(4)};
 }
 
 Renamed SqliteStorage::RenamePlayer(PlayerId player, std::string_view name) {
@@ -293,6 +298,26 @@ bool SqliteStorage::ReplaceToken(PlayerId player, const TokenHash& tokenHash, Mi
   std::lock_guard lock(writing_);
   writer_.Prepare(kReplaceToken).Bind(1, player).Bind(2, tokenHash).Bind(3, expires).Run();
   return writer_.Changes() > 0;
+}
+
+void SqliteStorage::FillNameKeys() {
+  for (;;) {
+    std::lock_guard lock(writing_);
+    SqliteTransaction transaction(writer_, "BEGIN IMMEDIATE");
+    auto unkeyed = writer_.Prepare(kUnkeyedNames);
+    std::vector<Player> batch;
+    while (unkeyed.Step()) batch.push_back({unkeyed.Int(0), unkeyed.Text(1)});
+    for (const Player& player : batch) {
+      writer_.Prepare(kSetNameKey).Bind(1, player.id).Bind(2, NameKey(player.name)).Run();
+    }
+    transaction.Commit();
+    if (batch.empty()) return;
+  }
+}
+
+void SqliteStorage::ExtendToken(const TokenHash& tokenHash, Micros expires) {
+  std::lock_guard lock(writing_);
+  writer_.Prepare(kExtendToken).Bind(1, tokenHash).Bind(2, expires).Run();
 }
 
 namespace {

@@ -1,20 +1,19 @@
 #include "services/data_file.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/core/log.h"
+#include "engine/data/json_file.h"
 #include "engine/platform/durable_file.h"
+#include "engine/platform/small_file.h"
 
 namespace services_file {
 
-std::optional<std::string> Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return text.str();
+std::optional<std::string> Read(const std::string& path, const char* tag) {
+  engine::SmallFile file = engine::ReadSmallFile(path, engine::kMaxSideFileBytes);
+  if (file.status == engine::SmallFile::Status::TooLarge) {
+    SetAside(path, "is larger than " + std::to_string(engine::kMaxSideFileBytes) + " bytes", tag);
+  }
+  if (file.status != engine::SmallFile::Status::Read) return std::nullopt;
+  return std::move(file.bytes);
 }
 
 bool Write(const std::string& path, const std::string& text, bool ownerOnly, const char* tag) {

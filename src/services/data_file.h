@@ -7,8 +7,9 @@
 
 namespace services_file {
 
-// Empty when the file does not exist or cannot be read.
-std::optional<std::string> Read(const std::string& path);
+// Empty when the file does not exist or cannot be read. A file larger than any of ours
+// (engine::kMaxSideFileBytes) is not read: it is set aside (see SetAside) and counts as missing.
+std::optional<std::string> Read(const std::string& path, const char* tag);
 
 // `ownerOnly` creates it readable and writable by its owner only (0600). False on failure, with a
 // log line under `tag`.

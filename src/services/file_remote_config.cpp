@@ -1,8 +1,11 @@
 #include "services/file_remote_config.h"
 
-#include <filesystem>
-
 #include "engine/core/log.h"
+#include "services/data_file.h"
+
+namespace {
+constexpr const char* kTag = "remote-config";
+}  // namespace
 
 void FileRemoteConfig::Update() {
   // Fetched in the first frame rather than at creation: updates reach the game later than its
@@ -13,13 +16,15 @@ void FileRemoteConfig::Update() {
 }
 
 void FileRemoteConfig::Fetch() {
-  if (path.empty() || !std::filesystem::exists(path)) return;
+  if (path.empty()) return;
+  std::optional<std::string> text = services_file::Read(path, kTag);
+  if (!text) return;
   try {
-    engine::Json document = engine::LoadJsonFile(path);
+    engine::Json document = engine::ParseJson(*text, path);
     if (!document.is_object()) engine::JsonReader(document, path).Fail("expected an object");
     SetValues(std::move(document), path);
   } catch (const engine::DataError& e) {
-    engine::Log("remote-config", std::string(e.what()) + "; keeping the designer values");
+    engine::Log(kTag, std::string(e.what()) + "; keeping the designer values");
     return;
   }
   updated.Raise();

@@ -1,6 +1,6 @@
 // Remote tuning read from remote-config.json in the data directory, for testing tuning changes
 // without a server. Present and valid, it signals one update in its first frame; absent, it never
-// signals; broken, it logs why and never signals.
+// signals; broken, it logs why and never signals; too large to be one, it is set aside.
 #pragma once
 
 #include <string>

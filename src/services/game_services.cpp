@@ -9,9 +9,10 @@ namespace {
 
 constexpr const char* kTag = "services";
 
-engine::Json ParseBody(const std::string& text) {
-  engine::Json body = engine::Json::parse(text, nullptr, false);
-  return body.is_discarded() ? engine::Json() : body;
+// Null when `text` is not a document. Moved out, never copied: a copy recurses once a level.
+engine::Json ParseBody(std::string_view text) {
+  std::optional<engine::Json> body = engine::TryParseJson(text);
+  return body ? std::move(*body) : engine::Json();
 }
 
 bool IsWhole(const engine::Json& value) { return value.is_number_integer(); }
@@ -119,7 +120,7 @@ void GameServices::Register() {
 void GameServices::LoadCredentials() {
   if (loaded_) return;
   loaded_ = true;
-  std::optional<std::string> text = services_file::Read(credentialsPath);
+  std::optional<std::string> text = services_file::Read(credentialsPath, kTag);
   if (!text) return;
   engine::Json stored = ParseBody(*text);
   if (!stored.is_object() || !IsWhole(stored.value("player", engine::Json())) ||

@@ -33,9 +33,9 @@ void QueuedAnalytics::CustomEvent(const std::string& name, const Parameters& par
 void QueuedAnalytics::Awake() { Load(); }
 
 void QueuedAnalytics::Load() {
-  std::optional<std::string> text = services_file::Read(queuePath);
+  std::optional<std::string> text = services_file::Read(queuePath, kTag);
   if (!text) return;
-  engine::Json stored = engine::Json::parse(*text, nullptr, false);
+  engine::Json stored = engine::TryParseJson(*text).value_or(engine::Json());
   bool readable = stored.is_object() && stored.value("events", engine::Json()).is_array();
   for (const engine::Json& e : readable ? stored["events"] : engine::Json::array())
     readable = readable && IsEvent(e);

@@ -19,9 +19,9 @@ void ServerRemoteConfig::Apply(engine::Json values, std::string source) {
 }
 
 void ServerRemoteConfig::LoadCache() {
-  std::optional<std::string> text = services_file::Read(cachePath);
+  std::optional<std::string> text = services_file::Read(cachePath, kTag);
   if (!text) return;
-  engine::Json cache = engine::Json::parse(*text, nullptr, false);
+  engine::Json cache = engine::TryParseJson(*text).value_or(engine::Json());
   if (!cache.is_object() || !cache.value("values", engine::Json()).is_object() ||
       !cache.value("etag", engine::Json()).is_string()) {
     services_file::SetAside(cachePath, "is not a tuning cache", kTag);

@@ -2,10 +2,13 @@
 // the menu, a touch on Play, the back button, a hidden page, two tabs, an autoplayed stage, a
 // closed and reopened tab that keeps the progress and the install key, cleared site data, a
 // browser whose IndexedDB fails, downloads that fail, the bytes of a first and a second visit,
-// a start without a network, the frame rate at 3x and a phone turned sideways.
-// Usage: node play_test.mjs SITE_DIR [SCREENSHOT_DIR]
+// a start without a network, a new version on the server, the page served by frostingline-server,
+// the frame rate at 3x and a phone turned sideways.
+// Usage: node play_test.mjs SITE_DIR [SCREENSHOT_DIR]; FROSTINGLINE_SERVER names the game-services
+// server's program, which then serves the page too.
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { spawn } from 'node:child_process';
+import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
@@ -38,6 +41,25 @@ async function open(...args) {
 }
 async function closeLeftOpen() {
   for (const game of opened.splice(0)) if (!game.page.isClosed()) await game.page.close().catch(() => {});
+}
+
+// frostingline-server serving `dir` as its web root on a free port of 127.0.0.1, its data in a
+// folder of its own; resolves to { url, close() }.
+function startServer(program, dir) {
+  const data = mkdtempSync(path.join(tmpdir(), 'frostingline-server-'));
+  const server = spawn(program, ['--listen', '127.0.0.1:0', '--data', data, '--web-root', dir],
+                       { stdio: ['ignore', 'pipe', 'inherit'] });
+  const close = () => new Promise((done) => {
+    server.once('exit', done);
+    if (server.exitCode !== null || !server.kill()) done();
+  }).then(() => rmSync(data, { recursive: true, force: true }));
+  return new Promise((resolve, reject) => {
+    server.once('exit', (code) => reject(new Error(`${program} ended (${code}) before it listened`)));
+    server.stdout.on('data', (text) => {
+      const port = /listening on 127\.0\.0\.1:(\d+)/.exec(String(text));
+      if (port) resolve({ url: `http://127.0.0.1:${port[1]}/`, close });
+    });
+  });
 }
 
 // Until the page's service worker keeps everything the page needs.
@@ -166,6 +188,30 @@ test('the game in a phone browser', { timeout: 600_000 }, async (t) => {
     await second.close();
   });
 
+  await t.test('without Web Locks a tab never writes over a save another tab stored since it read', async () => {
+    const noLocks = { beforeLoad: () => Object.defineProperty(Navigator.prototype, 'locks', { get: () => undefined }) };
+    const stale = await open(browser, server.url, kTrace, noLocks);
+    await stale.waitForTrace(isMenu);
+    await stale.waitForStoredSave();  // the second tab reads what the first has stored
+    const fresh = await open(browser, server.url, kTrace, noLocks);
+    await fresh.waitForTrace(isMenu);
+    await fresh.page.bringToFront();
+    await touch(fresh.page, kPlay);
+    await fresh.waitForTrace((e) => e.event === 'run_start');
+    const away = await fresh.hide();  // a run paused and stored: newer than what the first tab read
+    await fresh.waitForTrace((e) => e.event === 'state' && e.state === 'PAUSED');
+    await fresh.waitForStoredSave();
+    await away.close();
+
+    await stale.page.bringToFront();
+    const other = await stale.hide();  // the first tab saves on hiding, and must not store it
+    await stale.waitForLine((line) => line.includes('another tab stored newer progress'));
+    await other.close();
+    await stale.waitForMessage('played in another tab');
+    assert.equal(await stale.button(), 'Play here');
+    await fresh.waitForStoredSave();
+  });
+
   await t.test('a closed tab opened again keeps the progress and the install key', async () => {
     const game = await open(browser, server.url, kTrace);
     await game.waitForTrace(isMenu);
@@ -285,6 +331,75 @@ test('the game in a phone browser', { timeout: 600_000 }, async (t) => {
     } finally {
       await cold.close();
       await slow.close();
+    }
+  });
+
+  await t.test('a new version waits while a tab plays the old one and takes over at the next start', async () => {
+    const copy = mkdtempSync(path.join(tmpdir(), 'frostingline-site-'));
+    cpSync(site, copy, { recursive: true });
+    const own = await serveSite(copy);
+    const context = await browser.createBrowserContext();
+    const cachesOf = (game) => game.page.evaluate(() => caches.keys());
+    try {
+      const first = await open(context, own.url, kTrace);
+      await first.waitForTrace(isMenu);
+      const [oldCache] = await waitForOfflineCopy(first);
+      await first.close();
+      const playing = await open(context, own.url, kTrace);
+      await playing.waitForTrace(isMenu);
+      await touch(playing.page, kPlay);
+      await playing.waitForTrace((e) => e.event === 'run_start');
+
+      // A new build on the server: another version of the worker (its files are the same here).
+      const worker = path.join(copy, 'sw.js');
+      writeFileSync(worker, readFileSync(worker, 'utf8').replace(/"version":"([0-9a-f]+)"/, '"version":"$1ab"'));
+      rmSync(worker + '.br');
+      rmSync(worker + '.gz');
+      await playing.page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+      await playing.waitFor(() => navigator.serviceWorker.getRegistration()
+        .then((r) => (r.waiting ? true : undefined)), 'the new version installed and waiting');
+      assert.deepEqual((await cachesOf(playing)).filter((name) => name === oldCache), [oldCache],
+                       'the playing tab keeps its version');
+      assert.equal(await playing.page.evaluate(() => Module.calledRun && !document.getElementById('canvas').classList.contains('away')),
+                   true, 'the run goes on');
+      await playing.close();
+
+      const next = await open(context, own.url, kTrace);
+      await next.waitForTrace(isMenu);
+      await next.waitFor(() => caches.keys().then((names) => (names.length === 1 && names[0].endsWith('ab') ? true : undefined)),
+                         'the new version in charge, the old one gone');
+    } finally {
+      await context.close();
+      await own.close();
+      rmSync(copy, { recursive: true, force: true });
+    }
+  });
+
+  const program = process.env.FROSTINGLINE_SERVER;
+  await t.test('frostingline-server serves the page as it expects: compressed, hashed files kept, the page revalidated',
+               { skip: program && existsSync(program) ? false : 'FROSTINGLINE_SERVER names no program' }, async () => {
+    const own = await startServer(program, site);
+    const context = await browser.createBrowserContext();
+    try {
+      const sent = new Map();
+      const game = await open(context, own.url, kTrace, { beforeOpen: (page) => page.on('response', (response) => {
+        sent.set(new URL(response.url()).pathname, response.headers());
+      }) });
+      await game.waitForTrace(isMenu);
+      const headersOf = (pattern) => [...sent].find(([name]) => pattern.test(name))?.[1];
+      for (const [pattern, type] of [[/\.wasm$/, 'application/wasm'], [/\.data$/, 'application/octet-stream'],
+                                     [/frostingline\.[0-9a-f]+\.js$/, 'text/javascript']]) {
+        const headers = headersOf(pattern);
+        assert.ok(headers, `the page asked for ${pattern}`);
+        assert.equal(headers['content-encoding'], 'br', `${pattern} is sent in Brotli`);
+        assert.match(headers['content-type'], new RegExp(`^${type}`));
+        assert.match(headers['cache-control'], /immutable/);
+      }
+      assert.match(headersOf(/^\/$/)['cache-control'], /no-cache/);
+      assert.deepEqual(game.errors, []);
+    } finally {
+      await context.close();
+      await own.close();
     }
   });
 

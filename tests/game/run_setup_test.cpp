@@ -199,14 +199,37 @@ TEST(RemoteTuning, FileSignalsOnceWithDefaultsForMissingKeys) {
   EXPECT_FALSE(gm.showNext);  // the designer values hold until the first update
   h.Tick();
   EXPECT_FLOAT_EQ(gm.remoteSpeed, 0.75f);
-  EXPECT_EQ(gm.remoteFakeProbMAxima, 40);
+  EXPECT_EQ(gm.remoteFakeProbMax, 40);
   EXPECT_FLOAT_EQ(gm.remoteColliderSize, 0.79f);
-  EXPECT_EQ(gm.remoteSpecialProbMaxim, 101);
+  EXPECT_EQ(gm.remoteSpecialProbMax, 101);
   EXPECT_TRUE(gm.showNext);
 
   gm.remoteSpeed = 0;
   h.Tick(10);
   EXPECT_FLOAT_EQ(gm.remoteSpeed, 0);  // one update only
+}
+
+// A retuned game.json holds against a remote answer that lacks a key: the key keeps the
+// designer's value, not one written into the code.
+TEST(RemoteTuning, AKeyTheAnswerLacksKeepsTheDesignersValue) {
+  GameHarness h({.seed = 1,
+                 .language = "English",
+                 .remoteConfig = R"({"remoteSpeed": 0.75})",
+                 .dataDir = {}});
+  GameManager& gm = h.gm();
+  EXPECT_EQ(gm.remoteDefaults, h.data.remote);
+  h.Tick();  // the file is read
+  gm.remoteDefaults = RunTuning{.remoteSpeed = 0.5f,
+                                .remoteColliderSize = 1.1f,
+                                .remoteFakeProbMax = 250,
+                                .remoteSpecialProbMax = 400,
+                                .showNext = false};
+  gm.RemoteSettingsUpdated();
+  EXPECT_FLOAT_EQ(gm.remoteSpeed, 0.75f);
+  EXPECT_FLOAT_EQ(gm.remoteColliderSize, 1.1f);
+  EXPECT_EQ(gm.remoteFakeProbMax, 250);
+  EXPECT_EQ(gm.remoteSpecialProbMax, 400);
+  EXPECT_FALSE(gm.showNext);
 }
 
 // The preview box shows in a run only while the preview follows the cakes.
@@ -260,16 +283,16 @@ struct RemoteValues {
 void ExpectValues(const GameManager& gm, const RemoteValues& expected) {
   EXPECT_FLOAT_EQ(gm.remoteSpeed, expected.speed);
   EXPECT_FLOAT_EQ(gm.remoteColliderSize, expected.colliderSize);
-  EXPECT_EQ(gm.remoteFakeProbMAxima, expected.fakeProbMax);
-  EXPECT_EQ(gm.remoteSpecialProbMaxim, expected.specialProbMax);
+  EXPECT_EQ(gm.remoteFakeProbMax, expected.fakeProbMax);
+  EXPECT_EQ(gm.remoteSpecialProbMax, expected.specialProbMax);
 }
 
 // Designer values unlike the defaults, so that a refused value is seen to bring the default back.
 void SetDesignerValues(GameManager& gm) {
   gm.remoteSpeed = 0.25f;
   gm.remoteColliderSize = 0.5f;
-  gm.remoteFakeProbMAxima = 300;
-  gm.remoteSpecialProbMaxim = 300;
+  gm.remoteFakeProbMax = 300;
+  gm.remoteSpecialProbMax = 300;
 }
 
 TEST(RemoteTuning, HostileFileValuesAreIgnoredWithOneLineAndSaneOnesTaken) {
@@ -303,7 +326,9 @@ TEST(RemoteTuning, HostileFileValuesAreIgnoredWithOneLineAndSaneOnesTaken) {
        false},
       {R"({"remoteSpeed": -1, "remoteColliderSize": 1.6, "remoteFakeProbMax": 20, "remoteSpecialProbMax": 1000})",
        {-1, 1.6f, 20, 1000},
-       false},  // the ends of the ranges
+       false},                                                         // the ends of the ranges
+      {R"({"remoteColliderSize": 0.2})", {0, 0.2f, 100, 101}, false},  // 0.2 as the float 0.2f
+      {R"({"remoteColliderSize": 0.1999999})", {}, true},
       {R"({"remoteSpeed": 3, "remoteSpecialProbMax": 2e2})",
        {3, 0.79f, 100, 101},
        true},  // 2e2 is no integer
@@ -391,7 +416,7 @@ TEST_P(SpecialDraw, HitsWhenTheDrawIsAtMostTheThreshold) {
   GameHarness h;
   GameManager& gm = h.gm();
   gm.probabilidadDeContinuar = engine::Curve({{0, GetParam().threshold}});
-  gm.remoteSpecialProbMaxim = GetParam().bound;
+  gm.remoteSpecialProbMax = GetParam().bound;
   constexpr int kDraws = 20000;
   int hits = 0;
   for (int i = 0; i < kDraws; ++i) hits += gm.ProbabilidadEspecial();

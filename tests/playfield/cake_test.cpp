@@ -69,7 +69,7 @@ TEST(Cake, FakeRollUsesTheCurveAndTheRemoteBound) {
   h.Tick();
   GameManager& gm = h.gm();
   gm.probabilidadDeContinuar = engine::Curve({{0, -1}});
-  gm.remoteFakeProbMAxima = 100;
+  gm.remoteFakeProbMax = 100;
   for (auto* object : gm.cakePull->cakeList.items())
     object->GetComponent<Cake>()->fakeCakeCurve = engine::Curve({{0, 10}});
   int fakes = 0;

@@ -187,6 +187,16 @@ TEST_P(Abuse, ExpiredTokensAndOldEventsAreGone) {
   EXPECT_TRUE(storage->FindPlayer(lasting, now));
   EXPECT_FALSE(storage->FindPlayer(expired, now));
   EXPECT_FALSE(storage->FindPlayer(lasting, now + 1'000'000)) << "expires at that moment";
+  EXPECT_EQ(storage->FindPlayer(lasting, now)->tokenExpires, now + 1'000'000);
+  // A token in use is moved ahead; one rotated away is not brought back by that.
+  storage->ExtendToken(lasting, now + 5'000'000);
+  EXPECT_TRUE(storage->FindPlayer(lasting, now + 2'000'000));
+  server::TokenHash rotated{};
+  rotated.fill(3);
+  ASSERT_TRUE(storage->ReplaceToken(kept.id, rotated, now + 1'000'000));
+  storage->ExtendToken(lasting, now + 9'000'000);
+  EXPECT_FALSE(storage->FindPlayer(lasting, now));
+  EXPECT_EQ(storage->FindPlayer(rotated, now)->id, kept.id);
 
   const server::Event event{"Tema", "{}", now};
   storage->AddEvents(kept.id, std::vector<server::Event>(3, event), now - 2'000'000);

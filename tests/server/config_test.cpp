@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "backend_fixture.h"
+#include "server/remote_config.h"
 
 namespace server_test {
 namespace {
@@ -63,6 +64,42 @@ TEST_F(Tuning, SighupServesTheNewValuesAndABadFileKeepsTheOldOnes) {
   const Answer kept = Send(*client, "GET", "/v1/config");
   EXPECT_EQ(kept.body, changed.body);
   EXPECT_EQ(kept.header("ETag"), changed.header("ETag"));
+}
+
+// The server hands out exactly what the game takes: a value of a float key is weighed as the
+// float the game reads, against bounds rounded to floats as the game holds them. 0.2 is the
+// float 0.2f to both; as a double it lies below the bound 0.2f (0.2000000030).
+TEST(TuningRanges, AValueIsServedExactlyWhenTheGameWouldTakeIt) {
+  const server::TuningRanges ranges =
+      server::ReadTuningRanges(FROSTING_ASSETS_DIR "/data/game.json");
+  struct Case {
+    const char* key;
+    const char* value;
+    bool served;
+  };
+  const Case cases[] = {
+      {"remoteColliderSize", "0.2", true},
+      {"remoteColliderSize", "1.6", true},
+      {"remoteColliderSize", "0.20000000001", true},  // the same float
+      {"remoteColliderSize", "0.1999999", false},
+      {"remoteColliderSize", "1.6000001", false},
+      {"remoteSpeed", "-1", true},
+      {"remoteSpeed", "3.0", true},
+      {"remoteSpeed", "3.0000002", false},
+      {"remoteSpeed", "1e39", false},  // beyond every float: the game cannot read it
+      {"remoteFakeProbMax", "20", true},
+      {"remoteFakeProbMax", "19", false},
+      {"remoteSpecialProbMax", "1000", true},
+      {"remoteSpecialProbMax", "1001", false},
+  };
+  TempDir dir;
+  const auto file = dir.path() / "tuning.json";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + c.value);
+    Write(file, std::string(R"({")") + c.key + R"(": )" + c.value + "}");
+    const server::TuningRead read = server::ReadTuningFile(file.string(), ranges);
+    EXPECT_EQ(read.snapshot != nullptr, c.served) << read.error;
+  }
 }
 
 struct BadTuning {

@@ -4,6 +4,7 @@
 // lengths.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <thread>
 
 #include "backend_fixture.h"
@@ -195,6 +196,41 @@ TEST_P(HttpFront, TheApiIgnoresRange) {
   ASSERT_TRUE(answer);
   EXPECT_EQ(answer->status, 200);
   EXPECT_EQ(answer->headers.count("content-range"), 0u);
+}
+
+TEST_P(HttpFront, OperatorsSeeHealthReadinessAndMetrics) {
+  auto server = Start({"--log-format", "json"});
+  auto client = server->Client();
+  EXPECT_EQ(Send(*client, "GET", "/healthz").body, (nlohmann::json{{"status", "alive"}}));
+  EXPECT_EQ(Send(*client, "GET", "/readyz").status, 200);
+  const SignedIn player = Register(*client);
+  Send(*client, "PUT", "/v1/leaderboards/total/score", R"({"score": 5})", player.token);
+  Send(*client, "GET", "/v1/leaderboards/nowhere");
+  auto page = client->Get("/metrics");
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->get_header_value("Content-Type"), "text/plain; version=0.0.4");
+  for (const char* line : {
+           "frostingline_requests_total{route=\"/v1/players\",method=\"POST\",status=\"201\"} 1",
+           "frostingline_requests_total{route=\"/v1/leaderboards/*/score\",method=\"PUT\","
+           "status=\"200\"} 1",
+           "frostingline_requests_total{route=\"/v1/leaderboards/*\",method=\"GET\","
+           "status=\"404\"} 1",
+           "frostingline_request_seconds_bucket{route=\"/v1/players\",method=\"POST\","
+           "status=\"201\",le=\"+Inf\"} 1",
+           "\nfrostingline_rank_index_rows 3\n",  // the report's all-time, week and day rows
+       }) {
+    EXPECT_NE(page->body.find(line), std::string::npos) << line << "\n" << page->body;
+  }
+  EXPECT_EQ(server->Stop(), 0);
+  std::ifstream in(server->stderrFile());
+  int lines = 0;
+  for (std::string line; std::getline(in, line); ++lines) {
+    const auto entry = nlohmann::json::parse(line, nullptr, false);
+    ASSERT_TRUE(entry.is_object()) << line;
+    EXPECT_TRUE(entry["status"].is_number() && entry["path"].is_string()) << line;
+    EXPECT_EQ(line.find(player.token), std::string::npos);
+  }
+  EXPECT_GE(lines, 6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, HttpFront, ::testing::ValuesIn(Backends()), BackendName);

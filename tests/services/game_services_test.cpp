@@ -132,7 +132,12 @@ INSTANTIATE_TEST_SUITE_P(
                     Answer{"NotJson", 201, "<html>hello</html>"},
                     Answer{"WrongTypes", 201, R"({"player": "7", "token": 12})"},
                     Answer{"EmptyToken", 201, R"({"player": 7, "token": ""})"},
-                    Answer{"TooManyRequests", 429, R"({"error": "slow down"})"}),
+                    Answer{"TooManyRequests", 429, R"({"error": "slow down"})"},
+                    // 200,000 nested arrays: a stack overflow for whatever copies them whole.
+                    Answer{"NestedTooDeep", 201,
+                           std::string(200000, '[') + std::string(200000, ']')},
+                    Answer{"TooLong", 201,
+                           R"({"player": 7, "token": ")" + std::string(2 << 20, 'A') + R"("})"}),
     support::ParamName());
 
 TEST(SignIn, AServerThatNeverAnswersTimesOutWithoutHoldingAFrame) {

@@ -77,6 +77,52 @@ TEST(HttpClient, NoAnswerIsStatusZeroWithTheReason) {
   }
 }
 
+// An answer longer than the request allows is cut off as no answer, whether its length comes up
+// front or it streams in chunks without end; one just at the limit is whole.
+TEST(HttpClient, AnAnswerLongerThanItsLimitIsNoAnswer) {
+  StandIn standIn([](httplib::Server& s) {
+    s.Get(R"(/sized/(\d+))", [](const httplib::Request& q, httplib::Response& r) {
+      r.set_content(std::string(std::stoul(q.matches[1]), 'x'), "text/plain");
+    });
+    s.Get(R"(/chunked/(\d+))", [](const httplib::Request& q, httplib::Response& r) {
+      const std::size_t size = std::stoul(q.matches[1]);
+      r.set_chunked_content_provider(
+          "text/plain", [size](std::size_t offset, httplib::DataSink& sink) {
+            const std::string chunk(std::min<std::size_t>(16384, size - offset), 'x');
+            if (!sink.write(chunk.data(), chunk.size())) return false;
+            if (offset + chunk.size() >= size) sink.done();
+            return true;
+          });
+    });
+  });
+  constexpr std::size_t kDefault = engine::HttpRequest{}.maxReplyBytes;
+  struct Case {
+    std::string path;
+    std::size_t limit;
+    bool whole;
+  };
+  const Case cases[] = {
+      {"/sized/1000", 1000, true},
+      {"/sized/1001", 1000, false},
+      {"/chunked/70000", 70000, true},
+      {"/chunked/70001", 70000, false},
+      {"/chunked/" + std::to_string(kDefault + 1), kDefault, false},
+      {"/chunked/1000000000", kDefault, false},  // a gigabyte that would never end in time
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    auto client = engine::CreateHttpClient();
+    engine::HttpRequest request{"GET", standIn.url() + c.path, {}, "", 5000};
+    request.maxReplyBytes = c.limit;
+    engine::HttpResponse got;
+    client->Send(request, [&got](const engine::HttpResponse& r) { got = r; });
+    PollUntilDone(*client);
+    EXPECT_EQ(got.status, c.whole ? 200 : 0);
+    EXPECT_EQ(got.body.size(), c.whole ? c.limit : 0);
+    EXPECT_EQ(got.error, c.whole ? "" : "reply larger than " + std::to_string(c.limit) + " bytes");
+  }
+}
+
 struct HeaderLines {
   std::string name;
   std::string text;

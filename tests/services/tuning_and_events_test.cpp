@@ -33,13 +33,13 @@ TEST(Tuning, TheServersValuesApplyAndStayCachedForAnOfflineStart) {
     ServerProcess server({"--data", serverData.path().string(), "--config", config.string()});
     GameHarness h(In(gameData.path()), {Url(server.port())});
     ASSERT_TRUE(TickUntil(h, [&h] { return h.gm().remoteSpeed == 0.5f; }));
-    EXPECT_EQ(h.gm().remoteFakeProbMAxima, 40);
+    EXPECT_EQ(h.gm().remoteFakeProbMax, 40);
   }
   online::Silent gone;
   GameHarness offline(In(gameData.path()), {gone.url(), 200});
   offline.Tick();
   EXPECT_EQ(offline.gm().remoteSpeed, 0.5f);
-  EXPECT_EQ(offline.gm().remoteFakeProbMAxima, 40);
+  EXPECT_EQ(offline.gm().remoteFakeProbMax, 40);
 }
 
 // The second start asks with the cached ETag; a 304, or a broken answer, keeps the cached values.
@@ -85,7 +85,7 @@ TEST(Tuning, ADamagedCacheIsSetAsideAndTheDesignerValuesHold) {
   h.Tick();
   EXPECT_TRUE(log.Has("is not a tuning cache"));
   EXPECT_TRUE(std::filesystem::exists(gameData.path() / "remote-config-cache.json.damaged-1"));
-  EXPECT_EQ(h.gm().remoteSpeed, h.data.remoteSpeed);
+  EXPECT_EQ(h.gm().remoteSpeed, h.data.remote.remoteSpeed);
 }
 
 TEST(EventQueue, SurvivesARestartAndDropsTheOldestPastItsBound) {

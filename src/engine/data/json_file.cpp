@@ -21,11 +21,30 @@ std::string LineAndColumn(std::string_view text, std::size_t byte) {
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
+// Parses `text`, discarding every array and object deeper than kMaxJsonDepth as it goes (the
+// parser itself keeps no recursion), and says whether any was.
+Json ParseCapped(std::string_view text, bool allowExceptions, bool& tooDeep) {
+  tooDeep = false;
+  Json::parser_callback_t capDepth = [&tooDeep](int depth, Json::parse_event_t event, Json&) {
+    const bool opens =
+        event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
+    if (opens && depth >= kMaxJsonDepth) tooDeep = true;
+    return !tooDeep;
+  };
+  return Json::parse(text.begin(), text.end(), capDepth, allowExceptions);
+}
+
 }  // namespace
 
 Json ParseJson(std::string_view text, const std::string& nameForErrors) {
   try {
-    return Json::parse(text.begin(), text.end());
+    bool tooDeep = false;
+    Json document = ParseCapped(text, true, tooDeep);
+    if (tooDeep) {
+      throw DataError(nameForErrors, "file",
+                      "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+    }
+    return document;
   } catch (const Json::parse_error& e) {
     // byte is one past the offending character.
     std::size_t at = e.byte > 0 ? e.byte - 1 : 0;
@@ -39,6 +58,13 @@ Json ParseJson(std::string_view text, const std::string& nameForErrors) {
     auto cut = what.find("] ");
     throw DataError(nameForErrors, "file", cut == std::string::npos ? what : what.substr(cut + 2));
   }
+}
+
+std::optional<Json> TryParseJson(std::string_view text) {
+  bool tooDeep = false;
+  Json document = ParseCapped(text, false, tooDeep);
+  if (tooDeep || document.is_discarded()) return std::nullopt;
+  return document;
 }
 
 Json LoadJsonFile(const std::string& path) {

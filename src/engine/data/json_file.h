@@ -2,7 +2,9 @@
 // JSON path of a missing or mistyped value. Every failure is a DataError.
 #pragma once
 
+#include <cstddef>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,10 +14,22 @@ namespace engine {
 
 using Json = nlohmann::json;
 
+// The deepest nesting of arrays and objects a document may have. Copying, comparing and writing
+// a document recurse once a level, so a deeper one (a hostile reply, a damaged file: 200,000
+// nested arrays are 400 KB) would overflow the stack; nothing the game reads comes near it.
+inline constexpr int kMaxJsonDepth = 64;
+
+// The largest JSON side file the game reads from its data folder (the settings, remote tuning,
+// the services' files): they hold a few kilobytes, the event queue at most a few hundred.
+inline constexpr std::size_t kMaxSideFileBytes = 1 << 20;
+
 // Reads and parses a whole file. Missing file: DataError "cannot open"; bad syntax: "line L,
-// column C".
+// column C"; nesting deeper than kMaxJsonDepth: "nested deeper than 64 levels".
 Json LoadJsonFile(const std::string& path);
 Json ParseJson(std::string_view text, const std::string& nameForErrors);
+// For outside bytes, where a bad document is routine (server replies, the services' files): the
+// document, or nothing when `text` is not one by ParseJson's rules. Never throws.
+std::optional<Json> TryParseJson(std::string_view text);
 
 // A cursor into a loaded document that remembers its file and JSON path for error messages.
 class JsonReader {

@@ -13,11 +13,20 @@ struct Transfer : HttpExchange {
   std::string headerText;
   curl_slist* headers = nullptr;
   char error[CURL_ERROR_SIZE] = {};
+  bool tooLarge = false;
 };
 
+// Taking less than was given makes libcurl end the transfer: a body beyond the request's limit is
+// never held whole.
 std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* transfer) {
-  static_cast<Transfer*>(transfer)->response.body.append(data, size * count);
-  return size * count;
+  auto& t = *static_cast<Transfer*>(transfer);
+  const std::size_t bytes = size * count;
+  if (bytes > t.request.maxReplyBytes - t.response.body.size()) {
+    t.tooLarge = true;
+    return 0;
+  }
+  t.response.body.append(data, bytes);
+  return bytes;
 }
 
 std::size_t AppendHeader(char* data, std::size_t size, std::size_t count, void* transfer) {
@@ -113,7 +122,9 @@ class CurlHttpClient : public HttpClient {
       t.response.status = static_cast<int>(status);
       AddHeaderLines(t.headerText, t.response.headers);
     } else {
-      t.response.error = *t.error ? t.error : curl_->easyStrerror(result);
+      t.response.error = t.tooLarge ? ReplyTooLarge(t.request.maxReplyBytes)
+                         : *t.error ? t.error
+                                    : curl_->easyStrerror(result);
       t.response.body.clear();
     }
     Release(easy, t);

@@ -81,8 +81,13 @@ class FetchHttpClient : public HttpClient {
     if (it == open_.end()) return;
     HttpResponse& response = it->second->response;
     response.status = fetch->status;
+    const std::size_t maxBytes = it->second->request.maxReplyBytes;
     if (fetch->status == 0) {
       response.error = *fetch->statusText ? fetch->statusText : "no answer";
+    } else if (fetch->numBytes > maxBytes) {
+      // The browser has it already; the game still neither keeps nor parses it.
+      response.status = 0;
+      response.error = ReplyTooLarge(maxBytes);
     } else {
       response.body.assign(fetch->data, static_cast<std::size_t>(fetch->numBytes));
       std::string lines(emscripten_fetch_get_response_headers_length(fetch) + 1, '\0');

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 
 namespace engine {
 
@@ -28,6 +29,10 @@ std::string HttpResponse::Header(std::string_view name) const {
   for (const auto& [key, value] : headers)
     if (key == wanted) return value;
   return {};
+}
+
+std::string ReplyTooLarge(std::size_t maxReplyBytes) {
+  return "reply larger than " + std::to_string(maxReplyBytes) + " bytes";
 }
 
 void AddHeaderLines(std::string_view lines, HttpHeaders& out) {

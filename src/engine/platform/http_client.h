@@ -1,7 +1,8 @@
 // Non-blocking HTTP for the game thread. Send() returns at once; completions run only from
 // Poll(), which the frame loop calls once per frame, so every callback arrives on the game thread
 // and may itself send. Every request has a timeout: a request without an answer in time, like one
-// refused or cut off, completes with status 0 and the reason in `error`.
+// refused or cut off, or one whose answer is too long, completes with status 0 and the reason in
+// `error`.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +23,9 @@ struct HttpRequest {
   HttpHeaders headers;
   std::string body;
   int timeoutMs = 5000;  // the whole exchange, connecting included
+  // A longer answer is cut off and completes as no answer ("reply larger than N bytes"): what the
+  // game asks for is a few kilobytes, and a huge body would cost memory and the frame parsing it.
+  std::size_t maxReplyBytes = 1 << 20;
 };
 
 struct HttpResponse {
@@ -54,6 +58,9 @@ struct HttpExchange {
 
 // libcurl on the desktop, the browser's fetch in the web build.
 std::unique_ptr<HttpClient> CreateHttpClient();
+
+// The `error` of an answer longer than `maxReplyBytes`.
+std::string ReplyTooLarge(std::size_t maxReplyBytes);
 
 // Splits raw "Name: value" header lines; the status line and blank lines are skipped.
 void AddHeaderLines(std::string_view lines, HttpHeaders& out);

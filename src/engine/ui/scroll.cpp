@@ -59,6 +59,10 @@ void ScrollRect::SyncScrollbar() {
     float contentHeight = Canvas::CanvasRect(*content, screen).h;
     float shown = Canvas::CanvasRect(*viewport, screen).h;
     verticalScrollbar->size = contentHeight > shown ? shown / contentHeight : 1;
+    // A list that shows all of itself has nothing to scroll: no bar beside it.
+    GameObject& bar = verticalScrollbar->gameObject();
+    const bool needed = contentHeight > shown + 0.5f;
+    if (bar.activeSelf() != needed) bar.SetActive(needed);
   }
   verticalScrollbar->UpdateHandle();
   lastBarValue_ = verticalScrollbar->value;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -42,6 +43,43 @@ TEST(JsonFile, SyntaxErrorsGiveLineAndColumnOfTheBadCharacter) {
 TEST(JsonFile, ANumberBeyondADoubleIsADataError) {
   EXPECT_EQ(ErrorOf([] { ParseJson(R"({"speed": 1e400})", "tuning.json"); }),
             "tuning.json: file: number overflow parsing '1e400'");
+}
+
+// Copying, comparing and writing a document recurse once a level: a hostile document of 200,000
+// nested arrays (400 KB) must be refused by the parser, not crash whoever touches it next.
+TEST(JsonFile, DocumentsNestedDeeperThanTheCapAreRefused) {
+  struct Case {
+    std::string text;
+    bool refused;
+  };
+  auto arrays = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  auto objects = [](std::size_t depth) {
+    std::string text;
+    for (std::size_t i = 0; i < depth; ++i) text += R"({"a":)";
+    return text + "1" + std::string(depth, '}');
+  };
+  constexpr auto kCap = static_cast<std::size_t>(kMaxJsonDepth);
+  const Case cases[] = {
+      {arrays(kCap), false},
+      {objects(kCap), false},
+      {arrays(kCap + 1), true},
+      {objects(kCap + 1), true},
+      {"[1, " + arrays(kCap) + ", {\"b\": [2]}]", true},
+      {arrays(200000), true},
+      {objects(200000), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 80) + " (" + std::to_string(c.text.size()) + " bytes)");
+    const std::optional<Json> tried = TryParseJson(c.text);
+    EXPECT_EQ(tried.has_value(), !c.refused);
+    const std::string error = ErrorOf([&] {
+      const Json copy = ParseJson(c.text, "deep.json");
+      EXPECT_EQ(copy, *tried);  // a document the parser gives may be copied and compared
+    });
+    EXPECT_EQ(error, c.refused ? "deep.json: file: nested deeper than 64 levels" : "no error");
+  }
+  EXPECT_FALSE(TryParseJson("<html>").has_value());
+  EXPECT_EQ(TryParseJson(R"({"a": [1, {"b": null}]})"), Json::parse(R"({"a": [1, {"b": null}]})"));
 }
 
 TEST(JsonFile, LoadsAFileAndNamesItInErrors) {

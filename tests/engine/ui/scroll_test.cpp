@@ -236,6 +236,17 @@ TEST(ScrollRect, ScrollbarFollowsTheContentAndMovesIt) {
   engine::Tick(screen.scene, support::kFrame);
   EXPECT_FLOAT_EQ(screen.offset(), 100);
   EXPECT_FLOAT_EQ(screen.bar->value, 0);
+  EXPECT_TRUE(screen.bar->gameObject().activeSelf());
+
+  // Down to what the viewport shows whole: nothing to scroll, no bar; back up, the bar again.
+  screen.Entry(6).SetActive(false);
+  StackChildren(*screen.content, 100, 0);
+  engine::Tick(screen.scene, support::kFrame);
+  EXPECT_FALSE(screen.bar->gameObject().activeSelf());
+  screen.Entry(0).SetActive(true);
+  StackChildren(*screen.content, 100, 0);
+  engine::Tick(screen.scene, support::kFrame);
+  EXPECT_TRUE(screen.bar->gameObject().activeSelf());
 }
 
 TEST(ScrollRect, EntriesClickOnAReleaseThatNeverDragged) {

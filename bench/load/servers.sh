@@ -25,15 +25,15 @@ stop_servers() {
   server_pids=()
 }
 
-# seed_board N: N players, each with a random all-time score, straight into the tables a server
-# made (on the PostgreSQL of FROSTING_TEST_POSTGRES when FROSTING_LOAD_POSTGRES is set).
+# seed_board N: N players, each with a random all-time score (and a name key of their own, so
+# the server has none to fill in), straight into the tables a server made (on the PostgreSQL of FROSTING_TEST_POSTGRES when FROSTING_LOAD_POSTGRES is set).
 seed_board() {
   local n=$1
   if [ -n "${FROSTING_LOAD_POSTGRES:-}" ]; then
     psql -q "$FROSTING_TEST_POSTGRES" -v ON_ERROR_STOP=1 <<SQL
 TRUNCATE score_changes, events, scores, players RESTART IDENTITY;
-INSERT INTO players (token_hash, name)
-  SELECT sha256(i::TEXT::BYTEA), 'Seeded ' || i FROM generate_series(1, $n) i;
+INSERT INTO players (token_hash, name, name_key)
+  SELECT sha256(i::TEXT::BYTEA), 'Seeded ' || i, 'seeded ' || i FROM generate_series(1, $n) i;
 INSERT INTO scores SELECT 'total', 0, 0, id, (random() * 1000000)::BIGINT, id FROM players;
 ANALYZE scores; ANALYZE players;
 SQL
@@ -41,7 +41,8 @@ SQL
     sqlite3 "$work/data/services.sqlite3" <<SQL
 DELETE FROM scores; DELETE FROM players; DELETE FROM score_changes;
 WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < $n)
-  INSERT INTO players (id, token_hash, name) SELECT i, randomblob(32), 'Seeded ' || i FROM n;
+  INSERT INTO players (id, token_hash, name, name_key)
+  SELECT i, randomblob(32), 'Seeded ' || i, 'seeded ' || i FROM n;
 INSERT INTO scores SELECT 'total', 0, 0, id, abs(random()) % 1000000, id FROM players;
 SQL
   fi

@@ -31,6 +31,8 @@ using Clock = std::chrono::steady_clock;
 // before the connection closes, so the client reads the refusal instead of a reset.
 constexpr auto kLingerTime = std::chrono::seconds(2);
 constexpr std::size_t kLingerBytes = 1024 * 1024;
+// How long a client may take to accept the next piece of an answer.
+constexpr auto kWriteStall = std::chrono::seconds(30);
 
 // A file's stretch as a body, read a piece at a time as the socket takes it.
 struct SliceBody {
@@ -255,6 +257,7 @@ class Session : public std::enable_shared_from_this<Session> {
     if (shared_->observer) shared_->observer(request, response, Clock::now() - started);
     const bool closing =
         !counted_ || !keepAlive_ || response.Header("Connection") == "close" || shared_->stopping;
+    writer_.emplace<std::monostate>();  // before the response it wrote goes
     refused_ = response.Header("Connection") == "close";
     response.headers.erase("Connection");
     auto fill = [&](auto& out) {
@@ -263,11 +266,6 @@ class Session : public std::enable_shared_from_this<Session> {
       for (const auto& [name, value] : response.headers) out.insert(name, value);
       out.keep_alive(!closing);
     };
-    auto written = [self = shared_from_this(), closing](beast::error_code error, std::size_t) {
-      if (error || closing) return self->Finish();
-      self->ReadHeader();
-    };
-    stream_.expires_after(std::chrono::seconds(30));
     const bool bodiless = response.status == 304 || response.status == 204;
     if (response.headOnly || bodiless) {
       auto& out = out_.emplace<EmptyResponse>();
@@ -275,20 +273,43 @@ class Session : public std::enable_shared_from_this<Session> {
       if (!bodiless) {
         out.content_length(response.file ? response.file->length() : response.body.size());
       }
-      http::async_write(stream_, out, written);
+      Write(out, closing);
     } else if (response.file) {
       auto& out = out_.emplace<FileResponse>();
       fill(out);
       out.body() = std::move(response.file);
       out.prepare_payload();
-      http::async_write(stream_, out, written);
+      Write(out, closing);
     } else {
       auto& out = out_.emplace<StringResponse>();
       fill(out);
       out.body() = std::move(response.body);
       out.prepare_payload();
-      http::async_write(stream_, out, written);
+      Write(out, closing);
     }
+  }
+
+  // Writes the answer a piece at a time, each piece with its own deadline: a slow phone
+  // downloading a large file is fine as long as it keeps taking bytes; one that stops is not.
+  template <class Body>
+  void Write(http::response<Body>& out, bool closing) {
+    writer_.template emplace<http::response_serializer<Body>>(out);
+    WriteSome<Body>(closing);
+  }
+
+  template <class Body>
+  void WriteSome(bool closing) {
+    stream_.expires_after(kWriteStall);
+    http::async_write_some(
+        stream_, std::get<http::response_serializer<Body>>(writer_),
+        [self = shared_from_this(), closing](beast::error_code error, std::size_t) {
+          if (error) return self->Finish();
+          if (!std::get<http::response_serializer<Body>>(self->writer_).is_done()) {
+            return self->template WriteSome<Body>(closing);
+          }
+          if (closing) return self->Finish();
+          self->ReadHeader();
+        });
   }
 
   // After the last answer: a refused request's client may still be sending, so what it sends
@@ -321,6 +342,10 @@ class Session : public std::enable_shared_from_this<Session> {
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
   std::variant<std::monostate, StringResponse, FileResponse, EmptyResponse> out_;
+  // Declared after out_, so it goes first: it refers to the response it writes.
+  std::variant<std::monostate, http::response_serializer<http::string_body>,
+               http::response_serializer<SliceBody>, http::response_serializer<http::empty_body>>
+      writer_;
   EmptyResponse continue_;
   std::string address_;
   std::vector<char> drain_;

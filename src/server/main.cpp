@@ -167,6 +167,7 @@ int Serve(ServerOptions options, Storage& storage) {
   RemoteConfig config(options.configFile, ReadTuningRanges(assets + "/data/game.json"));
   const auto names = NameGenerator::FromFile(assets + "/data/player_names.json");
   Metrics metrics;
+  storage.FillNameKeys();  // players from before names had keys
   // Reports through other processes on the same database show here within a tenth of a second.
   Leaderboards leaderboards(storage, std::chrono::milliseconds(100));
   leaderboards.Start(BoardNames(), NowMicros());

@@ -74,6 +74,10 @@ constexpr const char* kInsertPlayer = R"(
 constexpr const char* kFindPlayer = R"(
     SELECT id, name, token_hash, banned, COALESCE(token_expires, 9223372036854775807) FROM players
     WHERE token_hash = $1 AND COALESCE(token_expires, 9223372036854775807) > $2)";
+constexpr const char* kUnkeyedNames =
+    "SELECT id, name FROM players WHERE name_key IS NULL LIMIT 1000";
+constexpr const char* kSetNameKey =
+    "UPDATE players SET name_key = $2 WHERE id = $1 AND name_key IS NULL";
 constexpr const char* kExtendToken = "UPDATE players SET token_expires = $2 WHERE token_hash = $1";
 // Renames to one key take turns, so two players cannot both take a name.
 constexpr const char* kLockName = "SELECT pg_advisory_xact_lock(hashtext($1))";
@@ -264,6 +268,20 @@ bool PostgresStorage::ReplaceToken(PlayerId player, const TokenHash& tokenHash, 
   auto connection = pool_.Take();
   return connection->Run(kReplaceToken, PgParams().Add(player).Add(tokenHash).Add(expires)).Rows() >
          0;
+}
+
+void PostgresStorage::FillNameKeys() {
+  auto connection = pool_.Take();
+  for (;;) {
+    const auto rows = connection->Run(kUnkeyedNames);
+    if (rows.Rows() == 0) return;
+    PgTransaction transaction(*connection, "BEGIN");
+    for (int row = 0; row < rows.Rows(); ++row) {
+      connection->Run(kSetNameKey,
+                      PgParams().Add(rows.Int(row, 0)).Add(NameKey(rows.Text(row, 1))));
+    }
+    transaction.Commit();
+  }
 }
 
 void PostgresStorage::ExtendToken(const TokenHash& tokenHash, Micros expires) {

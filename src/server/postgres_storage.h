@@ -24,6 +24,7 @@ class PostgresStorage : public Storage {
                       Micros tokenExpires) override;
   std::optional<Player> FindPlayer(const TokenHash& tokenHash, Micros now) override;
   Renamed RenamePlayer(PlayerId player, std::string_view name) override;
+  void FillNameKeys() override;
   bool ReplaceToken(PlayerId player, const TokenHash& tokenHash, Micros expires) override;
   void ExtendToken(const TokenHash& tokenHash, Micros expires) override;
   bool SetBanned(PlayerId player, bool banned, Micros now) override;

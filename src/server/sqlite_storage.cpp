@@ -66,6 +66,10 @@ constexpr const char* kInsertPlayer = R"(
 constexpr const char* kFindPlayer = R"(
     SELECT id, name, token_hash, banned, COALESCE(token_expires, 9223372036854775807) FROM players
     WHERE token_hash = ?1 AND COALESCE(token_expires, 9223372036854775807) > ?2)";
+constexpr const char* kUnkeyedNames =
+    "SELECT id, name FROM players WHERE name_key IS NULL LIMIT 1000";
+constexpr const char* kSetNameKey =
+    "UPDATE players SET name_key = ?2 WHERE id = ?1 AND name_key IS NULL";
 constexpr const char* kExtendToken = "UPDATE players SET token_expires = ?2 WHERE token_hash = ?1";
 constexpr const char* kNameTaken = "SELECT 1 FROM players WHERE name_key = ?2 AND id <> ?1 LIMIT 1";
 constexpr const char* kRenamePlayer =
@@ -294,6 +298,21 @@ bool SqliteStorage::ReplaceToken(PlayerId player, const TokenHash& tokenHash, Mi
   std::lock_guard lock(writing_);
   writer_.Prepare(kReplaceToken).Bind(1, player).Bind(2, tokenHash).Bind(3, expires).Run();
   return writer_.Changes() > 0;
+}
+
+void SqliteStorage::FillNameKeys() {
+  for (;;) {
+    std::lock_guard lock(writing_);
+    SqliteTransaction transaction(writer_, "BEGIN IMMEDIATE");
+    auto unkeyed = writer_.Prepare(kUnkeyedNames);
+    std::vector<Player> batch;
+    while (unkeyed.Step()) batch.push_back({unkeyed.Int(0), unkeyed.Text(1)});
+    for (const Player& player : batch) {
+      writer_.Prepare(kSetNameKey).Bind(1, player.id).Bind(2, NameKey(player.name)).Run();
+    }
+    transaction.Commit();
+    if (batch.empty()) return;
+  }
 }
 
 void SqliteStorage::ExtendToken(const TokenHash& tokenHash, Micros expires) {

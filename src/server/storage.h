@@ -130,6 +130,9 @@ class Storage {
   virtual std::optional<Player> FindPlayer(const TokenHash& tokenHash, Micros now) = 0;
   // Sets the name of an existing player unless another player's name has the same NameKey.
   virtual Renamed RenamePlayer(PlayerId player, std::string_view name) = 0;
+  // Gives the names of players from before name keys their key, a batch at a time; safe to run
+  // in several processes at once and to stop at any point.
+  virtual void FillNameKeys() = 0;
   // Gives the player a new token; the old one stops working at once. False: no such player.
   virtual bool ReplaceToken(PlayerId player, const TokenHash& tokenHash, Micros expires) = 0;
   // Moves the expiry of the token with this hash, if a player still has it.

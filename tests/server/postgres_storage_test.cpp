@@ -82,6 +82,10 @@ TEST_P(PostgresStorageTest, OlderSchemaStepsUpKeepingItsRows) {
   const auto found = storage.FindPlayer(HashOf(7), 0);
   ASSERT_TRUE(found);
   EXPECT_EQ(found->name, "Baker 7");
+  storage.FillNameKeys();
+  const auto other = storage.CreatePlayer(HashOf(8), "Other", server::kNeverExpires);
+  EXPECT_EQ(storage.RenamePlayer(other.id, "baker 7"), server::Renamed::kTaken)
+      << "an older player's name counts too";
   EXPECT_EQ(storage.ReportScore({"total", found->id, 5, kMonday}).best, 5);
 }
 

@@ -127,6 +127,10 @@ TEST_F(SqliteBackEnd, MigratesEveryOlderSchemaAndKeepsItsData) {
       const auto kept = storage.FindPlayer(HashOf(7), 0);
       ASSERT_TRUE(kept);
       EXPECT_EQ(kept->name, "Kept");
+      storage.FillNameKeys();
+      const auto other = storage.CreatePlayer(HashOf(8), "Other", server::kNeverExpires);
+      EXPECT_EQ(storage.RenamePlayer(other.id, "KEPT"), server::Renamed::kTaken)
+          << "an older player's name counts too";
     }
     if (version >= 2) {
       EXPECT_EQ(storage.Top({"total", Period::kAll, 0}, 10).at(0).score, 77);

@@ -126,8 +126,16 @@ struct LeaderboardUi {
   ButtonHandle back;
 };
 
+// The overlay behind the menus: a wash, a band of sprinkles and a frame.
+struct OverlayUi {
+  engine::GameObject* screen = nullptr;
+  engine::Image* wash = nullptr;
+  engine::Image* frame = nullptr;
+};
+
 struct GameUi {
   engine::Canvas* canvas = nullptr;
+  OverlayUi overlay;
   MainMenuUi mainMenu;
   HudUi hud;
   LevelDoneUi levelDone;

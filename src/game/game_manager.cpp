@@ -109,7 +109,7 @@ void GameManager::Update() {
 void GameManager::OnDestroy() { WaitForSaves(); }
 
 void GameManager::BackButton() {
-  if (!scene().input().GetButtonDown("Cancel")) return;
+  if (!scene().input().GetButtonDown(engine::InputButton::Cancel)) return;
   const RunRecorder::BackPress press(recorder, scene().CommandFrame());
   if (engine::CloseTopmostModal(scene())) return;
   switch (estadoJuego) {

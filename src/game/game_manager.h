@@ -216,7 +216,6 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
   void WaitForSaves();
   void CargarDatos();
   void SalvarDatos();  // the total rises to the run's score if higher, then the file is written
-  void BorrarDatos();
   void SetCurrentTemaToSave(const std::string& temaName) override;
   std::string GetCurrentTemaSaved() const override;
   void SetCurrentFondoToSave(int ID) override;

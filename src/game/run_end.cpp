@@ -30,14 +30,14 @@ engine::Routine GameManager::GameOver() {
     } else {
       GameOverNormal();
     }
-    TraceRunEnd("game_over", -1, dispensador->currenCreamAmount);
+    TraceRunEnd("game_over", -1, dispensador->currentCreamAmount);
     co_await engine::Seconds(1);
     dispensador->gameOverText->MoveOut();
     menuManager->ScreenChange(estadoJuego);
     co_return;
   }
 
-  const int creamLeft = dispensador->currenCreamAmount;
+  const int creamLeft = dispensador->currentCreamAmount;
   presenter->LevelDoneClock();
   controlador->comenzar = false;
   dispensador->Detener();

@@ -42,7 +42,7 @@ void Dispensador::Reiniciar() {
   creamPull->CleanCream();
   cakePull->CleanCakes();
   shots = 0;
-  currenCreamAmount = creamAmount;
+  currentCreamAmount = creamAmount;
 }
 
 void Dispensador::IniciarRetoColor(int col) {
@@ -79,7 +79,7 @@ void Dispensador::Iniciar() {
         cakesAmount +
         static_cast<int>(std::trunc(creamAmountCurve.Evaluate(static_cast<float>(cakesAmount))));
   }
-  creamAmount = currenCreamAmount = stock;
+  creamAmount = currentCreamAmount = stock;
   ReiniciarTiempo();
   challengeMode = gm->challengeMode;
   if (challengeMode) challengeColor = gm->GetRetoColor();
@@ -124,51 +124,51 @@ void Dispensador::SoltarCakes() {
 
 void Dispensador::ShowGauge() {
   creamAmountSize = creamAmount != 0
-                        ? static_cast<float>(currenCreamAmount) / static_cast<float>(creamAmount)
+                        ? static_cast<float>(currentCreamAmount) / static_cast<float>(creamAmount)
                         : 0;
   gauge->localScale = {1, creamAmountSize};
 }
 
 void Dispensador::SoltarCrema() {
   if (!comenzar) return;
-  if (burbuas->isPlaying()) burbuas->Stop();
-  creamPull->SoltarCrema(currenCreamAmount > 0);
-  currenCreamAmount -= 1;
-  PlayfieldRun::Of(scene())->SetCreamAmount(currenCreamAmount);
-  currenCreamAmount = std::clamp(currenCreamAmount, 0, creamAmount);
+  if (burbujas->isPlaying()) burbujas->Stop();
+  creamPull->SoltarCrema(currentCreamAmount > 0);
+  currentCreamAmount -= 1;
+  PlayfieldRun::Of(scene())->SetCreamAmount(currentCreamAmount);
+  currentCreamAmount = std::clamp(currentCreamAmount, 0, creamAmount);
   shots += 1;
   ShowGauge();
-  burbuas->settings.startLifetime = creamAmountSize;
-  burbuas->Play();
+  burbujas->settings.startLifetime = creamAmountSize;
+  burbujas->Play();
 }
 
 void Dispensador::SumarCrema() {
-  currenCreamAmount += kCreamReward;
-  PlayfieldRun::Of(scene())->SetCreamAmount(currenCreamAmount);
+  currentCreamAmount += kCreamReward;
+  PlayfieldRun::Of(scene())->SetCreamAmount(currentCreamAmount);
   RefrescarDeposito();
 }
 
 void Dispensador::RefrescarDeposito() {
-  currenCreamAmount = std::clamp(currenCreamAmount, 0, creamAmount);
+  currentCreamAmount = std::clamp(currentCreamAmount, 0, creamAmount);
   ShowGauge();
-  EfectoSumrCrema();
+  EfectoSumarCrema();
 }
 
-void Dispensador::EfectoSumrCrema() {
+void Dispensador::EfectoSumarCrema() {
   efectoMasCrema->SetActive(true);
   soundManager->PlaySound(SoundManager::kMoreCream);
 }
 
 engine::Routine Dispensador::ResumirCrema() {
-  bonusPoints = currenCreamAmount * kBonusPerCream;
+  bonusPoints = currentCreamAmount * kBonusPerCream;
   bonusText->enabled = true;
   PlayfieldRun::Of(scene())->SumarPuntos(bonusPoints);
   bonusText->text = std::to_string(bonusPoints).insert(0, 1, '+');
   textoBonus->SetTrigger("bonus");
   co_await engine::Seconds(2);
-  resto = currenCreamAmount;
+  resto = currentCreamAmount;
   for (int i = 0; i < resto; ++i) {
-    currenCreamAmount -= 1;
+    currentCreamAmount -= 1;
     ShowGauge();
     co_await engine::Seconds(0.1f);
   }
@@ -182,32 +182,16 @@ int Dispensador::Result() {
   const Grade grade = RunRules::GradeFor(shots, cakesAmount);
   switch (grade) {
     case Grade::Perfect:
-      mensajeFinal->CambiarMEnsaje(0);
+      mensajeFinal->CambiarMensaje(0);
       break;
     case Grade::Good:
-      mensajeFinal->CambiarMEnsaje(4);
+      mensajeFinal->CambiarMensaje(4);
       break;
     case Grade::Poor:
-      mensajeFinal->CambiarMEnsaje(scene().random().RangeInclusive(1, 3));
+      mensajeFinal->CambiarMensaje(scene().random().RangeInclusive(1, 3));
       break;
   }
   return static_cast<int>(grade);
-}
-
-void Dispensador::MostrarLevelDone(bool accion) {
-  if (accion) {
-    levelDoneText->MoveIn();
-  } else {
-    levelDoneText->MoveOut();
-  }
-}
-
-void Dispensador::MensajeGameOver(bool accion) {
-  if (accion) {
-    gameOverText->MoveIn();
-  } else {
-    gameOverText->MoveOut();
-  }
 }
 
 void Dispensador::ActivarParticulasLevelDone() {

@@ -16,6 +16,7 @@
 #include "services/leader_board_manager.h"
 #include "services/leaderboard_screen.h"
 #include "services/queued_analytics.h"
+#include "services/queued_runs.h"
 #include "services/server_remote_config.h"
 
 using engine::GameObject;
@@ -63,6 +64,9 @@ void Services(Assembly& a) {
     queue.queuePath = dataDir + "/analytics-queue.json";
     queue.clock = a.settings.clock;
     a.out.analytics = &queue;
+    auto& runs = *(a.out.runs = &object.AddComponent<QueuedRuns>());
+    runs.services = &services;
+    runs.queuePath = dataDir + "/runs-queue.json";
   }
 }
 
@@ -99,9 +103,11 @@ void BuildManagers(Assembly& a) {
   a.out.leaderBoardManager =
       &a.scene.CreateObject("Leaderboard").AddComponent<LeaderBoardManager>();
   a.out.leaderBoardManager->services = a.out.services;
+  a.out.leaderBoardManager->runs = a.out.runs;
   LeaderboardScreen* screen = a.out.ui.leaderboard.screen;
   screen->services = a.out.services;
   screen->board = a.out.leaderBoardManager->androidLeaderBoard;
+  if (QueuedRuns* runs = a.out.runs) screen->runsToCount = [runs] { return runs->queued(); };
   a.out.leaderBoardManager->showLeaderBoard = [screen] { screen->Show(); };
   a.out.leaderBoardManager->signInEnded = [screen] { screen->Refresh(); };
   RemoteTuning(a);

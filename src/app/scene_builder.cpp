@@ -1,5 +1,7 @@
 #include "app/scene_builder.h"
 
+#include "app/run_recording.h"
+
 #include "app/scene_kit.h"
 #include "engine/ui/canvas.h"
 #include "game/game_manager.h"
@@ -88,6 +90,10 @@ void Controller(Assembly& a) {
   gm->remoteConfig = r.remoteConfig;
   gm->trace = a.settings.trace;
   gm->analytics = r.analytics;
+  auto& recording = object.AddComponent<RunRecording>();
+  recording.file = a.settings.recordRun;
+  recording.queue = r.runs;
+  gm->recorder = &recording.recorder;
   gm->privacyUrl = a.settings.privacyUrl;
   gm->promotedGameUrl = a.settings.promotedGameUrl;
   gm->version = a.data.version;

@@ -17,6 +17,7 @@ class Dispensador;
 class Controlador;
 class RemoteConfig;
 class GameServices;
+class QueuedRuns;
 class LeaderboardScreen;
 class Analytics;
 class CreamPull;
@@ -155,6 +156,7 @@ struct GameScene {
   Controlador* controlador = nullptr;
   RemoteConfig* remoteConfig = nullptr;  // the server's when online, else the local file's
   GameServices* services = nullptr;
+  QueuedRuns* runs = nullptr;      // the runs for the server, when online
   Analytics* analytics = nullptr;  // what the game reports to: the queue when online
   CakePull* cakePull = nullptr;
   CakeCollector* cakeCollector = nullptr;

@@ -53,7 +53,7 @@ struct BusyRun : BuiltGame {
     endless.goalLeft = 1000;
     endless.cream = game.dispensador->creamAmount;
     gm.rules.Resume(endless);
-    game.dispensador->currenCreamAmount = game.dispensador->creamAmount;
+    game.dispensador->currentCreamAmount = game.dispensador->creamAmount;
     gm.cakePull->SoltarCake(static_cast<int>(frame % 9));  // fills any gap on the belt at once
     if (frame % 8 == 0) gm.SoltarCrema();
     ++frame;

@@ -8,7 +8,8 @@
 # does: `draw_replay --session` draws the very frames of one 3000-frame run of the game,
 # captured once by the frame probe (its textures made and destroyed where the game did), and
 # `bench_first_frame` draws one tinted texture a frame. Every game run starts from no save data,
-# as the captured one did.
+# as the captured one did. The sound device is the user's default one (SDL_AUDIODRIVER=dummy for
+# SDL's dummy driver).
 #
 # usage: bench/long_session.sh [BUILD_DIR] [WINDOW_FRAMES] [HEADLESS_FRAMES]
 #        (a Release build with FROSTING_BENCH=ON; 0 frames leave that sampled run out)

@@ -71,7 +71,7 @@ BalancePlay PlayOnce(const GameScene& game, engine::Scene& scene, BalancePlayer&
   play.passed = gm.estadoJuego == GameManager::estado::LEVELDONE;
   play.outOfCream = !play.passed && rules.Cream() <= 0;
   play.timeUsed = batch.timeLimit - std::max(rules.TimeLeft(), 0.0f);
-  play.creamLeft = dispensador.currenCreamAmount;
+  play.creamLeft = dispensador.currentCreamAmount;
   // The run end has graded the run already; asking again changes only the praise on screen (and
   // takes a draw of the scene's randomness, which the plays after this one start from).
   play.grade = play.passed ? dispensador.Result() : -1;

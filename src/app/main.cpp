@@ -26,7 +26,6 @@
 #include "engine/platform/http_client.h"
 #include "engine/ui/canvas.h"
 #include "game/game_manager.h"
-#include "game/run_recorder.h"
 #include "services/trace.h"
 #include "services/trace_analytics.h"
 
@@ -204,10 +203,6 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  // Flushed at every run's end, so that a session cut short keeps the runs it finished.
-  RunRecorder recorder([&recordFile](const RunRecord& record) {
-    if (recordFile.is_open()) recordFile << ToLine(record) << '\n' << std::flush;
-  });
 
   auto seed = options.seedGiven ? options.seed
                                 : static_cast<unsigned long long>(
@@ -236,7 +231,14 @@ int main(int argc, char** argv) {
                          &analytics,
                          servicesUrl,
                          5000,
-                         UtcNow};
+                         UtcNow,
+                         {}};
+  // Flushed at every run's end, so that a session cut short keeps the runs it finished.
+  if (recordFile.is_open()) {
+    settings.recordRun = [&recordFile](const RunRecord& record) {
+      recordFile << ToLine(record) << '\n' << std::flush;
+    };
+  }
   GameScene game;
   try {
     game = BuildScene(scene, data, resources, settings);
@@ -244,7 +246,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "frostingline: broken designer data: %s\n", e.what());
     return 1;
   }
-  game.gameManager->recorder = &recorder;
   TraceWidget(traceOutput.trace.get(), "play", game.ui.mainMenu.play,
               scene.application().screenSize);
   if (!options.show.empty()) {

@@ -19,7 +19,7 @@ namespace {
 
 GameObject& DropTemplate(engine::Scene& s, const DesignerData& d) {
   const DesignerData::Playfield& pf = d.playfield;
-  GameObject& root = PooledRoot(s, "Drop");
+  GameObject& root = PooledRoot(s, "Drop", ContactTag::Drop);
   root.AddComponent<engine::BoxCollider2D>().size = pf.dropCollider;
   AddSprite(root, "playfield/cream_drop.svg", pf.dropPixels,
             d.layout.Of("dispenser", "drop").colour, 14);
@@ -105,7 +105,7 @@ void BuildDispenser(Assembly& a) {
 
   GameObject& bubbles = a.scene.CreateObject("Bubbles", &dispenser);
   bubbles.transform().localPosition = a.At("dispenser", "bubbles").at;
-  d.burbuas = &Particles(bubbles, pf.bubbles);
+  d.burbujas = &Particles(bubbles, pf.bubbles);
   d.particulasLevelDone =
       &Particles(a.scene.CreateObject("Celebration", &dispenser), pf.celebration);
   d.efectoMasCrema = &MoreCreamEffect(a, dispenser);

@@ -16,6 +16,7 @@
 #include "services/leader_board_manager.h"
 #include "services/leaderboard_screen.h"
 #include "services/queued_analytics.h"
+#include "services/queued_runs.h"
 #include "services/server_remote_config.h"
 
 using engine::GameObject;
@@ -63,6 +64,9 @@ void Services(Assembly& a) {
     queue.queuePath = dataDir + "/analytics-queue.json";
     queue.clock = a.settings.clock;
     a.out.analytics = &queue;
+    auto& runs = *(a.out.runs = &object.AddComponent<QueuedRuns>());
+    runs.services = &services;
+    runs.queuePath = dataDir + "/runs-queue.json";
   }
 }
 
@@ -86,22 +90,26 @@ void RemoteTuning(Assembly& a) {
 void BuildManagers(Assembly& a) {
   Audio(a);
   Services(a);
-  auto& themeManager = a.scene.CreateObject("Theme Manager").AddComponent<ThemeManager>();
+  auto& themeManager =
+      *(a.out.themeManager = &a.scene.CreateObject("Theme Manager").AddComponent<ThemeManager>());
   themeManager.temasDB = &a.data.themes;
   themeManager.coloresDB = &a.data.colors;
   themeManager.soundManager = a.out.soundManager;
   themeManager.analytics = a.out.analytics;
   a.out.ui.hud.timeCounter->themeColour = &themeManager.temaActual.fondoBoton;  // after its blink
-  auto& fondos = a.scene.CreateObject("Backgrounds").AddComponent<FondosManager>();
+  auto& fondos =
+      *(a.out.fondosManager = &a.scene.CreateObject("Backgrounds").AddComponent<FondosManager>());
   fondos.listaFondos = a.data.fondos;
   fondos.soundManager = a.out.soundManager;
   fondos.analytics = a.out.analytics;
   a.out.leaderBoardManager =
       &a.scene.CreateObject("Leaderboard").AddComponent<LeaderBoardManager>();
   a.out.leaderBoardManager->services = a.out.services;
+  a.out.leaderBoardManager->runs = a.out.runs;
   LeaderboardScreen* screen = a.out.ui.leaderboard.screen;
   screen->services = a.out.services;
   screen->board = a.out.leaderBoardManager->androidLeaderBoard;
+  if (QueuedRuns* runs = a.out.runs) screen->runsToCount = [runs] { return runs->queued(); };
   a.out.leaderBoardManager->showLeaderBoard = [screen] { screen->Show(); };
   a.out.leaderBoardManager->signInEnded = [screen] { screen->Refresh(); };
   RemoteTuning(a);

@@ -4,7 +4,6 @@
 #include "engine/ui/animator.h"
 #include "game/menu_manager.h"
 #include "playfield/dispensador.h"
-#include "presentation/fader.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -46,15 +45,16 @@ engine::PanelAnimator& MessagePanel(Assembly& a, const std::string& name, const 
 // A soft wash over the play field, a band of sprinkles and a frame.
 void BuildOverlay(Assembly& a) {
   GameObject& object = FullScreen(a.scene, *a.canvas, "Fader");
-  auto& fader = object.AddComponent<Fader>();
-  fader.fader = &CoverImage(a, object, "Fader Wash", "", a.At("overlay", "wash"), true);
-  fader.fader2 = &CoverImage(a, object, "Fader Band", "backgrounds/background_1.svg",
-                             a.At("overlay", "band"), true);
-  fader.marco =
-      &CoverImage(a, object, "Fader Frame", "ui/frame.svg", a.At("overlay", "frame"), false);
-  FollowTheme(fader.fader->gameObject(), fader.fader->color, &Theme::Background1);
-  FollowTheme(fader.marco->gameObject(), fader.marco->color, &Theme::fondoBoton);
-  a.menu->fader = &fader;
+  engine::Image& wash = CoverImage(a, object, "Fader Wash", "", a.At("overlay", "wash"), true);
+  CoverImage(a, object, "Fader Band", "backgrounds/background_1.svg", a.At("overlay", "band"),
+             true);
+  engine::Image& frame =
+      CoverImage(a, object, "Fader Frame", "ui/frame.svg", a.At("overlay", "frame"), false);
+  FollowTheme(wash.gameObject(), wash.color, &Theme::Background1);
+  FollowTheme(frame.gameObject(), frame.color, &Theme::fondoBoton);
+  a.menu->overlay = a.out.ui.overlay.screen = &object;
+  a.out.ui.overlay.wash = &wash;
+  a.out.ui.overlay.frame = &frame;
 }
 
 void BuildRunMessages(Assembly& a) {

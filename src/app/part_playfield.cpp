@@ -23,7 +23,7 @@ GameObject& CakeTemplate(engine::Scene& s, const DesignerData& d) {
   const DesignerData::Playfield& pf = d.playfield;
   // The cake art stands this far above its root, at scale 1.
   const float halfHeight = d.layout.Of("cake", "art").at.y;
-  GameObject& root = PooledRoot(s, "Cake");
+  GameObject& root = PooledRoot(s, "Cake", ContactTag::Cake);
   // The root sits on the belt surface and the art stands on it, so a cake of any size rests on
   // the belt.
   root.AddComponent<engine::BoxCollider2D>().offset = {0, halfHeight};
@@ -119,7 +119,7 @@ void BuildPlayfield(Assembly& a) {
   Belt(a);
 
   GameObject& creamCollector = a.scene.CreateObject("Cream Collector");
-  creamCollector.tag = "CreamCollector";
+  creamCollector.SetTag(ContactTag::CreamCollector);
   creamCollector.transform().localPosition = {0, pf.creamCollectorY};
   creamCollector.AddComponent<engine::BoxCollider2D>().size =
       a.At("playfield", "creamCollector").size;
@@ -146,7 +146,7 @@ void BuildPlayfield(Assembly& a) {
 
   GameObject& collector = a.scene.CreateObject("Cake Collector");
   collector.transform().localPosition = {CakeCollector::kExitX, pf.cakeY};
-  collector.tag = "CakeCollector";
+  collector.SetTag(ContactTag::CakeCollector);
   collector.AddComponent<engine::BoxCollider2D>().size = a.At("playfield", "cakeCollector").size;
   a.out.cakeCollector = &collector.AddComponent<CakeCollector>();
   a.out.cakePull = &cakePull;

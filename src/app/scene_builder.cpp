@@ -1,5 +1,7 @@
 #include "app/scene_builder.h"
 
+#include "app/run_recording.h"
+
 #include "app/scene_kit.h"
 #include "engine/ui/canvas.h"
 #include "game/game_manager.h"
@@ -70,6 +72,12 @@ void Controller(Assembly& a) {
   const GameScene& r = a.out;
   const GameUi& ui = a.out.ui;
   gm->presenter = &Presenter(a, object, *gm);
+  gm->themeManager = r.themeManager;
+  gm->fondosManager = r.fondosManager;
+  gm->texts = a.texts;
+  gm->haptics = r.haptics;
+  gm->playerSettings = r.playerSettings;
+  r.dispensador->run = gm;
   gm->menuManager = a.menu;
   gm->dispensador = r.dispensador;
   gm->controlador = r.controlador;
@@ -88,6 +96,10 @@ void Controller(Assembly& a) {
   gm->remoteConfig = r.remoteConfig;
   gm->trace = a.settings.trace;
   gm->analytics = r.analytics;
+  auto& recording = object.AddComponent<RunRecording>();
+  recording.file = a.settings.recordRun;
+  recording.queue = r.runs;
+  gm->recorder = &recording.recorder;
   gm->privacyUrl = a.settings.privacyUrl;
   gm->promotedGameUrl = a.settings.promotedGameUrl;
   gm->version = a.data.version;

@@ -11,6 +11,7 @@
 #include "app/scene_handles.h"
 #include "engine/core/scene.h"
 #include "engine/data/text_resources.h"
+#include "game/run_record.h"
 
 class Trace;
 class Analytics;
@@ -25,6 +26,7 @@ struct SceneSettings {
   std::string servicesUrl;
   int servicesTimeoutMs = 5000;
   std::function<std::string()> clock;  // wall-clock time, ISO-8601 UTC, for analytics events
+  std::function<void(const RunRecord&)> recordRun;  // every finished run's record (--record)
 };
 
 // Builds into `scene` (whose Application facts must already be filled in) and loads it. `data`

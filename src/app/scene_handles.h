@@ -17,6 +17,7 @@ class Dispensador;
 class Controlador;
 class RemoteConfig;
 class GameServices;
+class QueuedRuns;
 class LeaderboardScreen;
 class Analytics;
 class CreamPull;
@@ -37,6 +38,8 @@ class LeaderBoardManager;
 class AimGuide;
 class PlayerSettings;
 class HapticFeedback;
+class ThemeManager;
+class FondosManager;
 
 // A button with the parts a test or a player checks: its icon and caption may be absent.
 struct ButtonHandle {
@@ -125,8 +128,16 @@ struct LeaderboardUi {
   ButtonHandle back;
 };
 
+// The overlay behind the menus: a wash, a band of sprinkles and a frame.
+struct OverlayUi {
+  engine::GameObject* screen = nullptr;
+  engine::Image* wash = nullptr;
+  engine::Image* frame = nullptr;
+};
+
 struct GameUi {
   engine::Canvas* canvas = nullptr;
+  OverlayUi overlay;
   MainMenuUi mainMenu;
   HudUi hud;
   LevelDoneUi levelDone;
@@ -147,6 +158,7 @@ struct GameScene {
   Controlador* controlador = nullptr;
   RemoteConfig* remoteConfig = nullptr;  // the server's when online, else the local file's
   GameServices* services = nullptr;
+  QueuedRuns* runs = nullptr;      // the runs for the server, when online
   Analytics* analytics = nullptr;  // what the game reports to: the queue when online
   CakePull* cakePull = nullptr;
   CakeCollector* cakeCollector = nullptr;
@@ -159,5 +171,7 @@ struct GameScene {
   LeaderBoardManager* leaderBoardManager = nullptr;
   PlayerSettings* playerSettings = nullptr;
   HapticFeedback* haptics = nullptr;
+  ThemeManager* themeManager = nullptr;
+  FondosManager* fondosManager = nullptr;
   GameUi ui;
 };

@@ -32,10 +32,10 @@ GameObject& SpriteObject(Assembly& a, GameObject* parent, const std::string& nam
   return object;
 }
 
-GameObject& PooledRoot(engine::Scene& s, const std::string& tag) {
-  GameObject& root = s.CreateObject(tag);
+GameObject& PooledRoot(engine::Scene& s, const std::string& name, ContactTag tag) {
+  GameObject& root = s.CreateObject(name);
   root.SetActive(false);
-  root.tag = tag;
+  root.SetTag(tag);
   root.AddComponent<engine::Rigidbody2D>();
   return root;
 }

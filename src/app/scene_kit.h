@@ -10,6 +10,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/one_shot.h"
 #include "engine/ui/scroll.h"
+#include "playfield/contact_tag.h"
 
 namespace scene_kit {
 
@@ -20,7 +21,7 @@ engine::GameObject& SpriteObject(Assembly& a, engine::GameObject* parent, const 
                                  const Place& place, const std::string& sprite, int order);
 // The root of a pooled item: tagged, moving, and built inactive, so that only the pool's
 // hand-out starts it.
-engine::GameObject& PooledRoot(engine::Scene& s, const std::string& tag);
+engine::GameObject& PooledRoot(engine::Scene& s, const std::string& name, ContactTag tag);
 // Makes `object` a hidden effect that shows, plays `motion` once and hides again.
 engine::OneShot& OneShotEffect(engine::GameObject& object,
                                const std::vector<engine::AnimationKey>& motion);

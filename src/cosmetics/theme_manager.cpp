@@ -1,7 +1,5 @@
 #include "cosmetics/theme_manager.h"
 
-#include <cstdio>
-
 #include "cosmetics/saved_looks.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -39,16 +37,4 @@ void ThemeManager::CargarTema(const std::string& tema) {
   if (analytics) analytics->CustomEvent("Tema", {{"Nombre", tema}});
   temaActual = KnownTheme(*temasDB, tema);
   if (isInicialized && !RefrescarBotones.Empty()) RefrescarBotones.Raise();
-}
-
-void ThemeManager::BotonVerTema() {
-  const Theme& t = temaActual;
-  for (const engine::Color* c :
-       {&t.Background1, &t.Background2, &t.tituloLetraInterior, &t.tituloLetraBorde,
-        &t.letraInterior, &t.letraBorde, &t.fondoBoton, &t.bordeBotton}) {
-    char line[64];
-    std::snprintf(line, sizeof line, "RGBA(%.3f, %.3f, %.3f, %.3f)", static_cast<double>(c->r),
-                  static_cast<double>(c->g), static_cast<double>(c->b), static_cast<double>(c->a));
-    engine::Log("theme", line);
-  }
 }

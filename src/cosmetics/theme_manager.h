@@ -28,5 +28,4 @@ class ThemeManager : public engine::Behaviour {
   void CargarTema(int temaID);               // a theme entry of the shop
   void CargarTema(const std::string& tema);  // a button naming a theme
   int GetTemasDBSize() const { return static_cast<int>(temasDB->listaTemas.size()); }
-  void BotonVerTema();  // writes the current theme's colours to the log
 };

@@ -48,7 +48,8 @@ GameManager::GameManager() = default;
 void GameManager::Awake() {
   ENGINE_CHECK(menuManager && dispensador && controlador && soundManager && musicManager &&
                    leaderBoardManager && cakePull && cakeCollector && presenter && showNextPanel &&
-                   cakeInterior && cakeExterior && stagePanel && retoPanel && retosDB,
+                   themeManager && texts && haptics && playerSettings && cakeInterior &&
+                   cakeExterior && stagePanel && retoPanel && retosDB,
                "the scene assembly sets the controller's scene references before the scene loads");
   application().SetTargetFrameRate(-1);
   application().SetSleepTimeout(-1);
@@ -60,8 +61,8 @@ void GameManager::Awake() {
   SaveData();
   leaderBoardManager->Iniciar();
   IniciarGameManager();
-  ThemeManager::Instance()->Iniciar();
-  if (FondosManager* fondos = FondosManager::Instance()) fondos->IniciarFondos();
+  themeManager->Iniciar();
+  if (fondosManager) fondosManager->IniciarFondos();
 }
 
 void GameManager::IniciarGameManager() {
@@ -78,10 +79,10 @@ void GameManager::IniciarGameManager() {
 void GameManager::CargarIdioma() {
   if (application().deviceLanguage == "Spanish") {
     lengua = "Spanish";
-    LocalizationManager::instance()->LoadLocalizedText("localizedText_es");
+    texts->LoadLocalizedText("localizedText_es");
   } else {
     lengua = "English";
-    LocalizationManager::instance()->LoadLocalizedText("localizedText_en");
+    texts->LoadLocalizedText("localizedText_en");
   }
 }
 
@@ -109,7 +110,7 @@ void GameManager::Update() {
 void GameManager::OnDestroy() { WaitForSaves(); }
 
 void GameManager::BackButton() {
-  if (!scene().input().GetButtonDown("Cancel")) return;
+  if (!scene().input().GetButtonDown(engine::InputButton::Cancel)) return;
   const RunRecorder::BackPress press(recorder, scene().CommandFrame());
   if (engine::CloseTopmostModal(scene())) return;
   switch (estadoJuego) {

@@ -54,6 +54,11 @@ class Trace;
 class Analytics;
 class RunRecorder;
 class RunPresenter;
+class ThemeManager;
+class FondosManager;
+class LocalizationManager;
+class HapticFeedback;
+class PlayerSettings;
 
 class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns {
  public:
@@ -84,6 +89,11 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
   engine::PanelAnimator* tutorialWindow = nullptr;
   CakePull* cakePull = nullptr;
   CakeCollector* cakeCollector = nullptr;
+  ThemeManager* themeManager = nullptr;
+  FondosManager* fondosManager = nullptr;  // optional
+  LocalizationManager* texts = nullptr;
+  HapticFeedback* haptics = nullptr;
+  PlayerSettings* playerSettings = nullptr;
   RunPresenter* presenter = nullptr;  // shows the run: every label of the run is its
   engine::GameObject* showNextPanel = nullptr;
   engine::Image* cakeInterior = nullptr;  // the two layers of the next-cake preview
@@ -216,7 +226,6 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
   void WaitForSaves();
   void CargarDatos();
   void SalvarDatos();  // the total rises to the run's score if higher, then the file is written
-  void BorrarDatos();
   void SetCurrentTemaToSave(const std::string& temaName) override;
   std::string GetCurrentTemaSaved() const override;
   void SetCurrentFondoToSave(int ID) override;

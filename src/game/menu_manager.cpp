@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "engine/core/scene.h"
-#include "presentation/fader.h"
 #include "presentation/localization_manager.h"
 #include "presentation/music_manager.h"
 
@@ -20,15 +19,15 @@ void MenuManager::Init() {
   version->text = text;
 }
 
-void MenuManager::ShowFader(bool visible) {
-  if (fader) fader->gameObject().SetActive(visible);
+void MenuManager::ShowOverlay(bool visible) {
+  if (overlay) overlay->SetActive(visible);
 }
 
 void MenuManager::ScreenChange(GameManager::estado estadoJuego) {
   using estado = GameManager::estado;
   switch (estadoJuego) {
     case estado::MENU:
-      ShowFader(true);
+      ShowOverlay(true);
       if (backButton->activeSelf()) Hide(backButton);
       Show(mainMenu);
       if (!(musicManager->audioSource->clip == musicManager->canciones[MusicManager::kMenuSong])) {
@@ -40,7 +39,7 @@ void MenuManager::ScreenChange(GameManager::estado estadoJuego) {
       }
       break;
     case estado::ARCADE:
-      ShowFader(false);
+      ShowOverlay(false);
       Hide(mainMenu);
       Show(HUD);
       musicManager->ResumeOrPlay(scene().random().RangeInclusive(1, 3));
@@ -48,7 +47,7 @@ void MenuManager::ScreenChange(GameManager::estado estadoJuego) {
         Hide(s);
       break;
     case estado::GAMEOVER:
-      ShowFader(true);
+      ShowOverlay(true);
       Hide(mainMenu);
       Hide(HUD);
       Show(gameOverScreen);
@@ -56,7 +55,7 @@ void MenuManager::ScreenChange(GameManager::estado estadoJuego) {
       ActualizarMainScorePanel();
       break;
     case estado::LEVELDONE:
-      ShowFader(true);
+      ShowOverlay(true);
       Hide(mainMenu);
       Hide(HUD);
       Hide(gameOverScreen);
@@ -64,7 +63,7 @@ void MenuManager::ScreenChange(GameManager::estado estadoJuego) {
       ActualizarMainScorePanel();
       break;
     case estado::PAUSED:
-      ShowFader(true);
+      ShowOverlay(true);
       botonMenuPrincipal->anchoredPosition = menuButtonPaused;
       Show(backButton);
       Hide(HUD);
@@ -98,7 +97,7 @@ void MenuManager::ScreenChange(GameManager::estado estadoJuego) {
 void MenuManager::CerrarPausa() {
   creditsPanel->MoveOut();
   for (engine::GameObject* s : {optionScreen, moreGamesScreen, backButton}) Hide(s);
-  ShowFader(false);
+  ShowOverlay(false);
   Show(HUD);
 }
 

@@ -8,7 +8,6 @@
 #include "engine/ui/widgets.h"
 #include "game/game_manager.h"
 
-class Fader;
 class MusicManager;
 class ResultPanel;
 
@@ -22,7 +21,7 @@ class MenuManager : public engine::Behaviour {
   engine::GameObject* moreGamesScreen = nullptr;
   engine::GameObject* shop = nullptr;
   engine::GameObject* menuRetos = nullptr;
-  Fader* fader = nullptr;  // optional
+  engine::GameObject* overlay = nullptr;  // the wash, band and frame behind the menus (optional)
   MusicManager* musicManager = nullptr;
   engine::RichTextLabel* contador = nullptr;
   engine::RichTextLabel* nivel = nullptr;
@@ -51,7 +50,7 @@ class MenuManager : public engine::Behaviour {
   void CerrarPausa();
 
  private:
-  void ShowFader(bool visible);
+  void ShowOverlay(bool visible);
   static void Show(engine::GameObject* screen) { screen->SetActive(true); }
   static void Hide(engine::GameObject* screen) { screen->SetActive(false); }
 };

@@ -151,11 +151,6 @@ void GameManager::SalvarDatos() {
   SaveData();
 }
 
-void GameManager::BorrarDatos() {
-  persistence::ResetProgress(guardado, *encriptador);
-  SaveData();
-}
-
 void GameManager::SetCurrentTemaToSave(const std::string& temaName) {
   encriptador->EncryptText(temaName, guardado.temaGuardado);
   SaveData();

@@ -9,12 +9,6 @@ namespace {
 
 constexpr RunCommand kCommands[] = {RunCommand::Pause, RunCommand::Tutorial, RunCommand::Back};
 
-std::string Hex(std::uint64_t value) {
-  char text[17];
-  auto end = std::to_chars(text, text + sizeof text, value, 16).ptr;
-  return std::string(text, end);
-}
-
 // Reads through a record's fields; the first failure is kept and every later read is skipped.
 class Reader {
  public:
@@ -128,6 +122,12 @@ class Reader {
 
 }  // namespace
 
+std::string SeedText(std::uint64_t seed) {
+  char text[17];
+  auto end = std::to_chars(text, text + sizeof text, seed, 16).ptr;
+  return std::string(text, end);
+}
+
 const char* CommandName(RunCommand command) {
   switch (command) {
     case RunCommand::Pause:
@@ -163,7 +163,7 @@ nlohmann::ordered_json ToJson(const RunRecord& r) {
             {"remoteFakeProbMax", r.tuning.remoteFakeProbMax},
             {"remoteSpecialProbMax", r.tuning.remoteSpecialProbMax},
             {"showNext", r.tuning.showNext}}},
-          {"seed", Hex(r.seed)},
+          {"seed", SeedText(r.seed)},
           {"ticket", r.ticket},
           {"taps", r.taps},
           {"commands", commands},

@@ -81,3 +81,4 @@ std::string ToLine(const RunRecord& record);  // one line, no newline
 std::optional<RunRecord> RunRecordFromJson(const nlohmann::json& json, std::string& error);
 std::optional<RunRecord> RunRecordFromLine(const std::string& line, std::string& error);
 const char* CommandName(RunCommand command);
+std::string SeedText(std::uint64_t seed);  // as a record holds it: hex digits, lower case

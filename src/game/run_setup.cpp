@@ -128,7 +128,7 @@ engine::Routine GameManager::Comenzar() {
   co_await CuentaAtras();
   presenter->Go();
   dispensador->Iniciar();
-  rules.SetCream(dispensador->currenCreamAmount);
+  rules.SetCream(dispensador->currentCreamAmount);
   co_await engine::Seconds(1);
   co_await engine::While([this] { return pause; });
   presenter->CountDownDone();

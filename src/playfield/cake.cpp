@@ -6,6 +6,7 @@
 
 #include "cosmetics/theme_manager.h"
 #include "engine/core/scene.h"
+#include "playfield/contact_tag.h"
 #include "playfield/playfield_run.h"
 #include "presentation/player_settings.h"
 
@@ -103,7 +104,7 @@ void Cake::OnDisable() {
 }
 
 void Cake::OnTriggerEnter2D(engine::BoxCollider2D& other) {
-  if (other.gameObject().tag == "CakeCollector") gameObject().SetActive(false);
+  if (other.gameObject().HasTag(ContactTag::CakeCollector)) gameObject().SetActive(false);
 }
 
 void Cake::CakeTocado() {

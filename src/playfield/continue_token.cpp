@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/physics/box_collider2d.h"
+#include "playfield/contact_tag.h"
 #include "playfield/playfield_run.h"
 
 void Continue::Awake() { rg = gameObject().GetComponent<engine::Rigidbody2D>(); }
@@ -21,10 +22,10 @@ void Continue::OnDisable() {
 }
 
 void Continue::OnTriggerEnter2D(engine::BoxCollider2D& other) {
-  const std::string& tag = other.gameObject().tag;
-  if (tag == "CakeCollector") {
+  const engine::GameObject& hit = other.gameObject();
+  if (hit.HasTag(ContactTag::CakeCollector)) {
     gameObject().SetActive(false);
-  } else if (tag == "Drop") {
+  } else if (hit.HasTag(ContactTag::Drop)) {
     other.gameObject().SetActive(false);
     full = true;
   }

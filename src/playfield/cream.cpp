@@ -3,6 +3,7 @@
 #include "engine/core/scene.h"
 #include "engine/physics/box_collider2d.h"
 #include "playfield/cake.h"
+#include "playfield/contact_tag.h"
 #include "playfield/playfield_run.h"
 #include "presentation/sound_manager.h"
 
@@ -26,11 +27,11 @@ void Cream::OnDisable() {
 }
 
 void Cream::OnTriggerEnter2D(engine::BoxCollider2D& other) {
-  const std::string& tag = other.gameObject().tag;
-  if (tag == "CreamCollector") {
+  const engine::GameObject& hit = other.gameObject();
+  if (hit.HasTag(ContactTag::CreamCollector)) {
     PlayfieldRun::Of(scene())->soundManager->PlaySound(SoundManager::kMiss);
     gameObject().SetActive(false);
-  } else if (tag == "Cake") {
+  } else if (hit.HasTag(ContactTag::Cake)) {
     other.gameObject().GetComponent<Cake>()->CakeTocado();
     gameObject().SetActive(false);
   }

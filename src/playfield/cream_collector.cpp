@@ -2,9 +2,10 @@
 
 #include "engine/core/game_object.h"
 #include "engine/physics/box_collider2d.h"
+#include "playfield/contact_tag.h"
 
 void CreamCollector::OnTriggerEnter2D(engine::BoxCollider2D& other) {
-  if (other.gameObject().tag != "Drop") return;
+  if (!other.gameObject().HasTag(ContactTag::Drop)) return;
   // The splash and the puff show where the drop landed.
   const float x = other.transform().position().x;
   for (engine::Transform* at : {&particulas->transform(), puffAt})

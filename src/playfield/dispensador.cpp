@@ -18,7 +18,8 @@ constexpr int kBonusPerCream = 10;
 }  // namespace
 
 void Dispensador::Awake() {
-  ENGINE_CHECK(!spawnBands.empty(), "the scene assembly hands the dispenser its spawn bands");
+  ENGINE_CHECK(run && !spawnBands.empty(),
+               "the scene assembly hands the dispenser its run and its spawn bands");
   colorInterior_ = interior->color;
   colorExterior_ = exterior->color;
 }
@@ -29,7 +30,7 @@ void Dispensador::Start() {
 }
 
 void Dispensador::Update() {
-  if (comenzar && !PlayfieldRun::Of(scene())->pause) SoltarCakes();
+  if (comenzar && !run->pause) SoltarCakes();
 }
 
 void Dispensador::Reiniciar() {
@@ -42,7 +43,7 @@ void Dispensador::Reiniciar() {
   creamPull->CleanCream();
   cakePull->CleanCakes();
   shots = 0;
-  currenCreamAmount = creamAmount;
+  currentCreamAmount = creamAmount;
 }
 
 void Dispensador::IniciarRetoColor(int col) {
@@ -67,7 +68,7 @@ void Dispensador::SetOwnColours(engine::Color interiorColour, engine::Color exte
 void Dispensador::Iniciar() {
   particulasLevelDone->Stop();
   bonusText->enabled = false;
-  PlayfieldRun* gm = PlayfieldRun::Of(scene());
+  PlayfieldRun* gm = run;
   int stock;
   if (gm->challengeMode) {
     cakesAmount = gm->GetCakeAmount();
@@ -79,7 +80,7 @@ void Dispensador::Iniciar() {
         cakesAmount +
         static_cast<int>(std::trunc(creamAmountCurve.Evaluate(static_cast<float>(cakesAmount))));
   }
-  creamAmount = currenCreamAmount = stock;
+  creamAmount = currentCreamAmount = stock;
   ReiniciarTiempo();
   challengeMode = gm->challengeMode;
   if (challengeMode) challengeColor = gm->GetRetoColor();
@@ -95,7 +96,7 @@ void Dispensador::ReiniciarTiempo() {
 }
 
 float Dispensador::TiempoDesove() {
-  const int level = PlayfieldRun::Of(scene())->level;
+  const int level = run->level;
   const SpawnBand* band = &spawnBands.back();
   for (const SpawnBand& b : spawnBands) {
     if (level <= b.upToLevel) {
@@ -108,7 +109,7 @@ float Dispensador::TiempoDesove() {
 
 int Dispensador::RandomCakeColor() {
   engine::Random& random = scene().random();
-  if (challengeMode && random.Value(0, 1) <= PlayfieldRun::Of(scene())->GetRetoNivel()) {
+  if (challengeMode && random.Value(0, 1) <= run->GetRetoNivel()) {
     return challengeColor;
   }
   return random.RangeInclusive(0, kCakeColours - 1);
@@ -124,90 +125,74 @@ void Dispensador::SoltarCakes() {
 
 void Dispensador::ShowGauge() {
   creamAmountSize = creamAmount != 0
-                        ? static_cast<float>(currenCreamAmount) / static_cast<float>(creamAmount)
+                        ? static_cast<float>(currentCreamAmount) / static_cast<float>(creamAmount)
                         : 0;
   gauge->localScale = {1, creamAmountSize};
 }
 
 void Dispensador::SoltarCrema() {
   if (!comenzar) return;
-  if (burbuas->isPlaying()) burbuas->Stop();
-  creamPull->SoltarCrema(currenCreamAmount > 0);
-  currenCreamAmount -= 1;
-  PlayfieldRun::Of(scene())->SetCreamAmount(currenCreamAmount);
-  currenCreamAmount = std::clamp(currenCreamAmount, 0, creamAmount);
+  if (burbujas->isPlaying()) burbujas->Stop();
+  creamPull->SoltarCrema(currentCreamAmount > 0);
+  currentCreamAmount -= 1;
+  run->SetCreamAmount(currentCreamAmount);
+  currentCreamAmount = std::clamp(currentCreamAmount, 0, creamAmount);
   shots += 1;
   ShowGauge();
-  burbuas->settings.startLifetime = creamAmountSize;
-  burbuas->Play();
+  burbujas->settings.startLifetime = creamAmountSize;
+  burbujas->Play();
 }
 
 void Dispensador::SumarCrema() {
-  currenCreamAmount += kCreamReward;
-  PlayfieldRun::Of(scene())->SetCreamAmount(currenCreamAmount);
+  currentCreamAmount += kCreamReward;
+  run->SetCreamAmount(currentCreamAmount);
   RefrescarDeposito();
 }
 
 void Dispensador::RefrescarDeposito() {
-  currenCreamAmount = std::clamp(currenCreamAmount, 0, creamAmount);
+  currentCreamAmount = std::clamp(currentCreamAmount, 0, creamAmount);
   ShowGauge();
-  EfectoSumrCrema();
+  EfectoSumarCrema();
 }
 
-void Dispensador::EfectoSumrCrema() {
+void Dispensador::EfectoSumarCrema() {
   efectoMasCrema->SetActive(true);
   soundManager->PlaySound(SoundManager::kMoreCream);
 }
 
 engine::Routine Dispensador::ResumirCrema() {
-  bonusPoints = currenCreamAmount * kBonusPerCream;
+  bonusPoints = currentCreamAmount * kBonusPerCream;
   bonusText->enabled = true;
-  PlayfieldRun::Of(scene())->SumarPuntos(bonusPoints);
+  run->SumarPuntos(bonusPoints);
   bonusText->text = std::to_string(bonusPoints).insert(0, 1, '+');
   textoBonus->SetTrigger("bonus");
   co_await engine::Seconds(2);
-  resto = currenCreamAmount;
+  resto = currentCreamAmount;
   for (int i = 0; i < resto; ++i) {
-    currenCreamAmount -= 1;
+    currentCreamAmount -= 1;
     ShowGauge();
     co_await engine::Seconds(0.1f);
   }
   co_await engine::Seconds(1);
   levelDoneText->MoveOut();
   co_await engine::Seconds(1);
-  PlayfieldRun::Of(scene())->levelDone = true;
+  run->levelDone = true;
 }
 
 int Dispensador::Result() {
   const Grade grade = RunRules::GradeFor(shots, cakesAmount);
   switch (grade) {
     case Grade::Perfect:
-      mensajeFinal->CambiarMEnsaje(0);
+      mensajeFinal->CambiarMensaje(0);
       break;
     case Grade::Good:
-      mensajeFinal->CambiarMEnsaje(4);
+      mensajeFinal->CambiarMensaje(4);
       break;
     case Grade::Poor:
-      mensajeFinal->CambiarMEnsaje(scene().random().RangeInclusive(1, 3));
+      mensajeFinal->CambiarMensaje(scene().random().RangeInclusive(1, 3));
       break;
   }
   return static_cast<int>(grade);
-}
-
-void Dispensador::MostrarLevelDone(bool accion) {
-  if (accion) {
-    levelDoneText->MoveIn();
-  } else {
-    levelDoneText->MoveOut();
-  }
-}
-
-void Dispensador::MensajeGameOver(bool accion) {
-  if (accion) {
-    gameOverText->MoveIn();
-  } else {
-    gameOverText->MoveOut();
-  }
 }
 
 void Dispensador::ActivarParticulasLevelDone() {

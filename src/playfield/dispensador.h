@@ -16,6 +16,7 @@
 
 class CakePull;
 class CreamPull;
+class PlayfieldRun;
 class SoundManager;
 class TextoLevelDone;
 
@@ -36,12 +37,13 @@ class Dispensador : public engine::Behaviour {
   CakePull* cakePull = nullptr;
   CreamPull* creamPull = nullptr;
   SoundManager* soundManager = nullptr;
+  PlayfieldRun* run = nullptr;  // the run it belongs to, handed over once the controller exists
   engine::PanelAnimator* levelDoneText = nullptr;
   engine::PanelAnimator* gameOverText = nullptr;
   engine::TextLabel* bonusText = nullptr;
   engine::Animator* textoBonus = nullptr;
   TextoLevelDone* mensajeFinal = nullptr;
-  engine::ParticleEffect* burbuas = nullptr;              // bubbles in the tank after a shot
+  engine::ParticleEffect* burbujas = nullptr;             // bubbles in the tank after a shot
   engine::ParticleEffect* particulasLevelDone = nullptr;  // the celebration
   engine::GameObject* efectoMasCrema = nullptr;           // shown when cream is added
   engine::Curve cakesAmountCurve;                         // cakes of a level, by level number
@@ -53,7 +55,7 @@ class Dispensador : public engine::Behaviour {
   bool comenzar = false;
   int cakesAmount = 0;
   int creamAmount = 0;
-  int currenCreamAmount = 0;
+  int currentCreamAmount = 0;
   int shots = 0;
   float contador = 0;
   float tiempoDesove = 0;
@@ -79,8 +81,6 @@ class Dispensador : public engine::Behaviour {
   void SumarCrema();               // +5 cream, the reward of a special cake
   engine::Routine ResumirCrema();  // level done: 10 points per unit of cream left
   int Result();                    // grade 2, 1 or 0 by shots against cakes; sets the praise
-  void MostrarLevelDone(bool accion);
-  void MensajeGameOver(bool accion);
   void ActivarParticulasLevelDone();
 
   void ReiniciarTiempo();
@@ -90,7 +90,7 @@ class Dispensador : public engine::Behaviour {
 
  private:
   void RefrescarDeposito();
-  void EfectoSumrCrema();
+  void EfectoSumarCrema();
   void ShowGauge();
 
   engine::Color colorInterior_;  // the body's own colours: the designer's, then the theme's

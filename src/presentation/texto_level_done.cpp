@@ -6,7 +6,7 @@ void TextoLevelDone::Start() {
   if (!judged_) texto->text = LocalizationManager::instance()->GetLocalizedValue(mensajes[0]);
 }
 
-void TextoLevelDone::CambiarMEnsaje(int i) {
+void TextoLevelDone::CambiarMensaje(int i) {
   judged_ = true;
   texto->text =
       LocalizationManager::instance()->GetLocalizedValue(mensajes.at(static_cast<std::size_t>(i)));

@@ -14,7 +14,7 @@ class TextoLevelDone : public engine::Behaviour {
   engine::TextLabel* texto = nullptr;
 
   void Start() override;       // "perfect" until a level is judged
-  void CambiarMEnsaje(int i);  // 0 to 4
+  void CambiarMensaje(int i);  // 0 to 4
 
  private:
   bool judged_ = false;  // the screen first shows after the first judgement

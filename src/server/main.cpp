@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/designer_data.h"
 #include "server/http_server.h"
 #include "server/leaderboards.h"
 #include "server/metrics.h"
@@ -19,6 +20,8 @@
 #include "server/period.h"
 #include "server/remote_config.h"
 #include "server/retention.h"
+#include "server/run_routes.h"
+#include "server/run_verifier.h"
 #include "server/server_options.h"
 #include "server/service_api.h"
 #include "server/static_files.h"
@@ -175,6 +178,15 @@ int Serve(ServerOptions options, Storage& storage) {
                     [&leaderboards] { return static_cast<double>(leaderboards.IndexedRows()); }});
   ServiceApi api(storage, leaderboards, config, names, metrics, Limits(options),
                  options.trustedProxy);
+  // The runs are replayed with the game's own designer data, on a thread of their own.
+  std::optional<RunVerifier> verifier;
+  std::optional<RunRoutes> runs;
+  if (!options.reportedScores) {
+    const DesignerData data = DesignerData::Load(assets);
+    verifier.emplace(assets, static_cast<std::size_t>(options.replayQueue));
+    runs.emplace(storage, config, *verifier, data.remote, NowMicros);
+    api.ServeRuns(*runs);
+  }
   Retention retention(storage, options.retentionDays);
   std::optional<StaticFiles> files;
   if (options.webRoot && !(files = StaticFiles::Open(*options.webRoot))) {

@@ -8,6 +8,7 @@
 #include "server/board_ranks.h"
 #include "server/name_rules.h"
 #include "server/period.h"
+#include "server/run_credit.h"
 
 namespace server {
 namespace {
@@ -57,6 +58,25 @@ constexpr const char* kMigrations[] = {
        CREATE INDEX players_by_name_key ON players (name_key);
        CREATE UNIQUE INDEX players_chosen_names ON players (name_key) WHERE chosen;
        CREATE INDEX events_by_player ON events (player, received))",
+    // The seeds handed out, the runs credited (a seed counts once for a player) and each
+    // player's verified total, the sum of the points of those runs.
+    R"(CREATE TABLE seeds (
+         ticket TEXT PRIMARY KEY,
+         player BIGINT NOT NULL REFERENCES players (id),
+         seed BIGINT NOT NULL,
+         expires BIGINT NOT NULL,
+         used BOOLEAN NOT NULL DEFAULT FALSE);
+       CREATE INDEX seeds_by_player ON seeds (player);
+       CREATE TABLE runs (
+         player BIGINT NOT NULL REFERENCES players (id),
+         seed BIGINT NOT NULL,
+         offline BOOLEAN NOT NULL,
+         points BIGINT NOT NULL,
+         credited BIGINT NOT NULL,
+         PRIMARY KEY (player, seed));
+       CREATE TABLE totals (
+         player BIGINT PRIMARY KEY REFERENCES players (id),
+         total BIGINT NOT NULL))",
 };
 static_assert(std::size(kMigrations) == kSchemaVersion);
 
@@ -179,6 +199,47 @@ constexpr const char* kInsertEvents = R"(
 constexpr const char* kEventsSince = R"(
     SELECT id, player, name, params, time, received FROM events
     WHERE received >= $1 AND id > $2 ORDER BY id LIMIT 1000)";
+
+constexpr const char* kDropUnusedSeeds = R"(
+    DELETE FROM seeds WHERE player = $1 AND NOT used AND ticket NOT IN (
+      SELECT ticket FROM seeds WHERE player = $1 AND NOT used ORDER BY expires DESC LIMIT $2))";
+constexpr const char* kInsertSeed =
+    "INSERT INTO seeds (ticket, player, seed, expires) VALUES ($1, $2, $3, $4)";
+// The player's total row, made if need be and locked: two batches of one player (on two server
+// processes) credit one after the other.
+constexpr const char* kEnsureTotal =
+    "INSERT INTO totals (player, total) VALUES ($1, 0) ON CONFLICT DO NOTHING";
+constexpr const char* kLockTotal = "SELECT total FROM totals WHERE player = $1 FOR UPDATE";
+constexpr const char* kFindSeed =
+    "SELECT player, seed, expires, used::INT FROM seeds WHERE ticket = $1 FOR UPDATE";
+constexpr const char* kUseSeed = "UPDATE seeds SET used = TRUE WHERE ticket = $1";
+constexpr const char* kInsertRun = R"(
+    INSERT INTO runs (player, seed, offline, points, credited) VALUES ($1, $2, $3 = 1, $4, $5)
+    ON CONFLICT DO NOTHING RETURNING player)";
+constexpr const char* kSetTotal = "UPDATE totals SET total = $2 WHERE player = $1";
+constexpr const char* kTotal = "SELECT total FROM totals WHERE player = $1";
+
+// Why the run's seed cannot be credited; its ticket, if any, is used up otherwise.
+std::optional<std::string> TakeSeed(PgConnection& connection, PlayerId player, const RunCredit& run,
+                                    Micros now) {
+  if (!run.ticket.empty()) {
+    const auto rows = connection.Run(kFindSeed, PgParams().Add(run.ticket));
+    std::optional<SeedTicket> stored;
+    bool used = false;
+    if (rows.Rows() > 0) {
+      stored = SeedTicket{run.ticket, static_cast<std::uint64_t>(rows.Int(0, 1)), rows.Int(0, 0),
+                          rows.Int(0, 2)};
+      used = rows.Int(0, 3) != 0;
+    }
+    if (auto why = TicketRefusal(stored, used, player, run.seed, now)) return why;
+    connection.Run(kUseSeed, PgParams().Add(run.ticket));
+  }
+  PgParams params;
+  params.Add(player).Add(static_cast<std::int64_t>(run.seed));
+  params.Add(std::int64_t{run.ticket.empty()}).Add(run.points).Add(now);
+  if (connection.Run(kInsertRun, params).Rows() == 0) return kSeedUsed;
+  return std::nullopt;
+}
 
 PgParams BoardParams(const BoardPeriod& board) {
   PgParams params;
@@ -408,6 +469,39 @@ std::vector<BoardEntry> PostgresStorage::Around(const BoardPeriod& board, Player
   auto entries = ReadEntries(rows);
   if (!entries.empty()) RankEntries(entries, rows.Int(0, 3), rows.Int(0, 4));
   return entries;
+}
+
+void PostgresStorage::AddSeed(const SeedTicket& seed) {
+  auto connection = pool_.Take();
+  PgTransaction transaction(*connection, "BEGIN");
+  connection->Run(kDropUnusedSeeds,
+                  PgParams().Add(seed.player).Add(std::int64_t{kUnusedSeedsKept - 1}));
+  PgParams params;
+  params.Add(seed.ticket).Add(seed.player).Add(static_cast<std::int64_t>(seed.seed));
+  connection->Run(kInsertSeed, params.Add(seed.expires));
+  transaction.Commit();
+}
+
+CreditResult PostgresStorage::CreditRuns(PlayerId player, std::span<const RunCredit> runs,
+                                         Micros now) {
+  auto connection = pool_.Take();
+  PgTransaction transaction(*connection, "BEGIN");  // rolled back unless committed
+  connection->Run(kEnsureTotal, PgParams().Add(player));
+  const std::int64_t before = connection->Run(kLockTotal, PgParams().Add(player)).Int(0, 0);
+  std::int64_t total = before;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    if (auto why = TakeSeed(*connection, player, runs[i], now)) return {i, *why, before};
+    total += runs[i].points;
+  }
+  connection->Run(kSetTotal, PgParams().Add(player).Add(total));
+  transaction.Commit();
+  return {std::nullopt, {}, total};
+}
+
+std::int64_t PostgresStorage::VerifiedTotal(PlayerId player) {
+  auto connection = pool_.Take();
+  const auto rows = connection->Run(kTotal, PgParams().Add(player));
+  return rows.Rows() > 0 ? rows.Int(0, 0) : 0;
 }
 
 void PostgresStorage::AddEvents(PlayerId player, std::span<const Event> events, Micros received) {

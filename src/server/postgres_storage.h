@@ -40,6 +40,10 @@ class PostgresStorage : public Storage {
   std::vector<BoardEntry> Top(const BoardPeriod& board, int limit) override;
   std::vector<BoardEntry> Around(const BoardPeriod& board, PlayerId player, int radius) override;
 
+  void AddSeed(const SeedTicket& seed) override;
+  CreditResult CreditRuns(PlayerId player, std::span<const RunCredit> runs, Micros now) override;
+  std::int64_t VerifiedTotal(PlayerId player) override;
+
   void AddEvents(PlayerId player, std::span<const Event> events, Micros received) override;
   std::int64_t CountEvents(PlayerId player, Micros since) override;
   void ForgetEvents(Micros before) override;

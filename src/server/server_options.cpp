@@ -18,6 +18,7 @@ const char* const kServerUsage =
     "                           [--connections-per-address N] [--log-format text|json]\n"
     "                           [--address-rate-limit N] [--registrations-per-hour N]\n"
     "                           [--event-quota N] [--token-days N] [--retention-days N]\n"
+    "                           [--scores verified|reported] [--replay-queue N]\n"
     "       frostingline-server events [--since TIME] [--data DIR | --database URL]\n"
     "       frostingline-server ban|unban|revoke PLAYER [--data DIR | --database URL]\n"
     "       frostingline-server remove-score PLAYER [BOARD] [--data DIR | --database URL]\n"
@@ -47,6 +48,11 @@ const char* const kServerUsage =
     "                      connections one address may hold open at once (default 256; the\n"
     "                      trusted proxy has no such limit)\n"
     "  --log-format F      the request log on standard error: text (default) or json lines\n"
+    "  --scores S          verified (default): the total board holds only the points of runs\n"
+    "                      the server replayed (POST /v1/runs); reported: it believes the\n"
+    "                      totals clients report, and takes no runs\n"
+    "  --replay-queue N    batches of runs waiting to be replayed (default 64); past it a\n"
+    "                      batch is answered 503 with Retry-After\n"
     "  --trusted-proxy ADDR\n"
     "                      the load balancer's address: a request from it counts, for the rate\n"
     "                      limit, as from the client its X-Forwarded-For names\n"
@@ -124,6 +130,14 @@ const std::map<std::string_view, std::pair<Reader, const char*>>& ValueOptions()
        {Count(&ServerOptions::bodyTimeoutMs, 1, 3'600'000), "milliseconds from 1"}},
       {"--connections-per-address",
        {Count(&ServerOptions::connectionsPerAddress, 1, 1'000'000), "a number from 1"}},
+      {"--scores",
+       {[](std::string_view value, ServerOptions& o) {
+          if (value != "verified" && value != "reported") return false;
+          o.reportedScores = value == "reported";
+          return true;
+        },
+        "verified or reported"}},
+      {"--replay-queue", {Count(&ServerOptions::replayQueue, 0, 100'000), "a number from 0"}},
       {"--log-format",
        {[](std::string_view value, ServerOptions& o) {
           if (value != "text" && value != "json") return false;

@@ -30,9 +30,13 @@ struct ServerOptions {
   int retentionDays = 365;                    // events kept; 0: for ever
   std::optional<std::string> trustedProxy;    // the balancer, whose X-Forwarded-For is believed
   int threads = 64;                           // workers that run requests
-  int headerTimeoutMs = 10'000;               // for a request's whole header, idle time included
-  int bodyTimeoutMs = 10'000;                 // for its body, once the header is in
-  int connectionsPerAddress = 256;            // open at once from one address
+  // What the total board holds: only points replayed from runs (verified), or whatever a
+  // client reports (reported: no replay, for old clients only).
+  bool reportedScores = false;
+  int replayQueue = 64;  // batches of runs waiting to be replayed; past it a batch is refused
+  int headerTimeoutMs = 10'000;     // for a request's whole header, idle time included
+  int bodyTimeoutMs = 10'000;       // for its body, once the header is in
+  int connectionsPerAddress = 256;  // open at once from one address
   LogFormat logFormat = LogFormat::kText;
   Command command = Command::kServe;
   Micros since = 0;                  // events --since

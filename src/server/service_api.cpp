@@ -183,6 +183,8 @@ const ServiceApi::Route ServiceApi::kRoutes[] = {
     {"GET", "/v1/leaderboards/*/around/me", Access::kPlayer, &ServiceApi::ShowAround},
     {"GET", "/v1/config", Access::kAnyone, &ServiceApi::ShowConfig},
     {"POST", "/v1/events", Access::kPlayer, &ServiceApi::StoreEvents},
+    {"POST", "/v1/runs/seed", Access::kPlayer, &ServiceApi::IssueSeed},
+    {"POST", "/v1/runs", Access::kPlayer, &ServiceApi::TakeRuns},
     {"GET", "/healthz", Access::kAnyone, &ServiceApi::ShowHealth},
     {"GET", "/readyz", Access::kAnyone, &ServiceApi::ShowReadiness},
     {"GET", "/metrics", Access::kAnyone, &ServiceApi::ShowMetrics},
@@ -357,6 +359,10 @@ void ServiceApi::ReportScore(Call& call) {
                      (score->is_number_unsigned() ? score->get<std::uint64_t>() <= kMaxScore
                                                   : score->get<std::int64_t>() >= 0);
   if (!valid) return Fail(call.response, 400, "score must be a whole number from 0 to 2147483647");
+  // Where runs are replayed, the total board holds only replayed points.
+  if (runs_ && board == kVerifiedBoard &&
+      score->get<std::int64_t>() > storage_.VerifiedTotal(call.player.id))
+    return Fail(call.response, 409, "the score is above the player's verified total");
   const auto result =
       leaderboards_.Report({board, call.player.id, score->get<std::int64_t>(), NowMicros()});
   topCache_.Invalidate();
@@ -487,6 +493,27 @@ void ServiceApi::ShowReadiness(Call& call) {
 
 void ServiceApi::ShowMetrics(Call& call) {
   call.response.SetContent(metrics_.Render(), "text/plain; version=0.0.4");
+}
+
+}  // namespace server
+
+namespace server {
+
+void ServiceApi::IssueSeed(Call& call) {
+  if (!runs_) return Fail(call.response, 404, "not found");
+  const RunRoutes::Answer answer = runs_->IssueSeed(call.player);
+  Reply(call.response, answer.status, answer.body);
+}
+
+void ServiceApi::TakeRuns(Call& call) {
+  if (!runs_) return Fail(call.response, 404, "not found");
+  const RunRoutes::Answer answer = runs_->TakeRuns(call.player, call.request.body);
+  if (answer.retryAfter) call.response.SetHeader("Retry-After", std::to_string(*answer.retryAfter));
+  if (answer.credited) {
+    leaderboards_.Report({kVerifiedBoard, call.player.id, *answer.credited, NowMicros()});
+    topCache_.Invalidate();
+  }
+  Reply(call.response, answer.status, answer.body);
 }
 
 }  // namespace server

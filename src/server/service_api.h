@@ -15,6 +15,7 @@
 #include "server/name_generator.h"
 #include "server/rate_limiter.h"
 #include "server/remote_config.h"
+#include "server/run_routes.h"
 #include "server/storage.h"
 #include "server/top_cache.h"
 
@@ -41,6 +42,9 @@ class ServiceApi {
   // The answer of the route the request names; nullopt when no route has its path (a file of
   // the web root, perhaps). Safe to call from several threads at once.
   std::optional<HttpResponse> Handle(const HttpRequest& request);
+  // Serves the runs API with these; from then on a reported total cannot rise above the
+  // player's verified one. Called before the first request.
+  void ServeRuns(RunRoutes& runs) { runs_ = &runs; }
 
   struct Call;
   enum class Access { kAnyone, kPlayer };
@@ -67,6 +71,8 @@ class ServiceApi {
   void ShowAround(Call& call);
   void ShowConfig(Call& call);
   void StoreEvents(Call& call);
+  void IssueSeed(Call& call);
+  void TakeRuns(Call& call);
   void ShowHealth(Call& call);
   void ShowReadiness(Call& call);
   void ShowMetrics(Call& call);
@@ -80,6 +86,7 @@ class ServiceApi {
   std::optional<RateLimiter> playerLimiter_, addressLimiter_, registrationLimiter_;
   std::optional<std::string> trustedProxy_;
   TopCache topCache_;
+  RunRoutes* runs_ = nullptr;  // none: runs are not taken, and reported totals are believed
 };
 
 // The names of the leaderboards there are.

@@ -8,6 +8,7 @@
 #include "server/board_ranks.h"
 #include "server/name_rules.h"
 #include "server/period.h"
+#include "server/run_credit.h"
 
 namespace server {
 namespace {
@@ -58,6 +59,25 @@ constexpr const char* kMigrations[] = {
        CREATE INDEX players_by_name_key ON players (name_key);
        CREATE UNIQUE INDEX players_chosen_names ON players (name_key) WHERE chosen = 1;
        CREATE INDEX events_by_player ON events (player, received))",
+    // The seeds handed out, the runs credited (a seed counts once for a player) and each
+    // player's verified total, the sum of the points of those runs.
+    R"(CREATE TABLE seeds (
+         ticket TEXT PRIMARY KEY,
+         player INTEGER NOT NULL REFERENCES players (id),
+         seed INTEGER NOT NULL,
+         expires INTEGER NOT NULL,
+         used INTEGER NOT NULL DEFAULT 0);
+       CREATE INDEX seeds_by_player ON seeds (player);
+       CREATE TABLE runs (
+         player INTEGER NOT NULL REFERENCES players (id),
+         seed INTEGER NOT NULL,
+         offline INTEGER NOT NULL,
+         points INTEGER NOT NULL,
+         credited INTEGER NOT NULL,
+         PRIMARY KEY (player, seed)) WITHOUT ROWID;
+       CREATE TABLE totals (
+         player INTEGER PRIMARY KEY REFERENCES players (id),
+         total INTEGER NOT NULL))",
 };
 static_assert(std::size(kMigrations) == kSchemaVersion);
 
@@ -140,6 +160,21 @@ constexpr const char* kEventsSince = R"(
     SELECT id, player, name, params, time, received FROM events
     WHERE received >= ?1 ORDER BY id)";
 
+constexpr const char* kDropUnusedSeeds = R"(
+    DELETE FROM seeds WHERE player = ?1 AND used = 0 AND ticket NOT IN (
+      SELECT ticket FROM seeds WHERE player = ?1 AND used = 0 ORDER BY expires DESC LIMIT ?2))";
+constexpr const char* kInsertSeed =
+    "INSERT INTO seeds (ticket, player, seed, expires) VALUES (?1, ?2, ?3, ?4)";
+constexpr const char* kFindSeed = "SELECT player, seed, expires, used FROM seeds WHERE ticket = ?1";
+constexpr const char* kUseSeed = "UPDATE seeds SET used = 1 WHERE ticket = ?1";
+constexpr const char* kInsertRun = R"(
+    INSERT INTO runs (player, seed, offline, points, credited) VALUES (?1, ?2, ?3, ?4, ?5)
+    ON CONFLICT DO NOTHING)";
+constexpr const char* kTotal = "SELECT total FROM totals WHERE player = ?1";
+constexpr const char* kSetTotal = R"(
+    INSERT INTO totals (player, total) VALUES (?1, ?2)
+    ON CONFLICT (player) DO UPDATE SET total = excluded.total)";
+
 int ReadVersion(SqliteDb& db) {
   auto statement = db.Prepare("PRAGMA user_version");
   statement.Step();
@@ -192,6 +227,39 @@ std::vector<BoardEntry> AroundIn(SqliteDb& db, const BoardPeriod& board, PlayerI
   const std::int64_t position = CountHigher(db, board, self.score) + tiedBefore.Int(0);
   RankEntries(entries, position + firstOffset, 1 + CountHigher(db, board, entries.front().score));
   return entries;
+}
+
+std::int64_t TotalIn(SqliteDb& db, PlayerId player) {
+  auto statement = db.Prepare(kTotal);
+  statement.Bind(1, player);
+  return statement.Step() ? statement.Int(0) : 0;
+}
+
+// Why the run's seed cannot be credited; its ticket, if any, is used up otherwise.
+std::optional<std::string> TakeSeed(SqliteDb& db, PlayerId player, const RunCredit& run,
+                                    Micros now) {
+  if (!run.ticket.empty()) {
+    auto find = db.Prepare(kFindSeed);
+    find.Bind(1, run.ticket);
+    std::optional<SeedTicket> stored;
+    bool used = false;
+    if (find.Step()) {
+      stored =
+          SeedTicket{run.ticket, static_cast<std::uint64_t>(find.Int(1)), find.Int(0), find.Int(2)};
+      used = find.Int(3) != 0;
+    }
+    if (auto why = TicketRefusal(stored, used, player, run.seed, now)) return why;
+    db.Prepare(kUseSeed).Bind(1, run.ticket).Run();
+  }
+  db.Prepare(kInsertRun)
+      .Bind(1, player)
+      .Bind(2, static_cast<std::int64_t>(run.seed))
+      .Bind(3, std::int64_t{run.ticket.empty()})
+      .Bind(4, run.points)
+      .Bind(5, now)
+      .Run();
+  if (db.Changes() == 0) return kSeedUsed;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -461,6 +529,42 @@ std::vector<BoardEntry> SqliteStorage::Around(const BoardPeriod& board, PlayerId
   auto entries = AroundIn(reader.db(), board, player, radius);
   snapshot.Commit();
   return entries;
+}
+
+void SqliteStorage::AddSeed(const SeedTicket& seed) {
+  std::lock_guard lock(writing_);
+  SqliteTransaction transaction(writer_, "BEGIN IMMEDIATE");
+  writer_.Prepare(kDropUnusedSeeds)
+      .Bind(1, seed.player)
+      .Bind(2, std::int64_t{kUnusedSeedsKept - 1})
+      .Run();
+  writer_.Prepare(kInsertSeed)
+      .Bind(1, seed.ticket)
+      .Bind(2, seed.player)
+      .Bind(3, static_cast<std::int64_t>(seed.seed))
+      .Bind(4, seed.expires)
+      .Run();
+  transaction.Commit();
+}
+
+CreditResult SqliteStorage::CreditRuns(PlayerId player, std::span<const RunCredit> runs,
+                                       Micros now) {
+  std::lock_guard lock(writing_);
+  SqliteTransaction transaction(writer_, "BEGIN IMMEDIATE");  // rolled back unless committed
+  const std::int64_t before = TotalIn(writer_, player);
+  std::int64_t total = before;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    if (auto why = TakeSeed(writer_, player, runs[i], now)) return {i, *why, before};
+    total += runs[i].points;
+  }
+  writer_.Prepare(kSetTotal).Bind(1, player).Bind(2, total).Run();
+  transaction.Commit();
+  return {std::nullopt, {}, total};
+}
+
+std::int64_t SqliteStorage::VerifiedTotal(PlayerId player) {
+  auto reader = Read();
+  return TotalIn(reader.db(), player);
 }
 
 void SqliteStorage::AddEvents(PlayerId player, std::span<const Event> events, Micros received) {

@@ -25,8 +25,8 @@ using TokenHash =
 using Micros = std::int64_t;       // Unix time in microseconds, UTC
 
 // The schema version this build creates and migrates to.
-// 1 players, 2 scores, 3 events, 4 score changes, 5 name keys, bans, token expiry
-inline constexpr int kSchemaVersion = 5;
+// 1 players, 2 scores, 3 events, 4 score changes, 5 name keys, bans, token expiry, 6 runs
+inline constexpr int kSchemaVersion = 6;
 // The expiry of a token that never expires (those issued before tokens had one).
 inline constexpr Micros kNeverExpires = std::numeric_limits<Micros>::max();
 
@@ -110,6 +110,31 @@ struct StoredEvent {
   Micros received = 0;  // when the server stored it
 };
 
+inline constexpr int kUnusedSeedsKept = 8;
+
+// A seed of a run's randomness handed to a player, good for one run until it expires.
+struct SeedTicket {
+  std::string ticket;  // what the client names it by: random, unguessable
+  std::uint64_t seed = 0;
+  PlayerId player = 0;
+  Micros expires = 0;
+};
+
+// A replayed run to be credited: its seed (a ticket's, or one chosen offline) may count once.
+struct RunCredit {
+  std::string ticket;  // empty: played offline, with a seed of the client's
+  std::uint64_t seed = 0;
+  std::int64_t points = 0;  // what the verified total rises by (0 for a lost run)
+};
+
+// Either every run of a batch counted, or none did and `refused` names the first one that could
+// not, with the reason.
+struct CreditResult {
+  std::optional<std::size_t> refused;
+  std::string reason;
+  std::int64_t total = 0;  // the verified total afterwards
+};
+
 class Storage {
  public:
   virtual ~Storage() = default;
@@ -166,6 +191,17 @@ class Storage {
   // The `radius` entries before and after the player's own, and the player's own, in board
   // order; empty when the player has no score in that period.
   virtual std::vector<BoardEntry> Around(const BoardPeriod& board, PlayerId player, int radius) = 0;
+
+  // Keeps a seed handed out. A player holds kUnusedSeedsKept unused ones at the most (one in a
+  // run, one ready for the next, one of a run waiting to be sent): the oldest beyond go.
+  virtual void AddSeed(const SeedTicket& seed) = 0;
+  // Credits every run of the batch, in order, or none: a ticket that is unknown, another
+  // player's, for another seed, used or expired at `now`, or a seed this player was credited for
+  // before refuses the whole batch. The verified total rises by the points (the caller reports
+  // it to the board).
+  virtual CreditResult CreditRuns(PlayerId player, std::span<const RunCredit> runs, Micros now) = 0;
+  // The sum of the points of the player's credited runs (0 before any).
+  virtual std::int64_t VerifiedTotal(PlayerId player) = 0;
 
   // Stores all of these events of one player, or none of them.
   virtual void AddEvents(PlayerId player, std::span<const Event> events, Micros received) = 0;

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "services/game_services.h"
+#include "services/queued_runs.h"
 
 namespace {
 constexpr const char* kTag = "leaderboard";
@@ -38,7 +39,7 @@ void LeaderBoardManager::OnShowLeaderBoard() {
 }
 
 void LeaderBoardManager::AddScoreToLeaderBoard(int newScore) {
-  if (!signedIn()) return;
+  if (!signedIn() || (runs && runs->serverTakesRuns())) return;
   services->ReportScore(androidLeaderBoard, newScore, [](bool success) {
     engine::Log(kTag, success ? "update ok" : "Update Fail");
   });

@@ -10,19 +10,23 @@
 #include "engine/core/behaviour.h"
 
 class GameServices;
+class QueuedRuns;
 
 class LeaderBoardManager : public engine::Behaviour {
  public:
   std::string iOSLeaderBoard = "total";  // no operation of this build reads it
   std::string androidLeaderBoard = "total";
-  GameServices* services = nullptr;       // none: offline
+  GameServices* services = nullptr;  // none: offline
+  const QueuedRuns* runs = nullptr;  // the runs sent instead of totals, where the server takes them
   std::function<void()> showLeaderBoard;  // opens the leaderboard screen
   std::function<void()> signInEnded;      // either way: the open screen asks again
 
   void Iniciar();  // start-up: activates the client and signs the player in
   void Login();
   void OnShowLeaderBoard();  // the menu's button: the leaderboard, signing in first if need be
-  void AddScoreToLeaderBoard(int newScore);  // only while signed in; nothing is queued
+  // Only while signed in, and only to a server that takes no runs (the runs carry the points to
+  // one that does); nothing is queued.
+  void AddScoreToLeaderBoard(int newScore);
   void LoginFail();
 
   bool signedIn() const;  // asked of the client each time

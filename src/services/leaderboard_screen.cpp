@@ -47,7 +47,9 @@ void LeaderboardScreen::Answered(bool top, const GameServices::Entries& entries,
     return SetStatus("leaderboard_offline");
   }
   Fill(top ? topRows : aroundRows, entries);
-  if (top) SetStatus(entries->empty() ? "leaderboard_empty" : "");
+  if (!top) return;
+  const bool behind = runsToCount && runsToCount() > 0;
+  SetStatus(behind ? "leaderboard_runs_queued" : entries->empty() ? "leaderboard_empty" : "");
 }
 
 void LeaderboardScreen::Fill(std::vector<Row>& rows, const GameServices::Entries& entries) {

@@ -2,7 +2,8 @@
 // today), and the player's own rank with the players around it. Each opening and each tab asks
 // the server afresh; an answer that does not come, or comes broken, shows the offline state, and
 // so does a player who is not signed in. The caption of the player's rank shows only above rows.
-// Answers to an earlier request than the latest are dropped.
+// Answers to an earlier request than the latest are dropped. The board holds only the points of
+// runs the server has replayed: while some are still on their way, the screen says so.
 #pragma once
 
 #include <array>
@@ -38,6 +39,9 @@ class LeaderboardScreen : public engine::Behaviour {
   engine::Color ownColour;  // the player's own row
   engine::Color rowColour;
   std::function<std::string(const std::string&)> text;  // localized text by key
+  // Runs played but not yet counted by the server (none: the game sends no runs); while there
+  // are some, the board is behind the player's own total, and the screen says so.
+  std::function<std::size_t()> runsToCount;
 
   void Show();  // opens on the period shown last
   void Close();

@@ -11,7 +11,6 @@
 #include "engine/ui/scroll.h"
 #include "game/menu_manager.h"
 #include "playfield/dispensador.h"
-#include "presentation/fader.h"
 #include "support/game_harness.h"
 
 namespace {
@@ -25,7 +24,7 @@ TEST(ThemeEverywhere, TheRestOfTheScreensFollowAThemeChangeKeepingTheirOpacity) 
   h.Tick(2);
   ThemeManager::Instance()->CargarTema("Blueberry");
   const Theme& t = h.data.themes.GetTema("Blueberry");
-  const Fader& fader = *h.menu().fader;
+  const OverlayUi& overlay = h.ui().overlay;
   auto image = [](const engine::Component* c) {
     return c->gameObject().GetComponent<engine::Image>();
   };
@@ -38,8 +37,8 @@ TEST(ThemeEverywhere, TheRestOfTheScreensFollowAThemeChangeKeepingTheirOpacity) 
     float alpha;
   };
   const Case cases[] = {
-      {"frame", fader.marco->color, t.fondoBoton, h.data.layout.Of("overlay", "frame").colour.a},
-      {"wash", fader.fader->color, t.Background1, h.data.layout.Of("overlay", "wash").colour.a},
+      {"frame", overlay.frame->color, t.fondoBoton, h.data.layout.Of("overlay", "frame").colour.a},
+      {"wash", overlay.wash->color, t.Background1, h.data.layout.Of("overlay", "wash").colour.a},
       {"scrollbar", image(h.ui().challenges.list->scrollbar->handle)->color, t.fondoBoton, 1},
       {"challenge row", row.GetComponent<engine::Image>()->color, t.fondoBoton, 1},
       {"caption outline", h.ui().challenges.back.caption->outlineColor,

@@ -30,7 +30,7 @@ void TapTheBelt(GameHarness& h) {
 
 // The last unit of cream is in the air.
 void FireTheLastDrop(GameHarness& h) {
-  h.gm().dispensador->currenCreamAmount = 1;
+  h.gm().dispensador->currentCreamAmount = 1;
   TapTheBelt(h);
   ASSERT_EQ(h.gm().rules.Cream(), 0);
   ASSERT_TRUE(h.gm().dispensador->creamPull->DropsFalling());
@@ -262,7 +262,7 @@ TEST(InterruptedRun, PauseMoreGamesThenBackTwiceResumesTheRun) {
 TEST(RunEnd, OutOfCreamWaitsForTheDropsInTheAir) {
   GameHarness h;
   PlayPastCountDown(h);
-  h.gm().dispensador->currenCreamAmount = 2;
+  h.gm().dispensador->currentCreamAmount = 2;
   TapTheBelt(h);
   h.Tick(10);
   TapTheBelt(h);
@@ -280,7 +280,7 @@ TEST(RunEnd, TappingOnWithAnEmptyStockIsStillAGameOver) {
   GameHarness h;
   PlayPastCountDown(h);
   GameManager& gm = h.gm();
-  gm.dispensador->currenCreamAmount = 1;
+  gm.dispensador->currentCreamAmount = 1;
   const float timeAtStart = gm.rules.TimeLeft();
   for (int frame = 0; frame < 60 * 10 && gm.estadoJuego == estado::ARCADE; ++frame) {
     if (frame % 12 == 0) h.scene.input().QueuePointerDown({202, 430});
@@ -301,7 +301,7 @@ TEST(RunEnd, TheLastDropFiredWithCreamMayFillTheLastCake) {
   d.tiempoDesove = 1e6f;  // an empty belt, but for the cake placed below
   d.cakePull->CleanCakes();
   support::ChangeRun(gm, [&](RunNumbers& n) { n.goalLeft = 1; });
-  d.currenCreamAmount = 2;
+  d.currentCreamAmount = 2;
   TapTheBelt(h);  // falls on the empty belt
   h.Tick(10);
   TapTheBelt(h);  // the last cream

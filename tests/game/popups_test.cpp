@@ -137,7 +137,7 @@ TEST(PraiseMessage, ReadsPerfectUntilTheFirstJudgementAndKeepsThatJudgement) {
 
   GameHarness second;
   TextoLevelDone& judged = *second.game.dispensador->mensajeFinal;
-  judged.CambiarMEnsaje(4);
+  judged.CambiarMensaje(4);
   const std::string wellDone = judged.texto->text;
   second.gm().menuManager->levelDoneScreen->SetActive(true);  // the first showing comes after it
   second.Tick();

@@ -57,7 +57,7 @@ void WinRun(GameHarness& h, bool challenge, int won) {
   gm.IniciarPartida(challenge, 0);
   while (!h.game.controlador->comenzar) h.Tick();
   support::ChangeRun(gm, [&](RunNumbers& n) { n.score += won; });
-  gm.dispensador->currenCreamAmount = 0;
+  gm.dispensador->currentCreamAmount = 0;
   support::ChangeRun(gm, [&](RunNumbers& n) { n.goalLeft = 0; });
   gm.OnDropDisable();
   h.Advance(5);

@@ -52,7 +52,7 @@ TEST(RunEnd, GoalMetWithSevenCreamLeftShowsTheLevelDoneScreenAfterFourPointSeven
   PlayLevel(h, 4);
   GameManager& gm = h.gm();
   Dispensador& d = *gm.dispensador;
-  d.currenCreamAmount = 7;
+  d.currentCreamAmount = 7;
   d.shots = d.cakesAmount;  // a perfect level
   int score = gm.rules.Score();
   support::ChangeRun(gm, [&](RunNumbers& n) { n.goalLeft = 0; });
@@ -96,7 +96,7 @@ TEST(RunEnd, LeavingDuringTheBonusSavesNeitherScoreNorLevel) {
   GameHarness h;
   PlayLevel(h, 2);
   GameManager& gm = h.gm();
-  gm.dispensador->currenCreamAmount = 5;
+  gm.dispensador->currentCreamAmount = 5;
   support::ChangeRun(gm, [&](RunNumbers& n) { n.goalLeft = 0; });
   gm.OnDropDisable();
   h.Advance(1);

@@ -43,15 +43,15 @@ TEST_P(Scoring, FillCakeFollowsTheTable) {
     gm.rules = RunRules(challenge, gm.presenter);
   }
   Dispensador& d = *gm.dispensador;
-  d.currenCreamAmount = d.creamAmount - 8;  // room for a reward
-  int score = gm.rules.Score(), goal = gm.rules.GoalLeft(), cream = d.currenCreamAmount;
+  d.currentCreamAmount = d.creamAmount - 8;  // room for a reward
+  int score = gm.rules.Score(), goal = gm.rules.GoalLeft(), cream = d.currentCreamAmount;
   int colour = c.matchingColour ? reto.cakeColor : reto.cakeColor + 1;
 
   gm.FillCake(c.points, c.special, colour);
 
   EXPECT_EQ(gm.rules.Score() - score, c.scoreChange);
   EXPECT_EQ(gm.rules.GoalLeft() - goal, c.goalChange);
-  EXPECT_EQ(d.currenCreamAmount - cream, c.creamChange);
+  EXPECT_EQ(d.currentCreamAmount - cream, c.creamChange);
   if (c.scoreChange != 0) {
     EXPECT_EQ(h.ui().hud.points->texto->text, std::to_string(c.scoreChange));
   }

@@ -57,10 +57,10 @@ TEST(Dispenser, AShotWithAnEmptyStockStillReleasesAndCounts) {
   h.StartPlaying();
   GameManager& gm = h.gm();
   Dispensador& d = *gm.dispensador;
-  d.currenCreamAmount = 1;
+  d.currentCreamAmount = 1;
   d.SoltarCrema();
   d.SoltarCrema();
-  EXPECT_EQ(d.currenCreamAmount, 0);
+  EXPECT_EQ(d.currentCreamAmount, 0);
   EXPECT_EQ(gm.rules.Cream(), -1);  // reported before the clamp
   EXPECT_EQ(d.shots, 2);
   EXPECT_FLOAT_EQ(d.gauge->localScale.y, 0);
@@ -73,9 +73,9 @@ TEST(Dispenser, TheCreamRewardNeverOverfillsButAlwaysShows) {
   GameHarness h;
   h.StartPlaying();
   Dispensador& d = *h.gm().dispensador;
-  ASSERT_EQ(d.currenCreamAmount, d.creamAmount);
+  ASSERT_EQ(d.currentCreamAmount, d.creamAmount);
   d.SumarCrema();
-  EXPECT_EQ(d.currenCreamAmount, d.creamAmount);
+  EXPECT_EQ(d.currentCreamAmount, d.creamAmount);
   EXPECT_EQ(h.gm().rules.Cream(), d.creamAmount + 5);  // the controller's copy stays above
   EXPECT_TRUE(d.efectoMasCrema->activeSelf());
 }
@@ -104,7 +104,7 @@ TEST(Dispenser, LevelDoneBonusAddsTenPerUnitAndTakesFourSecondsPlusATenthEach) {
   GameManager& gm = h.gm();
   Dispensador& d = *gm.dispensador;
   d.Detener();
-  d.currenCreamAmount = 7;
+  d.currentCreamAmount = 7;
   int score = gm.rules.Score();
   gm.StartRoutine(d.ResumirCrema());
   EXPECT_EQ(gm.rules.Score(), score + 70);
@@ -113,7 +113,7 @@ TEST(Dispenser, LevelDoneBonusAddsTenPerUnitAndTakesFourSecondsPlusATenthEach) {
   EXPECT_FALSE(gm.levelDone);
   h.Advance(0.1f);
   EXPECT_TRUE(gm.levelDone);
-  EXPECT_EQ(d.currenCreamAmount, 0);
+  EXPECT_EQ(d.currentCreamAmount, 0);
 }
 
 }  // namespace

@@ -118,7 +118,7 @@ TEST(PraiseMessage, MessageNumbersPickTheirLocalizedTexts) {
   TextoLevelDone& praise = *h.game.dispensador->mensajeFinal;
   const std::vector<const char*> shown{"Perfect!", "Cool!", "Great!", "Yeah!", "Well done!"};
   for (int i = 0; i < 5; ++i) {
-    praise.CambiarMEnsaje(i);
+    praise.CambiarMensaje(i);
     EXPECT_EQ(praise.texto->text, shown[static_cast<std::size_t>(i)]) << i;
   }
 }

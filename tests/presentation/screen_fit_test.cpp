@@ -15,7 +15,6 @@
 #include "game/menu_manager.h"
 #include "playfield/cake.h"
 #include "playfield/object_pool.h"
-#include "presentation/fader.h"
 #include "presentation/safe_area.h"
 #include "presentation/scale_camera.h"
 #include "support/game_harness.h"
@@ -274,7 +273,7 @@ void ExpectMenuFits(GameOnScreen& g) {
   // Nothing of the play field shows beside the menu: the picture, tiled at the frame's scale
   // beside it, and the wash cover the window.
   ExpectInside(g.DrawnSpan(menu.background->sprite.path), window, "menu background");
-  ExpectInside(g.WidgetRect(g.h.menu().fader->fader), window, "fader wash");
+  ExpectInside(g.WidgetRect(g.h.ui().overlay.wash), window, "fader wash");
   // Beside the frame the picture keeps the frame's scale: as tall as the window, not grown to
   // its width (which would crop its top and blow its props up).
   if (frame.x > 0.5f) {

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "game/menu_manager.h"
-#include "presentation/fader.h"
 #include "presentation/localization_manager.h"
 #include "presentation/switch_icon.h"
 #include "support/game_harness.h"
@@ -67,7 +66,7 @@ TEST_P(ScreensByState, ShowsItsScreensAndHidesTheOthers) {
   for (const auto& [name, screen] : Screens(m)) {
     EXPECT_EQ(screen->activeInHierarchy(), c.visible.count(name) == 1) << name;
   }
-  EXPECT_EQ(m.fader->gameObject().activeInHierarchy(), c.fader) << "fader";
+  EXPECT_EQ(m.overlay->activeInHierarchy(), c.fader) << "fader";
   EXPECT_EQ(m.backButton->activeInHierarchy(), c.resume) << "resume button";
   if (c.title) {
     EXPECT_EQ(m.tituloOpciones->text, c.title);

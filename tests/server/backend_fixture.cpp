@@ -91,7 +91,8 @@ std::vector<std::string> BackendTest::StorageArgs() const {
 
 std::unique_ptr<ServerProcess> BackendTest::Start(std::vector<std::string> extra) const {
   std::vector<std::string> args = StorageArgs();
-  args.insert(args.end(), {"--rate-limit", "0"});
+  // The board tests report totals as old clients do; the runs tests start servers of their own.
+  args.insert(args.end(), {"--rate-limit", "0", "--scores", "reported"});
   args.insert(args.end(), extra.begin(), extra.end());
   return std::make_unique<ServerProcess>(args);
 }

@@ -28,7 +28,7 @@ const persistence::ValueKey& BuildKey() {
 
 TEST(SignIn, RegistersOnceThenReusesTheStoredCredentials) {
   TempDir serverData, gameData;
-  ServerProcess server({"--data", serverData.path().string()});
+  ServerProcess server({"--data", serverData.path().string(), "--scores", "reported"});
   ServiceLog log;
   long long player = 0;
   {
@@ -61,7 +61,7 @@ TEST(SignIn, RegistersOnceThenReusesTheStoredCredentials) {
 
 TEST(SignIn, ATokenTheServerDoesNotKnowMeansRegisteringAgain) {
   TempDir serverData, gameData;
-  ServerProcess server({"--data", serverData.path().string()});
+  ServerProcess server({"--data", serverData.path().string(), "--scores", "reported"});
   nlohmann::json stored{{"server", Url(server.port())},
                         {"player", 77},
                         {"name", "Baker 1"},
@@ -77,7 +77,7 @@ TEST(SignIn, ATokenTheServerDoesNotKnowMeansRegisteringAgain) {
 // Credentials from another server are never sent to this one, and nothing of them is lost.
 TEST(SignIn, CredentialsOfAnotherServerAreSetAside) {
   TempDir serverData, gameData;
-  ServerProcess server({"--data", serverData.path().string()});
+  ServerProcess server({"--data", serverData.path().string(), "--scores", "reported"});
   nlohmann::json stored{{"server", "http://elsewhere.test"},
                         {"player", 5},
                         {"name", "Baker 5"},
@@ -151,7 +151,7 @@ TEST(SignIn, AServerThatNeverAnswersTimesOutWithoutHoldingAFrame) {
 TEST(Reports, AreKeptByTheServerWhileSignedInAndSkippedOtherwise) {
   TempDir serverData;
   auto server = std::make_unique<ServerProcess>(
-      std::vector<std::string>{"--data", serverData.path().string()});
+      std::vector<std::string>{"--data", serverData.path().string(), "--scores", "reported"});
   ServiceLog log;
   GameHarness h(GameHarness::Setup{}, {Url(server->port()), 500});
   ASSERT_TRUE(SignIn(h));

@@ -8,6 +8,7 @@
 #include "services/leader_board_manager.h"
 #include "services/leaderboard_screen.h"
 #include "services/online.h"
+#include "services/queued_runs.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ bool Open(GameHarness& h) {
 class LeaderboardScreenTest : public testing::Test {
  protected:
   TempDir data;
-  ServerProcess server{{"--data", data.path().string()}};
+  ServerProcess server{{"--data", data.path().string(), "--scores", "reported"}};
 };
 
 TEST_F(LeaderboardScreenTest, ShowsTheTopTenAndThePlayersRankAmongItsNeighbours) {
@@ -168,5 +169,28 @@ TEST_P(LeaderboardOffline, TheButtonOpensTheOfflineScreenWithoutAnEmptyRank) {
 }
 
 INSTANTIATE_TEST_SUITE_P(NoAddressOrAServerThatRefuses, LeaderboardOffline, testing::Bool());
+
+}  // namespace
+
+namespace {
+
+// A server too busy to replay: the run just played waits in the queue, and the board, which
+// holds only replayed points, is behind the player's own total.
+TEST(LeaderboardScreenRuns, SaysWhenThePlayersRunsAreStillOnTheirWay) {
+  TempDir data;
+  ServerProcess server{{"--data", data.path().string(), "--replay-queue", "0"}};
+  GameHarness h(GameHarness::Setup{}, {Url(server.port())});
+  ASSERT_TRUE(SignIn(h));
+  ASSERT_TRUE(TickUntil(h, [&h] { return h.game.runs->serverTakesRuns(); }));
+  Autoplay player(h.game, h.data, 7);
+  PlayLevels(h, player, 1);
+  ASSERT_TRUE(Settle(h));
+  ASSERT_GE(h.game.runs->queued(), 1u);
+  h.gm().MenuPrincipal();
+  h.Click(h.ui().mainMenu.leaderboard);
+  ASSERT_TRUE(Open(h));
+  EXPECT_EQ(h.ui().leaderboard.screen->status->text,
+            LocalizationManager::instance()->GetLocalizedValue("leaderboard_runs_queued"));
+}
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "services/online.h"
 
+#include <gtest/gtest.h>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -87,5 +89,14 @@ Silent::Silent() {
 }
 
 Silent::~Silent() { ::close(socket_); }
+
+void PlayLevels(GameHarness& h, Autoplay& player, int levels) {
+  const int until = h.gm().level + levels;
+  for (int frame = 0; frame < 200000 && h.gm().level < until; ++frame) {
+    player.BeforeFrame(h.scene);
+    h.Tick();
+  }
+  ASSERT_GE(h.gm().level, until);
+}
 
 }  // namespace online

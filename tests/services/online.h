@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/autoplay.h"
 #include "engine/core/log.h"
 #include "server/server_process.h"
 #include "support/game_harness.h"
@@ -31,6 +32,9 @@ bool TickUntil(GameHarness& h, const std::function<bool()>& done, int frames = 2
 
 // Runs frames until no request of the game is open any more.
 bool Settle(GameHarness& h);
+
+// The built-in player plays until `levels` more levels are done.
+void PlayLevels(GameHarness& h, Autoplay& player, int levels);
 
 // A server's answer, a row of a table of cases.
 struct Answer {

@@ -18,19 +18,9 @@ using namespace online;
 using server_test::ServerProcess;
 using server_test::TempDir;
 
-// Plays until `levels` more levels are done.
-void PlayLevels(GameHarness& h, Autoplay& player, int levels) {
-  const int until = h.gm().level + levels;
-  for (int frame = 0; frame < 200000 && h.gm().level < until; ++frame) {
-    player.BeforeFrame(h.scene);
-    h.Tick();
-  }
-  ASSERT_GE(h.gm().level, until);
-}
-
 TEST(OnlineGame, TheTopListHoldsThePlayersTotal) {
   TempDir serverData;
-  ServerProcess server({"--data", serverData.path().string()});
+  ServerProcess server({"--data", serverData.path().string(), "--scores", "reported"});
   GameHarness h(GameHarness::Setup{}, {Url(server.port())});
   ASSERT_TRUE(SignIn(h));
   Autoplay player(h.game, h.data, 7);
@@ -58,7 +48,7 @@ TEST(OnlineGame, TheTopListHoldsThePlayersTotal) {
 // The program itself, headless with --services: the total it saved is the one the server holds.
 TEST(OnlineGame, TheProgramPlayingHeadlessReportsTheTotalItSaves) {
   TempDir serverData, gameData, output;
-  ServerProcess server({"--data", serverData.path().string()});
+  ServerProcess server({"--data", serverData.path().string(), "--scores", "reported"});
   const std::string log = (output.path() / "log").string();
   const std::string command =
       std::string(FROSTING_BINARY) + " --headless --autoplay --seed 7 --frames 40000 --data-dir " +
@@ -75,7 +65,7 @@ TEST(OnlineGame, TheProgramPlayingHeadlessReportsTheTotalItSaves) {
 
 TEST(OnlineGame, PlaysOnWhileTheServerIsGoneAndReportsWhenItIsBack) {
   TempDir serverData;
-  const std::vector<std::string> args{"--data", serverData.path().string()};
+  const std::vector<std::string> args{"--data", serverData.path().string(), "--scores", "reported"};
   auto server = std::make_unique<ServerProcess>(args);
   const int port = server->port();
   ServiceLog log;

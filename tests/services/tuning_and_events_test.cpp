@@ -121,7 +121,7 @@ TEST(EventQueue, ADamagedFileIsSetAsideAndTheGameGoesOn) {
 TEST(EventQueue, ReachesTheServerOnceSignedIn) {
   TempDir serverData, gameData;
   {
-    ServerProcess server({"--data", serverData.path().string()});
+    ServerProcess server({"--data", serverData.path().string(), "--scores", "reported"});
     GameHarness h(In(gameData.path()), {Url(server.port())});
     ThemeManager::Instance()->CargarTema(2);
     ASSERT_TRUE(TickUntil(h, [&h] { return Queue(h).queued() == 0; }));

@@ -39,7 +39,8 @@ GameHarness::GameHarness(const Setup& setup, const Services& services)
                          &analytics,
                          services.url,
                          services.timeoutMs,
-                         [] { return std::string("2026-12-24T13:00:00Z"); }};
+                         [] { return std::string("2026-12-24T13:00:00Z"); },
+                         {}};
   game = BuildScene(scene, data, resources, settings);
 }
 

@@ -22,7 +22,17 @@ class GameObject {
   GameObject& operator=(const GameObject&) = delete;
 
   std::string name;
-  std::string tag;
+
+  // What a contact tells objects apart by: a value of an enum of the folder that names them (the
+  // play field's ContactTag), set by the assembly and compared by the parts. Untagged by default.
+  template <class Enum>
+  void SetTag(Enum tag) {
+    tag_ = static_cast<std::uint32_t>(tag) + 1;
+  }
+  template <class Enum>
+  bool HasTag(Enum tag) const {
+    return tag_ == static_cast<std::uint32_t>(tag) + 1;
+  }
 
   std::uint64_t id() const { return id_; }
   Scene& scene() const { return scene_; }
@@ -46,6 +56,7 @@ class GameObject {
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
  private:
+  std::uint32_t tag_ = 0;  // 0: untagged
   friend class Scene;
   void Register(Component& c);
   void RefreshActiveInHierarchy(bool parentActive);

@@ -39,6 +39,8 @@ void Input::BeginFrame() {
   queuedScroll_ = 0;
 }
 
-bool Input::GetButtonDown(std::string_view button) const { return button == "Cancel" && cancel_; }
+bool Input::GetButtonDown(InputButton button) const {
+  return button == InputButton::Cancel && cancel_;
+}
 
 }  // namespace engine

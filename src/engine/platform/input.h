@@ -7,6 +7,11 @@
 
 namespace engine {
 
+// The buttons the game asks for by name.
+enum class InputButton {
+  Cancel,  // Escape, or the phone's back key
+};
+
 class Input {
  public:
   // Backend side: events queue up between frames.
@@ -26,7 +31,7 @@ class Input {
   Vec2 mousePosition() const { return pointer_; }           // screen pixels, y down
   Vec2 mouseDelta() const { return delta_; }  // moved since last frame; zero on a press frame
   float mouseScrollDelta() const { return scroll_; }  // wheel lines this frame, + up
-  bool GetButtonDown(std::string_view button) const;  // "Cancel": Escape or back key
+  bool GetButtonDown(InputButton button) const;       // pressed this frame
 
   // Set by the UI step: the pointer of this frame's press lies over a widget.
   bool IsPointerOverWidget() const { return overWidget_; }

@@ -116,7 +116,7 @@ TEST(SdlInput, TranslatesPointerAndBackEvents) {
       input.BeginFrame();
       EXPECT_EQ(input.GetMouseButtonDown(), c.expected[f].down);
       EXPECT_EQ(input.mousePosition(), c.expected[f].position);
-      EXPECT_EQ(input.GetButtonDown("Cancel"), c.expected[f].cancel);
+      EXPECT_EQ(input.GetButtonDown(engine::InputButton::Cancel), c.expected[f].cancel);
     }
   }
 }

@@ -79,6 +79,8 @@ void Controller(Assembly& a) {
   gm->playerSettings = r.playerSettings;
   r.dispensador->run = gm;
   gm->menuManager = a.menu;
+  a.menu->gameManager = gm;
+  a.menu->texts = a.texts;
   gm->dispensador = r.dispensador;
   gm->controlador = r.controlador;
   gm->soundManager = r.soundManager;

@@ -10,7 +10,6 @@
 #include "playfield/controlador.h"
 #include "presentation/localization_manager.h"
 #include "presentation/music_manager.h"
-#include "presentation/number_format.h"
 #include "presentation/sound_manager.h"
 #include "rules/run_end_reason.h"
 #include "services/leader_board_manager.h"
@@ -71,8 +70,7 @@ void GameManager::IniciarGameManager() {
   soundManager->Iniciar(soundsMute);
   musicManager->IniciarMusicManager(musicMute);
   CargarDatos();
-  menuManager->puntosTotales->text = WholeNumber(puntosTotales);
-  menuManager->lastLevel->text = WholeNumber(lastLevel);
+  menuManager->ActualizarMainScorePanel();
   ActualizarRetos();
 }
 

@@ -3,6 +3,7 @@
 #include "app/run_recording.h"
 
 #include "app/scene_kit.h"
+#include "challenges/retos_list.h"
 #include "cosmetics/fondo.h"
 #include "cosmetics/fondos_manager.h"
 #include "cosmetics/shop.h"
@@ -88,6 +89,7 @@ void Controller(Assembly& a) {
   gm->themeManager = r.themeManager;
   gm->fondosManager = r.fondosManager;
   Looks(a.out, *gm);
+  ui.challenges.list->runs = gm;
   gm->texts = a.texts;
   gm->haptics = r.haptics;
   gm->playerSettings = r.playerSettings;

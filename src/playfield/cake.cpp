@@ -57,9 +57,9 @@ void Cake::OnEnable() {
   cupRenderer->enabled = false;
 
   direccion = gm->direccion;
-  // The first step already rides the right way: a cake handed out for the first time updates
-  // only from the next frame on (after its Start), one handed out again in the same frame, and a
-  // run must not play differently in a scene whose cakes have ridden before.
+  // The first step already rides the belt's way: whether the cake's own update runs in the frame
+  // it is handed out depends on the scene's past (a cake never started waits for its Start), and
+  // a run must play the same in a scene whose cakes have ridden before as in a fresh one.
   Ride();
   float s = random.Value(sizeCurve.Evaluate(static_cast<float>(gm->level)), 1);
   transform().localScale = {s, s};

@@ -2,7 +2,11 @@
 // stage with every pooled cake on the belt and a drop every few frames.
 #pragma once
 
+#include <stdlib.h>
+
 #include <filesystem>
+#include <stdexcept>
+#include <string>
 
 #include "app/designer_data.h"
 #include "app/scene_builder.h"
@@ -65,12 +69,18 @@ struct BusyRun : BuiltGame {
   long frame = 0;
 };
 
-// A fresh folder for a benchmark's save data, removed afterwards.
+// A fresh folder for a benchmark's save data, removed afterwards; named uniquely, since the same
+// benchmark may run from another build tree at the same time.
 struct ScratchFolder {
-  explicit ScratchFolder(const char* name) : path(std::filesystem::temp_directory_path() / name) {
-    std::filesystem::create_directories(path);
+  explicit ScratchFolder(const char* name) {
+    std::string pattern = (std::filesystem::temp_directory_path() / name).string() + "-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make " + pattern);
+    path = pattern;
   }
-  ~ScratchFolder() { std::filesystem::remove_all(path); }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
   ScratchFolder(const ScratchFolder&) = delete;
   ScratchFolder& operator=(const ScratchFolder&) = delete;
 

@@ -57,6 +57,8 @@ std::array<double, kMaxFrames> callsMs;  // from the last present's return to th
 std::array<std::uint64_t, kMaxFrames> frameAllocations;
 std::size_t frames = 0;
 std::size_t texturesMade = 0;  // from surfaces, after the skipped frames
+// Of them, from ARGB8888 surfaces: SDL_ttf's (the sprites' are RGBA32), so the game's texts.
+std::size_t textTexturesMade = 0;
 double lastPresent = 0;
 std::uint64_t lastAllocations = 0;
 
@@ -227,10 +229,10 @@ void Report() {
   std::nth_element(allocs, allocs + n / 2, allocs + n);
   std::fprintf(stderr,
                "probe: frames %zu median_ms %.4f mean_ms %.4f median_allocs %llu mean_allocs "
-               "%.2f median_calls_ms %.4f textures_made %zu\n",
+               "%.2f median_calls_ms %.4f textures_made %zu of_them_text %zu\n",
                n, ms[n / 2], total / static_cast<double>(n),
                static_cast<unsigned long long>(allocs[n / 2]), totalAllocs / static_cast<double>(n),
-               calls[n / 2], texturesMade);
+               calls[n / 2], texturesMade, textTexturesMade);
 }
 
 // After the program's own shutdown: main has returned.
@@ -318,7 +320,10 @@ SDL_Texture* SDL_CreateTextureFromSurface(SDL_Renderer* renderer, SDL_Surface* s
   static auto* real =
       Real<SDL_Texture*(SDL_Renderer*, SDL_Surface*)>("SDL_CreateTextureFromSurface");
   SDL_Texture* texture = real(renderer, surface);
-  if (texture && frames > FirstFrame()) ++texturesMade;
+  if (texture && frames > FirstFrame()) {
+    ++texturesMade;
+    if (surface->format->format == SDL_PIXELFORMAT_ARGB8888) ++textTexturesMade;
+  }
   if (texture && TheCapture().on()) {
     TheCapture().Id(texture, true);
     TheCapture().Texture(texture, surface);

@@ -43,7 +43,7 @@ void ChallengePanel(Assembly& a, GameObject& screen, RetosList& list) {
   const Place& place = a.At(g, "details");
   engine::PanelAnimator& animator = Popup(a, screen, "Challenge Details", place, cancel);
   GameObject& panel = animator.gameObject();
-  Title(a, panel, "challenge", place.font);
+  list.titulo = &Title(a, panel, "", place.font);  // written with the challenge's number
   const DesignerData::Playfield& pf = a.data.playfield;
   GameObject& exterior = Widget(a.scene, panel, "Challenge Cake Exterior", a.At(g, "cake"));
   list.cakeExterior = &AddImage(exterior, pf.cakeBasesExterior[0].path, Color::White());

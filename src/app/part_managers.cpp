@@ -90,13 +90,15 @@ void RemoteTuning(Assembly& a) {
 void BuildManagers(Assembly& a) {
   Audio(a);
   Services(a);
-  auto& themeManager = a.scene.CreateObject("Theme Manager").AddComponent<ThemeManager>();
+  auto& themeManager =
+      *(a.out.themeManager = &a.scene.CreateObject("Theme Manager").AddComponent<ThemeManager>());
   themeManager.temasDB = &a.data.themes;
   themeManager.coloresDB = &a.data.colors;
   themeManager.soundManager = a.out.soundManager;
   themeManager.analytics = a.out.analytics;
   a.out.ui.hud.timeCounter->themeColour = &themeManager.temaActual.fondoBoton;  // after its blink
-  auto& fondos = a.scene.CreateObject("Backgrounds").AddComponent<FondosManager>();
+  auto& fondos =
+      *(a.out.fondosManager = &a.scene.CreateObject("Backgrounds").AddComponent<FondosManager>());
   fondos.listaFondos = a.data.fondos;
   fondos.soundManager = a.out.soundManager;
   fondos.analytics = a.out.analytics;

@@ -42,7 +42,7 @@ engine::PanelAnimator& MessagePanel(Assembly& a, const std::string& name, const 
 
 }  // namespace
 
-// A soft wash over the play field, a band of sprinkles and a frame.
+// A wash that hides the play field, a band of sprinkles and a frame.
 void BuildOverlay(Assembly& a) {
   GameObject& object = FullScreen(a.scene, *a.canvas, "Fader");
   engine::Image& wash = CoverImage(a, object, "Fader Wash", "", a.At("overlay", "wash"), true);

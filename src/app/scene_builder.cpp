@@ -72,7 +72,15 @@ void Controller(Assembly& a) {
   const GameScene& r = a.out;
   const GameUi& ui = a.out.ui;
   gm->presenter = &Presenter(a, object, *gm);
+  gm->themeManager = r.themeManager;
+  gm->fondosManager = r.fondosManager;
+  gm->texts = a.texts;
+  gm->haptics = r.haptics;
+  gm->playerSettings = r.playerSettings;
+  r.dispensador->run = gm;
   gm->menuManager = a.menu;
+  a.menu->gameManager = gm;
+  a.menu->texts = a.texts;
   gm->dispensador = r.dispensador;
   gm->controlador = r.controlador;
   gm->soundManager = r.soundManager;

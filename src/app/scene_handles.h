@@ -38,6 +38,8 @@ class LeaderBoardManager;
 class AimGuide;
 class PlayerSettings;
 class HapticFeedback;
+class ThemeManager;
+class FondosManager;
 
 // A button with the parts a test or a player checks: its icon and caption may be absent.
 struct ButtonHandle {
@@ -169,5 +171,7 @@ struct GameScene {
   LeaderBoardManager* leaderBoardManager = nullptr;
   PlayerSettings* playerSettings = nullptr;
   HapticFeedback* haptics = nullptr;
+  ThemeManager* themeManager = nullptr;
+  FondosManager* fondosManager = nullptr;
   GameUi ui;
 };

@@ -39,6 +39,7 @@ void RetosList::Populate() {
 void RetosList::AbrirPanel(int i) {
   const Reto& r = retosDB->GetReto(i);
   retoID = i;
+  titulo->text = Localized("challenge") + " " + std::to_string(i + 1);  // as its entry numbers it
   rellena->text = Localized("fill_in") + std::to_string(r.goalCount);
   const bool allCakes = r.tipo == 2;
   todosLosCapCakes->enabled = allCakes;

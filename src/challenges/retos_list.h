@@ -15,6 +15,7 @@ class RetosList : public ScrolledList {
   const RetosDataBase* retosDB = nullptr;
   const CakeColorsDB* cakeColorDB = nullptr;
   engine::PanelAnimator* panel = nullptr;
+  engine::RichTextLabel* titulo = nullptr;  // "Challenge" and the number of the one shown
   engine::Image* cakeInterior = nullptr;
   engine::Image* cakeExterior = nullptr;
   engine::Image* simbolo = nullptr;  // the colour's symbol, while the symbol switch is on

@@ -10,7 +10,6 @@
 #include "playfield/controlador.h"
 #include "presentation/localization_manager.h"
 #include "presentation/music_manager.h"
-#include "presentation/number_format.h"
 #include "presentation/sound_manager.h"
 #include "rules/run_end_reason.h"
 #include "services/leader_board_manager.h"
@@ -48,7 +47,8 @@ GameManager::GameManager() = default;
 void GameManager::Awake() {
   ENGINE_CHECK(menuManager && dispensador && controlador && soundManager && musicManager &&
                    leaderBoardManager && cakePull && cakeCollector && presenter && showNextPanel &&
-                   cakeInterior && cakeExterior && stagePanel && retoPanel && retosDB,
+                   themeManager && texts && haptics && playerSettings && cakeInterior &&
+                   cakeExterior && stagePanel && retoPanel && retosDB,
                "the scene assembly sets the controller's scene references before the scene loads");
   application().SetTargetFrameRate(-1);
   application().SetSleepTimeout(-1);
@@ -60,8 +60,8 @@ void GameManager::Awake() {
   SaveData();
   leaderBoardManager->Iniciar();
   IniciarGameManager();
-  ThemeManager::Instance()->Iniciar();
-  if (FondosManager* fondos = FondosManager::Instance()) fondos->IniciarFondos();
+  themeManager->Iniciar();
+  if (fondosManager) fondosManager->IniciarFondos();
 }
 
 void GameManager::IniciarGameManager() {
@@ -70,18 +70,17 @@ void GameManager::IniciarGameManager() {
   soundManager->Iniciar(soundsMute);
   musicManager->IniciarMusicManager(musicMute);
   CargarDatos();
-  menuManager->puntosTotales->text = WholeNumber(puntosTotales);
-  menuManager->lastLevel->text = WholeNumber(lastLevel);
+  menuManager->ActualizarMainScorePanel();
   ActualizarRetos();
 }
 
 void GameManager::CargarIdioma() {
   if (application().deviceLanguage == "Spanish") {
     lengua = "Spanish";
-    LocalizationManager::instance()->LoadLocalizedText("localizedText_es");
+    texts->LoadLocalizedText("localizedText_es");
   } else {
     lengua = "English";
-    LocalizationManager::instance()->LoadLocalizedText("localizedText_en");
+    texts->LoadLocalizedText("localizedText_en");
   }
 }
 

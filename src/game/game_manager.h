@@ -54,6 +54,11 @@ class Trace;
 class Analytics;
 class RunRecorder;
 class RunPresenter;
+class ThemeManager;
+class FondosManager;
+class LocalizationManager;
+class HapticFeedback;
+class PlayerSettings;
 
 class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns {
  public:
@@ -84,6 +89,11 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
   engine::PanelAnimator* tutorialWindow = nullptr;
   CakePull* cakePull = nullptr;
   CakeCollector* cakeCollector = nullptr;
+  ThemeManager* themeManager = nullptr;
+  FondosManager* fondosManager = nullptr;  // optional
+  LocalizationManager* texts = nullptr;
+  HapticFeedback* haptics = nullptr;
+  PlayerSettings* playerSettings = nullptr;
   RunPresenter* presenter = nullptr;  // shows the run: every label of the run is its
   engine::GameObject* showNextPanel = nullptr;
   engine::Image* cakeInterior = nullptr;  // the two layers of the next-cake preview

@@ -2,20 +2,16 @@
 
 #include <cstdio>
 
+#include "engine/core/check.h"
 #include "engine/core/scene.h"
 #include "presentation/localization_manager.h"
 #include "presentation/music_manager.h"
 
-namespace {
-const std::string& Localized(const char* key) {
-  return LocalizationManager::instance()->GetLocalizedValue(key);
-}
-}  // namespace
-
 void MenuManager::Init() {
-  ScreenChange(GameManager::instance()->estadoJuego);
+  ENGINE_CHECK(gameManager && texts, "the scene assembly hands the menus the controller and texts");
+  ScreenChange(gameManager->estadoJuego);
   char text[32];
-  std::snprintf(text, sizeof text, "%g", static_cast<double>(GameManager::instance()->version));
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(gameManager->version));
   version->text = text;
 }
 
@@ -67,7 +63,7 @@ void MenuManager::ScreenChange(GameManager::estado estadoJuego) {
       botonMenuPrincipal->anchoredPosition = menuButtonPaused;
       Show(backButton);
       Hide(HUD);
-      tituloOpciones->text = Localized("pause");
+      tituloOpciones->text = texts->GetLocalizedValue("pause");
       Show(optionScreen);
       Hide(moreGamesScreen);
       break;
@@ -75,7 +71,7 @@ void MenuManager::ScreenChange(GameManager::estado estadoJuego) {
       botonMenuPrincipal->anchoredPosition = menuButtonOptions;
       Hide(backButton);  // resume belongs to the pause screen only
       Hide(mainMenu);
-      tituloOpciones->text = Localized("options");
+      tituloOpciones->text = texts->GetLocalizedValue("options");
       Show(optionScreen);
       Hide(moreGamesScreen);
       break;
@@ -102,7 +98,6 @@ void MenuManager::CerrarPausa() {
 }
 
 void MenuManager::ActualizarMainScorePanel() {
-  GameManager* gm = GameManager::instance();
-  puntosTotales->text = std::to_string(gm->GetPuntosTotales());
-  lastLevel->text = std::to_string(gm->GetMaxLevel());
+  puntosTotales->text = std::to_string(gameManager->GetPuntosTotales());
+  lastLevel->text = std::to_string(gameManager->GetMaxLevel());
 }

@@ -11,8 +11,13 @@
 class MusicManager;
 class ResultPanel;
 
+class LocalizationManager;
+
 class MenuManager : public engine::Behaviour {
  public:
+  // Handed over by the scene assembly; the controller is made last, before the scene loads.
+  const GameManager* gameManager = nullptr;
+  const LocalizationManager* texts = nullptr;
   engine::GameObject* mainMenu = nullptr;
   engine::GameObject* HUD = nullptr;
   engine::GameObject* levelDoneScreen = nullptr;
@@ -45,7 +50,7 @@ class MenuManager : public engine::Behaviour {
 
   void Init();  // start-up: the current state's screens and the version label
   void ScreenChange(GameManager::estado estadoJuego);
-  void ActualizarMainScorePanel();
+  void ActualizarMainScorePanel();  // the saved total and best stage on the main menu
   // The pause screen and whatever was opened from it give way to the playing screen.
   void CerrarPausa();
 

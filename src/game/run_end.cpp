@@ -16,7 +16,7 @@
 
 engine::Routine GameManager::GameOver() {
   SalirDePausa();
-  scene().One<HapticFeedback>()->RunEnd();
+  haptics->RunEnd();
   if (!rules.GoalMet()) {
     dispensador->gameOverText->MoveIn();
     musicManager->StopMusic();
@@ -52,8 +52,7 @@ engine::Routine GameManager::GameOver() {
   musicManager->StopMusic();
   dispensador->levelDoneText->MoveIn();
   co_await StartRoutine(dispensador->ResumirCrema());
-  presenter->ShowLevelDone(rules, grade,
-                           scene().One<PlayerSettings>()->RecordRun(challengeMode, rules.Won()));
+  presenter->ShowLevelDone(rules, grade, playerSettings->RecordRun(challengeMode, rules.Won()));
   SalvarDatos();
   TraceRunEnd("level_done", grade, creamLeft);
   co_await engine::Until([this] { return levelDone; });

@@ -9,7 +9,7 @@
 #include "presentation/sound_manager.h"
 
 void GameManager::FillCake(int cakePoints, bool especial, int colorCake) {
-  scene().One<HapticFeedback>()->Fill();
+  haptics->Fill();
   if (rules.FillCake(cakePoints, colorCake)) soundManager->PlaySound(SoundManager::kFill);
   if (especial) dispensador->SumarCrema();
 }

@@ -18,7 +18,8 @@ constexpr int kBonusPerCream = 10;
 }  // namespace
 
 void Dispensador::Awake() {
-  ENGINE_CHECK(!spawnBands.empty(), "the scene assembly hands the dispenser its spawn bands");
+  ENGINE_CHECK(run && !spawnBands.empty(),
+               "the scene assembly hands the dispenser its run and its spawn bands");
   colorInterior_ = interior->color;
   colorExterior_ = exterior->color;
 }
@@ -29,7 +30,7 @@ void Dispensador::Start() {
 }
 
 void Dispensador::Update() {
-  if (comenzar && !PlayfieldRun::Of(scene())->pause) SoltarCakes();
+  if (comenzar && !run->pause) SoltarCakes();
 }
 
 void Dispensador::Reiniciar() {
@@ -67,7 +68,7 @@ void Dispensador::SetOwnColours(engine::Color interiorColour, engine::Color exte
 void Dispensador::Iniciar() {
   particulasLevelDone->Stop();
   bonusText->enabled = false;
-  PlayfieldRun* gm = PlayfieldRun::Of(scene());
+  PlayfieldRun* gm = run;
   int stock;
   if (gm->challengeMode) {
     cakesAmount = gm->GetCakeAmount();
@@ -95,7 +96,7 @@ void Dispensador::ReiniciarTiempo() {
 }
 
 float Dispensador::TiempoDesove() {
-  const int level = PlayfieldRun::Of(scene())->level;
+  const int level = run->level;
   const SpawnBand* band = &spawnBands.back();
   for (const SpawnBand& b : spawnBands) {
     if (level <= b.upToLevel) {
@@ -108,7 +109,7 @@ float Dispensador::TiempoDesove() {
 
 int Dispensador::RandomCakeColor() {
   engine::Random& random = scene().random();
-  if (challengeMode && random.Value(0, 1) <= PlayfieldRun::Of(scene())->GetRetoNivel()) {
+  if (challengeMode && random.Value(0, 1) <= run->GetRetoNivel()) {
     return challengeColor;
   }
   return random.RangeInclusive(0, kCakeColours - 1);
@@ -134,7 +135,7 @@ void Dispensador::SoltarCrema() {
   if (burbujas->isPlaying()) burbujas->Stop();
   creamPull->SoltarCrema(currentCreamAmount > 0);
   currentCreamAmount -= 1;
-  PlayfieldRun::Of(scene())->SetCreamAmount(currentCreamAmount);
+  run->SetCreamAmount(currentCreamAmount);
   currentCreamAmount = std::clamp(currentCreamAmount, 0, creamAmount);
   shots += 1;
   ShowGauge();
@@ -144,7 +145,7 @@ void Dispensador::SoltarCrema() {
 
 void Dispensador::SumarCrema() {
   currentCreamAmount += kCreamReward;
-  PlayfieldRun::Of(scene())->SetCreamAmount(currentCreamAmount);
+  run->SetCreamAmount(currentCreamAmount);
   RefrescarDeposito();
 }
 
@@ -162,7 +163,7 @@ void Dispensador::EfectoSumarCrema() {
 engine::Routine Dispensador::ResumirCrema() {
   bonusPoints = currentCreamAmount * kBonusPerCream;
   bonusText->enabled = true;
-  PlayfieldRun::Of(scene())->SumarPuntos(bonusPoints);
+  run->SumarPuntos(bonusPoints);
   bonusText->text = std::to_string(bonusPoints).insert(0, 1, '+');
   textoBonus->SetTrigger("bonus");
   co_await engine::Seconds(2);
@@ -175,7 +176,7 @@ engine::Routine Dispensador::ResumirCrema() {
   co_await engine::Seconds(1);
   levelDoneText->MoveOut();
   co_await engine::Seconds(1);
-  PlayfieldRun::Of(scene())->levelDone = true;
+  run->levelDone = true;
 }
 
 int Dispensador::Result() {

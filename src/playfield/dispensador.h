@@ -16,6 +16,7 @@
 
 class CakePull;
 class CreamPull;
+class PlayfieldRun;
 class SoundManager;
 class TextoLevelDone;
 
@@ -36,6 +37,7 @@ class Dispensador : public engine::Behaviour {
   CakePull* cakePull = nullptr;
   CreamPull* creamPull = nullptr;
   SoundManager* soundManager = nullptr;
+  PlayfieldRun* run = nullptr;  // the run it belongs to, handed over once the controller exists
   engine::PanelAnimator* levelDoneText = nullptr;
   engine::PanelAnimator* gameOverText = nullptr;
   engine::TextLabel* bonusText = nullptr;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "support/game_harness.h"
+#include "support/scratch_folder.h"
 
 TEST(CommandLine, ReadsEveryOption) {
   ParseResult r = ParseCommandLine(
@@ -121,7 +122,8 @@ TEST(Program, AWrongOptionPrintsWhyAndTheUsageAndExitsWithTwo) {
 }
 
 TEST(Program, HeadlessRunTracesTheMenuStateAndWritesAScreenshot) {
-  std::string dir = testing::TempDir() + "program-run";
+  const support::ScratchFolder folder("frostingline-program-run");
+  const std::string dir = folder.path().string();
   std::string png = dir + "/menu.png";
   ProgramRun run =
       RunProgram("--headless --frames 30 --trace - --data-dir " + dir + " --screenshot " + png);
@@ -141,7 +143,8 @@ TEST(Program, HeadlessRunTracesTheMenuStateAndWritesAScreenshot) {
 }
 
 TEST(Program, SizeSetsTheHeadlessScreenAndAnUnsafeSafeAreaExitsWithTwo) {
-  std::string dir = testing::TempDir() + "program-size";
+  const support::ScratchFolder folder("frostingline-program-size");
+  const std::string dir = folder.path().string();
   std::string png = dir + "/landscape.png";
   ProgramRun run = RunProgram("--headless --frames 2 --size 1280x720 --data-dir " + dir +
                               " --screenshot " + png);
@@ -171,8 +174,9 @@ TEST(Program, BrokenDesignerDataStopsStartUpNamingTheFileAndPlace) {
       {"sed -i '/\"play\": {\"at\": \\[0, 20\\]/d' layout.json",
        "data/layout.json: /places/mainMenu/play: missing entry"},
   };
+  const support::ScratchFolder folder("frostingline-broken-assets");
+  const std::string assets = (folder / "assets").string();
   for (const Case& c : cases) {
-    std::string assets = testing::TempDir() + "broken-assets";
     std::string copy = "rm -rf " + assets + " && cp -r " FROSTING_ASSETS_DIR " " + assets +
                        " && cd " + assets + "/data && " + c.damage;
     ASSERT_EQ(std::system(copy.c_str()), 0) << c.damage;

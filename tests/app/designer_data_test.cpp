@@ -8,6 +8,8 @@
 #include <fstream>
 #include <regex>
 
+#include "support/scratch_folder.h"
+
 namespace fs = std::filesystem;
 
 TEST(DesignerData, TheShippedDataLoads) {
@@ -39,13 +41,9 @@ TEST(DesignerData, LevelsGetHarderOverTheFirstThirty) {
 
 class BrokenData : public testing::Test {
  protected:
+  // A fresh copy of the shipped data; called again for each case of a table.
   void SetUp() override {
-    // One folder per test: ctest runs the tests of this suite side by side.
-    dir = fs::path(testing::TempDir()) /
-          ("designer-data-" +
-           std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    fs::remove_all(dir / "data");
     fs::copy(fs::path(FROSTING_ASSETS_DIR) / "data", dir / "data");
   }
   // Replaces the first match of `pattern` in one file.
@@ -64,7 +62,10 @@ class BrokenData : public testing::Test {
     }
     return "";
   }
-  fs::path dir;
+  // A folder of each test's own: ctest runs the tests of this suite side by side, and so may the
+  // test program of another build tree.
+  const support::ScratchFolder folder{"frostingline-designer-data"};
+  const fs::path& dir = folder.path();
 };
 
 TEST_F(BrokenData, EachFaultIsReportedWithItsFileAndPosition) {

@@ -58,6 +58,38 @@ TEST(ChallengeList, ThePanelTellsGoalTimeAndColourAndStartsTheChallenge) {
   EXPECT_EQ(h.gm().retoActual->iD, 1);
 }
 
+// The panel's title names the challenge with the number of its entry, and keeps it while shown.
+TEST(ChallengeList, ThePanelsTitleNumbersTheChallengeInEitherLanguage) {
+  struct Case {
+    const char* language;
+    std::vector<int> opened;  // entries in view tapped in turn; the last one's panel stays
+    const char* title;
+  };
+  const Case cases[] = {
+      {"English", {1}, "Challenge 2"},
+      {"English", {0, 5}, "Challenge 6"},
+      {"Spanish", {4}, "Reto 5"},
+      {"Spanish", {2, 3}, "Reto 4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    GameHarness::Setup setup;
+    setup.language = c.language;
+    GameHarness h(setup);
+    h.gm().MenuRetos();
+    h.Tick(2);
+    for (int entry : c.opened) {
+      if (h.Visible(h.ui().challenges.cancel)) {
+        h.Tap(h.ui().challenges.cancel);
+        h.Tick(40);
+      }
+      h.Tap(*Entries(h)[static_cast<std::size_t>(entry)]);
+    }
+    h.Tick(40);  // the panel is in and its texts have started
+    EXPECT_EQ(List(h).titulo->text, c.title);
+  }
+}
+
 // The first challenge's panel says what a challenge asks; the others' keep to their numbers.
 TEST(ChallengeList, TheFirstChallengeExplainsChallenges) {
   GameHarness h;

@@ -14,6 +14,7 @@
 #include "support/game_harness.h"
 #include "support/param_name.h"
 #include "support/run_numbers.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -32,14 +33,6 @@ TEST(ResultMoments, StarsFollowTheGrade) {
 // read after it.
 class Records : public testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("frostingline-records-" +
-           std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
   GameHarness::Setup In() const {
     GameHarness::Setup setup;
     setup.dataDir = dir;
@@ -52,7 +45,8 @@ class Records : public testing::Test {
   engine::Json ReadRecords() const {
     return engine::LoadJsonFile((dir / "settings.json").string())["records"];
   }
-  fs::path dir;
+  const support::ScratchFolder folder{"frostingline-records"};
+  const fs::path& dir = folder.path();
 };
 
 // Plays a run of either mode to its level-done screen, winning `won` points on top of the total

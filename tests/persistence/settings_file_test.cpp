@@ -10,6 +10,7 @@
 #include <string>
 
 #include "persistence/settings_writer.h"
+#include "support/scratch_folder.h"
 
 namespace persistence {
 namespace {
@@ -107,19 +108,12 @@ TEST(SettingsFile, WhatIsWrittenReadsBackTheSame) {
 
 class SettingsFileOnDisk : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("frostingline-settings-" +
-           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
   static std::string Read(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
   }
-  fs::path dir;
+  const support::ScratchFolder folder{"frostingline-settings"};
+  const fs::path& dir = folder.path();
 };
 
 TEST_F(SettingsFileOnDisk, AMissingFileGivesTheDefaultsAndSaysSo) {

@@ -17,6 +17,7 @@
 #include "support/game_harness.h"
 #include "support/param_name.h"
 #include "support/run_numbers.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -25,17 +26,9 @@ namespace fs = std::filesystem;
 class Settings : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("frostingline-settings-game-" +
-           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
     previousSink = engine::SetLogSink([this](std::string_view line) { log << line << "\n"; });
   }
-  void TearDown() override {
-    engine::SetLogSink(previousSink);
-    fs::remove_all(dir);
-  }
+  void TearDown() override { engine::SetLogSink(previousSink); }
   GameHarness::Setup In() const {
     GameHarness::Setup setup;
     setup.dataDir = dir;
@@ -51,7 +44,9 @@ class Settings : public ::testing::Test {
     return n;
   }
 
-  fs::path dir;
+  // A folder no other test program shares: test runs of other build trees go on at the same time.
+  const support::ScratchFolder folder{"frostingline-settings-game"};
+  const fs::path& dir = folder.path();
   std::ostringstream log;
   engine::LogSink previousSink;
 };

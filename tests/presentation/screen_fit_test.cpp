@@ -335,6 +335,53 @@ void ExpectPauseAnswersWhereDrawn(GameOnScreen& g) {
   EXPECT_EQ(g.h.gm().estadoJuego, GameManager::estado::PAUSED);
 }
 
+// A screen over the play field hides it whole: after the last of the play field's sprites comes
+// an opaque one that covers the window, so no belt or dispenser shows faintly through the wash.
+void ExpectPlayfieldHidden(GameOnScreen& g, const std::string& screen) {
+  SCOPED_TRACE(screen);
+  const auto& sprites = g.Draw().sprites();
+  // The wall, belt and dispenser; cake art shows in the challenge list's rows too.
+  const auto inPlayfield = [](const engine::RecordingRenderTarget::SpriteItem& s) {
+    return s.path.starts_with("playfield/") && !s.path.starts_with("playfield/cake");
+  };
+  const auto last = std::find_if(sprites.rbegin(), sprites.rend(), inPlayfield);
+  ASSERT_NE(last, sprites.rend()) << "no play field drawn behind the screen";
+  const Rect window{0, 0, g.screen().x, g.screen().y};
+  const bool covered = std::any_of(last.base(), sprites.end(), [&](const auto& s) {
+    return s.color.a >= 1.0f && Inside(s.dest, window);
+  });
+  EXPECT_TRUE(covered) << "the play field shows through above " << last->path;
+}
+
+struct MenuOverPlayfield {
+  const char* name;
+  void (*open)(GameHarness&);
+};
+
+TEST(GameOnEveryScreenShape, ScreensOverThePlayFieldHideIt) {
+  const MenuOverPlayfield screens[]{
+      {"options", [](GameHarness& h) { h.gm().OptionMenu(); }},
+      {"shop", [](GameHarness& h) { h.gm().AbrirTienda(); }},
+      {"challenges", [](GameHarness& h) { h.gm().MenuRetos(); }},
+      {"pause",
+       [](GameHarness& h) {
+         h.StartPlaying();
+         h.Advance(2);
+         h.gm().Pausa();
+       }},
+  };
+  for (const Vec2 size : {Vec2{1080, 1920}, Vec2{1080, 2400}, Vec2{1920, 1080}}) {
+    for (const MenuOverPlayfield& screen : screens) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(size.x)) + "x" +
+                   std::to_string(static_cast<int>(size.y)));
+      GameOnScreen g(size);
+      screen.open(g.h);
+      g.h.Advance(1);  // the screen's panel has come in
+      ExpectPlayfieldHidden(g, screen.name);
+    }
+  }
+}
+
 struct ShapeCase {
   const char* name;
   std::vector<Vec2> screens;  // the game starts on the first; later ones are resizes mid-run

@@ -98,7 +98,9 @@ void DrawWorldLabel(const TextLabel& label, const Camera& camera, Vec2 screen,
   Vec2 centre = camera.WorldToScreen(label.transform().position(), screen);
   Rect box{centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y};
   // World label sizes are in units × 100, as if drawn at 100 px per unit.
-  target.DrawText(LabelDraw(label, box, ppu / 100.0f * scale.y));
+  TextDraw draw = LabelDraw(label, box, ppu / 100.0f * scale.y);
+  draw.scale = scale.y;
+  target.DrawText(draw);
 }
 
 void DrawParticles(const ParticleEffect& effect, const Camera& camera, Vec2 screen,

@@ -32,6 +32,10 @@ struct TextDraw {
   Color outlineColor = Color::Black();
   float outlineWidth = 0;  // pixels
   TextAlign align = TextAlign::Center;
+  // The share of the label's own size it is drawn at (a label growing or shrinking in an
+  // animation); the sizes above are already scaled. Backends may render the text once at its
+  // own size and draw it scaled.
+  float scale = 1;
 };
 
 class RenderTarget {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL_ttf.h>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -710,6 +712,145 @@ TEST_F(SoftwareCanvas, TheFirstFrameLaysOutOnlyTheTextsThatMayShow) {
   EXPECT_EQ(target_->texts().count(), 2u) << "the shown text and the one spilling over";
   frame();
   EXPECT_EQ(target_->texts().count(), 5u) << "the parked texts, ready for their panels";
+}
+
+std::vector<Rgb> Snapshot(const Pixels& pixels) {
+  std::vector<Rgb> all;
+  for (int y = 0; y < pixels.height(); ++y)
+    for (int x = 0; x < pixels.width(); ++x) all.push_back(pixels.At(x, y));
+  return all;
+}
+
+// A number drawn from the glyph strips against SDL_ttf's rendering of the whole string, drawn
+// as the text cache drew every text before: the outline texture behind, the face on top.
+TEST_F(SoftwareCanvas, DrawsANumberFromItsStripAsTheWholeStringWouldLook) {
+  struct Case {
+    const char* text;
+    int px;
+    int outline;
+  };
+  const Case cases[] =
+      {
+          {"0123456789", 17, 0}, {"1024", 24, 0}, {"-15", 33, 0},
+          {"+10", 56, 5},        {"2:05", 24, 2}, {"11111", 40, 3},
+          {"90.5%", 29, 0},      {"3/10", 21, 1}, {"1974", 30, 2},  // kerned pairs: 97, 74
+      };
+  const std::string fontPath = std::string(kAssetsDir) + "/fonts/comfortaa_bold.ttf";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.px) + " px, outline " +
+                 std::to_string(c.outline));
+    TTF_Font* face = TTF_OpenFont(fontPath.c_str(), c.px);
+    TTF_Font* outline = TTF_OpenFont(fontPath.c_str(), c.px);
+    ASSERT_TRUE(face && outline);
+    TTF_SetFontOutline(outline, c.outline);
+    const float height = static_cast<float>(TTF_FontHeight(face));
+    TextDraw draw = Label(c.text, {20, 30, 170, height}, TextAlign::Left);
+    draw.fontSize = static_cast<float>(c.px);
+    draw.outlineWidth = static_cast<float>(c.outline);
+    draw.outlineColor = kRed;
+    const std::vector<Rgb> drawn = Snapshot(Frame([&](RenderTarget& t) { t.DrawText(draw); }));
+    auto whole = [&](TTF_Font* font, float at, Color tint) {
+      SDL_Surface* s = TTF_RenderUTF8_Blended(font, c.text, SDL_Color{255, 255, 255, 255});
+      SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, s);
+      SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureColorMod(texture, tint.R8(), tint.G8(), tint.B8());
+      SDL_FRect to{20 + at, 30 + at, static_cast<float>(s->w), static_cast<float>(s->h)};
+      SDL_RenderCopyF(renderer_, texture, nullptr, &to);
+      SDL_DestroyTexture(texture);
+      SDL_FreeSurface(s);
+    };
+    Frame([](RenderTarget&) {});  // cleared
+    if (c.outline > 0) whole(outline, static_cast<float>(-c.outline), kRed);
+    whole(face, 0, Color::White());
+    SDL_RenderFlush(renderer_);
+    const std::vector<Rgb> expected = Snapshot(pixels_);
+    TTF_CloseFont(face);
+    TTF_CloseFont(outline);
+    ASSERT_EQ(drawn.size(), expected.size());
+    int inked = 0, differing = 0;
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+      inked += !Pixels::Near(expected[i], kBlack, 0);
+      // Where two glyphs overlap (outlines mostly), SDL_ttf merges their coverage inside one
+      // texture while the strip's cells blend one over the other: a shade apart there.
+      differing += !Pixels::Near(drawn[i], expected[i], 2);
+    }
+    EXPECT_GT(inked, 100);
+    EXPECT_LT(differing * 20, inked) << "only where glyphs overlap";
+  }
+}
+
+// A rolling score and a points label popping up, growing and settling: after the first frame
+// of each, no frame makes a text texture.
+TEST_F(SoftwareCanvas, RollingNumbersAndAGrowingLabelMakeNoTextureAfterTheirFirstFrame) {
+  struct Case {
+    const char* name;
+    std::function<TextDraw(int frame)> draw;
+  };
+  std::string text;
+  const Case cases[] = {
+      {"a rolling score",
+       [&](int frame) {
+         text = std::to_string(frame * 37);
+         TextDraw d = Label(text, {0, 0, 200, 60});
+         d.outlineWidth = 3;
+         return d;
+       }},
+      {"a count-down",
+       [&](int frame) {
+         text = std::to_string(90 - frame / 2);
+         return Label(text, {0, 60, 200, 60}, TextAlign::Right);
+       }},
+      {"a label growing, overshooting and settling",
+       [&](int frame) {
+         const float scale = frame < 10
+                                 ? 0.6f + 0.055f * static_cast<float>(frame)
+                                 : std::max(1.0f, 1.15f - 0.03f * static_cast<float>(frame - 10));
+         TextDraw d =
+             Label("Sweet!", {100 - 80 * scale, 100 - 20 * scale, 160 * scale, 40 * scale});
+         d.fontSize = 40 * scale;
+         d.outlineWidth = 4 * scale;
+         d.scale = scale;
+         return d;
+       }},
+      {"points growing",
+       [&](int frame) {
+         const float scale = std::min(1.15f, 0.6f + 0.05f * static_cast<float>(frame));
+         TextDraw d = Label("10", {100 - 60 * scale, 150 - 20 * scale, 120 * scale, 40 * scale});
+         d.fontSize = 56 * scale;
+         d.outlineWidth = 5 * scale;
+         d.scale = scale;
+         return d;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Frame([&](RenderTarget& t) { t.DrawText(c.draw(0)); });
+    const std::uint64_t made = target_->texts().texturesMade();
+    for (int frame = 1; frame < 40; ++frame) {
+      EXPECT_GT(Frame([&](RenderTarget& t) { t.DrawText(c.draw(frame)); }).Ink(kBlack).w, 0);
+      EXPECT_EQ(target_->texts().texturesMade(), made) << "frame " << frame;
+    }
+  }
+}
+
+TEST_F(SoftwareCanvas, DrawsAScaledLabelAtItsScaleAboutItsBox) {
+  TextDraw draw = Label("Sweet", {20, 80, 160, 40});
+  draw.fontSize = 40;
+  Rect full = Frame([&](RenderTarget& t) { t.DrawText(draw); }).Ink(kBlack);
+  const std::uint64_t made = target_->texts().texturesMade();
+  for (float scale : {0.5f, 1.2f}) {
+    SCOPED_TRACE(scale);
+    TextDraw scaled = draw;
+    scaled.box = {100 - 80 * scale, 100 - 20 * scale, 160 * scale, 40 * scale};
+    scaled.fontSize = 40 * scale;
+    scaled.scale = scale;
+    Rect ink = Frame([&](RenderTarget& t) { t.DrawText(scaled); }).Ink(kBlack);
+    EXPECT_NEAR(ink.w, full.w * scale, 3);
+    EXPECT_NEAR(ink.h, full.h * scale, 3);
+    EXPECT_NEAR(ink.Center().x, full.Center().x, 2);
+    EXPECT_NEAR(ink.Center().y, full.Center().y, 2);
+  }
+  EXPECT_EQ(target_->texts().texturesMade(), made) << "drawn from the label at its own size";
 }
 
 }  // namespace

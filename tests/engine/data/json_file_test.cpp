@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "support/scratch_folder.h"
+
 namespace engine {
 namespace {
 
@@ -83,7 +85,8 @@ TEST(JsonFile, DocumentsNestedDeeperThanTheCapAreRefused) {
 }
 
 TEST(JsonFile, LoadsAFileAndNamesItInErrors) {
-  const std::filesystem::path dir = testing::TempDir();
+  const support::ScratchFolder folder("frostingline-json-file");
+  const std::filesystem::path& dir = folder.path();
   const std::string good = (dir / "json_file_test_good.json").string();
   const std::string bad = (dir / "json_file_test_bad.json").string();
   std::ofstream(good) << R"({"speed": 2.5})";
@@ -94,9 +97,6 @@ TEST(JsonFile, LoadsAFileAndNamesItInErrors) {
 
   const std::string missing = (dir / "json_file_test_missing.json").string();
   EXPECT_EQ(ErrorOf([&] { LoadJsonFile(missing); }), missing + ": file: cannot open");
-
-  std::filesystem::remove(good);
-  std::filesystem::remove(bad);
 }
 
 TEST(JsonReader, MistypedOrMissingValuesNameTheirPath) {

@@ -32,10 +32,18 @@ bool FarOffScreen(const TextDraw& draw, Vec2 screen) {
   return b.x + b.w + mx < 0 || b.y + b.h + my < 0 || b.x - mx > screen.x || b.y - my > screen.y;
 }
 
-SDL_FRect TextureAt(SDL_Texture* texture, float x, float y) {
-  int w = 0, h = 0;
-  SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
-  return {x, y, static_cast<float>(w), static_cast<float>(h)};
+// `at`, a rectangle relative to a text's top left, drawn from `origin` at `scale`.
+SDL_FRect Scaled(const SDL_FRect& at, Vec2 origin, float scale) {
+  return {origin.x + at.x * scale, origin.y + at.y * scale, at.w * scale, at.h * scale};
+}
+
+// A texture or a strip's cell of it; a scaled text is filtered, a text at its size is copied
+// pixel for pixel.
+void CopyText(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& cell,
+              const SDL_FRect& at, const Color& color, float scale) {
+  Tint(texture, color);
+  SDL_SetTextureScaleMode(texture, scale == 1 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  SDL_RenderCopyF(renderer, texture, cell.w > 0 ? &cell : nullptr, &at);
 }
 
 // The share of the box a fill shows: from the left, or up from the bottom.
@@ -254,32 +262,30 @@ void SdlRenderTarget::DrawText(const TextDraw& draw) {
   if (!block) return;
   // Looked up before the screen test, so a panel parked off screen keeps its text cached for
   // when it slides in (from the second frame on).
-  auto [x, y] = TextOrigin(draw, *block);
-  if (!TextOnScreen(*block, {x, y}, screen_)) return;
+  const float scale = TextScale(draw);
+  auto [x, y] = TextOrigin(draw, *block, scale);
+  if (!TextOnScreen(*block, {x, y}, screen_, scale)) return;
   Color outline = draw.outlineColor;
   outline.a *= draw.color.a;
-  calls_.emplace_back(TextCall{block, {x, y}, draw.color, outline});
+  calls_.emplace_back(TextCall{block, {x, y}, draw.color, outline, scale});
   Sign(std::uint64_t{4}), Sign(block->stamp), Sign(x), Sign(y), Sign(draw.color), Sign(outline);
+  Sign(scale);
 }
 
 // The block stays as it was looked up: the text cache drops no block of this frame before End.
 void SdlRenderTarget::Make(const TextCall& text) {
   const TextBlock* block = text.block;
-  const float x = text.at.x, y = text.at.y;
   for (const TextPiece& piece : block->pieces) {
     if (!piece.outline) continue;
-    SDL_FRect at =
-        TextureAt(piece.outline, x + piece.at.x - block->outline, y + piece.at.y - block->outline);
-    Tint(piece.outline, text.outline);
-    SDL_RenderCopyF(renderer_, piece.outline, nullptr, &at);
+    CopyText(renderer_, piece.outline, piece.outlineCell,
+             Scaled(piece.outlineAt, text.at, text.scale), text.outline, text.scale);
   }
   for (const TextPiece& piece : block->pieces) {
     Color face = text.face;
     if (piece.color)
       face = {piece.color->r, piece.color->g, piece.color->b, piece.color->a * text.face.a};
-    SDL_FRect at{x + piece.at.x, y + piece.at.y, piece.at.w, piece.at.h};
-    Tint(piece.face, face);
-    SDL_RenderCopyF(renderer_, piece.face, nullptr, &at);
+    CopyText(renderer_, piece.face, piece.faceCell, Scaled(piece.at, text.at, text.scale), face,
+             text.scale);
   }
 }
 

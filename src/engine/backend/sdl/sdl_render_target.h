@@ -63,6 +63,7 @@ class SdlRenderTarget : public RenderTarget {
     Vec2 at;
     Color face;
     Color outline;
+    float scale;
   };
   struct ClipCall {
     std::optional<Rect> clip;

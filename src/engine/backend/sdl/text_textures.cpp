@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/text_textures.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <span>
 
@@ -18,6 +19,13 @@ constexpr int kMaxFontPx = 1024;
 constexpr std::size_t kReadyBlocks = 256;
 constexpr std::size_t kReadyText = 24;
 constexpr std::size_t kReadyPieces = 2;
+// What numbers are written with; a text of anything else is rendered whole.
+constexpr std::string_view kStripGlyphs = "0123456789+-:.,/%";
+constexpr std::size_t kMaxStrips = 32;
+constexpr std::size_t kMaxNumberGlyphs = 24;
+constexpr int kCellGap = 2;  // transparent columns between cells, so a scaled cell takes in none
+// Scales this close to 1 are 1: a label at rest is drawn as rendered.
+constexpr float kScaleEpsilon = 1e-3f;
 
 // A run's text on one line. A block's segments come line by line.
 struct Segment {
@@ -104,13 +112,17 @@ float AlignedX(TextAlign align, const Rect& box, float width) {
 }
 
 // What a piece covers in its block: the face, or the outline behind it where larger.
-Rect PieceExtent(const TextPiece& piece, float outline) {
+Rect PieceExtent(const TextPiece& piece) {
   Rect face{piece.at.x, piece.at.y, piece.at.w, piece.at.h};
   if (!piece.outline) return face;
-  int w = 0, h = 0;
-  SDL_QueryTexture(piece.outline, nullptr, nullptr, &w, &h);
-  return face.Union(
-      {piece.at.x - outline, piece.at.y - outline, static_cast<float>(w), static_cast<float>(h)});
+  const SDL_FRect& o = piece.outlineAt;
+  return face.Union({o.x, o.y, o.w, o.h});
+}
+
+void AddPiece(TextBlock& block, const TextPiece& piece) {
+  Rect covered = PieceExtent(piece);
+  block.extent = block.pieces.empty() ? covered : block.extent.Union(covered);
+  block.pieces.push_back(piece);
 }
 
 float AlignOffset(TextAlign align, float space) {
@@ -136,13 +148,78 @@ struct TextTextures::Scratch {
   std::string token;
 };
 
-Vec2 TextOrigin(const TextDraw& draw, const TextBlock& block) {
-  return {std::round(AlignedX(draw.align, draw.box, block.width)),
-          std::round(draw.box.y + (draw.box.h - block.height) / 2)};
+// The glyphs of kStripGlyphs rendered one by one into one texture, each with where its pen
+// starts in its cell and how far it moves the pen.
+struct TextTextures::Strip {
+  struct Glyph {
+    SDL_Rect cell{};
+    int pen = 0;      // the pen's start, from the cell's left
+    int left = 0;     // the glyph's left edge from the pen (SDL_ttf's minx)
+    int right = 0;    // its right edge from the pen (SDL_ttf's maxx)
+    int advance = 0;  // whole pixels: the fonts are hinted
+  };
+  SDL_Texture* texture = nullptr;
+  std::array<Glyph, kStripGlyphs.size()> glyphs{};
+  // Whole pixels the font's kerning moves the second of two glyphs by (its digits are
+  // proportional and kerned: "7" pulls in what follows it).
+  std::array<std::array<int, kStripGlyphs.size()>, kStripGlyphs.size()> kerning{};
+  int height = 0;
+  Strip() = default;
+  Strip(const Strip&) = delete;
+  Strip& operator=(const Strip&) = delete;
+  ~Strip() {
+    if (texture) SDL_DestroyTexture(texture);
+  }
+};
+
+namespace {
+
+// Where SDL_ttf puts each glyph of `text` in its rendering: the pen moves by whole advances
+// (hinted fonts) and by each pair's kerning, the line starts where no glyph reaches left
+// of the texture. Returns the texture's width, which must be SDL_ttf's own for the placing to
+// hold.
+template <typename Strip, typename Place>
+int PlaceGlyphs(const Strip& strip, std::string_view text, Place&& place) {
+  auto walk = [&](auto&& at) {
+    int pen = 0;
+    std::size_t previous = kStripGlyphs.size();
+    for (char c : text) {
+      const std::size_t i = kStripGlyphs.find(c);
+      if (previous < kStripGlyphs.size()) pen += strip.kerning[previous][i];
+      at(strip.glyphs[i], pen);
+      pen += strip.glyphs[i].advance;
+      previous = i;
+    }
+    return pen;
+  };
+  int minx = 0, maxx = 0;
+  const int end = walk([&](const auto& g, int pen) {
+    minx = std::min(minx, pen + g.left);
+    maxx = std::max(maxx, pen + g.right);
+  });
+  maxx = std::max(maxx, end);
+  walk([&](const auto& g, int pen) { place(g, -minx + pen - g.pen); });
+  return maxx - minx;
 }
 
-bool TextOnScreen(const TextBlock& block, Vec2 origin, Vec2 screen) {
-  Rect drawn{origin.x + block.extent.x, origin.y + block.extent.y, block.extent.w, block.extent.h};
+}  // namespace
+
+float TextScale(const TextDraw& draw) {
+  float s = draw.scale;
+  if (!(s > 0) || !std::isfinite(s) || std::abs(s - 1) < kScaleEpsilon) return 1;
+  return s;
+}
+
+Vec2 TextOrigin(const TextDraw& draw, const TextBlock& block, float scale) {
+  Vec2 at{AlignedX(draw.align, draw.box, block.width * scale),
+          draw.box.y + (draw.box.h - block.height * scale) / 2};
+  if (scale != 1) return at;
+  return {std::round(at.x), std::round(at.y)};
+}
+
+bool TextOnScreen(const TextBlock& block, Vec2 origin, Vec2 screen, float scale) {
+  const Rect& e = block.extent;
+  Rect drawn{origin.x + e.x * scale, origin.y + e.y * scale, e.w * scale, e.h * scale};
   return drawn.Overlaps({0, 0, screen.x, screen.y});
 }
 
@@ -182,6 +259,7 @@ TextTextures::TextTextures(SDL_Renderer* renderer, std::string fontPath)
 
 TextTextures::~TextTextures() {
   for (auto& [key, entry] : blocks_) Free(entry.block);
+  strips_.clear();
   for (auto& [key, entry] : fonts_) TTF_CloseFont(entry.font);
   // TTF_Init and TTF_Quit count: another target's fonts stay usable.
   if (ttfStarted_) TTF_Quit();
@@ -189,6 +267,7 @@ TextTextures::~TextTextures() {
 
 void TextTextures::Free(TextBlock& block) {
   for (TextPiece& piece : block.pieces) {
+    if (piece.FromStrip()) continue;
     SDL_DestroyTexture(piece.face);
     if (piece.outline) SDL_DestroyTexture(piece.outline);
   }
@@ -197,13 +276,16 @@ void TextTextures::Free(TextBlock& block) {
 
 const TextBlock* TextTextures::Get(const TextDraw& draw, std::uint64_t frame) {
   if (fontBroken_ || draw.text.empty()) return nullptr;
-  int fontPx = std::clamp(static_cast<int>(std::lround(draw.fontSize)), 1, kMaxFontPx);
-  int outlinePx =
-      draw.outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(draw.outlineWidth))) : 0;
+  // A scaled label is laid out at its own size: every step of its animation draws the same.
+  const float scale = TextScale(draw);
+  int fontPx = std::clamp(static_cast<int>(std::lround(draw.fontSize / scale)), 1, kMaxFontPx);
+  float outline = draw.outlineWidth / scale;
+  int outlinePx = outline > 0 ? std::max(1, static_cast<int>(std::lround(outline))) : 0;
   const Key::View key{
       draw.text,
-      {draw.rich, fontPx, outlinePx, std::max(1, static_cast<int>(std::lround(draw.box.w))),
-       draw.rich ? static_cast<int>(std::lround(draw.pixelsPerUnit * 1000)) : 0, draw.align}};
+      {draw.rich, fontPx, outlinePx, std::max(1, static_cast<int>(std::lround(draw.box.w / scale))),
+       draw.rich ? static_cast<int>(std::lround(draw.pixelsPerUnit / scale * 1000)) : 0,
+       draw.align}};
   auto it = blocks_.find(key);
   if (it == blocks_.end()) {
     if (blocks_.size() >= kMaxBlocks) Evict(frame + kRetainFrames);
@@ -292,10 +374,135 @@ TextTextures::Fonts::iterator TextTextures::OpenEntry(const FontKey& key, TTF_Fo
 SDL_Texture* TextTextures::Render(TTF_Font* font, const std::string& text) {
   SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
   if (!surface) return nullptr;
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  SDL_Texture* texture = MakeTexture(surface);
   SDL_FreeSurface(surface);
-  if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   return texture;
+}
+
+SDL_Texture* TextTextures::MakeTexture(SDL_Surface* surface) {
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  if (!texture) return nullptr;
+  ++texturesMade_;
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  return texture;
+}
+
+std::unique_ptr<TextTextures::Strip> TextTextures::MakeStrip(TTF_Font* font) {
+  auto strip = std::make_unique<Strip>();
+  std::array<SDL_Surface*, kStripGlyphs.size()> cells{};
+  auto freeCells = [&] {
+    for (SDL_Surface* cell : cells) SDL_FreeSurface(cell);
+  };
+  int width = 0;
+  for (std::size_t i = 0; i < kStripGlyphs.size(); ++i) {
+    const char text[2] = {kStripGlyphs[i], 0};
+    Strip::Glyph& g = strip->glyphs[i];
+    int miny = 0, maxy = 0;
+    cells[i] = TTF_RenderUTF8_Blended(font, text, SDL_Color{255, 255, 255, 255});
+    if (!cells[i] ||
+        TTF_GlyphMetrics32(font, static_cast<Uint32>(text[0]), &g.left, &g.right, &miny, &maxy,
+                           &g.advance) != 0 ||
+        (i > 0 && cells[i]->h != strip->height)) {
+      freeCells();  // a glyph missing or standing out of the line: numbers are rendered whole
+      return nullptr;
+    }
+    strip->height = cells[i]->h;
+    g.pen = std::max(0, -g.left);
+    g.cell = {width, 0, cells[i]->w, cells[i]->h};
+    width += cells[i]->w + kCellGap;
+  }
+  MeasureKerning(font, *strip);
+  SDL_Surface* sheet =
+      SDL_CreateRGBSurfaceWithFormat(0, width, strip->height, 32, cells[0]->format->format);
+  if (sheet) {
+    SDL_FillRect(sheet, nullptr, 0);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      SDL_SetSurfaceBlendMode(cells[i], SDL_BLENDMODE_NONE);
+      SDL_Rect at = strip->glyphs[i].cell;
+      SDL_BlitSurface(cells[i], nullptr, sheet, &at);
+    }
+    strip->texture = MakeTexture(sheet);
+    SDL_FreeSurface(sheet);
+  }
+  freeCells();
+  if (!strip->texture) return nullptr;
+  return strip;
+}
+
+// Each pair's kerning, from the width SDL_ttf gives the pair against the width its glyphs
+// take unkerned.
+void TextTextures::MeasureKerning(TTF_Font* font, Strip& strip) {
+  char pair[3] = {0, 0, 0};
+  for (std::size_t a = 0; a < kStripGlyphs.size(); ++a) {
+    for (std::size_t b = 0; b < kStripGlyphs.size(); ++b) {
+      pair[0] = kStripGlyphs[a], pair[1] = kStripGlyphs[b];
+      int w = 0, h = 0;
+      if (TTF_SizeUTF8(font, pair, &w, &h) != 0) continue;
+      strip.kerning[a][b] = 0;
+      strip.kerning[a][b] = w - PlaceGlyphs(strip, pair, [](const Strip::Glyph&, int) {});
+    }
+  }
+}
+
+const TextTextures::Strip* TextTextures::StripFor(int px, int outline) {
+  FontKey key{px, false, outline};
+  auto it = strips_.find(key);
+  if (it != strips_.end()) return it->second.get();
+  if (strips_.size() >= kMaxStrips) return nullptr;
+  TTF_Font* font = Font(px, false, outline);
+  if (!font) return nullptr;
+  // Kept even when null: a font whose glyphs do not line up is not tried again.
+  return strips_.emplace(key, MakeStrip(font)).first->second.get();
+}
+
+bool TextTextures::BuildNumber(std::string_view text, const Layout& layout, TextBlock& block) {
+  if (text.size() > kMaxNumberGlyphs ||
+      text.find_first_not_of(kStripGlyphs) != std::string_view::npos)
+    return false;
+  TTF_Font* face = Font(layout.fontPx, false, 0);
+  TTF_Font* outline = layout.outlinePx > 0 ? Font(layout.fontPx, false, layout.outlinePx) : nullptr;
+  if (!face || (layout.outlinePx > 0 && !outline)) return false;
+  const Strip* faces = StripFor(layout.fontPx, 0);
+  const Strip* outlines = outline ? StripFor(layout.fontPx, layout.outlinePx) : nullptr;
+  if (!faces || (outline && !outlines)) return false;
+  // The width SDL_ttf gives the whole string says whether the strip places its glyphs alike.
+  scratch_->token.assign(text);
+  int faceWidth = 0, outlineWidth = 0, h = 0;
+  if (TTF_SizeUTF8(face, scratch_->token.c_str(), &faceWidth, &h) != 0) return false;
+  if (outline && TTF_SizeUTF8(outline, scratch_->token.c_str(), &outlineWidth, &h) != 0)
+    return false;
+  block.pieces.resize(text.size());
+  std::size_t i = 0;
+  int placed = PlaceGlyphs(*faces, text, [&](const Strip::Glyph& g, int x) {
+    TextPiece& piece = block.pieces[i++];
+    piece = {};
+    piece.face = faces->texture;
+    piece.faceCell = g.cell;
+    piece.at = {static_cast<float>(x), 0, static_cast<float>(g.cell.w),
+                static_cast<float>(g.cell.h)};
+  });
+  if (placed != faceWidth) return false;
+  if (outline) {
+    // SDL_ttf draws each glyph's outline where its face is, wider by the outline on each side.
+    const int o = layout.outlinePx;
+    if (outlineWidth != faceWidth + 2 * o) return false;
+    for (std::size_t k = 0; k < text.size(); ++k) {
+      TextPiece& piece = block.pieces[k];
+      const SDL_Rect& cell = outlines->glyphs[kStripGlyphs.find(text[k])].cell;
+      if (cell.w != piece.faceCell.w + 2 * o) return false;
+      piece.outline = outlines->texture;
+      piece.outlineCell = cell;
+      piece.outlineAt = {piece.at.x - static_cast<float>(o), piece.at.y - static_cast<float>(o),
+                         static_cast<float>(cell.w), static_cast<float>(cell.h)};
+    }
+  }
+  std::vector<TextPiece>& pieces = block.pieces;
+  block.outline = static_cast<float>(layout.outlinePx);
+  block.width = static_cast<float>(faceWidth);
+  block.height = static_cast<float>(TTF_FontHeight(face));
+  block.extent = PieceExtent(pieces[0]);
+  for (const TextPiece& piece : pieces) block.extent = block.extent.Union(PieceExtent(piece));
+  return true;
 }
 
 void TextTextures::Build(std::string_view text, const Layout& layout, TextBlock& block) {
@@ -303,6 +510,9 @@ void TextTextures::Build(std::string_view text, const Layout& layout, TextBlock&
   block.width = block.height = block.outline = 0;
   block.extent = {};
   block.stamp = ++builds_;
+  if (BuildNumber(text, layout, block)) return;
+  block.pieces.clear();
+  if (fontBroken_) return;
   Scratch& scratch = *scratch_;
   std::vector<ui::TextRun>& parsed = scratch.parsed;
   if (layout.rich) {
@@ -363,12 +573,13 @@ void TextTextures::Build(std::string_view text, const Layout& layout, TextBlock&
         if (piece.face) SDL_QueryTexture(piece.face, nullptr, nullptr, &w, &h);
         piece.at = {x, top + static_cast<float>(ascent - TTF_FontAscent(run.font)),
                     static_cast<float>(w), static_cast<float>(h)};
-        piece.color = run.run->color;
-        if (piece.face) {
-          Rect covered = PieceExtent(piece, block.outline);
-          block.extent = block.pieces.empty() ? covered : block.extent.Union(covered);
-          block.pieces.push_back(piece);
+        if (piece.outline) {
+          SDL_QueryTexture(piece.outline, nullptr, nullptr, &w, &h);
+          piece.outlineAt = {piece.at.x - block.outline, piece.at.y - block.outline,
+                             static_cast<float>(w), static_cast<float>(h)};
         }
+        piece.color = run.run->color;
+        if (piece.face) AddPiece(block, piece);
       }
       x += s.width;
     }

@@ -3,6 +3,13 @@
 //
 // Glyphs are rendered white and tinted when drawn, so a colour change or a fade reuses the
 // cached textures. A block nobody drew for a few hundred frames is dropped.
+//
+// A plain number (a score, a time, a counter rolling every frame) makes no texture of its own:
+// its glyphs come from a strip of the digits and the few signs numbers use, rendered once per
+// size and outline, and placed where SDL_ttf places them in the whole string. Where the strip
+// cannot place them so (kerning moves a glyph), the number is rendered whole like any text.
+// A label drawn scaled (growing or shrinking in an animation) is laid out at its own size and
+// drawn scaled, so its animation makes no texture either.
 #pragma once
 
 #include <SDL.h>
@@ -26,7 +33,14 @@ struct TextPiece {
   SDL_Texture* face = nullptr;
   SDL_Texture* outline = nullptr;  // behind the face, larger by the outline width on each side
   SDL_FRect at{};                  // the face, relative to the block's top left
-  std::optional<Color> color;      // from a colour tag; nothing: the label's colour
+  SDL_FRect outlineAt{};           // the outline, relative to the block's top left
+  // The part of the textures shown, for a glyph of a strip (whose textures the strip owns);
+  // empty: the whole textures, the piece's own.
+  SDL_Rect faceCell{};
+  SDL_Rect outlineCell{};
+  std::optional<Color> color;  // from a colour tag; nothing: the label's colour
+
+  bool FromStrip() const { return faceCell.w > 0; }
 };
 
 struct TextBlock {
@@ -40,12 +54,14 @@ struct TextBlock {
   std::uint64_t stamp = 0;
 };
 
-// The whole-pixel top left of `block` drawn for `draw` (whole pixels keep glyph edges crisp):
-// aligned across the box, centred down it.
-Vec2 TextOrigin(const TextDraw& draw, const TextBlock& block);
-// Whether any of `block` drawn at `origin` lands on a target of `screen` pixels. A text may
-// overflow its box, so the box alone cannot tell.
-bool TextOnScreen(const TextBlock& block, Vec2 origin, Vec2 screen);
+// The share of its own size `draw` is drawn at: 1 unless it is plainly scaled.
+float TextScale(const TextDraw& draw);
+// The top left of `block` drawn for `draw`, `block` scaled by `scale`: aligned across the box,
+// centred down it, on whole pixels when unscaled (whole pixels keep glyph edges crisp).
+Vec2 TextOrigin(const TextDraw& draw, const TextBlock& block, float scale = 1);
+// Whether any of `block` drawn at `origin` and `scale` lands on a target of `screen` pixels. A
+// text may overflow its box, so the box alone cannot tell.
+bool TextOnScreen(const TextBlock& block, Vec2 origin, Vec2 screen, float scale = 1);
 
 class TextTextures {
  public:
@@ -62,6 +78,8 @@ class TextTextures {
   void Evict(std::uint64_t frame);
 
   std::size_t count() const { return blocks_.size(); }
+  // Textures made so far, for texts and for glyph strips.
+  std::uint64_t texturesMade() const { return texturesMade_; }
 
   static constexpr std::uint64_t kRetainFrames = 300;
 
@@ -95,6 +113,7 @@ class TextTextures {
     std::uint64_t lastUse = 0;
   };
 
+  struct Strip;
   struct Scratch;
   using Blocks = Key::Map<Entry>;
   using Fonts = std::unordered_map<FontKey, FontEntry, FontKeyHash>;
@@ -107,6 +126,13 @@ class TextTextures {
   // The entry for a font just opened, made from the storage of a closed one where there is one.
   Fonts::iterator OpenEntry(const FontKey& key, TTF_Font* font);
   SDL_Texture* Render(TTF_Font* font, const std::string& text);
+  SDL_Texture* MakeTexture(SDL_Surface* surface);
+  // Lays out a plain number from glyph strips; false when it is not one, or its glyphs do not
+  // sit where the whole string would put them.
+  bool BuildNumber(std::string_view text, const Layout& layout, TextBlock& block);
+  const Strip* StripFor(int px, int outline);
+  std::unique_ptr<Strip> MakeStrip(TTF_Font* font);
+  static void MeasureKerning(TTF_Font* font, Strip& strip);
   static void Free(TextBlock& block);
 
   SDL_Renderer* renderer_;
@@ -115,11 +141,14 @@ class TextTextures {
   bool fontBroken_ = false;
   std::uint64_t fontUses_ = 0;
   std::uint64_t builds_ = 0;
+  std::uint64_t texturesMade_ = 0;
   std::unique_ptr<Scratch> scratch_;
   Blocks blocks_;
   std::vector<Blocks::node_type> spare_;
   Fonts fonts_;
   std::vector<Fonts::node_type> spareFonts_;
+  // Kept for the target's life, within a bound: blocks hold their textures.
+  std::unordered_map<FontKey, std::unique_ptr<Strip>, FontKeyHash> strips_;
 };
 
 }  // namespace engine::backend

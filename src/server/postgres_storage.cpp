@@ -205,6 +205,12 @@ constexpr const char* kDropUnusedSeeds = R"(
       SELECT ticket FROM seeds WHERE player = $1 AND NOT used ORDER BY expires DESC LIMIT $2))";
 constexpr const char* kInsertSeed =
     "INSERT INTO seeds (ticket, player, seed, expires) VALUES ($1, $2, $3, $4)";
+// The player's row locked: two seed requests of one player (on two server processes) hand out
+// one seed between them.
+constexpr const char* kLockPlayer = "SELECT id FROM players WHERE id = $1 FOR UPDATE";
+constexpr const char* kHeldSeed = R"(
+    SELECT ticket, seed, expires FROM seeds WHERE player = $1 AND NOT used AND expires > $2
+    ORDER BY expires DESC LIMIT 1)";
 // The player's total row, made if need be and locked: two batches of one player (on two server
 // processes) credit one after the other.
 constexpr const char* kEnsureTotal =
@@ -471,15 +477,21 @@ std::vector<BoardEntry> PostgresStorage::Around(const BoardPeriod& board, Player
   return entries;
 }
 
-void PostgresStorage::AddSeed(const SeedTicket& seed) {
+SeedTicket PostgresStorage::HoldSeed(const SeedTicket& seed, Micros now) {
   auto connection = pool_.Take();
   PgTransaction transaction(*connection, "BEGIN");
+  connection->Run(kLockPlayer, PgParams().Add(seed.player));
+  const auto held = connection->Run(kHeldSeed, PgParams().Add(seed.player).Add(now));
+  if (held.Rows() > 0)
+    return {held.Text(0, 0), static_cast<std::uint64_t>(held.Int(0, 1)), seed.player,
+            held.Int(0, 2)};
   connection->Run(kDropUnusedSeeds,
                   PgParams().Add(seed.player).Add(std::int64_t{kUnusedSeedsKept - 1}));
   PgParams params;
   params.Add(seed.ticket).Add(seed.player).Add(static_cast<std::int64_t>(seed.seed));
   connection->Run(kInsertSeed, params.Add(seed.expires));
   transaction.Commit();
+  return seed;
 }
 
 CreditResult PostgresStorage::CreditRuns(PlayerId player, std::span<const RunCredit> runs,
@@ -491,6 +503,7 @@ CreditResult PostgresStorage::CreditRuns(PlayerId player, std::span<const RunCre
   std::int64_t total = before;
   for (std::size_t i = 0; i < runs.size(); ++i) {
     if (auto why = TakeSeed(*connection, player, runs[i], now)) return {i, *why, before};
+    if (auto why = OrderRefusal(runs[i].start, total)) return {i, *why, before};
     total += runs[i].points;
   }
   connection->Run(kSetTotal, PgParams().Add(player).Add(total));

@@ -12,4 +12,10 @@ std::optional<std::string> TicketRefusal(const std::optional<SeedTicket>& stored
   return std::nullopt;
 }
 
+std::optional<std::string> OrderRefusal(std::int64_t start, std::int64_t verified) {
+  if (start >= verified) return std::nullopt;
+  return "the run is out of order: it starts from " + std::to_string(start) +
+         ", below the verified total " + std::to_string(verified);
+}
+
 }  // namespace server

@@ -68,13 +68,16 @@ RunRoutes::RunRoutes(Storage& storage, const RemoteConfig& config, RunVerifier& 
   offline_.showNext = false;
 }
 
+// A player who still holds a seed gets that one again (200): quitting a run to see other cakes
+// buys nothing. A new seed is 201.
 RunRoutes::Answer RunRoutes::IssueSeed(const Player& player) {
-  const SeedTicket seed{IssueToken().text, RandomSeed(), player.id, now_() + kSeedLife};
-  storage_.AddSeed(seed);
+  const Micros now = now_();
+  const SeedTicket fresh{IssueToken().text, RandomSeed(), player.id, now + kSeedLife};
+  const SeedTicket seed = storage_.HoldSeed(fresh, now);
   json body{{"seed", SeedText(seed.seed)},
             {"ticket", seed.ticket},
             {"expires", FormatUtcTime(seed.expires)}};
-  return {201, std::move(body), std::nullopt, std::nullopt};
+  return {seed.ticket == fresh.ticket ? 201 : 200, std::move(body), std::nullopt, std::nullopt};
 }
 
 // The values the server hands out, and the designer's where it hands out none.
@@ -115,7 +118,8 @@ RunRoutes::Answer RunRoutes::TakeRuns(const Player& player, const std::string& b
   std::vector<RunCredit> credits;
   for (std::size_t i = 0; i < records.size(); ++i) {
     if (!replayed[i].accepted) return RefuseRun(i, replayed[i].reason);
-    credits.push_back({records[i].ticket, records[i].seed, Rise(records[i].result)});
+    credits.push_back(
+        {records[i].ticket, records[i].seed, Rise(records[i].result), records[i].total});
   }
   const CreditResult credited = storage_.CreditRuns(player.id, credits, now_());
   if (credited.refused) return RefuseRun(*credited.refused, credited.reason);

@@ -1,11 +1,12 @@
-// The runs API. POST /v1/runs/seed hands a signed-in player the seed of their next online run;
-// POST /v1/runs takes a batch of run records ({"runs": [record, ...]}, each one line of a
-// --record file), plays each again with the game's simulation and credits the points the replays
-// won: the verified total rises by them (the caller reports it to the "total" board). A batch
-// counts whole or not at all: a record that is malformed, of another rules version or tuning, that
-// does not replay to the result it claims, or whose seed does not count, refuses it (422, naming
-// the run and the reason). Written against plain request facts, so that an HTTP front routes to it
-// in a line per route.
+// The runs API. POST /v1/runs/seed hands a signed-in player the seed of their next online run
+// (the same one again until a run spends it or it expires); POST /v1/runs takes a batch of run
+// records ({"runs": [record, ...]}, each one line of a --record file), plays each again with the
+// game's simulation and credits the points the replays won: the verified total rises by them (the
+// caller reports it to the "total" board). A batch counts whole or not at all: a record that is
+// malformed, of another rules version or tuning, out of order (in the batch, or starting below the
+// verified total), that does not replay to the result it claims, or whose seed does not count,
+// refuses it (422, naming the run and the reason). Written against plain request facts, so that an
+// HTTP front routes to it in a line per route.
 #pragma once
 
 #include <functional>

@@ -165,6 +165,9 @@ constexpr const char* kDropUnusedSeeds = R"(
       SELECT ticket FROM seeds WHERE player = ?1 AND used = 0 ORDER BY expires DESC LIMIT ?2))";
 constexpr const char* kInsertSeed =
     "INSERT INTO seeds (ticket, player, seed, expires) VALUES (?1, ?2, ?3, ?4)";
+constexpr const char* kHeldSeed = R"(
+    SELECT ticket, seed, expires FROM seeds WHERE player = ?1 AND used = 0 AND expires > ?2
+    ORDER BY expires DESC LIMIT 1)";
 constexpr const char* kFindSeed = "SELECT player, seed, expires, used FROM seeds WHERE ticket = ?1";
 constexpr const char* kUseSeed = "UPDATE seeds SET used = 1 WHERE ticket = ?1";
 constexpr const char* kInsertRun = R"(
@@ -531,9 +534,13 @@ std::vector<BoardEntry> SqliteStorage::Around(const BoardPeriod& board, PlayerId
   return entries;
 }
 
-void SqliteStorage::AddSeed(const SeedTicket& seed) {
+SeedTicket SqliteStorage::HoldSeed(const SeedTicket& seed, Micros now) {
   std::lock_guard lock(writing_);
   SqliteTransaction transaction(writer_, "BEGIN IMMEDIATE");
+  auto held = writer_.Prepare(kHeldSeed);
+  held.Bind(1, seed.player).Bind(2, now);
+  if (held.Step())
+    return {held.Text(0), static_cast<std::uint64_t>(held.Int(1)), seed.player, held.Int(2)};
   writer_.Prepare(kDropUnusedSeeds)
       .Bind(1, seed.player)
       .Bind(2, std::int64_t{kUnusedSeedsKept - 1})
@@ -545,6 +552,7 @@ void SqliteStorage::AddSeed(const SeedTicket& seed) {
       .Bind(4, seed.expires)
       .Run();
   transaction.Commit();
+  return seed;
 }
 
 CreditResult SqliteStorage::CreditRuns(PlayerId player, std::span<const RunCredit> runs,
@@ -555,6 +563,7 @@ CreditResult SqliteStorage::CreditRuns(PlayerId player, std::span<const RunCredi
   std::int64_t total = before;
   for (std::size_t i = 0; i < runs.size(); ++i) {
     if (auto why = TakeSeed(writer_, player, runs[i], now)) return {i, *why, before};
+    if (auto why = OrderRefusal(runs[i].start, total)) return {i, *why, before};
     total += runs[i].points;
   }
   writer_.Prepare(kSetTotal).Bind(1, player).Bind(2, total).Run();

@@ -43,7 +43,7 @@ class SqliteStorage : public Storage {
   std::vector<BoardEntry> Top(const BoardPeriod& board, int limit) override;
   std::vector<BoardEntry> Around(const BoardPeriod& board, PlayerId player, int radius) override;
 
-  void AddSeed(const SeedTicket& seed) override;
+  SeedTicket HoldSeed(const SeedTicket& seed, Micros now) override;
   CreditResult CreditRuns(PlayerId player, std::span<const RunCredit> runs, Micros now) override;
   std::int64_t VerifiedTotal(PlayerId player) override;
 

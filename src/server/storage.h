@@ -125,6 +125,7 @@ struct RunCredit {
   std::string ticket;  // empty: played offline, with a seed of the client's
   std::uint64_t seed = 0;
   std::int64_t points = 0;  // what the verified total rises by (0 for a lost run)
+  std::int64_t start = 0;   // the total the run started from
 };
 
 // Either every run of a batch counted, or none did and `refused` names the first one that could
@@ -192,13 +193,15 @@ class Storage {
   // order; empty when the player has no score in that period.
   virtual std::vector<BoardEntry> Around(const BoardPeriod& board, PlayerId player, int radius) = 0;
 
-  // Keeps a seed handed out. A player holds kUnusedSeedsKept unused ones at the most (one in a
-  // run, one ready for the next, one of a run waiting to be sent): the oldest beyond go.
-  virtual void AddSeed(const SeedTicket& seed) = 0;
+  // The seed the player holds: the one handed out before while it is unused and unexpired at
+  // `now`, else `fresh`, kept. So a run quit before its end buys no other draw: the next one
+  // plays the same seed. Expired unused seeds beyond kUnusedSeedsKept go, the oldest first.
+  virtual SeedTicket HoldSeed(const SeedTicket& fresh, Micros now) = 0;
   // Credits every run of the batch, in order, or none: a ticket that is unknown, another
-  // player's, for another seed, used or expired at `now`, or a seed this player was credited for
-  // before refuses the whole batch. The verified total rises by the points (the caller reports
-  // it to the board).
+  // player's, for another seed, used or expired at `now`, a seed this player was credited for
+  // before, or a run that starts below the verified total so far (played before runs that
+  // counted already) refuses the whole batch. The verified total rises by the points (the caller
+  // reports it to the board).
   virtual CreditResult CreditRuns(PlayerId player, std::span<const RunCredit> runs, Micros now) = 0;
   // The sum of the points of the player's credited runs (0 before any).
   virtual std::int64_t VerifiedTotal(PlayerId player) = 0;

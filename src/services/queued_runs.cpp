@@ -1,5 +1,6 @@
 #include "services/queued_runs.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "engine/core/log.h"
@@ -24,8 +25,17 @@ std::optional<QueuedRuns::Seed> SeedOf(const engine::Json& body) {
 
 }  // namespace
 
+bool QueuedRuns::Spends(const std::string& ticket) const {
+  return std::any_of(queue_.begin(), queue_.end(), [&ticket](const engine::Json& r) {
+    return r.value("ticket", std::string()) == ticket;
+  });
+}
+
+// The server hands out the seed a run took again until that run is credited: a seed ready whose
+// run has ended is one the next run cannot use.
 void QueuedRuns::Add(engine::Json record) {
   queue_.push_back(std::move(record));
+  if (seed_ && Spends(seed_->ticket)) seed_.reset();
   while (queue_.size() > bound) {
     queue_.pop_front();
     if (sending_ > 0) --sending_;
@@ -61,14 +71,20 @@ void QueuedRuns::Save() const {
   services_file::Write(queuePath, engine::Json{{"runs", std::move(runs)}}.dump(), false, kTag);
 }
 
+// The queue goes first: a seed asked for while a run of it waits to be sent would come back
+// the same one.
 void QueuedRuns::Update() {
   if (inFlight_ || scene().time().time < nextTry_) return;
   if (!services || !services->signedIn()) return;
-  if (!takesRuns_.has_value() || (*takesRuns_ && !seed_)) return FetchSeed();
-  if (*takesRuns_ && !queue_.empty()) SendBatch();
+  if (!takesRuns_.has_value()) return FetchSeed();
+  if (!*takesRuns_) return;
+  if (!queue_.empty()) return SendBatch();
+  if (!seed_) FetchSeed();
 }
 
 // A server that hands out no seeds (404) takes no runs either: the game reports totals to it.
+// A seed the player still holds comes again (200), a new one is 201: a run quit before its end
+// leaves its seed to the next run.
 void QueuedRuns::FetchSeed() {
   inFlight_ = true;
   services->Call("POST", "/v1/runs/seed", engine::Json::object(), [this](const ServicesReply& r) {
@@ -77,9 +93,10 @@ void QueuedRuns::FetchSeed() {
       takesRuns_ = false;
       return;
     }
-    seed_ = r.status == 201 ? SeedOf(r.body) : std::nullopt;
+    seed_ = r.status == 200 || r.status == 201 ? SeedOf(r.body) : std::nullopt;
     if (seed_) {
       takesRuns_ = true;
+      if (Spends(seed_->ticket)) seed_.reset();  // its run is queued, from the last session
     } else {
       nextTry_ = scene().time().time + retrySeconds;
     }

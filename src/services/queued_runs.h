@@ -3,7 +3,9 @@
 // the player is signed in, so runs played offline count when the player comes back. The queue is
 // bounded (past `bound` the oldest runs go, with a log line); a queue file that cannot be read is
 // set aside. A run the server refuses for good leaves the queue with a log line naming why.
-// It also keeps one seed the server handed out ready, for the next run played online.
+// It also keeps one seed the server handed out ready, for the next run played online; the server
+// hands out the same seed again until a run spends it, so a new one is asked for only once the
+// queue has been sent.
 #pragma once
 
 #include <cstddef>
@@ -39,6 +41,7 @@ class QueuedRuns : public engine::Behaviour {
   void Update() override;  // one request in flight at a time
 
   std::size_t queued() const { return queue_.size(); }
+  bool seedReady() const { return seed_.has_value(); }
   // Whether the server replays runs (it hands out seeds): until then totals are reported too.
   bool serverTakesRuns() const { return takesRuns_.value_or(false); }
   // The player's verified total as the server last gave it; none before the first batch.
@@ -47,6 +50,7 @@ class QueuedRuns : public engine::Behaviour {
  private:
   void Load();
   void Save() const;
+  bool Spends(const std::string& ticket) const;  // a queued run played with this ticket
   void FetchSeed();
   void SendBatch();
   void Sent(int status, const engine::Json& body, const std::string& retryAfter);

@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include "app/designer_data.h"
 #include "app/run_replay.h"
@@ -90,23 +91,75 @@ class Runs : public BackendTest {
   engine::TextResources resources_{FROSTING_ASSETS_DIR};
 };
 
+// Each session is a player of its own (each starts from a total of 0), sent in batches of a few
+// runs: the order of play holds across batches as well as inside one.
 TEST_P(Runs, HonestRecordsOfTheDesktopAndTheBrowserBuildsCountWithTheirPoints) {
   auto server = StartVerified();
   auto client = server->Client();
-  const SignedIn player = Register(*client);
-  std::int64_t expected = 0;
+  constexpr std::size_t kBatch = 7;
   for (const char* name : {"desktop.jsonl", "browser.jsonl"}) {
-    for (const std::vector<RunRecord>& records : Sessions(Fixtures(name))) {
+    for (const std::vector<RunRecord>& session : Sessions(Fixtures(name))) {
       SCOPED_TRACE(name);
-      expected += Credit(records);
-      const Answer answer = Send(*client, "POST", "/v1/runs", Batch(records), player.token);
-      EXPECT_EQ(answer.status, 200) << answer.body;
-      EXPECT_EQ(answer.body["total"], expected);
-      EXPECT_EQ(answer.body["runs"], records.size());
+      const SignedIn player = Register(*client);
+      std::vector<RunRecord> sent;
+      for (std::size_t from = 0; from < session.size(); from += kBatch) {
+        const std::vector<RunRecord> records(
+            session.begin() + static_cast<std::ptrdiff_t>(from),
+            session.begin() + static_cast<std::ptrdiff_t>(std::min(from + kBatch, session.size())));
+        sent.insert(sent.end(), records.begin(), records.end());
+        const Answer answer = Send(*client, "POST", "/v1/runs", Batch(records), player.token);
+        EXPECT_EQ(answer.status, 200) << answer.body;
+        EXPECT_EQ(answer.body["total"], Credit(sent));
+        EXPECT_EQ(answer.body["runs"], records.size());
+      }
+      EXPECT_GT(Credit(session), 0);
+      EXPECT_EQ(BoardScore(*client, player), Credit(session));
     }
   }
-  EXPECT_GT(expected, 0);
-  EXPECT_EQ(BoardScore(*client, player), expected);
+}
+
+// A seed handed out comes back until a run spends it: quitting a run to see other cakes buys
+// nothing. Runs played offline count meanwhile and leave it held; two requests at once get one.
+TEST_P(Runs, APlayerHoldsOneSeedUntilARunSpendsIt) {
+  auto server = StartVerified();
+  auto client = server->Client();
+  const SignedIn player = Register(*client), other = Register(*client);
+  auto ask = [&client](const SignedIn& who) {
+    return Send(*client, "POST", "/v1/runs/seed", "", who.token);
+  };
+  const Answer first = ask(player);
+  ASSERT_EQ(first.status, 201) << first.body;
+  const Seed held = TakeSeed(*client, other);  // another player's is their own
+  EXPECT_NE(held.ticket, first.body["ticket"]);
+  const Answer again = ask(player);
+  EXPECT_EQ(again.status, 200);
+  EXPECT_EQ(again.body, first.body);
+
+  std::vector<std::thread> askers;
+  std::vector<std::string> tickets(6);
+  for (std::string& ticket : tickets) {
+    askers.emplace_back([&server, &other, &ticket] {
+      auto own = server->Client();
+      ticket = Send(*own, "POST", "/v1/runs/seed", "", other.token).body.value("ticket", "");
+    });
+  }
+  for (std::thread& t : askers) t.join();
+  for (const std::string& ticket : tickets) EXPECT_EQ(ticket, held.ticket);
+
+  RunReplay replay(data_, resources_);
+  const Answer offline =
+      Send(*client, "POST", "/v1/runs", Batch({IdleRun(replay, 12345, "")}), player.token);
+  EXPECT_EQ(offline.status, 200) << offline.body;
+  EXPECT_EQ(ask(player).body, first.body);
+
+  const Seed mine{std::stoull(first.body["seed"].get<std::string>(), nullptr, 16),
+                  first.body["ticket"]};
+  const Answer spent = Send(*client, "POST", "/v1/runs",
+                            Batch({IdleRun(replay, mine.value, mine.ticket)}), player.token);
+  EXPECT_EQ(spent.status, 200) << spent.body;
+  const Answer next = ask(player);
+  EXPECT_EQ(next.status, 201);
+  EXPECT_NE(next.body["ticket"], mine.ticket);
 }
 
 TEST_P(Runs, DoctoredRecordsAreRefusedWithTheirReasonAndChangeNothing) {
@@ -179,6 +232,13 @@ TEST_P(Runs, DoctoredRecordsAreRefusedWithTheirReasonAndChangeNothing) {
          return Batch({honest[5], honest[4]});
        },
        422, "run 1: the run is out of order"},
+      {"runs from below the verified total, played before those that counted",
+       [&] {
+         return Batch({honest[20], honest[21]});
+       },
+       422, "run 0: the run is out of order: it starts from 0, below the verified total 350"},
+      {"an old run again with a new seed", [&] { return Batch({IdleRun(replay, 99, "", 100)}); },
+       422, "the run is out of order"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -41,6 +41,32 @@ TEST(OnlineRuns, TheBoardHoldsTheReplayedTotalOfASessionAndNoReportedOne) {
   EXPECT_FALSE(log.Has("[runs] a run was refused")) << testing::PrintToString(log.lines);
 }
 
+// A run quit before its end is never sent, so its seed is not spent: the next run plays the same
+// cakes. A run that ended and counted frees the player for a new seed.
+TEST(OnlineRuns, ARunQuitBeforeItsEndLeavesItsSeedToTheNextRun) {
+  TempDir serverData;
+  ServerProcess server({"--data", serverData.path().string()});
+  ServiceLog log;
+  GameHarness h(GameHarness::Setup{}, {Url(server.port())});
+  ASSERT_TRUE(SignIn(h));
+  auto nextSeed = [&h] {
+    std::optional<QueuedRuns::Seed> seed;
+    EXPECT_TRUE(TickUntil(h, [&] { return (seed = h.game.runs->TakeSeed()).has_value(); }));
+    return seed.value_or(QueuedRuns::Seed{});
+  };
+  const QueuedRuns::Seed quit = nextSeed();  // a run started with it, then left
+  const QueuedRuns::Seed again = nextSeed();
+  EXPECT_EQ(again.ticket, quit.ticket);
+  EXPECT_EQ(again.value, quit.value);
+  ASSERT_TRUE(TickUntil(h, [&h] { return h.game.runs->seedReady(); }));
+  Autoplay player(h.game, h.data, 7);
+  PlayLevels(h, player, 1);  // plays the quit run's seed to its end
+  ASSERT_TRUE(RunsSent(h));
+  EXPECT_GT(BestOnTheBoard(server, h.game.services->player()), 0);
+  EXPECT_FALSE(log.Has("[runs] a run was refused")) << testing::PrintToString(log.lines);
+  EXPECT_NE(nextSeed().ticket, quit.ticket);
+}
+
 TEST(OnlineRuns, RunsPlayedWhileTheServerIsGoneCountWhenItIsBackAfterARestart) {
   TempDir serverData, gameData;
   const std::vector<std::string> args{"--data", serverData.path().string()};

@@ -79,6 +79,8 @@ void BuildChallenges(Assembly& a) {
   list.itemHeight = a.At(g, "entry").Mark("step").y;
   list.retosDB = &a.data.retos;
   list.cakeColorDB = &a.data.colors;
+  list.texts = a.texts;
+  list.settings = a.out.playerSettings;
   ui.list = &list;
   ChallengePanel(a, *parts.screen, list);
 }

@@ -19,7 +19,7 @@ void BuildMainMenu(Assembly& a) {
   GameObject& picture = FullScreen(a.scene, screen, "Menu Background");
   auto* pictureRect = picture.GetComponent<engine::RectTransform>();
   pictureRect->coversWindow = pictureRect->tilesAcross = true;
-  auto& fondo = picture.AddComponent<Fondo>();
+  auto& fondo = *(ui.picture = &picture.AddComponent<Fondo>());
   fondo.fondo = ui.background = &AddImage(picture, "", engine::Color::White());
   fondo.fondo->raycastTarget = false;
   // The lettering in layers, its rims in the theme's colours.

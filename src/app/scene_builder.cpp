@@ -3,6 +3,11 @@
 #include "app/run_recording.h"
 
 #include "app/scene_kit.h"
+#include "challenges/retos_list.h"
+#include "cosmetics/fondo.h"
+#include "cosmetics/fondos_manager.h"
+#include "cosmetics/shop.h"
+#include "cosmetics/theme_manager.h"
 #include "engine/ui/canvas.h"
 #include "game/game_manager.h"
 #include "game/menu_manager.h"
@@ -65,6 +70,15 @@ RunPresenter& Presenter(Assembly& a, GameObject& object, const GameManager& gm) 
   });
 }
 
+// The looks are handed the managers they show and the save that keeps the player's choice.
+void Looks(GameScene& r, SavedLooks& looks) {
+  r.themeManager->looks = r.fondosManager->looks = &looks;
+  r.ui.shop.themes->themes = r.themeManager;
+  r.ui.shop.backgrounds->fondos = r.fondosManager;
+  r.ui.shop.backgrounds->looks = &looks;
+  r.ui.mainMenu.picture->fondos = r.fondosManager;
+}
+
 void Controller(Assembly& a) {
   GameObject& object = a.scene.CreateObject("Game Manager");
   object.AddComponent<persistence::ValueEncryptor>();
@@ -74,6 +88,8 @@ void Controller(Assembly& a) {
   gm->presenter = &Presenter(a, object, *gm);
   gm->themeManager = r.themeManager;
   gm->fondosManager = r.fondosManager;
+  Looks(a.out, *gm);
+  ui.challenges.list->runs = gm;
   gm->texts = a.texts;
   gm->haptics = r.haptics;
   gm->playerSettings = r.playerSettings;

@@ -40,6 +40,7 @@ class PlayerSettings;
 class HapticFeedback;
 class ThemeManager;
 class FondosManager;
+class Fondo;
 
 // A button with the parts a test or a player checks: its icon and caption may be absent.
 struct ButtonHandle {
@@ -55,6 +56,7 @@ struct ButtonHandle {
 struct MainMenuUi {
   engine::GameObject* screen = nullptr;
   engine::Image* background = nullptr;
+  Fondo* picture = nullptr;  // keeps the background showing the chosen one
   engine::Image* logo = nullptr;
   engine::Image* scoreCard = nullptr;
   ButtonHandle play, challenges, shop, options, leaderboard;

@@ -7,12 +7,6 @@
 #include "presentation/localization_manager.h"
 #include "presentation/player_settings.h"
 
-namespace {
-const std::string& Localized(const char* key) {
-  return LocalizationManager::instance()->GetLocalizedValue(key);
-}
-}  // namespace
-
 std::string DefaultFloatText(float value) {
   // The shortest text that reads back as the same float, without an exponent for ordinary times.
   char text[32];
@@ -29,29 +23,31 @@ void RetosList::Populate() {
   Rebuild(static_cast<int>(retosDB->listaDeRetos.size()), [this](engine::GameObject& entry, int k) {
     auto* button = entry.GetComponent<RetoButton>();
     button->iD = k;
+    button->list = this;
     button->nivel->text = std::to_string(k + 1);
-    button->dificultad->text =
-        LocalizationManager::instance()->GetLocalizedValue(retosDB->GetReto(k).dificultad);
-    button->checker->enabled = scene().One<ChallengeRuns>()->RetoSuperado(k);
+    button->dificultad->text = texts->GetLocalizedValue(retosDB->GetReto(k).dificultad);
+    button->checker->enabled = runs->RetoSuperado(k);
   });
 }
 
 void RetosList::AbrirPanel(int i) {
   const Reto& r = retosDB->GetReto(i);
   retoID = i;
-  titulo->text = Localized("challenge") + " " + std::to_string(i + 1);  // as its entry numbers it
-  rellena->text = Localized("fill_in") + std::to_string(r.goalCount);
+  titulo->text = texts->GetLocalizedValue("challenge") + " " +
+                 std::to_string(i + 1);  // as its entry numbers it
+  rellena->text = texts->GetLocalizedValue("fill_in") + std::to_string(r.goalCount);
   const bool allCakes = r.tipo == 2;
   todosLosCapCakes->enabled = allCakes;
   cakeExterior->enabled = cakeInterior->enabled = !allCakes;
-  simbolo->enabled = !allCakes && scene().One<PlayerSettings>()->values().cakeSymbols;
+  simbolo->enabled = !allCakes && settings->values().cakeSymbols;
   if (!allCakes) {
     const CakeColor& scheme = cakeColorDB->GetColorScheme(r.cakeColor);
     cakeExterior->color = scheme.colorCerezas;
     cakeInterior->color = scheme.ColorCopas;
     simbolo->sprite.path = scheme.simbolo;
   }
-  enTiempo->text = Localized("in") + DefaultFloatText(r.goalTime) + Localized("seconds");
+  enTiempo->text = texts->GetLocalizedValue("in") + DefaultFloatText(r.goalTime) +
+                   texts->GetLocalizedValue("seconds");
   regla->enabled = i == 0 && !allCakes;
   panel->MoveIn();
 }
@@ -60,16 +56,9 @@ void RetosList::Cancelar() { panel->MoveOut(); }
 
 void RetosList::JuagarReto() {
   panel->MoveOut();
-  scene().One<ChallengeRuns>()->IniciarPartida(true, retoID);
+  runs->IniciarPartida(true, retoID);
 }
 
-void RetoButton::AbrirPanel() {
-  for (engine::Transform* t = transform().parent(); t; t = t->parent()) {
-    if (auto* list = t->gameObject().GetComponent<RetosList>()) {
-      list->AbrirPanel(iD);
-      return;
-    }
-  }
-}
+void RetoButton::AbrirPanel() { list->AbrirPanel(iD); }
 
 void RetoButton::OnDisable() { scene().Destroy(gameObject()); }

@@ -10,10 +10,17 @@
 #include "engine/ui/panel_animator.h"
 #include "engine/ui/widgets.h"
 
+class ChallengeRuns;
+class LocalizationManager;
+class PlayerSettings;
+
 class RetosList : public ScrolledList {
  public:
   const RetosDataBase* retosDB = nullptr;
   const CakeColorsDB* cakeColorDB = nullptr;
+  const LocalizationManager* texts = nullptr;
+  const PlayerSettings* settings = nullptr;  // whether the colour's symbol shows
+  ChallengeRuns* runs = nullptr;             // which are completed; starts the one chosen
   engine::PanelAnimator* panel = nullptr;
   engine::RichTextLabel* titulo = nullptr;  // "Challenge" and the number of the one shown
   engine::Image* cakeInterior = nullptr;
@@ -35,6 +42,7 @@ class RetosList : public ScrolledList {
 class RetoButton : public engine::Behaviour {
  public:
   int iD = 0;
+  RetosList* list = nullptr;  // the list it is an entry of
   engine::RichTextLabel* nivel = nullptr;
   engine::RichTextLabel* dificultad = nullptr;
   engine::Image* checker = nullptr;

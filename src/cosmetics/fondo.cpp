@@ -4,8 +4,7 @@
 
 void Fondo::Start() {
   Refresh();
-  backgroundChanged_ =
-      engine::Subscription(FondosManager::Instance()->RefresBackground, [this] { Refresh(); });
+  backgroundChanged_ = engine::Subscription(fondos->RefresBackground, [this] { Refresh(); });
 }
 
-void Fondo::Refresh() { fondo->sprite = FondosManager::Instance()->GetCurrentSprite(); }
+void Fondo::Refresh() { fondo->sprite = fondos->GetCurrentSprite(); }

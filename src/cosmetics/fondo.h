@@ -5,9 +5,12 @@
 #include "engine/core/behaviour.h"
 #include "engine/ui/widgets.h"
 
+class FondosManager;
+
 class Fondo : public engine::Behaviour {
  public:
   engine::Image* fondo = nullptr;
+  FondosManager* fondos = nullptr;
 
   void Start() override;
   void Refresh();

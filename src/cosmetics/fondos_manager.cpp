@@ -4,16 +4,13 @@
 
 #include "cosmetics/saved_looks.h"
 #include "engine/core/log.h"
-#include "engine/core/scene.h"
 #include "presentation/sound_manager.h"
 #include "services/analytics.h"
-
-FondosManager* FondosManager::Instance() { return engine::OneInCurrentScene<FondosManager>(); }
 
 // A saved number the list no longer has (a shorter list after an update, an edited file) falls
 // back to the first background instead of stopping every start.
 void FondosManager::IniciarFondos() {
-  const int saved = scene().One<SavedLooks>()->GetCurrentFondoSaved();
+  const int saved = looks->GetCurrentFondoSaved();
   const bool known = saved >= 0 && saved < ListaFondosSize();
   if (!known)
     engine::Log("background", "no background number " + std::to_string(saved) + "; using 0");
@@ -30,5 +27,5 @@ void FondosManager::SeleccionarFondo(int fondoID) {
   fondoActual = fondoID;
   if (!RefresBackground.Empty()) RefresBackground.Raise();
   if (analytics) analytics->CustomEvent("Fondo", {{"FondoID", fondoID}});
-  scene().One<SavedLooks>()->SaveData();
+  looks->SaveData();
 }

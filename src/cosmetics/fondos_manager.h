@@ -8,14 +8,14 @@
 #include <vector>
 
 class Analytics;
+class SavedLooks;
 class SoundManager;
 
 class FondosManager : public engine::Behaviour {
  public:
-  static FondosManager* Instance();
-
   std::vector<engine::Sprite> listaFondos;
   int fondoActual = 0;
+  SavedLooks* looks = nullptr;  // where the chosen background is kept
   SoundManager* soundManager = nullptr;
   Analytics* analytics = nullptr;  // optional
   engine::Event RefresBackground;  // background widgets redraw themselves when it is raised

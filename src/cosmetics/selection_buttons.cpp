@@ -4,14 +4,13 @@
 #include "cosmetics/saved_looks.h"
 #include "cosmetics/theme_manager.h"
 #include "cosmetics/themed_widgets.h"
-#include "engine/core/scene.h"
 
-void SelectThemeButton::Configure(int id) {
+void SelectThemeButton::Configure(int id, ThemeManager& themes) {
   iD = id;
+  themes_ = &themes;
   Paint();
   boton->AddListener([this] { CargarTema(); });
-  themeChanged_ =
-      engine::Subscription(ThemeManager::Instance()->RefrescarBotones, [this] { Mark(); });
+  themeChanged_ = engine::Subscription(themes_->RefrescarBotones, [this] { Mark(); });
 }
 
 void SelectThemeButton::OnEnable() {
@@ -19,7 +18,7 @@ void SelectThemeButton::OnEnable() {
 }
 
 void SelectThemeButton::Paint() {
-  tema = &ThemeManager::Instance()->temasDB->GetTema(iD);
+  tema = &themes_->temasDB->GetTema(iD);
   nombre->text = ShownName(*tema);
   nombre->color = tema->tituloLetraInterior;
   nombre->outlineColor = ToTextRendererColor(tema->tituloLetraBorde);
@@ -36,24 +35,23 @@ void SelectThemeButton::Paint() {
   Mark();
 }
 
-void SelectThemeButton::Mark() {
-  marca->enabled = tema->nombre == ThemeManager::Instance()->temaActual.nombre;
-}
+void SelectThemeButton::Mark() { marca->enabled = tema->nombre == themes_->temaActual.nombre; }
 
-void SelectThemeButton::CargarTema() { ThemeManager::Instance()->CargarTema(iD); }
+void SelectThemeButton::CargarTema() { themes_->CargarTema(iD); }
 
-void FondoListItem::Configure(int iD) {
+void FondoListItem::Configure(int iD, FondosManager& fondos, SavedLooks& looks) {
   ID = iD;
-  imagen->sprite = FondosManager::Instance()->listaFondos.at(static_cast<std::size_t>(iD));
+  fondos_ = &fondos;
+  looks_ = &looks;
+  imagen->sprite = fondos_->listaFondos.at(static_cast<std::size_t>(iD));
   boton->AddListener([this] { SeleccionarFondo(); });
-  backgroundChanged_ =
-      engine::Subscription(FondosManager::Instance()->RefresBackground, [this] { Mark(); });
+  backgroundChanged_ = engine::Subscription(fondos_->RefresBackground, [this] { Mark(); });
   Mark();
 }
 
-void FondoListItem::Mark() { marca->enabled = ID == FondosManager::Instance()->fondoActual; }
+void FondoListItem::Mark() { marca->enabled = ID == fondos_->fondoActual; }
 
 void FondoListItem::SeleccionarFondo() {
-  scene().One<SavedLooks>()->SetCurrentFondoToSave(ID);
-  FondosManager::Instance()->SeleccionarFondo(ID);
+  looks_->SetCurrentFondoToSave(ID);
+  fondos_->SeleccionarFondo(ID);
 }

@@ -7,6 +7,10 @@
 #include "engine/core/behaviour.h"
 #include "engine/ui/widgets.h"
 
+class FondosManager;
+class SavedLooks;
+class ThemeManager;
+
 class SelectThemeButton : public engine::Behaviour {
  public:
   int iD = 0;
@@ -26,13 +30,14 @@ class SelectThemeButton : public engine::Behaviour {
   engine::Image* marca = nullptr;  // shown on the current theme's entry
   const Theme* tema = nullptr;
 
-  void Configure(int id);
+  void Configure(int id, ThemeManager& themes);
   void OnEnable() override;  // painted again, in case the catalogue entry is shown anew
   void CargarTema();
 
  private:
   void Paint();
   void Mark();
+  ThemeManager* themes_ = nullptr;
   // Only the mark follows a theme change: the entry keeps its own theme's colours.
   engine::Subscription themeChanged_;
 };
@@ -44,10 +49,12 @@ class FondoListItem : public engine::Behaviour {
   engine::Button* boton = nullptr;
   engine::Image* marca = nullptr;  // shown on the current background's entry
 
-  void Configure(int iD);
+  void Configure(int iD, FondosManager& fondos, SavedLooks& looks);
   void SeleccionarFondo();
 
  private:
   void Mark();
+  FondosManager* fondos_ = nullptr;
+  SavedLooks* looks_ = nullptr;
   engine::Subscription backgroundChanged_;
 };

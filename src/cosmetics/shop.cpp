@@ -31,14 +31,14 @@ void ScrolledList::Open() {
 }
 
 void ThemeList::Populate() {
-  Rebuild(ThemeManager::Instance()->GetTemasDBSize(), [](engine::GameObject& entry, int number) {
-    entry.GetComponent<SelectThemeButton>()->Configure(number);
+  Rebuild(themes->GetTemasDBSize(), [this](engine::GameObject& entry, int number) {
+    entry.GetComponent<SelectThemeButton>()->Configure(number, *themes);
   });
 }
 
 void BackGroundList::Populate() {
-  Rebuild(FondosManager::Instance()->ListaFondosSize(), [](engine::GameObject& entry, int number) {
-    entry.GetComponent<FondoListItem>()->Configure(number);
+  Rebuild(fondos->ListaFondosSize(), [this](engine::GameObject& entry, int number) {
+    entry.GetComponent<FondoListItem>()->Configure(number, *fondos, *looks);
   });
 }
 

@@ -10,6 +10,10 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll.h"
 
+class FondosManager;
+class SavedLooks;
+class ThemeManager;
+
 class Shop : public engine::Behaviour {
  public:
   engine::Prefab itemTemplate;  // one fresh entry under its parent
@@ -40,11 +44,14 @@ class ScrolledList : public Shop {
 
 class ThemeList : public ScrolledList {
  public:
+  ThemeManager* themes = nullptr;
   void Populate() override;
 };
 
 class BackGroundList : public ScrolledList {
  public:
+  FondosManager* fondos = nullptr;
+  SavedLooks* looks = nullptr;  // where a chosen background is kept
   void Populate() override;
 };
 

@@ -18,7 +18,7 @@ static const Theme& KnownTheme(const ThemeDataBase& db, const std::string& name)
 
 void ThemeManager::Iniciar() {
   temasDB->Load();
-  temaActual = KnownTheme(*temasDB, scene().One<SavedLooks>()->GetCurrentTemaSaved());
+  temaActual = KnownTheme(*temasDB, looks->GetCurrentTemaSaved());
   if (isInicialized && !RefrescarBotones.Empty()) RefrescarBotones.Raise();
   isInicialized = true;
 }
@@ -27,13 +27,13 @@ void ThemeManager::CargarTema(int temaID) {
   soundManager->PlaySound(SoundManager::kClick);
   if (analytics) analytics->CustomEvent("Tema", {{"ID", temaID}});
   temaActual = temasDB->GetTema(temaID);
-  scene().One<SavedLooks>()->SetCurrentTemaToSave(temaActual.nombre);
+  looks->SetCurrentTemaToSave(temaActual.nombre);
   if (!RefrescarBotones.Empty()) RefrescarBotones.Raise();
 }
 
 void ThemeManager::CargarTema(const std::string& tema) {
   soundManager->PlaySound(SoundManager::kClick);
-  scene().One<SavedLooks>()->SetCurrentTemaToSave(tema);
+  looks->SetCurrentTemaToSave(tema);
   if (analytics) analytics->CustomEvent("Tema", {{"Nombre", tema}});
   temaActual = KnownTheme(*temasDB, tema);
   if (isInicialized && !RefrescarBotones.Empty()) RefrescarBotones.Raise();

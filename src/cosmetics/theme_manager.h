@@ -10,6 +10,7 @@
 #include "engine/core/behaviour.h"
 
 class Analytics;
+class SavedLooks;
 class SoundManager;
 
 class ThemeManager : public engine::Behaviour {
@@ -18,6 +19,7 @@ class ThemeManager : public engine::Behaviour {
 
   ThemeDataBase* temasDB = nullptr;
   const CakeColorsDB* coloresDB = nullptr;  // the cakes read their colour schemes here
+  SavedLooks* looks = nullptr;              // where the chosen theme is kept
   SoundManager* soundManager = nullptr;
   Analytics* analytics = nullptr;  // optional
   Theme temaActual;

@@ -70,7 +70,7 @@ TEST(Shop, ABackgroundIsStoredBeforeTheFileIsWritten) {
   h.Tick(2);
   h.Tap(h.ui().shop.backgroundsTab);
   h.Tap(*Backgrounds(h)[1]);  // the second picture, in view without scrolling
-  EXPECT_EQ(FondosManager::Instance()->fondoActual, 1);
+  EXPECT_EQ(h.game.fondosManager->fondoActual, 1);
   EXPECT_EQ(Count(h, "analytics", "Fondo"), 1);
   h.gm().WaitForSaves();
   auto saved = persistence::save_file::Load(h.dataDir / "data.bin");

@@ -420,7 +420,7 @@ TEST_F(UnusualSaves, StartUpReachesTheMenuWithWhatCanBeUsedAndARunCanBePlayed) {
     EXPECT_EQ(gm.puntosTotales, c.total);
     EXPECT_EQ(gm.lastLevel, c.level);
     EXPECT_EQ(h.menu().lastLevel->text, std::to_string(c.level));
-    EXPECT_EQ(FondosManager::Instance()->fondoActual, c.fondo);
+    EXPECT_EQ(h.game.fondosManager->fondoActual, c.fondo);
     EXPECT_EQ(h.ui().mainMenu.background->sprite.path,
               h.data.fondos[static_cast<std::size_t>(c.fondo)].path);
     EXPECT_EQ(ThemeManager::Instance()->temaActual.nombre, c.tema);

@@ -43,7 +43,6 @@ void Cake::OnEnable() {
   engine::Random& random = scene().random();
   fakeCake = false;
   velocidad = gm->cakeSpeed;
-  rg->velocity = {velocidad, 0};
   col->size = {gm->remoteColliderSize, kColliderHeight};
 
   auto base = static_cast<std::size_t>(random.RangeInclusive(0, 2));
@@ -58,6 +57,10 @@ void Cake::OnEnable() {
   cupRenderer->enabled = false;
 
   direccion = gm->direccion;
+  // The first step already rides the belt's way: whether the cake's own update runs in the frame
+  // it is handed out depends on the scene's past (a cake never started waits for its Start), and
+  // a run must play the same in a scene whose cakes have ridden before as in a fresh one.
+  Ride();
   float s = random.Value(sizeCurve.Evaluate(static_cast<float>(gm->level)), 1);
   transform().localScale = {s, s};
   NivelCake();
@@ -88,7 +91,9 @@ void Cake::NivelCake() {
   puntos = cakes[static_cast<std::size_t>(scene().random().RangeExclusive(0, types))]._puntos;
 }
 
-void Cake::Update() {
+void Cake::Update() { Ride(); }
+
+void Cake::Ride() {
   PlayfieldRun* gm = PlayfieldRun::Of(scene());
   rg->velocity = gm->pause ? engine::Vec2{0, 0} : engine::Vec2{velocidad * direccion, 0};
 }

@@ -68,6 +68,8 @@ class Cake : public engine::Behaviour {
   void MostrarSimbolo();  // follows the colour and the symbol switch
 
  private:
+  void Ride();  // the belt's velocity, or none while the run is paused
+
   engine::Rigidbody2D* rg = nullptr;
   engine::BoxCollider2D* col = nullptr;
   std::vector<tipoCake> cakes;

@@ -44,6 +44,7 @@ GameObject& CakeTemplate(engine::Scene& s, const DesignerData& d) {
     part->transform().localPosition = {0, halfHeight};
   cup.transform().localPosition = {0, 2 * halfHeight};
   auto& cake = root.AddComponent<Cake>();
+  cake.colours = &d.colors;
   cake.cakeRendererExterior =
       &AddSprite(exterior, "", pf.cakeBasesExterior[0].pixelSize, Color::White(), 10);
   cake.cakeRendererCentro =

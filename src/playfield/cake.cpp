@@ -4,7 +4,6 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "cosmetics/theme_manager.h"
 #include "engine/core/scene.h"
 #include "playfield/contact_tag.h"
 #include "playfield/playfield_run.h"
@@ -28,7 +27,7 @@ void Cake::Awake() {
   ReserveFor(cakeRendererCentro, {&cakeBasesCentro, &fakeCakeCentro});
   ReserveFor(cakeRendererExterior, {&cakeBasesExterior, &fakeCakeExterior});
   ReserveFor(cupRenderer, {&cakeCups});
-  for (const CakeColor& scheme : ThemeManager::Instance()->coloresDB->listaColores) {
+  for (const CakeColor& scheme : colours->listaColores) {
     simbolo->sprite.path.reserve(scheme.simbolo.size());
   }
   cakes = {tipoCake(10, {1, 1}), tipoCake(15, {0.75f, 0.75f}), tipoCake(20, {0.5f, 0.5f})};
@@ -48,7 +47,7 @@ void Cake::OnEnable() {
   auto base = static_cast<std::size_t>(random.RangeInclusive(0, 2));
   cakeRendererCentro->sprite = cakeBasesCentro[base];
   cakeRendererExterior->sprite = cakeBasesExterior[base];
-  const CakeColor& scheme = ThemeManager::Instance()->coloresDB->GetColorScheme(cakeColor);
+  const CakeColor& scheme = colours->GetColorScheme(cakeColor);
   cakeRendererExterior->color = scheme.colorCerezas;
   cakeRendererCentro->color = scheme.ColorCopas;
   MostrarSimbolo();
@@ -139,6 +138,6 @@ void Cake::FakeCake() {
 void Cake::DestruirCake() { gameObject().SetActive(false); }
 
 void Cake::MostrarSimbolo() {
-  simbolo->sprite.path = ThemeManager::Instance()->coloresDB->GetColorScheme(cakeColor).simbolo;
+  simbolo->sprite.path = colours->GetColorScheme(cakeColor).simbolo;
   simbolo->enabled = scene().One<PlayerSettings>()->values().cakeSymbols;
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 
+#include "cosmetics/cake_colors.h"
 #include "engine/base/event.h"
 #include "engine/core/behaviour.h"
 #include "engine/data/curve.h"
@@ -32,6 +33,7 @@ class Cake : public engine::Behaviour {
   std::vector<engine::Sprite> fakeCakeCentro;
   std::vector<engine::Sprite> fakeCakeExterior;
   std::vector<engine::Sprite> cakeCups;
+  const CakeColorsDB* colours = nullptr;  // the colour schemes a cake is painted in
   engine::SpriteRenderer* cakeRendererCentro = nullptr;
   engine::SpriteRenderer* cakeRendererExterior = nullptr;
   engine::SpriteRenderer* cupRenderer = nullptr;

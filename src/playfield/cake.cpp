@@ -33,8 +33,7 @@ void Cake::Awake() {
   cakes = {tipoCake(10, {1, 1}), tipoCake(15, {0.75f, 0.75f}), tipoCake(20, {0.5f, 0.5f})};
   levelEnd_ =
       engine::Subscription(PlayfieldRun::Of(scene())->OnLevelEnd, [this] { DestruirCake(); });
-  symbolsSwitched_ =
-      engine::Subscription(scene().One<PlayerSettings>()->changed, [this] { MostrarSimbolo(); });
+  symbolsSwitched_ = engine::Subscription(settings->changed, [this] { MostrarSimbolo(); });
 }
 
 void Cake::OnEnable() {
@@ -139,5 +138,5 @@ void Cake::DestruirCake() { gameObject().SetActive(false); }
 
 void Cake::MostrarSimbolo() {
   simbolo->sprite.path = colours->GetColorScheme(cakeColor).simbolo;
-  simbolo->enabled = scene().One<PlayerSettings>()->values().cakeSymbols;
+  simbolo->enabled = settings->values().cakeSymbols;
 }

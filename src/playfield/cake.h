@@ -21,6 +21,8 @@ struct tipoCake {
   int _puntos;
 };
 
+class PlayerSettings;
+
 class Cake : public engine::Behaviour {
  public:
   static constexpr float kColliderHeight = 0.79f;
@@ -34,6 +36,7 @@ class Cake : public engine::Behaviour {
   std::vector<engine::Sprite> fakeCakeExterior;
   std::vector<engine::Sprite> cakeCups;
   const CakeColorsDB* colours = nullptr;  // the colour schemes a cake is painted in
+  PlayerSettings* settings = nullptr;     // whether the colour's symbol shows
   engine::SpriteRenderer* cakeRendererCentro = nullptr;
   engine::SpriteRenderer* cakeRendererExterior = nullptr;
   engine::SpriteRenderer* cupRenderer = nullptr;

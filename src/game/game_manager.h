@@ -117,8 +117,9 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
   ExperienceAwards experience;            // what a run earns, and a player level's points
   float remoteSpeed = 0;
   int remoteSpecialProbMax = 101;
-  RunTuning remoteDefaults;   // the designer's: what a key no remote answer holds is
-  RemoteRanges remoteRanges;  // a remote value outside its range is ignored
+  RunTuning remoteDefaults;                // the designer's: what a key no remote answer holds is
+  RemoteRanges remoteRanges;               // a remote value outside its range is ignored
+  std::optional<RunTuning> nextRunTuning;  // an answer that came in during a run
 
   // --- Game state ---
   estado estadoJuego = estado::MENU;
@@ -169,7 +170,8 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
   engine::Routine
   CuentaAtras();  // 3-2-1; a pause on the way gives the player the whole count again
   void NextLevel();
-  void RemoteSettingsUpdated();
+  void RemoteSettingsUpdated();  // in a run, the values wait for the next run's start
+  void ApplyTuning(const RunTuning& tuning);
   bool ProbabilidadEspecial() override;
 
   // --- Run end ---

@@ -2,6 +2,7 @@
 // start; remote tuning; the special-cake draw.
 #include <cmath>
 #include <sstream>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -22,6 +23,7 @@ void GameManager::IniciarPartida(bool modo, int retoID) {
       recorder ? recorder->NextSeed(scene().random()) : RunSeed{scene().random().Next(), {}};
   scene().random().Seed(seed.value);
   DetenerPartida();
+  if (nextRunTuning) ApplyTuning(*std::exchange(nextRunTuning, std::nullopt));
   CargarDatos();
   challengeMode = modo;
   ModoJuego();
@@ -192,15 +194,31 @@ void GameManager::RemoteSettingsUpdated() {
   const RemoteConfig& config = *remoteConfig;
   const RunTuning& d = remoteDefaults;
   const RemoteRanges& r = remoteRanges;
-  remoteSpeed =
+  RunTuning t;
+  t.remoteSpeed =
       RemoteValue(config, &RemoteConfig::GetFloat, "remoteSpeed", d.remoteSpeed, r.remoteSpeed);
-  remoteColliderSize = RemoteValue(config, &RemoteConfig::GetFloat, "remoteColliderSize",
-                                   d.remoteColliderSize, r.remoteColliderSize);
-  remoteFakeProbMax = RemoteValue(config, &RemoteConfig::GetInt, "remoteFakeProbMax",
-                                  d.remoteFakeProbMax, r.remoteFakeProbMax);
-  remoteSpecialProbMax = RemoteValue(config, &RemoteConfig::GetInt, "remoteSpecialProbMax",
-                                     d.remoteSpecialProbMax, r.remoteSpecialProbMax);
-  showNext = config.GetBool("showNext", d.showNext);
+  t.remoteColliderSize = RemoteValue(config, &RemoteConfig::GetFloat, "remoteColliderSize",
+                                     d.remoteColliderSize, r.remoteColliderSize);
+  t.remoteFakeProbMax = RemoteValue(config, &RemoteConfig::GetInt, "remoteFakeProbMax",
+                                    d.remoteFakeProbMax, r.remoteFakeProbMax);
+  t.remoteSpecialProbMax = RemoteValue(config, &RemoteConfig::GetInt, "remoteSpecialProbMax",
+                                       d.remoteSpecialProbMax, r.remoteSpecialProbMax);
+  t.showNext = config.GetBool("showNext", d.showNext);
+  // A run plays to its end by the tuning it started with, the one its record holds: an answer
+  // that arrives in the middle of it would make the run replay differently.
+  if (estadoJuego == estado::ARCADE || estadoJuego == estado::PAUSED) {
+    nextRunTuning = t;
+    return;
+  }
+  ApplyTuning(t);
+}
+
+void GameManager::ApplyTuning(const RunTuning& tuning) {
+  remoteSpeed = tuning.remoteSpeed;
+  remoteColliderSize = tuning.remoteColliderSize;
+  remoteFakeProbMax = tuning.remoteFakeProbMax;
+  remoteSpecialProbMax = tuning.remoteSpecialProbMax;
+  showNext = tuning.showNext;
   showNextPanel->SetActive(showNext);
 }
 

@@ -12,6 +12,7 @@
 #include "app/belt_aim.h"
 #include "game/run_recorder.h"
 #include "playfield/controlador.h"
+#include "services/json_remote_config.h"
 #include "support/game_harness.h"
 
 namespace {
@@ -87,6 +88,45 @@ TEST(RunReplay, ARunPlayedAfterAnotherInTheSameSceneReplaysInAFreshOne) {
   Replayer fresh;
   RunReplay::Outcome outcome = fresh.replay.Replay(*r);
   EXPECT_TRUE(outcome.matches) << outcome.reason;
+}
+
+// Remote tuning that answers while a run is going, with values far from the designer's: the run
+// plays on by the tuning it started with, its record's, and the next run takes the answer.
+TEST(RunReplay, ATuningAnswerInTheMiddleOfARunWaitsForTheNextRun) {
+  struct Answer : JsonRemoteConfig {
+    Answer() {
+      SetValues({{"remoteSpeed", 2.5},
+                 {"remoteColliderSize", 0.3},
+                 {"remoteFakeProbMax", 20},
+                 {"remoteSpecialProbMax", 20},
+                 {"showNext", true}},
+                "the test");
+    }
+  } answer;
+  RecordedSession s(3);
+  GameManager& gm = s.h.gm();
+  Autoplay player(s.h.game, s.h.data, 11, 0.3f);
+  bool answered = false;
+  for (int frame = 0; s.records.size() < 2 && frame < 60 * 600; ++frame) {
+    if (!answered && s.recorder.recording() && s.h.game.controlador->comenzar) {
+      const RunTuning inForce = s.recorder.current()->tuning;
+      gm.remoteConfig = &answer;
+      gm.RemoteSettingsUpdated();
+      answered = true;
+      EXPECT_FLOAT_EQ(gm.remoteSpeed, inForce.remoteSpeed);
+      EXPECT_EQ(gm.remoteFakeProbMax, inForce.remoteFakeProbMax);
+    }
+    player.BeforeFrame(s.h.scene);
+    s.h.Tick();
+  }
+  ASSERT_EQ(s.records.size(), 2u);
+  EXPECT_EQ(s.records[1].tuning, (RunTuning{2.5f, 0.3f, 20, 20, true}));
+  for (const RunRecord& r : s.records) {
+    SCOPED_TRACE(ToLine(r));
+    Replayer fresh;
+    RunReplay::Outcome outcome = fresh.replay.Replay(r);
+    EXPECT_TRUE(outcome.matches) << outcome.reason;
+  }
 }
 
 // The tutorial closed by its button, a pause and a resume by the buttons, a lost focus between

@@ -243,6 +243,7 @@ TEST(RemoteTuning, TheNextCakeBoxShowsOnlyWhileShowNextIsOn) {
         Case{R"({"remoteSpeed": 0})", true}, Case{R"({"showNext": 0})", true}}) {
     SCOPED_TRACE(c.file);
     GameHarness h({.seed = 1, .language = "English", .remoteConfig = c.file, .dataDir = {}});
+    h.Tick();  // the answer comes in on the menu, before the player presses play
     h.StartPlaying();
     EXPECT_EQ(h.Visible(h.ui().hud.nextCakePanel), c.shown);
   }

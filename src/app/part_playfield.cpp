@@ -19,7 +19,7 @@ using namespace scene_kit;
 
 namespace {
 
-GameObject& CakeTemplate(engine::Scene& s, const DesignerData& d) {
+GameObject& CakeTemplate(engine::Scene& s, const DesignerData& d, PlayerSettings& settings) {
   const DesignerData::Playfield& pf = d.playfield;
   // The cake art stands this far above its root, at scale 1.
   const float halfHeight = d.layout.Of("cake", "art").at.y;
@@ -44,6 +44,8 @@ GameObject& CakeTemplate(engine::Scene& s, const DesignerData& d) {
     part->transform().localPosition = {0, halfHeight};
   cup.transform().localPosition = {0, 2 * halfHeight};
   auto& cake = root.AddComponent<Cake>();
+  cake.colours = &d.colors;
+  cake.settings = &settings;
   cake.cakeRendererExterior =
       &AddSprite(exterior, "", pf.cakeBasesExterior[0].pixelSize, Color::White(), 10);
   cake.cakeRendererCentro =
@@ -140,8 +142,9 @@ void BuildPlayfield(Assembly& a) {
   auto& cakePull = pool.AddComponent<CakePull>();
   cakePull.cakeAmount = pf.cakeAmount;
   const DesignerData& data = a.data;
-  cakePull.cakeTemplate = [&data](engine::Scene& s, GameObject*) -> GameObject& {
-    return CakeTemplate(s, data);
+  PlayerSettings& settings = *a.out.playerSettings;
+  cakePull.cakeTemplate = [&data, &settings](engine::Scene& s, GameObject*) -> GameObject& {
+    return CakeTemplate(s, data, settings);
   };
 
   GameObject& collector = a.scene.CreateObject("Cake Collector");

@@ -92,6 +92,7 @@ void BuildShop(Assembly& a) {
                                                    GameObject* parent) -> GameObject& {
     return ThemeEntry(s, *parent, layout, style);
   };
+  themes.texts = a.texts;
   themes.itemHeight = a.At(g, "themeEntry").Mark("step").y;
   auto& backgrounds = ScrollingList<BackGroundList>(a, card, "Background List", a.At(g, "list"));
   backgrounds.itemTemplate = [&layout, style = a.style](engine::Scene& s,

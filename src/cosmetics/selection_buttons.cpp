@@ -5,9 +5,10 @@
 #include "cosmetics/theme_manager.h"
 #include "cosmetics/themed_widgets.h"
 
-void SelectThemeButton::Configure(int id, ThemeManager& themes) {
+void SelectThemeButton::Configure(int id, ThemeManager& themes, const LocalizationManager& texts) {
   iD = id;
   themes_ = &themes;
+  texts_ = &texts;
   Paint();
   boton->AddListener([this] { CargarTema(); });
   themeChanged_ = engine::Subscription(themes_->RefrescarBotones, [this] { Mark(); });
@@ -19,7 +20,7 @@ void SelectThemeButton::OnEnable() {
 
 void SelectThemeButton::Paint() {
   tema = &themes_->temasDB->GetTema(iD);
-  nombre->text = ShownName(*tema);
+  nombre->text = ShownName(*tema, *texts_);
   nombre->color = tema->tituloLetraInterior;
   nombre->outlineColor = ToTextRendererColor(tema->tituloLetraBorde);
   bordeBotonUI->color = tema->bordeBotton;

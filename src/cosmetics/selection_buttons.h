@@ -8,6 +8,7 @@
 #include "engine/ui/widgets.h"
 
 class FondosManager;
+class LocalizationManager;
 class SavedLooks;
 class ThemeManager;
 
@@ -30,7 +31,7 @@ class SelectThemeButton : public engine::Behaviour {
   engine::Image* marca = nullptr;  // shown on the current theme's entry
   const Theme* tema = nullptr;
 
-  void Configure(int id, ThemeManager& themes);
+  void Configure(int id, ThemeManager& themes, const LocalizationManager& texts);
   void OnEnable() override;  // painted again, in case the catalogue entry is shown anew
   void CargarTema();
 
@@ -38,6 +39,7 @@ class SelectThemeButton : public engine::Behaviour {
   void Paint();
   void Mark();
   ThemeManager* themes_ = nullptr;
+  const LocalizationManager* texts_ = nullptr;
   // Only the mark follows a theme change: the entry keeps its own theme's colours.
   engine::Subscription themeChanged_;
 };

@@ -32,7 +32,7 @@ void ScrolledList::Open() {
 
 void ThemeList::Populate() {
   Rebuild(themes->GetTemasDBSize(), [this](engine::GameObject& entry, int number) {
-    entry.GetComponent<SelectThemeButton>()->Configure(number, *themes);
+    entry.GetComponent<SelectThemeButton>()->Configure(number, *themes, *texts);
   });
 }
 

@@ -11,6 +11,7 @@
 #include "engine/ui/scroll.h"
 
 class FondosManager;
+class LocalizationManager;
 class SavedLooks;
 class ThemeManager;
 
@@ -45,6 +46,7 @@ class ScrolledList : public Shop {
 class ThemeList : public ScrolledList {
  public:
   ThemeManager* themes = nullptr;
+  const LocalizationManager* texts = nullptr;  // the themes' names as the player reads them
   void Populate() override;
 };
 

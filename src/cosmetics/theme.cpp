@@ -4,9 +4,8 @@
 
 #include "presentation/localization_manager.h"
 
-const std::string& ShownName(const Theme& theme) {
-  return LocalizationManager::instance()->GetLocalizedValueOr("theme_" + theme.nombre,
-                                                              theme.nombre);
+const std::string& ShownName(const Theme& theme, const LocalizationManager& texts) {
+  return texts.GetLocalizedValueOr("theme_" + theme.nombre, theme.nombre);
 }
 
 void ThemeDataBase::Load() {

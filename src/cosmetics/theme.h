@@ -8,6 +8,8 @@
 #include "engine/data/json_file.h"
 #include "engine/render/color.h"
 
+class LocalizationManager;
+
 struct Theme {
   std::string nombre;
   int id = 0;
@@ -39,7 +41,7 @@ class ThemeDataBase {
 
 // The theme's name as the player reads it: the text of "theme_<nombre>" in the current language,
 // or the name itself when the table has none. The saved name is always `nombre`.
-const std::string& ShownName(const Theme& theme);
+const std::string& ShownName(const Theme& theme, const LocalizationManager& texts);
 
 // Reads a colour written as "#rrggbb" / "#rrggbbaa" or as [r, g, b, a] floats from 0 to 1.
 engine::Color ReadColor(const engine::JsonReader& reader);

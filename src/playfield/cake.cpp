@@ -4,7 +4,6 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "cosmetics/theme_manager.h"
 #include "engine/core/scene.h"
 #include "playfield/contact_tag.h"
 #include "playfield/playfield_run.h"
@@ -28,14 +27,13 @@ void Cake::Awake() {
   ReserveFor(cakeRendererCentro, {&cakeBasesCentro, &fakeCakeCentro});
   ReserveFor(cakeRendererExterior, {&cakeBasesExterior, &fakeCakeExterior});
   ReserveFor(cupRenderer, {&cakeCups});
-  for (const CakeColor& scheme : ThemeManager::Instance()->coloresDB->listaColores) {
+  for (const CakeColor& scheme : colours->listaColores) {
     simbolo->sprite.path.reserve(scheme.simbolo.size());
   }
   cakes = {tipoCake(10, {1, 1}), tipoCake(15, {0.75f, 0.75f}), tipoCake(20, {0.5f, 0.5f})};
   levelEnd_ =
       engine::Subscription(PlayfieldRun::Of(scene())->OnLevelEnd, [this] { DestruirCake(); });
-  symbolsSwitched_ =
-      engine::Subscription(scene().One<PlayerSettings>()->changed, [this] { MostrarSimbolo(); });
+  symbolsSwitched_ = engine::Subscription(settings->changed, [this] { MostrarSimbolo(); });
 }
 
 void Cake::OnEnable() {
@@ -43,13 +41,12 @@ void Cake::OnEnable() {
   engine::Random& random = scene().random();
   fakeCake = false;
   velocidad = gm->cakeSpeed;
-  rg->velocity = {velocidad, 0};
   col->size = {gm->remoteColliderSize, kColliderHeight};
 
   auto base = static_cast<std::size_t>(random.RangeInclusive(0, 2));
   cakeRendererCentro->sprite = cakeBasesCentro[base];
   cakeRendererExterior->sprite = cakeBasesExterior[base];
-  const CakeColor& scheme = ThemeManager::Instance()->coloresDB->GetColorScheme(cakeColor);
+  const CakeColor& scheme = colours->GetColorScheme(cakeColor);
   cakeRendererExterior->color = scheme.colorCerezas;
   cakeRendererCentro->color = scheme.ColorCopas;
   MostrarSimbolo();
@@ -58,6 +55,10 @@ void Cake::OnEnable() {
   cupRenderer->enabled = false;
 
   direccion = gm->direccion;
+  // The first step already rides the belt's way: whether the cake's own update runs in the frame
+  // it is handed out depends on the scene's past (a cake never started waits for its Start), and
+  // a run must play the same in a scene whose cakes have ridden before as in a fresh one.
+  Ride();
   float s = random.Value(sizeCurve.Evaluate(static_cast<float>(gm->level)), 1);
   transform().localScale = {s, s};
   NivelCake();
@@ -88,7 +89,9 @@ void Cake::NivelCake() {
   puntos = cakes[static_cast<std::size_t>(scene().random().RangeExclusive(0, types))]._puntos;
 }
 
-void Cake::Update() {
+void Cake::Update() { Ride(); }
+
+void Cake::Ride() {
   PlayfieldRun* gm = PlayfieldRun::Of(scene());
   rg->velocity = gm->pause ? engine::Vec2{0, 0} : engine::Vec2{velocidad * direccion, 0};
 }
@@ -134,6 +137,6 @@ void Cake::FakeCake() {
 void Cake::DestruirCake() { gameObject().SetActive(false); }
 
 void Cake::MostrarSimbolo() {
-  simbolo->sprite.path = ThemeManager::Instance()->coloresDB->GetColorScheme(cakeColor).simbolo;
-  simbolo->enabled = scene().One<PlayerSettings>()->values().cakeSymbols;
+  simbolo->sprite.path = colours->GetColorScheme(cakeColor).simbolo;
+  simbolo->enabled = settings->values().cakeSymbols;
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 
+#include "cosmetics/cake_colors.h"
 #include "engine/base/event.h"
 #include "engine/core/behaviour.h"
 #include "engine/data/curve.h"
@@ -20,6 +21,8 @@ struct tipoCake {
   int _puntos;
 };
 
+class PlayerSettings;
+
 class Cake : public engine::Behaviour {
  public:
   static constexpr float kColliderHeight = 0.79f;
@@ -32,6 +35,8 @@ class Cake : public engine::Behaviour {
   std::vector<engine::Sprite> fakeCakeCentro;
   std::vector<engine::Sprite> fakeCakeExterior;
   std::vector<engine::Sprite> cakeCups;
+  const CakeColorsDB* colours = nullptr;  // the colour schemes a cake is painted in
+  PlayerSettings* settings = nullptr;     // whether the colour's symbol shows
   engine::SpriteRenderer* cakeRendererCentro = nullptr;
   engine::SpriteRenderer* cakeRendererExterior = nullptr;
   engine::SpriteRenderer* cupRenderer = nullptr;
@@ -68,6 +73,8 @@ class Cake : public engine::Behaviour {
   void MostrarSimbolo();  // follows the colour and the symbol switch
 
  private:
+  void Ride();  // the belt's velocity, or none while the run is paused
+
   engine::Rigidbody2D* rg = nullptr;
   engine::BoxCollider2D* col = nullptr;
   std::vector<tipoCake> cakes;

@@ -76,6 +76,19 @@ TEST(RunReplay, AutoplayedRunsReplayToTheirResultsInOneSceneAndInFreshOnes) {
   EXPECT_TRUE(last.matches) << last.reason;
 }
 
+// A level run the game played right after another, with the belt turned the other way: its cakes
+// had ridden before, the fresh scene's had not, and it must still replay.
+TEST(RunReplay, ARunPlayedAfterAnotherInTheSameSceneReplaysInAFreshOne) {
+  const std::string line =
+      R"({"commands": [], "direction": -1, "experience": 34.0, "format": 1, "level": 2, "mode": "level", "player_level": 0, "result": {"cream_left": 7, "frames": 1276, "grade": 1, "points": 170, "result": "level_done"}, "rules": 1, "seed": "b16832355c743571", "stage": 2, "taps": [425, 500, 598, 685, 769, 858, 966], "ticket": "MOkp8da0pHiknR3A9YZAl1dxyi9Mw1WYoE-Uyf2Ghrc", "total": 190, "tuning": {"remoteColliderSize": 0.7900000214576721, "remoteFakeProbMax": 100, "remoteSpecialProbMax": 101, "remoteSpeed": 0.0, "showNext": true}, "tutorial": false})";
+  std::string error;
+  std::optional<RunRecord> r = RunRecordFromLine(line, error);
+  ASSERT_TRUE(r) << error;
+  Replayer fresh;
+  RunReplay::Outcome outcome = fresh.replay.Replay(*r);
+  EXPECT_TRUE(outcome.matches) << outcome.reason;
+}
+
 // The tutorial closed by its button, a pause and a resume by the buttons, a lost focus between
 // frames, two presses of the back button, and taps throughout.
 TEST(RunReplay, ARunWithEveryKindOfCommandReplays) {

@@ -68,7 +68,7 @@ TEST(ThemeNames, AreShownInTheLanguageAndFallBackToTheSavedName) {
     h.Tick();
     Theme theme;
     theme.nombre = c.nombre;
-    EXPECT_EQ(ShownName(theme), c.shown) << c.language << " " << c.nombre;
+    EXPECT_EQ(ShownName(theme, *h.gm().texts), c.shown) << c.language << " " << c.nombre;
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "playfield/cake_collector.h"
 #include "playfield/dispensador.h"
 #include "playfield/object_pool.h"
 #include "presentation/sound_manager.h"
@@ -104,6 +105,33 @@ TEST(Cake, ColliderWidthComesFromRemoteTuningAndTheSizeRollFromTheCurve) {
   EXPECT_LT(smallest, 0.45f);
   EXPECT_EQ(cake.gameObject().GetComponent<engine::BoxCollider2D>()->size,
             (engine::Vec2{0.6f, 0.79f}));
+}
+
+// The dispenser hands out cakes in the middle of a frame, and whether a cake's own update runs
+// in that frame depends on the scene's past (a cake never started waits for its Start). The first
+// step goes the belt's way whatever that past, or a run played after others in one scene would
+// not replay in a fresh one.
+TEST(Cake, ItsFirstStepGoesTheBeltsWayOnItsFirstRideAndOnLaterOnes) {
+  GameHarness h;
+  h.StartPlaying();
+  GameManager& gm = h.gm();
+  gm.probabilidadDeContinuar = engine::Curve({{0, -1}});
+  gm.cakePull->CleanCakes();
+  for (float direction : {-1.0f, 1.0f}) {
+    gm.direccion = direction;
+    gm.cakePull->Cambiar();
+    gm.cakeCollector->Cambiar();
+    const float entry = gm.cakePull->transform().position().x;
+    const float step = direction * gm.cakeSpeed / 60;
+    for (int ride = 1; ride <= 2; ++ride) {
+      SCOPED_TRACE("direction " + std::to_string(direction) + ", ride " + std::to_string(ride));
+      engine::GameObject& first = *gm.cakePull->cakeList.items()[0];
+      for (int frame = 0; frame < 600 && !first.activeSelf(); ++frame) h.Tick();
+      ASSERT_TRUE(first.activeSelf());
+      EXPECT_FLOAT_EQ(first.transform().position().x, entry + step);
+      gm.cakePull->CleanCakes();
+    }
+  }
 }
 
 // A play field with one cake parked under the nozzle, and drops fired at it for real.

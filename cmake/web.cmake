@@ -18,8 +18,11 @@ set(OPENSSL_USE_STATIC_LIBS ON)
 # libc++ 13 lacks a few C++20 pieces the code uses; these headers supply them.
 include_directories(BEFORE ${CMAKE_SOURCE_DIR}/src/engine/compat/web)
 # The download is what a phone waits for: the game's code is optimized for size (-Oz, also the
-# link's wasm-opt pass). Floating point is untouched (-ffp-contract=off stands, no fast-math).
+# link's wasm-opt pass) and across its libraries at link time (-flto). Floating point is untouched
+# (-ffp-contract=off stands, no fast-math): replays match.
 set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG")
+add_compile_options(-flto)
+add_link_options(-flto)
 # clang 14 finds the coroutine types in std::experimental and says so on every coroutine.
 add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
 # The compat headers wrap libc++'s own with #include_next, which -Wpedantic calls an extension.

@@ -206,7 +206,7 @@ void GameManager::RemoteSettingsUpdated() {
   t.showNext = config.GetBool("showNext", d.showNext);
   // A run plays to its end by the tuning it started with, the one its record holds: an answer
   // that arrives in the middle of it would make the run replay differently.
-  if (estadoJuego == estado::ARCADE || estadoJuego == estado::PAUSED) {
+  if (EnPartida()) {
     nextRunTuning = t;
     return;
   }

@@ -90,19 +90,22 @@ TEST(RunReplay, ARunPlayedAfterAnotherInTheSameSceneReplaysInAFreshOne) {
   EXPECT_TRUE(outcome.matches) << outcome.reason;
 }
 
+// A remote tuning answer far from the designer's values.
+struct TuningAnswer : JsonRemoteConfig {
+  TuningAnswer() {
+    SetValues({{"remoteSpeed", 2.5},
+               {"remoteColliderSize", 0.3},
+               {"remoteFakeProbMax", 20},
+               {"remoteSpecialProbMax", 20},
+               {"showNext", true}},
+              "the test");
+  }
+};
+
 // Remote tuning that answers while a run is going, with values far from the designer's: the run
 // plays on by the tuning it started with, its record's, and the next run takes the answer.
 TEST(RunReplay, ATuningAnswerInTheMiddleOfARunWaitsForTheNextRun) {
-  struct Answer : JsonRemoteConfig {
-    Answer() {
-      SetValues({{"remoteSpeed", 2.5},
-                 {"remoteColliderSize", 0.3},
-                 {"remoteFakeProbMax", 20},
-                 {"remoteSpecialProbMax", 20},
-                 {"showNext", true}},
-                "the test");
-    }
-  } answer;
+  TuningAnswer answer;
   RecordedSession s(3);
   GameManager& gm = s.h.gm();
   Autoplay player(s.h.game, s.h.data, 11, 0.3f);
@@ -158,6 +161,29 @@ TEST(RunReplay, ARunWithEveryKindOfCommandReplays) {
   Replayer replayer;
   RunReplay::Outcome outcome = replayer.replay.Replay(r);
   EXPECT_TRUE(outcome.matches) << outcome.reason << "\n" << ToLine(r);
+}
+
+// The screens a paused run opens (the more-games page from the pause) still belong to the run:
+// an answer that comes in there waits for the next run too.
+TEST(RunReplay, ATuningAnswerOnAScreenOpenedFromThePauseWaitsForTheNextRun) {
+  TuningAnswer answer;
+  RecordedSession s(3);
+  GameHarness& h = s.h;
+  GameManager& gm = h.gm();
+  h.StartPlaying();
+  while (!h.game.controlador->comenzar) h.Tick();
+  const RunTuning inForce = s.recorder.current()->tuning;
+  h.Click(h.ui().hud.pause);
+  h.Click(h.ui().options.moreGames);
+  ASSERT_EQ(gm.estadoJuego, GameManager::estado::MOREGAMES);
+  gm.remoteConfig = &answer;
+  gm.RemoteSettingsUpdated();
+  EXPECT_FLOAT_EQ(gm.remoteSpeed, inForce.remoteSpeed);
+  EXPECT_FLOAT_EQ(gm.remoteColliderSize, inForce.remoteColliderSize);
+  EXPECT_EQ(gm.remoteFakeProbMax, inForce.remoteFakeProbMax);
+  gm.IniciarPartida(false, 0);
+  EXPECT_FLOAT_EQ(gm.remoteSpeed, 2.5f);
+  EXPECT_EQ(gm.remoteFakeProbMax, 20);
 }
 
 TEST(RunReplay, DoctoredRecordsAreRefusedWithTheirReasonAndChangeNothing) {

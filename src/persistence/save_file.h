@@ -89,7 +89,7 @@ Status Save(const std::filesystem::path& path, const SaveRecords& records);
 // keeps the file names and the buffers, so a save allocates nothing once they have grown.
 class Writer {
  public:
-  explicit Writer(std::filesystem::path path, bool threaded = engine::kFileThreads);
+  explicit Writer(std::filesystem::path path, bool threaded = engine::kThreads);
 
   // Fails at once only when nothing could be encoded (and so nothing is written); the write's
   // own failure comes from TakeFailures.

@@ -14,21 +14,16 @@
 #include <vector>
 
 #include "engine/audio/audio_device.h"
+#include "engine/base/threads.h"
 
 namespace engine {
-
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-inline constexpr bool kAudioThreads = false;
-#else
-inline constexpr bool kAudioThreads = true;
-#endif
 
 class OpeningAudioDevice : public AudioDevice {
  public:
   // Runs on the opening thread: the device, or null with `error` saying why there is none.
   using Open = std::function<std::unique_ptr<AudioDevice>(std::string& error)>;
 
-  explicit OpeningAudioDevice(Open open, bool threaded = kAudioThreads);
+  explicit OpeningAudioDevice(Open open, bool threaded = kThreads);
   ~OpeningAudioDevice() override;  // waits for an opening under way to end
   OpeningAudioDevice(const OpeningAudioDevice&) = delete;
   OpeningAudioDevice& operator=(const OpeningAudioDevice&) = delete;

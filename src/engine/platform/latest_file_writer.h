@@ -13,19 +13,14 @@
 #include <thread>
 #include <vector>
 
+#include "engine/base/threads.h"
 #include "engine/platform/durable_file.h"
 
 namespace engine {
 
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-inline constexpr bool kFileThreads = false;
-#else
-inline constexpr bool kFileThreads = true;
-#endif
-
 class LatestFileWriter {
  public:
-  explicit LatestFileWriter(FileReplacer file, bool threaded = kFileThreads);
+  explicit LatestFileWriter(FileReplacer file, bool threaded = kThreads);
   ~LatestFileWriter();  // writes what is still pending first
   LatestFileWriter(const LatestFileWriter&) = delete;
   LatestFileWriter& operator=(const LatestFileWriter&) = delete;

@@ -54,7 +54,7 @@ class OpeningAudioDeviceTest : public ::testing::Test {
 };
 
 TEST_F(OpeningAudioDeviceTest, SongsAskedForWhileOpeningStartOnceOpenAsTheyStandThen) {
-  if (!kAudioThreads) GTEST_SKIP() << "opens on a thread, which this build has not";
+  if (!kThreads) GTEST_SKIP() << "opens on a thread, which this build has not";
   Gate gate;
   OpeningAudioDevice audio(gate.Opener(), true);
   EXPECT_FALSE(audio.Poll());
@@ -105,7 +105,7 @@ TEST_F(OpeningAudioDeviceTest, SongsAskedForWhileOpeningStartOnceOpenAsTheyStand
 }
 
 TEST_F(OpeningAudioDeviceTest, ADeviceThatDoesNotOpenLeavesTheGameSilentAndSaysWhyOnce) {
-  if (!kAudioThreads) GTEST_SKIP() << "opens on a thread, which this build has not";
+  if (!kThreads) GTEST_SKIP() << "opens on a thread, which this build has not";
   Gate gate;
   OpeningAudioDevice audio(gate.Opener(), true);
   audio.Play(0, kSong, true, 1);
@@ -147,7 +147,7 @@ TEST_F(OpeningAudioDeviceTest, NeverStartedNeverOpens) {
 }
 
 TEST_F(OpeningAudioDeviceTest, DestroyedWhileStillOpeningWaitsForTheOpeningToEnd) {
-  if (!kAudioThreads) GTEST_SKIP() << "opens on a thread, which this build has not";
+  if (!kThreads) GTEST_SKIP() << "opens on a thread, which this build has not";
   Gate gate;
   auto audio = std::make_unique<OpeningAudioDevice>(gate.Opener(), true);
   audio->Play(0, kSong, true, 1);

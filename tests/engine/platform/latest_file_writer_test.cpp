@@ -77,8 +77,8 @@ std::string Way(const ::testing::TestParamInfo<bool>& row) {
   return row.param ? "thread" : "inline";
 }
 INSTANTIATE_TEST_SUITE_P(Both, LatestFile,
-                         ::testing::ValuesIn(kFileThreads ? std::vector<bool>{true, false}
-                                                          : std::vector<bool>{false}),
+                         ::testing::ValuesIn(kThreads ? std::vector<bool>{true, false}
+                                                      : std::vector<bool>{false}),
                          Way);
 
 }  // namespace

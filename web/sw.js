@@ -18,6 +18,14 @@ self.addEventListener('activate', (event) => {
       .map((name) => caches.delete(name)))));
 });
 
+// A tab of the old version that has all its files asks a waiting version to take over; it does
+// when that tab is the only one open, so no other tab's run changes version half-way.
+self.addEventListener('message', (event) => {
+  if (event.data !== 'take-over') return;
+  event.waitUntil(self.clients.matchAll({ type: 'window', includeUncontrolled: true })
+    .then((tabs) => (tabs.length <= 1 ? self.skipWaiting() : undefined)));
+});
+
 // The game's own files come from the cache; anything else (the game services) from the network.
 self.addEventListener('fetch', (event) => {
   const request = event.request;

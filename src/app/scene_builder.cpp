@@ -15,6 +15,7 @@
 #include "persistence/value_encryptor.h"
 #include "presentation/localization_manager.h"
 #include "presentation/safe_area.h"
+#include "presentation/sound_manager.h"
 
 using engine::GameObject;
 using ui_factory::FullScreen;
@@ -79,10 +80,10 @@ void Looks(GameScene& r, SavedLooks& looks) {
   r.ui.mainMenu.picture->fondos = r.fondosManager;
 }
 
-void Controller(Assembly& a) {
+void Controller(Assembly& a, std::unique_ptr<GameManager> made) {
   GameObject& object = a.scene.CreateObject("Game Manager");
   object.AddComponent<persistence::ValueEncryptor>();
-  GameManager* gm = a.out.gameManager = &object.AddComponent<GameManager>();
+  GameManager* gm = a.out.gameManager = &object.AddComponent(std::move(made));
   const GameScene& r = a.out;
   const GameUi& ui = a.out.ui;
   gm->presenter = &Presenter(a, object, *gm);
@@ -93,7 +94,6 @@ void Controller(Assembly& a) {
   gm->texts = a.texts;
   gm->haptics = r.haptics;
   gm->playerSettings = r.playerSettings;
-  r.dispensador->run = gm;
   gm->menuManager = a.menu;
   a.menu->gameManager = gm;
   a.menu->texts = a.texts;
@@ -136,14 +136,16 @@ void Controller(Assembly& a) {
 
 GameScene BuildScene(engine::Scene& scene, DesignerData& data,
                      const engine::TextResources& resources, const SceneSettings& settings) {
-  Assembly a{scene, data, resources, settings};
+  auto controller = std::make_unique<GameManager>();
+  auto sounds = std::make_unique<SoundManager>();
+  Assembly a{scene, data, resources, settings, *controller, *sounds};
   a.texts = &scene.CreateObject("Localization").AddComponent<LocalizationManager>();
   a.texts->resources = &resources;
   BuildSettings(a);
   BuildPlayfield(a);
   Canvas(a);
-  BuildManagers(a);
-  Controller(a);
+  BuildManagers(a, std::move(sounds));
+  Controller(a, std::move(controller));
   scene.Load();
   return a.out;
 }

@@ -84,6 +84,7 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
   MenuManager* menuManager = nullptr;
   Dispensador* dispensador = nullptr;
   Controlador* controlador = nullptr;
+  SoundManager* soundManager = nullptr;
   MusicManager* musicManager = nullptr;
   LeaderBoardManager* leaderBoardManager = nullptr;
   engine::PanelAnimator* tutorialWindow = nullptr;

@@ -853,6 +853,47 @@ TEST_F(SoftwareCanvas, RollingNumbersAndAGrowingLabelMakeNoTextureAfterTheirFirs
   }
 }
 
+// A renderer that lost its textures (a device reset) gets its glyphs again: the same pixels,
+// from a page made anew.
+TEST_F(SoftwareCanvas, DrawsTheSameTextsAfterTheRendererLostItsTextures) {
+  TextDraw draw = Label("¡Año 2027!", {0, 50, 200, 60});
+  draw.outlineWidth = 3;
+  draw.outlineColor = kRed;
+  const std::vector<Rgb> before = Snapshot(Frame([&](RenderTarget& t) { t.DrawText(draw); }));
+  const std::uint64_t made = target_->texts().texturesMade();
+  target_->TexturesLost();
+  EXPECT_EQ(target_->texts().count(), 0u);
+  EXPECT_EQ(target_->texts().atlas().pages(), 0u);
+  EXPECT_EQ(Snapshot(Frame([&](RenderTarget& t) { t.DrawText(draw); })), before);
+  EXPECT_EQ(target_->texts().texturesMade(), 2 * made);
+}
+
+// A flood of sizes (no screen of the game shows one) fills the atlas: it starts afresh between
+// two frames, within its pages, and a text drawn after it looks as it does on a fresh target.
+TEST_F(SoftwareCanvas, KeepsTheAtlasWithinItsPagesUnderAFloodOfSizes) {
+  std::string letters;
+  for (char c = 'A'; c <= 'Z'; ++c) letters += c;
+  bool filled = false;
+  for (int px = 150; px <= 400 && !filled; px += 10) {
+    TextDraw big = Label(letters, {0, 0, 100000, 400}, TextAlign::Left);
+    big.fontSize = static_cast<float>(px);
+    big.outlineWidth = 4;
+    Frame([&](RenderTarget& t) { t.DrawText(big); });
+    EXPECT_LE(target_->texts().atlas().pages(), GlyphAtlas::kMaxPages);
+    filled = target_->texts().atlas().pages() == GlyphAtlas::kMaxPages &&
+             target_->texts().count() == 0;  // dropped with the glyphs it held
+  }
+  ASSERT_TRUE(filled) << "the flood filled the pages";
+  EXPECT_EQ(target_->texts().texturesMade(), GlyphAtlas::kMaxPages) << "pages kept, not made";
+  TextDraw score = Label("Score 1974", {0, 50, 200, 60});
+  score.outlineWidth = 2;
+  score.outlineColor = kRed;
+  const std::vector<Rgb> drawn = Snapshot(Frame([&](RenderTarget& t) { t.DrawText(score); }));
+  target_ =
+      std::make_unique<SdlRenderTarget>(renderer_, kAssetsDir, SdlRenderTarget::Present::Never);
+  EXPECT_EQ(Snapshot(Frame([&](RenderTarget& t) { t.DrawText(score); })), drawn);
+}
+
 TEST_F(SoftwareCanvas, DrawsAScaledLabelAtItsScaleAboutItsBox) {
   TextDraw draw = Label("Sweet", {20, 80, 160, 40});
   draw.fontSize = 40;

@@ -76,6 +76,11 @@ SdlRenderTarget::~SdlRenderTarget() {
   if (white_) SDL_DestroyTexture(white_);
 }
 
+void SdlRenderTarget::TexturesLost() {
+  texts_.Reset();
+  Invalidate();
+}
+
 Vec2 SdlRenderTarget::Size() const {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);

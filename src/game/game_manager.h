@@ -37,8 +37,6 @@
 #include "rules/progress.h"
 #include "rules/run_rules.h"
 
-#include <nlohmann/json.hpp>
-
 class MenuManager;
 class Dispensador;
 class ScoreCounter;

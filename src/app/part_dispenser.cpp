@@ -24,7 +24,12 @@ GameObject& DropTemplate(engine::Scene& s, const DesignerData& d, PlayfieldRun& 
   root.AddComponent<engine::BoxCollider2D>().size = pf.dropCollider;
   AddSprite(root, "playfield/cream_drop.svg", pf.dropPixels,
             d.layout.Of("dispenser", "drop").colour, 14);
-  root.AddComponent<Cream>(run, sounds).velocidad = pf.dropSpeed;
+  root.AddComponent<Cream>(Cream::Deps{
+                               .run = run,
+                               .sounds = sounds,
+                               .body = *root.GetComponent<engine::Rigidbody2D>(),
+                           })
+      .velocidad = pf.dropSpeed;
   return root;
 }
 

@@ -7,10 +7,11 @@
 //
 // Its operations are grouped by the source file that defines them:
 //   game_manager.cpp  start-up, per-frame work (back button, run count-down), switches, state
-//   run_setup.cpp     setting a run up, the count-down, next level, remote tuning, special draw
+//   run_setup.cpp     play, restart and next level; setting a run up, the count-down, remote
+//                     tuning, special draw
 //   scoring.cpp       filled and fake cakes, taps, the end test when a drop disappears
 //   run_end.cpp       the end of a run
-//   menu_commands.cpp the commands bound to the screens' buttons
+//   menu_commands.cpp the other commands bound to the screens' buttons
 //   progress.cpp      the saved progress it owns (a Progress): start-up's load, the switches
 #pragma once
 
@@ -148,6 +149,10 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
   void OnDestroy() override;  // waits for the saves still being written
 
   // --- Run setup ---
+  void Jugar();  // the main menu's play: the stage the player has reached
+  // The run-end screens' restart: the challenge again, or the stage the player has reached.
+  void Reiniciar();
+  void NivelSiguiente();  // the level-done screen's next level
   void IniciarPartida(bool modo, int retoID) override;
   void Direccion();
   void NextLevel();
@@ -174,9 +179,6 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
   float GetRetoNivel() const override { return retoActual->nivel; }
 
   // --- Menu commands ---
-  void Jugar();
-  void Reiniciar();
-  void NivelSiguiente();
   void MenuPrincipal();
   void Pausa();
   void OptionMenu();

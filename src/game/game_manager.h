@@ -117,9 +117,8 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
   ExperienceAwards experience;            // what a run earns, and a player level's points
   float remoteSpeed = 0;
   int remoteSpecialProbMax = 101;
-  RunTuning remoteDefaults;                // the designer's: what a key no remote answer holds is
-  RemoteRanges remoteRanges;               // a remote value outside its range is ignored
-  std::optional<RunTuning> nextRunTuning;  // an answer that came in during a run
+  RunTuning remoteDefaults;   // the designer's: what a key no remote answer holds is
+  RemoteRanges remoteRanges;  // a remote value outside its range is ignored
 
   // --- Game state ---
   estado estadoJuego = estado::MENU;
@@ -128,7 +127,6 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
 
   // --- The run ---
   RunRules rules;  // the clock, goal, score and end of the run being played, or of the last one
-  float dirArry[2] = {-1, +1};
 
   // --- Saved progress and settings ---
   std::string lengua;
@@ -259,6 +257,8 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
   std::string privacyUrl;
   std::string promotedGameUrl;
 
+  static constexpr float dirArry[2] = {-1, +1};  // a challenge's belt runs either way
+  std::optional<RunTuning> nextRunTuning;        // an answer that came in during a run
   engine::Subscription remoteTuning;   // RemoteSettingsUpdated on every answer, while this lives
   int pausas = 0;                      // pauses so far; the count-down notices one on its way
   std::optional<SaveTrace> saveTrace;  // while there is a trace

@@ -87,6 +87,7 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
     RunPresenter& presenter;   // every label of the run
     Dispensador& dispensador;  // the play field
     Controlador& controlador;
+    SoundManager& sounds;
     CakePull& cakePull;
     CakeCollector& cakeCollector;
     MusicManager& music;
@@ -240,6 +241,7 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
   RunPresenter* presenter = nullptr;
   Dispensador* dispensador = nullptr;
   Controlador* controlador = nullptr;
+  SoundManager* soundManager = nullptr;
   CakePull* cakePull = nullptr;
   CakeCollector* cakeCollector = nullptr;
   MusicManager* musicManager = nullptr;

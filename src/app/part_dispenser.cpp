@@ -39,7 +39,7 @@ GoalCounter& GoalDisplay(Assembly& a, GameObject& dispenser) {
   goalLabel.sortingOrder = 8;
   auto& goal = display.AddComponent<GoalCounter>();
   goal.texto = &goalLabel;
-  display.AddComponent<ThemeTextMachine>();
+  display.AddComponent<ThemeTextMachine>(a.themes);
   return goal;
 }
 
@@ -81,7 +81,7 @@ void BuildDispenser(Assembly& a) {
   d.interior = SpriteObject(a, &dispenser, "Dispenser Interior", a.At("dispenser", "interior"),
                             sprites + "interior.svg", 5)
                    .GetComponent<engine::SpriteRenderer>();
-  dispenser.AddComponent<ThemedDispenser>().dispensador = &d;
+  dispenser.AddComponent<ThemedDispenser>(a.themes).dispensador = &d;
   Place nozzlePlace = a.At("dispenser", "nozzle");
   nozzlePlace.at.y += pf.nozzleY - pf.dispenserY;  // the art stands above the tip
   SpriteObject(a, &dispenser, "Nozzle", nozzlePlace, sprites + "nozzle.svg", 6);

@@ -3,7 +3,6 @@
 #include "cosmetics/fondos_manager.h"
 #include "cosmetics/theme_manager.h"
 #include "engine/audio/audio_source.h"
-#include "game/app_lifecycle.h"
 #include "game/menu_manager.h"
 #include "persistence/value_encryptor.h"
 #include "playfield/controlador.h"
@@ -90,8 +89,7 @@ void RemoteTuning(Assembly& a) {
 void BuildManagers(Assembly& a) {
   Audio(a);
   Services(a);
-  auto& themeManager =
-      *(a.out.themeManager = &a.scene.CreateObject("Theme Manager").AddComponent<ThemeManager>());
+  ThemeManager& themeManager = *(a.out.themeManager = &a.themes);
   themeManager.temasDB = &a.data.themes;
   themeManager.coloresDB = &a.data.colors;
   themeManager.soundManager = a.out.soundManager;
@@ -114,5 +112,4 @@ void BuildManagers(Assembly& a) {
   a.out.leaderBoardManager->signInEnded = [screen] { screen->Refresh(); };
   RemoteTuning(a);
   a.out.controlador = &a.scene.CreateObject("Tap Controller").AddComponent<Controlador>();
-  a.scene.CreateObject("App Lifecycle").AddComponent<AppLifecycle>();
 }

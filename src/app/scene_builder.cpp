@@ -9,6 +9,7 @@
 #include "cosmetics/shop.h"
 #include "cosmetics/theme_manager.h"
 #include "engine/ui/canvas.h"
+#include "game/app_lifecycle.h"
 #include "game/game_manager.h"
 #include "game/menu_manager.h"
 #include "game/run_presenter.h"
@@ -48,7 +49,7 @@ RunPresenter& Presenter(Assembly& a, GameObject& object, const GameManager& gm) 
   MenuManager& menu = *a.menu;
   const Place& toMenu = a.At("levelDone", "mainMenu");
   return object.AddComponent<RunPresenter>(RunPresenter::Deps{
-      .texts = *a.texts,
+      .texts = a.texts,
       .clock = *ui.hud.timeCounter,
       .goal = *a.out.goalCounter,
       .score = *ui.hud.scoreCounter,
@@ -83,6 +84,7 @@ void Controller(Assembly& a) {
   GameObject& object = a.scene.CreateObject("Game Manager");
   object.AddComponent<persistence::ValueEncryptor>();
   GameManager* gm = a.out.gameManager = &object.AddComponent<GameManager>();
+  a.controller->Tie(*gm);
   const GameScene& r = a.out;
   const GameUi& ui = a.out.ui;
   gm->presenter = &Presenter(a, object, *gm);
@@ -90,13 +92,13 @@ void Controller(Assembly& a) {
   gm->fondosManager = r.fondosManager;
   Looks(a.out, *gm);
   ui.challenges.list->runs = gm;
-  gm->texts = a.texts;
+  gm->texts = &a.texts;
   gm->haptics = r.haptics;
   gm->playerSettings = r.playerSettings;
   r.dispensador->run = gm;
   gm->menuManager = a.menu;
   a.menu->gameManager = gm;
-  a.menu->texts = a.texts;
+  a.menu->texts = &a.texts;
   gm->dispensador = r.dispensador;
   gm->controlador = r.controlador;
   gm->soundManager = r.soundManager;
@@ -130,15 +132,16 @@ void Controller(Assembly& a) {
   gm->remoteFakeProbMax = a.data.remote.remoteFakeProbMax;
   gm->remoteSpecialProbMax = a.data.remote.remoteSpecialProbMax;
   gm->remoteRanges = a.data.remoteRanges;
+  a.scene.CreateObject("App Lifecycle").AddComponent<AppLifecycle>(*gm);
 }
 
 }  // namespace
 
 GameScene BuildScene(engine::Scene& scene, DesignerData& data,
                      const engine::TextResources& resources, const SceneSettings& settings) {
-  Assembly a{scene, data, resources, settings};
-  a.texts = &scene.CreateObject("Localization").AddComponent<LocalizationManager>();
-  a.texts->resources = &resources;
+  auto& texts = scene.CreateObject("Localization").AddComponent<LocalizationManager>(resources);
+  auto& themes = scene.CreateObject("Theme Manager").AddComponent<ThemeManager>();
+  Assembly a{scene, data, resources, settings, texts, themes};
   BuildSettings(a);
   BuildPlayfield(a);
   Canvas(a);

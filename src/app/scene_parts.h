@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/designer_data.h"
@@ -11,20 +12,43 @@
 #include "app/ui_factory.h"
 
 class LocalizationManager;
+class ThemeManager;
+
+// The controller is created last (its start-up comes after everyone's), after the buttons that
+// call it: their commands hold this link, which the assembly ties to the controller once it is
+// built, before the scene loads.
+class ControllerLink {
+ public:
+  void Tie(GameManager& controller) { controller_ = &controller; }
+  GameManager& operator*() const { return *controller_; }
+  GameManager* operator->() const { return controller_; }
+
+ private:
+  GameManager* controller_ = nullptr;
+};
 
 struct Assembly {
+  // `texts` and `themes` are made first: every label and themed widget is handed them.
   Assembly(engine::Scene& s, DesignerData& d, const engine::TextResources& r,
-           const SceneSettings& st)
-      : scene(s), data(d), resources(r), settings(st), style(d.layout) {}
+           const SceneSettings& st, LocalizationManager& t, ThemeManager& th)
+      : scene(s),
+        data(d),
+        resources(r),
+        settings(st),
+        texts(t),
+        themes(th),
+        style(d.layout, t, th) {}
 
   engine::Scene& scene;
   DesignerData& data;
   const engine::TextResources& resources;
   const SceneSettings& settings;
+  LocalizationManager& texts;
+  ThemeManager& themes;
   ui_factory::Style style;
+  std::shared_ptr<ControllerLink> controller = std::make_shared<ControllerLink>();
   GameScene out;
   MenuManager* menu = nullptr;
-  LocalizationManager* texts = nullptr;  // made first: every label may ask it
   engine::GameObject* canvas = nullptr;
   engine::GameObject* safe = nullptr;  // everything but the overlay keeps inside the safe area
 
@@ -59,6 +83,5 @@ void BuildTutorial(Assembly& a);
 // The behaviours without a place of their own: sound, music, themes, services.
 void BuildManagers(Assembly& a);
 
-// Buttons call the controller through its accessor, as the scene's bindings do: the controller
-// is created last, after every button.
-std::function<void()> Command(void (GameManager::*command)());
+// What a button does to the controller: one of its commands, or a call on it.
+std::function<void()> Command(const Assembly& a, std::function<void(GameManager&)> command);

@@ -1,7 +1,8 @@
 // The game controller: the game state, the numbers of the run being played, the player's saved
-// progress, and the commands the screens' buttons call. One lives in the scene; every other
-// behaviour reaches it through instance(). The part the play field reads and reports to (the
-// pause, level, speed and direction, the cakes on the belt, the run-end event) is PlayfieldRun's.
+// progress, and the commands the screens' buttons call. One lives in the scene; the assembly
+// hands it to the buttons and behaviours that call it. The part the play field reads and reports
+// to (the pause, level, speed and direction, the cakes on the belt, the run-end event) is
+// PlayfieldRun's.
 //
 // Its operations are grouped by the source file that defines them:
 //   game_manager.cpp  start-up, per-frame work (back button, run count-down), switches, state
@@ -74,9 +75,6 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
     MENURETOS = 8,  // the challenge list
   };
   static const char* Name(estado e);
-
-  // The one live controller; looked up in the scene on first use and after it was destroyed.
-  static GameManager* instance();
 
   GameManager();
 

@@ -9,6 +9,7 @@ class Dispensador;
 
 class ThemedDispenser : public ThemeBase {
  public:
+  using ThemeBase::ThemeBase;
   Dispensador* dispensador = nullptr;
   void Refresh() override;
 };

@@ -51,7 +51,7 @@ void GameManager::Awake() {
   application().SetTargetFrameRate(-1);
   application().SetSleepTimeout(-1);
   if (remoteConfig) remoteTuning = remoteConfig->updated.Add([this] { RemoteSettingsUpdated(); });
-  encriptador = gameObject().GetComponent<persistence::ValueEncryptor>();
+  MakeProgress();
   menuManager->Init();
   SetEstado(estado::MENU);
   LoadData();
@@ -65,11 +65,11 @@ void GameManager::Awake() {
 void GameManager::IniciarGameManager() {
   CargarIdioma();
   showNextPanel->SetActive(showNext);  // an empty preview would read as a button
-  soundManager->Iniciar(soundsMute);
-  musicManager->IniciarMusicManager(musicMute);
-  CargarDatos();
+  soundManager->Iniciar(progress().soundsMute);
+  musicManager->IniciarMusicManager(progress().musicMute);
+  progress().CargarDatos();
   menuManager->ActualizarMainScorePanel();
-  ActualizarRetos();
+  progress().ActualizarRetos();
 }
 
 void GameManager::CargarIdioma() {
@@ -82,23 +82,13 @@ void GameManager::CargarIdioma() {
   }
 }
 
-void GameManager::SetSoundsMute(bool mute) {
-  soundsMute = mute;
-  soundManager->MuteSounds(mute);
-}
-
-void GameManager::SetMusicMute(bool mute) {
-  musicMute = mute;
-  musicManager->MuteMusic(mute);
-}
-
 void GameManager::SetEstado(estado e) {
   estadoJuego = e;
   if (trace) trace->Write(scene().time().frameCount, {{"event", "state"}, {"state", Name(e)}});
 }
 
 void GameManager::Update() {
-  ReportSaveFailures();
+  progress().ReportSaveFailures();
   BackButton();
   CountDownRun();
 }

@@ -101,7 +101,7 @@ void GameManager::MenuRetos() { SwitchTo(*this, estado::MENURETOS); }
 
 void GameManager::CerrarTutorial() {
   RecordCommand(RunCommand::Tutorial);
-  showTutorial = false;
+  progress().showTutorial = false;
   tutorialWindow->MoveOut();
 }
 

@@ -24,7 +24,7 @@ void GameManager::IniciarPartida(bool modo, int retoID) {
   scene().random().Seed(seed.value);
   DetenerPartida();
   if (nextRunTuning) ApplyTuning(*std::exchange(nextRunTuning, std::nullopt));
-  CargarDatos();
+  progress().CargarDatos();
   challengeMode = modo;
   ModoJuego();
   if (challengeMode) {
@@ -32,7 +32,7 @@ void GameManager::IniciarPartida(bool modo, int retoID) {
     dispensador->IniciarRetoColor(retoActual->cakeColor);
   } else {
     dispensador->ColoresNormales();
-    level = lastLevel;
+    level = progress().lastLevel;
   }
   dispensador->Reiniciar();
   rules = RunRules(SetupOfRun(), presenter);
@@ -63,10 +63,10 @@ void GameManager::RecordRunStart(std::uint64_t seed, std::string ticket) {
   start.stage = challengeMode ? retoActual->iD : level;
   start.level = level;
   start.direction = direccion < 0 ? -1 : 1;
-  start.playerLevel = nivel;
-  start.experience = points;
+  start.playerLevel = progress().nivel;
+  start.experience = progress().points;
   start.total = rules.Setup().startScore;
-  start.tutorial = showTutorial;
+  start.tutorial = progress().showTutorial;
   start.tuning = {remoteSpeed, remoteColliderSize, remoteFakeProbMax, remoteSpecialProbMax,
                   showNext};
   start.seed = seed;
@@ -86,7 +86,7 @@ const Reto& GameManager::RetoEnCurso() const {
 RunSetup GameManager::SetupOfRun() const {
   RunSetup setup;
   setup.challenge = challengeMode;
-  setup.startScore = puntosTotales;
+  setup.startScore = progress().puntosTotales;
   if (challengeMode) {
     const Reto& reto = RetoEnCurso();
     setup.number = retoActual->iD + 1;
@@ -121,10 +121,10 @@ void GameManager::Direccion() {
 }
 
 engine::Routine GameManager::Comenzar() {
-  if (showTutorial) {
+  if (progress().showTutorial) {
     tutorialWindow->gameObject().SetActive(true);
     tutorialWindow->MoveIn();
-    co_await engine::While([this] { return showTutorial; });
+    co_await engine::While([this] { return progress().showTutorial; });
   }
   presenter->CountDownShown();
   co_await CuentaAtras();
@@ -223,8 +223,8 @@ void GameManager::ApplyTuning(const RunTuning& tuning) {
 }
 
 bool GameManager::ProbabilidadEspecial() {
-  int threshold =
-      static_cast<int>(std::trunc(probabilidadDeContinuar.Evaluate(static_cast<float>(nivel))));
+  int threshold = static_cast<int>(
+      std::trunc(probabilidadDeContinuar.Evaluate(static_cast<float>(progress().nivel))));
   int r = scene().random().RangeExclusive(0, remoteSpecialProbMax);
   return r <= threshold;
 }

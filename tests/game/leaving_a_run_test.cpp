@@ -57,11 +57,11 @@ void ExpectAFreshRunStarts(GameHarness& h) {
   EXPECT_TRUE(h.Visible(ui.hud.screen));
   EXPECT_FALSE(gm.dispensador->bonusText->enabled);
   EXPECT_FALSE(gm.dispensador->creamPull->DropsFalling());
-  if (gm.showTutorial) {
+  if (gm.progress().showTutorial) {
     h.Advance(0.5f);
     EXPECT_TRUE(gm.tutorialWindow->shown());
     h.PressCancel();  // the back button closes the tutorial first
-    EXPECT_FALSE(gm.showTutorial);
+    EXPECT_FALSE(gm.progress().showTutorial);
     EXPECT_EQ(gm.estadoJuego, estado::ARCADE);
   }
   h.Tick();
@@ -172,7 +172,7 @@ const WayOut kWaysOut[] = {
      NextLevel},
     {"FocusLostDuringTheCountDownThenMainMenu", false,
      [](GameHarness& h) {
-       h.gm().showTutorial = false;
+       h.gm().progress().showTutorial = false;
        Play(h);
        LoseFocus(h);
        ASSERT_EQ(h.gm().estadoJuego, estado::PAUSED);
@@ -199,7 +199,7 @@ class LeavingARun : public ::testing::TestWithParam<WayOut> {};
 TEST_P(LeavingARun, TheNextRunStartsClean) {
   GameHarness h;
   const WayOut& way = GetParam();
-  h.gm().showTutorial = way.tutorial;
+  h.gm().progress().showTutorial = way.tutorial;
   way.path(h);
   if (HasFatalFailure()) return;
   h.Advance(0.5f);
@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(EveryWay, LeavingARun, ::testing::ValuesIn(kWaysOut),
 // Interruptions the player comes back from: the same run goes on, with the count-down again.
 TEST(InterruptedRun, FocusLostDuringTheCountDownCountsAgainFromThreeOnResume) {
   GameHarness h;
-  h.gm().showTutorial = false;
+  h.gm().progress().showTutorial = false;
   Play(h);
   h.Advance(1);
   ASSERT_EQ(h.menu().contador->text, "2");
@@ -236,7 +236,7 @@ TEST(InterruptedRun, TheTutorialComesBackAfterAPauseAndItsCloseStartsTheCountDow
   EXPECT_TRUE(h.Visible(h.ui().tutorial.window));
   h.Advance(0.5f);
   h.Click(h.ui().tutorial.close);
-  EXPECT_FALSE(h.gm().showTutorial);
+  EXPECT_FALSE(h.gm().progress().showTutorial);
   EXPECT_EQ(h.menu().contador->text, "3");
 }
 

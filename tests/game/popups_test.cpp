@@ -116,7 +116,7 @@ TEST(MoreGamesScreen, OpensOnlyFromTheOptionsOrPauseScreen) {
 
 TEST(NextRun, ANormalStageAfterAChallengeHasTheDispenserInItsOwnColours) {
   GameHarness h;
-  h.gm().showTutorial = false;
+  h.gm().progress().showTutorial = false;
   const engine::Color ownInterior = h.gm().dispensador->interior->color;
   const engine::Color ownExterior = h.gm().dispensador->exterior->color;
   h.gm().IniciarPartida(true, 1);

@@ -53,7 +53,7 @@ class Records : public testing::Test {
 // it started from. The goal is met with no cream left, so the bonus adds nothing.
 void WinRun(GameHarness& h, bool challenge, int won) {
   GameManager& gm = h.gm();
-  gm.showTutorial = false;
+  gm.progress().showTutorial = false;
   gm.IniciarPartida(challenge, 0);
   while (!h.game.controlador->comenzar) h.Tick();
   support::ChangeRun(gm, [&](RunNumbers& n) { n.score += won; });
@@ -185,10 +185,10 @@ TEST(ResultMoments, ALostRunCaptionsTheNextStageOrTheChallenge) {
     SCOPED_TRACE(std::string(c.language) + (c.challenge ? " challenge" : " stage"));
     GameHarness h({.seed = 1, .language = c.language, .remoteConfig = "", .dataDir = {}});
     GameManager& gm = h.gm();
-    gm.showTutorial = false;
+    gm.progress().showTutorial = false;
     gm.IniciarPartida(c.challenge, 0);
     while (!h.game.controlador->comenzar) h.Tick();
-    gm.lastLevel = 3;  // as if stages 0 to 2 were won
+    gm.progress().lastLevel = 3;  // as if stages 0 to 2 were won
     support::ChangeRun(gm, [](RunNumbers& n) {
       n.goalLeft = 2;
       n.timeLeft = 0.1f;

@@ -39,7 +39,7 @@ void Autoplay::BeforeFrame(engine::Scene& scene) {
       break;
     case estado::ARCADE:
       if (gm.progress().showTutorial) {
-        if (!gm.tutorialWindow->moving()) PressIfVisible(scene, ui.tutorial.close);
+        if (!ui.tutorial.window->moving()) PressIfVisible(scene, ui.tutorial.close);
       } else if (game_.controlador->comenzar) {
         PlayTheBelt(scene);
       }

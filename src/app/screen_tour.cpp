@@ -44,7 +44,7 @@ bool ScreenTour::Reached() const {
   if (screen_ == "tutorial")
     return game_.ui.tutorial.window->shown() && !game_.ui.tutorial.window->moving();
   if (screen_ == "countdown")
-    return game_.menuManager->contador->enabled && game_.menuManager->contador->text == "2";
+    return game_.ui.hud.countDown->enabled && game_.ui.hud.countDown->text == "2";
   if (screen_ == "playing") return game_.controlador->comenzar && gm.rules.GoalLeft() <= 2;
   if (screen_ == "challenge_run") return game_.controlador->comenzar && gm.activeCakes >= 4;
   if (screen_ == "pause") return gm.estadoJuego == estado::PAUSED;

@@ -6,6 +6,7 @@
 #include "engine/core/scene.h"
 #include "engine/ui/modal_panel.h"
 #include "game/menu_manager.h"
+#include "game/run_presenter.h"
 #include "game/run_recorder.h"
 #include "playfield/controlador.h"
 #include "presentation/localization_manager.h"
@@ -44,9 +45,8 @@ GameManager::GameManager() = default;
 
 void GameManager::Awake() {
   ENGINE_CHECK(menuManager && dispensador && controlador && soundManager && musicManager &&
-                   leaderBoardManager && cakePull && cakeCollector && presenter && showNextPanel &&
-                   themeManager && texts && haptics && playerSettings && cakeInterior &&
-                   cakeExterior && stagePanel && retoPanel && retosDB,
+                   leaderBoardManager && cakePull && cakeCollector && presenter && themeManager &&
+                   texts && haptics && playerSettings && retosDB,
                "the scene assembly sets the controller's scene references before the scene loads");
   application().SetTargetFrameRate(-1);
   application().SetSleepTimeout(-1);
@@ -64,7 +64,7 @@ void GameManager::Awake() {
 
 void GameManager::IniciarGameManager() {
   CargarIdioma();
-  showNextPanel->SetActive(showNext);  // an empty preview would read as a button
+  presenter->NextCakeShown(showNext);
   soundManager->Iniciar(progress().soundsMute);
   musicManager->IniciarMusicManager(progress().musicMute);
   progress().CargarDatos();

@@ -84,7 +84,6 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
   Controlador* controlador = nullptr;
   MusicManager* musicManager = nullptr;
   LeaderBoardManager* leaderBoardManager = nullptr;
-  engine::PanelAnimator* tutorialWindow = nullptr;
   CakePull* cakePull = nullptr;
   CakeCollector* cakeCollector = nullptr;
   ThemeManager* themeManager = nullptr;
@@ -93,11 +92,6 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
   HapticFeedback* haptics = nullptr;
   PlayerSettings* playerSettings = nullptr;
   RunPresenter* presenter = nullptr;  // shows the run: every label of the run is its
-  engine::GameObject* showNextPanel = nullptr;
-  engine::Image* cakeInterior = nullptr;  // the two layers of the next-cake preview
-  engine::Image* cakeExterior = nullptr;
-  engine::GameObject* stagePanel = nullptr;
-  engine::GameObject* retoPanel = nullptr;
   const RetosDataBase* retosDB = nullptr;
   RemoteConfig* remoteConfig = nullptr;
   Trace* trace = nullptr;           // optional: game events as JSON lines
@@ -152,7 +146,6 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
 
   // --- Run setup ---
   void IniciarPartida(bool modo, int retoID) override;
-  void ModoJuego();
   RunSetup SetupOfRun() const;  // the mode's time, goal and start score at the current level
   void EstablecerSpeed();
   void Direccion();

@@ -17,7 +17,7 @@ engine::Routine GameManager::GameOver() {
   SalirDePausa();
   haptics->RunEnd();
   if (!rules.GoalMet()) {
-    dispensador->gameOverText->MoveIn();
+    presenter->LossMessageShown();
     musicManager->StopMusic();
     soundManager->PlaySound(SoundManager::kGameOver);
     OnLevelEnd.Raise();
@@ -31,7 +31,7 @@ engine::Routine GameManager::GameOver() {
     }
     TraceRunEnd("game_over", -1, dispensador->currentCreamAmount);
     co_await engine::Seconds(1);
-    dispensador->gameOverText->MoveOut();
+    presenter->LossMessageDone();
     menuManager->ScreenChange(estadoJuego);
     co_return;
   }
@@ -49,7 +49,7 @@ engine::Routine GameManager::GameOver() {
   }
   SetEstado(estado::LEVELDONE);
   musicManager->StopMusic();
-  dispensador->levelDoneText->MoveIn();
+  presenter->LevelDoneMessageShown();
   co_await StartRoutine(dispensador->ResumirCrema());
   presenter->ShowLevelDone(rules, grade, playerSettings->RecordRun(challengeMode, rules.Won()));
   SalvarDatos();

@@ -26,7 +26,7 @@ void GameManager::IniciarPartida(bool modo, int retoID) {
   if (nextRunTuning) ApplyTuning(*std::exchange(nextRunTuning, std::nullopt));
   progress().CargarDatos();
   challengeMode = modo;
-  ModoJuego();
+  presenter->ModeShown(challengeMode);
   if (challengeMode) {
     retoActual = &retosDB->listaDeRetos.at(static_cast<std::size_t>(retoID));
     dispensador->IniciarRetoColor(retoActual->cakeColor);
@@ -74,11 +74,6 @@ void GameManager::RecordRunStart(std::uint64_t seed, std::string ticket) {
   recorder->Start(std::move(start), scene().CommandFrame());
 }
 
-void GameManager::ModoJuego() {
-  stagePanel->SetActive(!challengeMode);
-  retoPanel->SetActive(challengeMode);
-}
-
 const Reto& GameManager::RetoEnCurso() const {
   return retosDB->listaDeRetos.at(static_cast<std::size_t>(retoActual->iD));
 }
@@ -122,8 +117,7 @@ void GameManager::Direccion() {
 
 engine::Routine GameManager::Comenzar() {
   if (progress().showTutorial) {
-    tutorialWindow->gameObject().SetActive(true);
-    tutorialWindow->MoveIn();
+    presenter->TutorialShown();
     co_await engine::While([this] { return progress().showTutorial; });
   }
   presenter->CountDownShown();
@@ -155,8 +149,6 @@ void GameManager::DetenerPartida() {
   pause = false;
   levelDone = false;
   presenter->RunLeft();
-  tutorialWindow->MoveOut();
-  tutorialWindow->gameObject().SetActive(false);
 }
 
 void GameManager::NextLevel() {
@@ -219,7 +211,7 @@ void GameManager::ApplyTuning(const RunTuning& tuning) {
   remoteFakeProbMax = tuning.remoteFakeProbMax;
   remoteSpecialProbMax = tuning.remoteSpecialProbMax;
   showNext = tuning.showNext;
-  showNextPanel->SetActive(showNext);
+  presenter->NextCakeShown(showNext);
 }
 
 bool GameManager::ProbabilidadEspecial() {

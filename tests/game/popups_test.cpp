@@ -37,7 +37,7 @@ const PopupCase kPopups[] = {
        h.Advance(0.5f);  // the card settles where the player sees its buttons
        h.Click(h.ui().options.credits);
      },
-     [](GameHarness& h) -> engine::PanelAnimator& { return *h.gm().menuManager->creditsPanel; },
+     [](GameHarness& h) -> engine::PanelAnimator& { return *h.ui().options.creditsPanel; },
      [](const GameUi& ui) -> const ButtonHandle& { return ui.options.mainMenu; }, estado::OPTION},
     {"CreditsFromPause",
      [](GameHarness& h) {
@@ -46,7 +46,7 @@ const PopupCase kPopups[] = {
        h.Advance(0.5f);
        h.Click(h.ui().options.credits);
      },
-     [](GameHarness& h) -> engine::PanelAnimator& { return *h.gm().menuManager->creditsPanel; },
+     [](GameHarness& h) -> engine::PanelAnimator& { return *h.ui().options.creditsPanel; },
      [](const GameUi& ui) -> const ButtonHandle& { return ui.options.resume; }, estado::PAUSED},
     {"ChallengeDetails",
      [](GameHarness& h) {

@@ -42,8 +42,8 @@ TEST(RunEnd, TimeUpIsAGameOverShownOneSecondLater) {
   h.Advance(0.1f);
   EXPECT_TRUE(h.Visible(h.ui().gameOver.screen));
   EXPECT_FALSE(gm.dispensador->gameOverText->shown());
-  EXPECT_EQ(h.menu().GameOverPTotales->text, "0");
-  EXPECT_EQ(h.menu().GameOverMaxStage->text, "3");
+  EXPECT_EQ(h.ui().gameOver.total->text, "0");
+  EXPECT_EQ(h.ui().gameOver.stage->text, "3");
   EXPECT_EQ(gm.GetPuntosTotales(), 0);
 }
 
@@ -66,8 +66,8 @@ TEST(RunEnd, GoalMetWithSevenCreamLeftShowsTheLevelDoneScreenAfterFourPointSeven
   EXPECT_FALSE(h.Visible(h.ui().levelDone.screen));
   h.Advance(0.1f);
   EXPECT_TRUE(h.Visible(h.ui().levelDone.screen));
-  EXPECT_EQ(h.menu().nivelCompletado->text, "Stage 4");
-  EXPECT_EQ(h.menu().puntosConseguidos->text, std::to_string(score + 70));
+  EXPECT_EQ(h.ui().levelDone.title->text, "Stage 4");
+  EXPECT_EQ(h.ui().levelDone.score->text, std::to_string(score + 70));
   EXPECT_EQ((&h.ui().levelDone.mainMenu.rect())->anchoredPosition, (engine::Vec2{132, 206}));
   EXPECT_TRUE(h.Visible(h.ui().levelDone.nextLevel));
   EXPECT_EQ(gm.GetMaxLevel(), 5);
@@ -85,7 +85,7 @@ TEST(RunEnd, AChallengeDoneMarksItOnceAndOffersNoNextLevel) {
     gm.OnDropDisable();
     h.Advance(8);
     EXPECT_TRUE(gm.RetoSuperado(1));
-    EXPECT_EQ(h.menu().nivelCompletado->text, "Challenge 2");
+    EXPECT_EQ(h.ui().levelDone.title->text, "Challenge 2");
     EXPECT_EQ((&h.ui().levelDone.mainMenu.rect())->anchoredPosition, (engine::Vec2{292, 206}));
     EXPECT_FALSE(h.Visible(h.ui().levelDone.nextLevel));
   }

@@ -40,7 +40,7 @@ TEST(RunSetup, LevelModeReadsTheCurvesAtTheSavedLevel) {
   EXPECT_FLOAT_EQ(gm.cakeSpeed, h.data.curva.Evaluate(2.5f) + 0.5f);  // a tenth of the level
   EXPECT_EQ(gm.rules.Score(), 1234);
   EXPECT_EQ(h.ui().hud.scoreCounter->scoreText->text, "1234");
-  EXPECT_EQ(h.menu().nivel->text, "25");
+  EXPECT_EQ(h.ui().hud.runNumber->text, "25");
   EXPECT_EQ(h.scene.application().reclaimRequests(), reclaims + 1);
   EXPECT_TRUE(h.Visible(h.ui().hud.stagePanel));
   EXPECT_FALSE(h.Visible(h.ui().hud.challengePanel));
@@ -75,7 +75,7 @@ TEST(RunSetup, ChallengeModeTakesTheRecordWithoutTheRemoteOffset) {
   EXPECT_FLOAT_EQ(gm.rules.TimeLeft(), reto.goalTime);
   EXPECT_EQ(gm.rules.GoalLeft(), reto.goalCount);
   EXPECT_FLOAT_EQ(gm.cakeSpeed, reto.cakeSpeed);
-  EXPECT_EQ(h.menu().nivel->text, "3");
+  EXPECT_EQ(h.ui().hud.runNumber->text, "3");
   EXPECT_EQ(gm.dispensador->interior->color,
             h.data.colors.GetColorScheme(reto.cakeColor).ColorCopas);
   EXPECT_TRUE(h.Visible(h.ui().hud.challengePanel));
@@ -134,7 +134,7 @@ TEST(CountDown, ShowsThreeTwoOneGoThenAcceptsTapsAtFourSeconds) {
   GameHarness h;
   h.gm().progress().showTutorial = false;
   h.Click(h.ui().mainMenu.play);
-  engine::RichTextLabel* label = h.menu().contador;
+  engine::RichTextLabel* label = h.ui().hud.countDown;
   std::int64_t start = h.scene.time().frameCount;
   EXPECT_TRUE(label->enabled);
   EXPECT_EQ(label->text, "3");
@@ -161,7 +161,7 @@ TEST(CountDown, WaitsForTheTutorialToBeClosed) {
   h.Click(h.ui().mainMenu.play);
   EXPECT_TRUE(h.Visible(h.ui().tutorial.window));
   h.Advance(10);
-  EXPECT_FALSE(h.menu().contador->enabled);
+  EXPECT_FALSE(h.ui().hud.countDown->enabled);
   EXPECT_FALSE(h.game.controlador->comenzar);
 
   h.Advance(0.5f);  // let the window slide in before pressing its button

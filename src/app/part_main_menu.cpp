@@ -54,7 +54,6 @@ void BuildMainMenu(Assembly& a) {
                           Command(a, &GameManager::OptionMenu), "ui/icon_options.svg");
   ui.leaderboard =
       MakeButton(a.scene, screen, "Leaderboard Button", a.At(g, "leaderboard"), "", a.style,
-                 Command(a, [](GameManager& gm) { gm.leaderBoardManager->OnShowLeaderBoard(); }),
-                 "ui/icon_leaderboard.svg");
+                 Command(a, &GameManager::ShowLeaderBoard), "ui/icon_leaderboard.svg");
   a.menu->version = &Text(a, screen, "Version", a.At(g, "version"));
 }

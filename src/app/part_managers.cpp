@@ -3,6 +3,7 @@
 #include "cosmetics/fondos_manager.h"
 #include "cosmetics/theme_manager.h"
 #include "engine/audio/audio_source.h"
+#include "game/app_lifecycle.h"
 #include "game/menu_manager.h"
 #include "persistence/value_encryptor.h"
 #include "playfield/controlador.h"
@@ -22,9 +23,9 @@ using engine::GameObject;
 
 namespace {
 
-void Audio(Assembly& a) {
+void Audio(Assembly& a, std::unique_ptr<SoundManager> made) {
   GameObject& audio = a.scene.CreateObject("Sound Manager");
-  auto& sound = audio.AddComponent<SoundManager>();
+  auto& sound = audio.AddComponent(std::move(made));
   sound.soundClips = a.data.soundClips;
   for (int i = 0; i < a.data.voices; ++i)
     sound.audioSources.push_back(&audio.AddComponent<engine::AudioSource>());
@@ -35,7 +36,6 @@ void Audio(Assembly& a) {
   music.audioSource->loop = true;
   music.audioSource->volume = 0.85f;
   a.menu->musicManager = &music;
-  a.out.dispensador->soundManager = &sound;
   a.out.soundManager = &sound;
   a.out.musicManager = &music;
 }
@@ -86,10 +86,12 @@ void RemoteTuning(Assembly& a) {
 
 }  // namespace
 
-void BuildManagers(Assembly& a) {
-  Audio(a);
+void BuildManagers(Assembly& a, std::unique_ptr<SoundManager> sounds,
+                   std::unique_ptr<ThemeManager> themes) {
+  Audio(a, std::move(sounds));
   Services(a);
-  ThemeManager& themeManager = *(a.out.themeManager = &a.themes);
+  ThemeManager& themeManager = *(
+      a.out.themeManager = &a.scene.CreateObject("Theme Manager").AddComponent(std::move(themes)));
   themeManager.temasDB = &a.data.themes;
   themeManager.coloresDB = &a.data.colors;
   themeManager.soundManager = a.out.soundManager;
@@ -111,5 +113,6 @@ void BuildManagers(Assembly& a) {
   a.out.leaderBoardManager->showLeaderBoard = [screen] { screen->Show(); };
   a.out.leaderBoardManager->signInEnded = [screen] { screen->Refresh(); };
   RemoteTuning(a);
-  a.out.controlador = &a.scene.CreateObject("Tap Controller").AddComponent<Controlador>();
+  a.out.controlador = &a.scene.CreateObject("Tap Controller").AddComponent<Controlador>(a.run);
+  a.scene.CreateObject("App Lifecycle").AddComponent<AppLifecycle>(a.controller);
 }

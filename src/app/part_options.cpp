@@ -56,14 +56,14 @@ void BuildOptions(Assembly& a) {
   a.menu->tituloOpciones = parts.title;
   GameObject& card = *parts.card;
   ui.card = card.GetComponent<ThemePanel>();
-  const std::shared_ptr<ControllerLink>& controller = a.controller;
+  const GameManager& controller = a.controller;
   ui.sound = Switch(
       a, card, "Sound Switch", a.At(g, "sound"), "sound", "ui/icon_sound_on.svg",
-      "ui/icon_sound_off.svg", [controller] { return (*controller)->SoundsMute(); },
+      "ui/icon_sound_off.svg", [&controller] { return controller.SoundsMute(); },
       Command(a, [](GameManager& gm) { gm.SetSoundsMute(!gm.SoundsMute()); }));
   ui.music = Switch(
       a, card, "Music Switch", a.At(g, "music"), "music", "ui/icon_music_on.svg",
-      "ui/icon_music_off.svg", [controller] { return (*controller)->MusicMute(); },
+      "ui/icon_music_off.svg", [&controller] { return controller.MusicMute(); },
       Command(a, [](GameManager& gm) { gm.SetMusicMute(!gm.MusicMute()); }));
   PlayerSettings& settings = *a.out.playerSettings;
   ui.symbols = Switch(

@@ -9,7 +9,6 @@
 #include "cosmetics/shop.h"
 #include "cosmetics/theme_manager.h"
 #include "engine/ui/canvas.h"
-#include "game/app_lifecycle.h"
 #include "game/game_manager.h"
 #include "game/menu_manager.h"
 #include "game/run_presenter.h"
@@ -17,9 +16,24 @@
 #include "playfield/dispensador.h"
 #include "presentation/localization_manager.h"
 #include "presentation/safe_area.h"
+#include "presentation/sound_manager.h"
 
 using engine::GameObject;
 using ui_factory::FullScreen;
+
+Assembly::Assembly(engine::Scene& s, DesignerData& d, const engine::TextResources& r,
+                   const SceneSettings& st, GameManager& gm, SoundManager& sm,
+                   LocalizationManager& t, ThemeManager& th)
+    : scene(s),
+      data(d),
+      resources(r),
+      settings(st),
+      controller(gm),
+      run(gm),
+      sounds(sm),
+      texts(t),
+      themes(th),
+      style(d.layout, t, th) {}
 
 namespace {
 
@@ -89,42 +103,43 @@ void Looks(GameScene& r, SavedLooks& looks) {
   r.ui.mainMenu.picture->fondos = r.fondosManager;
 }
 
-void Controller(Assembly& a) {
+void Controller(Assembly& a, std::unique_ptr<GameManager> made) {
   GameObject& object = a.scene.CreateObject("Game Manager");
   object.AddComponent<persistence::ValueEncryptor>();
-  GameManager* gm = a.out.gameManager = &object.AddComponent<GameManager>();
-  a.controller->Tie(*gm);
+  GameManager* gm = a.out.gameManager = &object.AddComponent(std::move(made));
   const GameScene& r = a.out;
   const GameUi& ui = a.out.ui;
-  gm->presenter = &Presenter(a, object, *gm);
-  gm->themeManager = r.themeManager;
-  gm->fondosManager = r.fondosManager;
-  Looks(a.out, *gm);
-  ui.challenges.list->runs = gm;
-  gm->texts = &a.texts;
-  gm->haptics = r.haptics;
-  gm->playerSettings = r.playerSettings;
-  r.dispensador->run = gm;
-  gm->menuManager = a.menu;
-  a.menu->gameManager = gm;
-  a.menu->texts = &a.texts;
-  gm->dispensador = r.dispensador;
-  gm->controlador = r.controlador;
-  gm->soundManager = r.soundManager;
-  gm->musicManager = r.musicManager;
-  gm->leaderBoardManager = r.leaderBoardManager;
-  gm->cakePull = r.cakePull;
-  gm->cakeCollector = r.cakeCollector;
-  gm->retosDB = &a.data.retos;
-  gm->remoteConfig = r.remoteConfig;
-  gm->trace = a.settings.trace;
-  gm->analytics = r.analytics;
+  RunPresenter& presenter = *(a.out.presenter = &Presenter(a, object, *gm));
   auto& recording = object.AddComponent<RunRecording>();
   recording.file = a.settings.recordRun;
   recording.queue = r.runs;
-  gm->recorder = &recording.recorder;
-  gm->privacyUrl = a.settings.privacyUrl;
-  gm->promotedGameUrl = a.settings.promotedGameUrl;
+  gm->Connect(GameManager::Deps{
+      .menus = *a.menu,
+      .presenter = presenter,
+      .dispensador = *r.dispensador,
+      .controlador = *r.controlador,
+      .sounds = a.sounds,
+      .cakePull = *r.cakePull,
+      .cakeCollector = *r.cakeCollector,
+      .music = *r.musicManager,
+      .leaderBoard = *r.leaderBoardManager,
+      .themes = *r.themeManager,
+      .backgrounds = r.fondosManager,
+      .texts = a.texts,
+      .haptics = *r.haptics,
+      .playerSettings = *r.playerSettings,
+      .retos = a.data.retos,
+      .remoteConfig = r.remoteConfig,
+      .trace = a.settings.trace,
+      .analytics = r.analytics,
+      .recorder = &recording.recorder,
+      .privacyUrl = a.settings.privacyUrl,
+      .promotedGameUrl = a.settings.promotedGameUrl,
+  });
+  Looks(a.out, *gm);
+  ui.challenges.list->runs = gm;
+  a.menu->gameManager = gm;
+  a.menu->texts = &a.texts;
   gm->version = a.data.version;
   gm->curvaTiempo = a.data.curvaTiempo;
   gm->probabilidadDeContinuar = a.data.probabilidadDeContinuar;
@@ -135,21 +150,23 @@ void Controller(Assembly& a) {
   gm->remoteFakeProbMax = a.data.remote.remoteFakeProbMax;
   gm->remoteSpecialProbMax = a.data.remote.remoteSpecialProbMax;
   gm->remoteRanges = a.data.remoteRanges;
-  a.scene.CreateObject("App Lifecycle").AddComponent<AppLifecycle>(*gm);
 }
 
 }  // namespace
 
 GameScene BuildScene(engine::Scene& scene, DesignerData& data,
                      const engine::TextResources& resources, const SceneSettings& settings) {
+  auto controller = std::make_unique<GameManager>();
+  auto sounds = std::make_unique<SoundManager>();
+  auto themes = std::make_unique<ThemeManager>();
   auto& texts = scene.CreateObject("Localization").AddComponent<LocalizationManager>(resources);
-  auto& themes = scene.CreateObject("Theme Manager").AddComponent<ThemeManager>();
-  Assembly a{scene, data, resources, settings, texts, themes};
+  Assembly a{scene, data, resources, settings, *controller, *sounds, texts, *themes};
+  a.out.texts = &texts;
   BuildSettings(a);
   BuildPlayfield(a);
   Canvas(a);
-  BuildManagers(a);
-  Controller(a);
+  BuildManagers(a, std::move(sounds), std::move(themes));
+  Controller(a, std::move(controller));
   scene.Load();
   return a.out;
 }

@@ -12,6 +12,7 @@
 #include "engine/ui/widgets.h"
 
 class GameManager;
+class RunPresenter;
 class MenuManager;
 class Dispensador;
 class Controlador;
@@ -38,6 +39,7 @@ class LeaderBoardManager;
 class AimGuide;
 class PlayerSettings;
 class HapticFeedback;
+class LocalizationManager;
 class ThemeManager;
 class FondosManager;
 class Fondo;
@@ -164,6 +166,7 @@ struct GameUi {
 // What the program and the tests reach into after assembly.
 struct GameScene {
   GameManager* gameManager = nullptr;
+  RunPresenter* presenter = nullptr;  // every label of the run
   MenuManager* menuManager = nullptr;
   Dispensador* dispensador = nullptr;
   Controlador* controlador = nullptr;
@@ -182,6 +185,7 @@ struct GameScene {
   LeaderBoardManager* leaderBoardManager = nullptr;
   PlayerSettings* playerSettings = nullptr;
   HapticFeedback* haptics = nullptr;
+  LocalizationManager* texts = nullptr;
   ThemeManager* themeManager = nullptr;
   FondosManager* fondosManager = nullptr;
   GameUi ui;

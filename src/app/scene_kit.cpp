@@ -8,8 +8,8 @@
 using engine::GameObject;
 using namespace ui_factory;
 
-std::function<void()> Command(const Assembly& a, std::function<void(GameManager&)> command) {
-  return [controller = a.controller, command = std::move(command)] { command(**controller); };
+std::function<void()> Command(Assembly& a, std::function<void(GameManager&)> command) {
+  return [&controller = a.controller, command = std::move(command)] { command(controller); };
 }
 
 namespace scene_kit {

@@ -1,6 +1,8 @@
 // The units the scene is assembled from, one per world part or screen, and what they share. Each
 // leaves its typed handles in `Assembly::out`; the wiring step (scene_builder.cpp) calls them in
-// creation order and hands the controller, built last, what they left there.
+// creation order and hands the controller, built last, what they left there. The controller, the
+// sound manager and the theme manager are made before everything, unplaced, so that the parts are
+// handed them at creation; each joins its object where the scene has always had it.
 #pragma once
 
 #include <functional>
@@ -12,41 +14,25 @@
 #include "app/ui_factory.h"
 
 class LocalizationManager;
+class PlayfieldRun;
+class SoundManager;
 class ThemeManager;
 
-// The controller is created last (its start-up comes after everyone's), after the buttons that
-// call it: their commands hold this link, which the assembly ties to the controller once it is
-// built, before the scene loads.
-class ControllerLink {
- public:
-  void Tie(GameManager& controller) { controller_ = &controller; }
-  GameManager& operator*() const { return *controller_; }
-  GameManager* operator->() const { return controller_; }
-
- private:
-  GameManager* controller_ = nullptr;
-};
-
 struct Assembly {
-  // `texts` and `themes` are made first: every label and themed widget is handed them.
   Assembly(engine::Scene& s, DesignerData& d, const engine::TextResources& r,
-           const SceneSettings& st, LocalizationManager& t, ThemeManager& th)
-      : scene(s),
-        data(d),
-        resources(r),
-        settings(st),
-        texts(t),
-        themes(th),
-        style(d.layout, t, th) {}
+           const SceneSettings& st, GameManager& gm, SoundManager& sm, LocalizationManager& t,
+           ThemeManager& th);
 
   engine::Scene& scene;
   DesignerData& data;
   const engine::TextResources& resources;
   const SceneSettings& settings;
-  LocalizationManager& texts;
-  ThemeManager& themes;
+  GameManager& controller;     // made first, placed last: the buttons call it
+  PlayfieldRun& run;           // the controller, as the play field sees it
+  SoundManager& sounds;        // made first, placed with the managers
+  LocalizationManager& texts;  // the scene's first object: every label is handed it
+  ThemeManager& themes;  // made first, placed with the managers: every themed widget follows it
   ui_factory::Style style;
-  std::shared_ptr<ControllerLink> controller = std::make_shared<ControllerLink>();
   GameScene out;
   MenuManager* menu = nullptr;
   engine::GameObject* canvas = nullptr;
@@ -81,7 +67,8 @@ void BuildChallenges(Assembly& a);
 void BuildTutorial(Assembly& a);
 
 // The behaviours without a place of their own: sound, music, themes, services.
-void BuildManagers(Assembly& a);
+void BuildManagers(Assembly& a, std::unique_ptr<SoundManager> sounds,
+                   std::unique_ptr<ThemeManager> themes);
 
 // What a button does to the controller: one of its commands, or a call on it.
-std::function<void()> Command(const Assembly& a, std::function<void(GameManager&)> command);
+std::function<void()> Command(Assembly& a, std::function<void(GameManager&)> command);

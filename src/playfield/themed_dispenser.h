@@ -9,7 +9,10 @@ class Dispensador;
 
 class ThemedDispenser : public ThemeBase {
  public:
-  using ThemeBase::ThemeBase;
-  Dispensador* dispensador = nullptr;
+  ThemedDispenser(ThemeManager& themes, Dispensador& dispensador)
+      : ThemeBase(themes), dispensador_(dispensador) {}
   void Refresh() override;
+
+ private:
+  Dispensador& dispensador_;
 };

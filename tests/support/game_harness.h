@@ -45,7 +45,7 @@ class GameHarness {
   MenuManager& menu() { return *game.menuManager; }
   const GameUi& ui() const { return game.ui; }
   ThemeManager& themes() { return *game.themeManager; }
-  const LocalizationManager& texts() { return *gm().texts; }
+  const LocalizationManager& texts() { return *game.texts; }
 
   void Tick(int frames = 1, float dt = kFrame);
   // Runs frames until `seconds` of game time have passed.

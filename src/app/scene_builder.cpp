@@ -94,35 +94,38 @@ void Controller(Assembly& a) {
   GameManager* gm = a.out.gameManager = &object.AddComponent<GameManager>();
   const GameScene& r = a.out;
   const GameUi& ui = a.out.ui;
-  gm->presenter = &Presenter(a, object, *gm);
-  gm->themeManager = r.themeManager;
-  gm->fondosManager = r.fondosManager;
-  Looks(a.out, *gm);
-  ui.challenges.list->runs = gm;
-  gm->texts = a.texts;
-  gm->haptics = r.haptics;
-  gm->playerSettings = r.playerSettings;
-  r.dispensador->run = gm;
-  gm->menuManager = a.menu;
-  a.menu->gameManager = gm;
-  a.menu->texts = a.texts;
-  gm->dispensador = r.dispensador;
-  gm->controlador = r.controlador;
-  gm->soundManager = r.soundManager;
-  gm->musicManager = r.musicManager;
-  gm->leaderBoardManager = r.leaderBoardManager;
-  gm->cakePull = r.cakePull;
-  gm->cakeCollector = r.cakeCollector;
-  gm->retosDB = &a.data.retos;
-  gm->remoteConfig = r.remoteConfig;
-  gm->trace = a.settings.trace;
-  gm->analytics = r.analytics;
+  RunPresenter& presenter = *(a.out.presenter = &Presenter(a, object, *gm));
   auto& recording = object.AddComponent<RunRecording>();
   recording.file = a.settings.recordRun;
   recording.queue = r.runs;
-  gm->recorder = &recording.recorder;
-  gm->privacyUrl = a.settings.privacyUrl;
-  gm->promotedGameUrl = a.settings.promotedGameUrl;
+  gm->soundManager = r.soundManager;
+  gm->Connect(GameManager::Deps{
+      .menus = *a.menu,
+      .presenter = presenter,
+      .dispensador = *r.dispensador,
+      .controlador = *r.controlador,
+      .cakePull = *r.cakePull,
+      .cakeCollector = *r.cakeCollector,
+      .music = *r.musicManager,
+      .leaderBoard = *r.leaderBoardManager,
+      .themes = *r.themeManager,
+      .backgrounds = r.fondosManager,
+      .texts = *a.texts,
+      .haptics = *r.haptics,
+      .playerSettings = *r.playerSettings,
+      .retos = a.data.retos,
+      .remoteConfig = r.remoteConfig,
+      .trace = a.settings.trace,
+      .analytics = r.analytics,
+      .recorder = &recording.recorder,
+      .privacyUrl = a.settings.privacyUrl,
+      .promotedGameUrl = a.settings.promotedGameUrl,
+  });
+  Looks(a.out, *gm);
+  ui.challenges.list->runs = gm;
+  r.dispensador->run = gm;
+  a.menu->gameManager = gm;
+  a.menu->texts = a.texts;
   gm->version = a.data.version;
   gm->curvaTiempo = a.data.curvaTiempo;
   gm->probabilidadDeContinuar = a.data.probabilidadDeContinuar;

@@ -182,8 +182,7 @@ T RemoteValue(const RemoteConfig& config, T (RemoteConfig::*get)(const std::stri
 
 }  // namespace
 
-void GameManager::RemoteSettingsUpdated() {
-  const RemoteConfig& config = *remoteConfig;
+void GameManager::RemoteSettingsUpdated(const RemoteConfig& config) {
   const RunTuning& d = remoteDefaults;
   const RemoteRanges& r = remoteRanges;
   RunTuning t;

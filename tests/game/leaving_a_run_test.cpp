@@ -299,7 +299,7 @@ TEST(RunEnd, TheLastDropFiredWithCreamMayFillTheLastCake) {
   GameManager& gm = h.gm();
   Dispensador& d = *h.game.dispensador;
   d.tiempoDesove = 1e6f;  // an empty belt, but for the cake placed below
-  d.cakePull->CleanCakes();
+  d.cakePull.CleanCakes();
   support::ChangeRun(gm, [&](RunNumbers& n) { n.goalLeft = 1; });
   d.currentCreamAmount = 2;
   TapTheBelt(h);  // falls on the empty belt
@@ -317,8 +317,8 @@ TEST(RunEnd, TheLastDropFiredWithCreamMayFillTheLastCake) {
   ASSERT_EQ(gm.estadoJuego, estado::ARCADE);
 
   gm.probabilidadDeContinuar = engine::Curve({{0, -1}});  // a plain cake: no cream reward
-  d.cakePull->SoltarCake(0);
-  engine::GameObject& cakeObject = *d.cakePull->cakeList.items()[0];
+  d.cakePull.SoltarCake(0);
+  engine::GameObject& cakeObject = *d.cakePull.cakeList.items()[0];
   Cake& cake = *cakeObject.GetComponent<Cake>();
   cake.fakeCake = false;
   cake.velocidad = 0;  // waits under the drop

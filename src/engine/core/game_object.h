@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/check.h"
 #include "engine/core/component.h"
 #include "engine/core/transform.h"
 
@@ -48,6 +49,10 @@ class GameObject {
 
   template <class T, class... Args>
   T& AddComponent(Args&&... args);
+  // A component made before its object: parts built earlier are handed it at creation, while it
+  // takes its place in the awakening and update order only here.
+  template <class T>
+  T& AddComponent(std::unique_ptr<T> made);
   template <class T>
   T* GetComponent() const;
   template <class T>
@@ -86,9 +91,14 @@ class GameObject {
 
 template <class T, class... Args>
 T& GameObject::AddComponent(Args&&... args) {
-  auto component = std::make_unique<T>(std::forward<Args>(args)...);
-  T& ref = *component;
-  components_.push_back(std::move(component));
+  return AddComponent(std::make_unique<T>(std::forward<Args>(args)...));
+}
+
+template <class T>
+T& GameObject::AddComponent(std::unique_ptr<T> made) {
+  ENGINE_CHECK(made, "a component made beforehand is added once, to one object");
+  T& ref = *made;
+  components_.push_back(std::move(made));
   std::erase_if(lookups_, [](const Lookup& l) { return l.found == nullptr; });
   Register(ref);
   return ref;

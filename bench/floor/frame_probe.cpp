@@ -203,15 +203,28 @@ void WriteFirstPresent(double now, std::uint64_t allocationCount) {
   }
 }
 
+// The wall time the counted frames took under valgrind: the other threads' work (a sound
+// thread mixing in real time) is counted for that long, however short the frames are at speed.
+double instrumentedFrom = 0, instrumentedTo = 0;
+
 // Called after each present: counts from the last skipped present to the last counted one.
 void CountInstructions() {
   static const std::size_t first = FirstFrame();
   static const std::size_t end = EndFrame();
-  if (frames == first) CALLGRIND_START_INSTRUMENTATION;
-  if (frames == end) CALLGRIND_STOP_INSTRUMENTATION;
+  if (frames == first) {
+    CALLGRIND_START_INSTRUMENTATION;
+    instrumentedFrom = NowMs();
+  }
+  if (frames == end) {
+    CALLGRIND_STOP_INSTRUMENTATION;
+    instrumentedTo = NowMs();
+  }
 }
 
 void Report() {
+  if (instrumentedTo > instrumentedFrom) {
+    std::fprintf(stderr, "probe: instrumented_ms %.1f\n", instrumentedTo - instrumentedFrom);
+  }
   const std::size_t skip = FirstFrame();
   if (frames <= skip + 1) {
     std::fprintf(stderr, "probe: only %zu frames, nothing measured\n", frames);

@@ -38,8 +38,8 @@ struct BuiltGame {
 struct BusyRun : BuiltGame {
   explicit BusyRun(const std::filesystem::path& dataDir) : BuiltGame(dataDir) {
     GameManager& gm = *game.gameManager;
-    gm.showTutorial = false;
-    gm.lastLevel = 25;
+    gm.progress().showTutorial = false;
+    gm.progress().lastLevel = 25;
     gm.SalvarDatos();
     gm.Jugar();
     while (!game.controlador->comenzar) engine::Tick(scene, kStep);

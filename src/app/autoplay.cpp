@@ -38,8 +38,8 @@ void Autoplay::BeforeFrame(engine::Scene& scene) {
       PressIfVisible(scene, ui.mainMenu.play);
       break;
     case estado::ARCADE:
-      if (gm.showTutorial) {
-        if (!gm.tutorialWindow->moving()) PressIfVisible(scene, ui.tutorial.close);
+      if (gm.progress().showTutorial) {
+        if (!ui.tutorial.window->moving()) PressIfVisible(scene, ui.tutorial.close);
       } else if (game_.controlador->comenzar) {
         PlayTheBelt(scene);
       }

@@ -53,10 +53,11 @@ BalancePlay PlayOnce(const GameScene& game, engine::Scene& scene, BalancePlayer&
   GameManager& gm = *game.gameManager;
   Dispensador& dispensador = *game.dispensador;
   // Run setup reads the stage and the player level from the saved values.
-  gm.encriptador->EncryptInt(key.challenge ? 0 : key.index, gm.guardado.nivelesGuardados);
-  gm.encriptador->EncryptInt(key.challenge ? 0 : key.index / kStagesPerPlayerLevel,
-                             gm.guardado.nivelExperiencia);
-  gm.showTutorial = false;
+  gm.progress().encriptador.EncryptInt(key.challenge ? 0 : key.index,
+                                       gm.progress().guardado.nivelesGuardados);
+  gm.progress().encriptador.EncryptInt(key.challenge ? 0 : key.index / kStagesPerPlayerLevel,
+                                       gm.progress().guardado.nivelExperiencia);
+  gm.progress().showTutorial = false;
   gm.IniciarPartida(key.challenge, key.challenge ? key.index : 0);
   const RunRules& rules = gm.rules;
   batch.timeLimit = rules.TimeLeft();

@@ -70,12 +70,14 @@ std::optional<std::string> RunReplay::Unplayable(const RunRecord& record) const 
 // The saved progress, the tuning and the belt the record's run started from.
 void RunReplay::SetUp(const RunRecord& record) {
   GameManager& gm = *game_.gameManager;
-  gm.encriptador->EncryptInt(record.total, gm.guardado.puntosGuardados);
-  if (!record.challenge) gm.encriptador->EncryptInt(record.stage, gm.guardado.nivelesGuardados);
-  gm.encriptador->EncryptInt(record.playerLevel, gm.guardado.nivelExperiencia);
-  gm.encriptador->EncryptFloat(record.experience, gm.guardado.puntosExperiencia);
+  gm.progress().encriptador.EncryptInt(record.total, gm.progress().guardado.puntosGuardados);
+  if (!record.challenge)
+    gm.progress().encriptador.EncryptInt(record.stage, gm.progress().guardado.nivelesGuardados);
+  gm.progress().encriptador.EncryptInt(record.playerLevel, gm.progress().guardado.nivelExperiencia);
+  gm.progress().encriptador.EncryptFloat(record.experience,
+                                         gm.progress().guardado.puntosExperiencia);
   gm.level = record.level;
-  gm.showTutorial = record.tutorial;
+  gm.progress().showTutorial = record.tutorial;
   gm.remoteSpeed = record.tuning.remoteSpeed;
   gm.remoteColliderSize = record.tuning.remoteColliderSize;
   gm.remoteFakeProbMax = record.tuning.remoteFakeProbMax;

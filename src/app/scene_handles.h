@@ -41,6 +41,7 @@ class HapticFeedback;
 class ThemeManager;
 class FondosManager;
 class Fondo;
+class ResultPanel;
 
 // A button with the parts a test or a player checks: its icon and caption may be absent.
 struct ButtonHandle {
@@ -75,17 +76,25 @@ struct HudUi {
   engine::RichTextLabel* score = nullptr;
   engine::RichTextLabel* time = nullptr;
   engine::RichTextLabel* runNumber = nullptr;
+  engine::RichTextLabel* countDown = nullptr;
   ButtonHandle pause;
 };
 
 struct LevelDoneUi {
   engine::GameObject* screen = nullptr;
+  engine::RichTextLabel* title = nullptr;  // the stage or the challenge just done
   engine::TextLabel* praise = nullptr;
+  engine::RichTextLabel* score = nullptr;  // the total the run ended with
+  ResultPanel* result = nullptr;           // stars, best score and the new-best pop
   ButtonHandle mainMenu, nextLevel, restart;
 };
 
 struct GameOverUi {
   engine::GameObject* screen = nullptr;
+  engine::RichTextLabel* reason = nullptr;  // why the run was lost
+  engine::RichTextLabel* total = nullptr;
+  engine::RichTextLabel* stageCaption = nullptr;  // the next stage, or the challenge
+  engine::RichTextLabel* stage = nullptr;
   ButtonHandle restart, mainMenu;
 };
 

@@ -9,7 +9,7 @@
 //   scoring.cpp       filled and fake cakes, taps, the end test when a drop disappears
 //   run_end.cpp       the end of a run
 //   menu_commands.cpp the commands bound to the screens' buttons
-//   progress.cpp      loading and storing the saved progress
+//   progress.cpp      the saved progress it owns (a Progress): start-up's load, the switches
 #pragma once
 
 #include <cstdint>
@@ -29,10 +29,10 @@
 #include "engine/ui/widgets.h"
 #include "game/remote_range.h"
 #include "game/run_record.h"
-#include "persistence/save_file.h"
-#include "persistence/value_encryptor.h"
+#include "game/save_trace.h"
 #include "playfield/playfield_run.h"
 #include "rules/experience.h"
+#include "rules/progress.h"
 #include "rules/run_rules.h"
 
 #include <nlohmann/json.hpp>
@@ -86,7 +86,6 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
   Controlador* controlador = nullptr;
   MusicManager* musicManager = nullptr;
   LeaderBoardManager* leaderBoardManager = nullptr;
-  engine::PanelAnimator* tutorialWindow = nullptr;
   CakePull* cakePull = nullptr;
   CakeCollector* cakeCollector = nullptr;
   ThemeManager* themeManager = nullptr;
@@ -95,11 +94,6 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
   HapticFeedback* haptics = nullptr;
   PlayerSettings* playerSettings = nullptr;
   RunPresenter* presenter = nullptr;  // shows the run: every label of the run is its
-  engine::GameObject* showNextPanel = nullptr;
-  engine::Image* cakeInterior = nullptr;  // the two layers of the next-cake preview
-  engine::Image* cakeExterior = nullptr;
-  engine::GameObject* stagePanel = nullptr;
-  engine::GameObject* retoPanel = nullptr;
   const RetosDataBase* retosDB = nullptr;
   RemoteConfig* remoteConfig = nullptr;
   Trace* trace = nullptr;           // optional: game events as JSON lines
@@ -111,7 +105,7 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
   std::string promotedGameUrl;
 
   // --- Designer tuning ---
-  float version = 0;                      // the designer data's, until a save says otherwise
+  float version = 0;                      // the designer data's: the saved progress starts at it
   engine::Curve curvaTiempo;              // time limit by level
   engine::Curve probabilidadDeContinuar;  // special-cake threshold by player level
   ExperienceAwards experience;            // what a run earns, and a player level's points
@@ -124,7 +118,6 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
   // --- Game state ---
   estado estadoJuego = estado::MENU;
   const Reto* retoActual = nullptr;
-  bool showTutorial = true;
   bool showNext = false;
 
   // --- The run ---
@@ -132,23 +125,16 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
   float dirArry[2] = {-1, +1};
 
   // --- Saved progress and settings ---
-  int puntosTotales = 0;
-  int lastLevel = 1;
-  int nivel = 0;
-  float points = 0;
   std::string lengua;
-
-  // The stored forms, encrypted as in the save file (version and the switches are written from
-  // the fields above); CargarDatos decrypts the working copies from here.
-  persistence::SaveRecords guardado;
-  persistence::ValueEncryptor* encriptador = nullptr;  // on the controller's own object
-  std::string fileName = "/data.bin";
+  // Made at start-up (Awake), from the designer data and the data folder.
+  Progress& progress();
+  const Progress& progress() const;
 
   // Sound and music switches: true means silent, at start-up, here, on the options screen and in
-  // the save file alike.
-  bool SoundsMute() const { return soundsMute; }
+  // the save file alike. The sound and music managers follow them.
+  bool SoundsMute() const { return progress().soundsMute; }
   void SetSoundsMute(bool mute);
-  bool MusicMute() const { return musicMute; }
+  bool MusicMute() const { return progress().musicMute; }
   void SetMusicMute(bool mute);
 
   // --- Start-up and frame ---
@@ -162,7 +148,6 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
 
   // --- Run setup ---
   void IniciarPartida(bool modo, int retoID) override;
-  void ModoJuego();
   RunSetup SetupOfRun() const;  // the mode's time, goal and start score at the current level
   void EstablecerSpeed();
   void Direccion();
@@ -199,10 +184,6 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
   int GetRetoColor() const override { return retoActual->cakeColor; }
   float GetRetoNivel() const override { return retoActual->nivel; }
 
-  // --- Experience ---
-  void SumarExperiencia(float puntosNuevos);
-  void SubirNivel();
-
   // --- Menu commands ---
   void Jugar();
   void Reiniciar();
@@ -220,27 +201,18 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
   void Policy();
   void OpenPromotedGame();
 
-  // --- Saved progress ---
-  void LoadData();
-  void SaveData() override;
-  // Returns once every save asked for is on the device (or has failed, which is reported): for
-  // the moments the program may end without another frame.
-  void WaitForSaves();
-  void CargarDatos();
-  void SalvarDatos();  // the total rises to the run's score if higher, then the file is written
+  // --- Saved progress (the Progress's, forwarded) ---
+  void LoadData();  // the switches of a save found are handed to the sound and music managers
+  void SaveData() override { progress().SaveData(); }
+  void WaitForSaves();  // none before start-up
+  void SalvarDatos();   // the total rises to the run's score if higher, then the file is written
   void SetCurrentTemaToSave(const std::string& temaName) override;
   std::string GetCurrentTemaSaved() const override;
   void SetCurrentFondoToSave(int ID) override;
   int GetCurrentFondoSaved() const override;
-  int GetPuntosTotales() const;
-  int GetMaxLevel() const;
-  std::string SavePath() const;
-
-  // --- Challenge progress ---
-  void InicializarRetos();  // one false flag per challenge
-  void ActualizarRetos();   // grows the flags to the catalogue, saving if they grew
-  bool RetoSuperado(int retoId) const override;
-  void MarcarRetoSuperado(int retoID);  // the flag becomes true, once
+  int GetPuntosTotales() const { return progress().GetPuntosTotales(); }
+  int GetMaxLevel() const { return progress().GetMaxLevel(); }
+  bool RetoSuperado(int retoId) const override { return progress().RetoSuperado(retoId); }
 
  private:
   void BackButton();
@@ -253,18 +225,10 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
   void RecordRunStart(std::uint64_t seed, std::string ticket);
   void RecordCommand(RunCommand command);
   void ReportRun(const char* eventName, const char* result);  // to analytics
-  void FirstStart();
-  std::optional<persistence::DecodedSave> ReadSave(const std::string& path);
-  void PutDamagedFileAside(const std::string& path, const std::string& reason, bool stillUsed);
-  void TraceEvent(nlohmann::ordered_json fields);
-  void ReportSaveFailures();  // the writes that failed since the last look, on this thread
-  void ReportSaveFailure(const std::string& why);
+  void MakeProgress();
 
-  engine::Subscription remoteTuning;  // RemoteSettingsUpdated on every answer, while this lives
-  bool soundsMute = false;
-  bool musicMute = false;
-  int pausas = 0;  // pauses so far; the count-down notices one on its way
-  // Made at the first save: the data folder is set before the scene is built. The file is
-  // written on a thread of its own, off the frame.
-  std::optional<persistence::save_file::Writer> saveWriter;
+  engine::Subscription remoteTuning;   // RemoteSettingsUpdated on every answer, while this lives
+  int pausas = 0;                      // pauses so far; the count-down notices one on its way
+  std::optional<SaveTrace> saveTrace;  // while there is a trace
+  std::optional<Progress> savedProgress;
 };

@@ -2,6 +2,7 @@
 #include "engine/core/scene.h"
 #include "game/game_manager.h"
 #include "game/menu_manager.h"
+#include "game/run_presenter.h"
 #include "game/run_recorder.h"
 #include "playfield/controlador.h"
 #include "playfield/dispensador.h"
@@ -61,15 +62,14 @@ void GameManager::Pausa() {
     pause = false;
     SetEstado(estado::ARCADE);
     menuManager->ScreenChange(estado::ARCADE);  // which takes the song up where it was held
-    // The tutorial gives way to the pause screen and comes back with the run.
-    if (tutorialWindow->shown()) tutorialWindow->gameObject().SetActive(true);
+    presenter->Resumed();
   } else {
     pause = true;
     ++pausas;
     SetEstado(estado::PAUSED);
     menuManager->ScreenChange(estado::PAUSED);
     musicManager->audioSource->Pause();
-    tutorialWindow->gameObject().SetActive(false);
+    presenter->Paused();
   }
 }
 
@@ -101,16 +101,16 @@ void GameManager::MenuRetos() { SwitchTo(*this, estado::MENURETOS); }
 
 void GameManager::CerrarTutorial() {
   RecordCommand(RunCommand::Tutorial);
-  showTutorial = false;
-  tutorialWindow->MoveOut();
+  progress().showTutorial = false;
+  presenter->TutorialClosed();
 }
 
 void GameManager::RecordCommand(RunCommand command) {
   if (recorder) recorder->Command(scene().CommandFrame(), command);
 }
 
-void GameManager::CreditsIn() { menuManager->creditsPanel->MoveIn(); }
-void GameManager::CreditOut() { menuManager->creditsPanel->MoveOut(); }
+void GameManager::CreditsIn() { menuManager->ShowCredits(true); }
+void GameManager::CreditOut() { menuManager->ShowCredits(false); }
 
 void GameManager::Policy() { application().OpenURL(privacyUrl); }
 void GameManager::OpenPromotedGame() { application().OpenURL(promotedGameUrl); }

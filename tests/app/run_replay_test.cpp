@@ -137,7 +137,7 @@ TEST(RunReplay, ATuningAnswerInTheMiddleOfARunWaitsForTheNextRun) {
 TEST(RunReplay, ARunWithEveryKindOfCommandReplays) {
   RecordedSession s(9);
   GameHarness& h = s.h;
-  h.gm().showTutorial = true;
+  h.gm().progress().showTutorial = true;
   h.Click(h.ui().mainMenu.play);
   h.Tick(20);
   h.Click(h.ui().tutorial.close);

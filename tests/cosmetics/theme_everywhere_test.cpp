@@ -58,7 +58,7 @@ TEST(ThemeEverywhere, TheRestOfTheScreensFollowAThemeChangeKeepingTheirOpacity) 
 // next level run is in the theme's colours again.
 TEST(ThemeEverywhere, TheDispenserFollowsTheThemeExceptDuringAChallenge) {
   GameHarness h;
-  h.gm().showTutorial = false;
+  h.gm().progress().showTutorial = false;
   h.Tick();
   ThemeManager& themes = *ThemeManager::Instance();
   Dispensador& d = *h.game.dispensador;

@@ -173,7 +173,7 @@ TEST(RunCountDown, BackInTheLastFramePausesBeforeTheTimeIsUp) {
 
 TEST(RunCountDown, CountsOnlyWhileTapsAreAccepted) {
   GameHarness h;
-  h.gm().showTutorial = false;
+  h.gm().progress().showTutorial = false;
   h.gm().Jugar();
   float limit = h.gm().rules.TimeLeft();
   h.Advance(3.9f);  // the count-down: taps not yet accepted

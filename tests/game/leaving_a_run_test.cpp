@@ -57,20 +57,20 @@ void ExpectAFreshRunStarts(GameHarness& h) {
   EXPECT_TRUE(h.Visible(ui.hud.screen));
   EXPECT_FALSE(gm.dispensador->bonusText->enabled);
   EXPECT_FALSE(gm.dispensador->creamPull->DropsFalling());
-  if (gm.showTutorial) {
+  if (gm.progress().showTutorial) {
     h.Advance(0.5f);
-    EXPECT_TRUE(gm.tutorialWindow->shown());
+    EXPECT_TRUE(h.ui().tutorial.window->shown());
     h.PressCancel();  // the back button closes the tutorial first
-    EXPECT_FALSE(gm.showTutorial);
+    EXPECT_FALSE(gm.progress().showTutorial);
     EXPECT_EQ(gm.estadoJuego, estado::ARCADE);
   }
   h.Tick();
-  EXPECT_TRUE(h.menu().contador->enabled);
-  EXPECT_EQ(h.menu().contador->text, "3");
+  EXPECT_TRUE(h.ui().hud.countDown->enabled);
+  EXPECT_EQ(h.ui().hud.countDown->text, "3");
   EXPECT_FALSE(h.game.controlador->comenzar);
   h.Advance(4.1f);
   EXPECT_TRUE(h.game.controlador->comenzar);
-  EXPECT_FALSE(h.menu().contador->enabled);
+  EXPECT_FALSE(h.ui().hud.countDown->enabled);
   h.Advance(2.5f);
   EXPECT_GT(gm.activeCakes, 0);
   const int shots = gm.dispensador->shots;
@@ -126,7 +126,7 @@ const WayOut kWaysOut[] = {
        h.Advance(0.5f);
        h.PressCancel();  // closes the credits, the run stays paused
        ASSERT_EQ(h.gm().estadoJuego, estado::PAUSED);
-       EXPECT_FALSE(h.gm().menuManager->creditsPanel->shown());
+       EXPECT_FALSE(h.ui().options.creditsPanel->shown());
        h.Advance(0.5f);
        h.PressCancel();  // resumes
        ASSERT_EQ(h.gm().estadoJuego, estado::ARCADE);
@@ -172,7 +172,7 @@ const WayOut kWaysOut[] = {
      NextLevel},
     {"FocusLostDuringTheCountDownThenMainMenu", false,
      [](GameHarness& h) {
-       h.gm().showTutorial = false;
+       h.gm().progress().showTutorial = false;
        Play(h);
        LoseFocus(h);
        ASSERT_EQ(h.gm().estadoJuego, estado::PAUSED);
@@ -199,7 +199,7 @@ class LeavingARun : public ::testing::TestWithParam<WayOut> {};
 TEST_P(LeavingARun, TheNextRunStartsClean) {
   GameHarness h;
   const WayOut& way = GetParam();
-  h.gm().showTutorial = way.tutorial;
+  h.gm().progress().showTutorial = way.tutorial;
   way.path(h);
   if (HasFatalFailure()) return;
   h.Advance(0.5f);
@@ -213,15 +213,15 @@ INSTANTIATE_TEST_SUITE_P(EveryWay, LeavingARun, ::testing::ValuesIn(kWaysOut),
 // Interruptions the player comes back from: the same run goes on, with the count-down again.
 TEST(InterruptedRun, FocusLostDuringTheCountDownCountsAgainFromThreeOnResume) {
   GameHarness h;
-  h.gm().showTutorial = false;
+  h.gm().progress().showTutorial = false;
   Play(h);
   h.Advance(1);
-  ASSERT_EQ(h.menu().contador->text, "2");
+  ASSERT_EQ(h.ui().hud.countDown->text, "2");
   LoseFocus(h);
   EXPECT_FALSE(h.Visible(h.ui().hud.screen));  // the count-down does not run on hidden
   h.Advance(3);
   h.Click(h.ui().options.resume);
-  EXPECT_EQ(h.menu().contador->text, "3");
+  EXPECT_EQ(h.ui().hud.countDown->text, "3");
   h.Advance(2.9f);
   EXPECT_FALSE(h.game.controlador->comenzar);
   h.Advance(1.2f);
@@ -236,8 +236,8 @@ TEST(InterruptedRun, TheTutorialComesBackAfterAPauseAndItsCloseStartsTheCountDow
   EXPECT_TRUE(h.Visible(h.ui().tutorial.window));
   h.Advance(0.5f);
   h.Click(h.ui().tutorial.close);
-  EXPECT_FALSE(h.gm().showTutorial);
-  EXPECT_EQ(h.menu().contador->text, "3");
+  EXPECT_FALSE(h.gm().progress().showTutorial);
+  EXPECT_EQ(h.ui().hud.countDown->text, "3");
 }
 
 TEST(InterruptedRun, PauseMoreGamesThenBackTwiceResumesTheRun) {
@@ -289,7 +289,7 @@ TEST(RunEnd, TappingOnWithAnEmptyStockIsStillAGameOver) {
   EXPECT_EQ(gm.estadoJuego, estado::GAMEOVER);
   EXPECT_GT(gm.rules.TimeLeft(), timeAtStart - 2);  // ended by the cream, within a fall or two
   EXPECT_GT(gm.rules.GoalLeft(), 0);
-  EXPECT_EQ(h.menu().gameOverReason->text, "The cream ran out");
+  EXPECT_EQ(h.ui().gameOver.reason->text, "The cream ran out");
 }
 
 // The drop that used the last cream is still worth waiting for, whatever was tapped after it.

@@ -37,7 +37,7 @@ const PopupCase kPopups[] = {
        h.Advance(0.5f);  // the card settles where the player sees its buttons
        h.Click(h.ui().options.credits);
      },
-     [](GameHarness& h) -> engine::PanelAnimator& { return *h.gm().menuManager->creditsPanel; },
+     [](GameHarness& h) -> engine::PanelAnimator& { return *h.ui().options.creditsPanel; },
      [](const GameUi& ui) -> const ButtonHandle& { return ui.options.mainMenu; }, estado::OPTION},
     {"CreditsFromPause",
      [](GameHarness& h) {
@@ -46,7 +46,7 @@ const PopupCase kPopups[] = {
        h.Advance(0.5f);
        h.Click(h.ui().options.credits);
      },
-     [](GameHarness& h) -> engine::PanelAnimator& { return *h.gm().menuManager->creditsPanel; },
+     [](GameHarness& h) -> engine::PanelAnimator& { return *h.ui().options.creditsPanel; },
      [](const GameUi& ui) -> const ButtonHandle& { return ui.options.resume; }, estado::PAUSED},
     {"ChallengeDetails",
      [](GameHarness& h) {
@@ -116,7 +116,7 @@ TEST(MoreGamesScreen, OpensOnlyFromTheOptionsOrPauseScreen) {
 
 TEST(NextRun, ANormalStageAfterAChallengeHasTheDispenserInItsOwnColours) {
   GameHarness h;
-  h.gm().showTutorial = false;
+  h.gm().progress().showTutorial = false;
   const engine::Color ownInterior = h.gm().dispensador->interior->color;
   const engine::Color ownExterior = h.gm().dispensador->exterior->color;
   h.gm().IniciarPartida(true, 1);

@@ -107,12 +107,12 @@ TEST(Scoring, ThePreviewFollowsNewCakesOnlyWhenRemoteTuningAsksForIt) {
   GameHarness h;
   GameManager& gm = h.gm();
   engine::Sprite a{"a.svg", {1, 1}}, b{"b.svg", {1, 1}};
-  const std::string before = gm.cakeInterior->sprite.path;
+  const std::string before = h.ui().hud.nextCakeCentre->sprite.path;
   gm.NextCake(a, engine::Color::Red(), b, engine::Color::White());
-  EXPECT_EQ(gm.cakeInterior->sprite.path, before);
+  EXPECT_EQ(h.ui().hud.nextCakeCentre->sprite.path, before);
   gm.showNext = true;
   gm.NextCake(a, engine::Color::Red(), b, engine::Color::White());
-  EXPECT_EQ(gm.cakeInterior->sprite.path, "a.svg");
-  EXPECT_EQ(gm.cakeExterior->color, engine::Color::White());
+  EXPECT_EQ(h.ui().hud.nextCakeCentre->sprite.path, "a.svg");
+  EXPECT_EQ(h.ui().hud.nextCakeExterior->color, engine::Color::White());
 }
 }  // namespace

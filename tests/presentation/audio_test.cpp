@@ -185,7 +185,7 @@ TEST(MusicByState, EveryRunStartsOneOfTheThreeRunSongs) {
   std::set<int> heard;
   for (std::uint64_t seed = 1; seed <= 24; ++seed) {
     GameHarness h({.seed = seed, .language = "English", .remoteConfig = "", .dataDir = {}});
-    h.gm().showTutorial = false;
+    h.gm().progress().showTutorial = false;
     h.gm().Jugar();
     ASSERT_EQ(h.gm().estadoJuego, estado::ARCADE);
     int song = RunSong(h);

@@ -47,7 +47,7 @@ RunReplay::RunReplay(DesignerData& data, const engine::TextResources& resources,
   SceneSettings settings;
   settings.trace = trace;
   game_ = BuildScene(scene_, data, resources, settings);
-  game_.gameManager->recorder = &recorder_;
+  game_.gameManager->RecordRunsWith(&recorder_);
   recorder_.SetSeedSource([this] { return std::optional<RunSeed>(seed_); });
   engine::Tick(scene_, kFrame);
 }
@@ -55,7 +55,7 @@ RunReplay::RunReplay(DesignerData& data, const engine::TextResources& resources,
 // What a scene cannot even be set up with.
 std::optional<std::string> RunReplay::Unplayable(const RunRecord& record) const {
   const GameManager& gm = *game_.gameManager;
-  if (record.challenge && static_cast<std::size_t>(record.stage) >= gm.retosDB->listaDeRetos.size())
+  if (record.challenge && static_cast<std::size_t>(record.stage) >= data_.retos.listaDeRetos.size())
     return "no such challenge";
   const RemoteRanges& ranges = gm.remoteRanges;
   const RunTuning& t = record.tuning;
@@ -84,8 +84,8 @@ void RunReplay::SetUp(const RunRecord& record) {
   gm.remoteSpecialProbMax = record.tuning.remoteSpecialProbMax;
   gm.showNext = record.tuning.showNext;
   gm.direccion = static_cast<float>(record.direction);
-  gm.cakeCollector->Cambiar();
-  gm.cakePull->Cambiar();
+  game_.cakeCollector->Cambiar();
+  game_.cakePull->Cambiar();
   seed_ = {record.seed, record.ticket};
 }
 

@@ -16,6 +16,7 @@
 #include "playfield/dispensador.h"
 #include "presentation/localization_manager.h"
 #include "presentation/safe_area.h"
+#include "presentation/sound_manager.h"
 
 using engine::GameObject;
 using ui_factory::FullScreen;
@@ -88,41 +89,43 @@ void Looks(GameScene& r, SavedLooks& looks) {
   r.ui.mainMenu.picture->fondos = r.fondosManager;
 }
 
-void Controller(Assembly& a) {
+void Controller(Assembly& a, std::unique_ptr<GameManager> made) {
   GameObject& object = a.scene.CreateObject("Game Manager");
   object.AddComponent<persistence::ValueEncryptor>();
-  GameManager* gm = a.out.gameManager = &object.AddComponent<GameManager>();
+  GameManager* gm = a.out.gameManager = &object.AddComponent(std::move(made));
   const GameScene& r = a.out;
   const GameUi& ui = a.out.ui;
-  gm->presenter = &Presenter(a, object, *gm);
-  gm->themeManager = r.themeManager;
-  gm->fondosManager = r.fondosManager;
-  Looks(a.out, *gm);
-  ui.challenges.list->runs = gm;
-  gm->texts = a.texts;
-  gm->haptics = r.haptics;
-  gm->playerSettings = r.playerSettings;
-  r.dispensador->run = gm;
-  gm->menuManager = a.menu;
-  a.menu->gameManager = gm;
-  a.menu->texts = a.texts;
-  gm->dispensador = r.dispensador;
-  gm->controlador = r.controlador;
-  gm->soundManager = r.soundManager;
-  gm->musicManager = r.musicManager;
-  gm->leaderBoardManager = r.leaderBoardManager;
-  gm->cakePull = r.cakePull;
-  gm->cakeCollector = r.cakeCollector;
-  gm->retosDB = &a.data.retos;
-  gm->remoteConfig = r.remoteConfig;
-  gm->trace = a.settings.trace;
-  gm->analytics = r.analytics;
+  RunPresenter& presenter = *(a.out.presenter = &Presenter(a, object, *gm));
   auto& recording = object.AddComponent<RunRecording>();
   recording.file = a.settings.recordRun;
   recording.queue = r.runs;
-  gm->recorder = &recording.recorder;
-  gm->privacyUrl = a.settings.privacyUrl;
-  gm->promotedGameUrl = a.settings.promotedGameUrl;
+  gm->Connect(GameManager::Deps{
+      .menus = *a.menu,
+      .presenter = presenter,
+      .dispensador = *r.dispensador,
+      .controlador = *r.controlador,
+      .sounds = a.sounds,
+      .cakePull = *r.cakePull,
+      .cakeCollector = *r.cakeCollector,
+      .music = *r.musicManager,
+      .leaderBoard = *r.leaderBoardManager,
+      .themes = *r.themeManager,
+      .backgrounds = r.fondosManager,
+      .texts = *a.texts,
+      .haptics = *r.haptics,
+      .playerSettings = *r.playerSettings,
+      .retos = a.data.retos,
+      .remoteConfig = r.remoteConfig,
+      .trace = a.settings.trace,
+      .analytics = r.analytics,
+      .recorder = &recording.recorder,
+      .privacyUrl = a.settings.privacyUrl,
+      .promotedGameUrl = a.settings.promotedGameUrl,
+  });
+  Looks(a.out, *gm);
+  ui.challenges.list->runs = gm;
+  a.menu->gameManager = gm;
+  a.menu->texts = a.texts;
   gm->version = a.data.version;
   gm->curvaTiempo = a.data.curvaTiempo;
   gm->probabilidadDeContinuar = a.data.probabilidadDeContinuar;
@@ -139,14 +142,16 @@ void Controller(Assembly& a) {
 
 GameScene BuildScene(engine::Scene& scene, DesignerData& data,
                      const engine::TextResources& resources, const SceneSettings& settings) {
-  Assembly a{scene, data, resources, settings};
+  auto controller = std::make_unique<GameManager>();
+  auto sounds = std::make_unique<SoundManager>();
+  Assembly a{scene, data, resources, settings, *controller, *sounds};
   a.texts = &scene.CreateObject("Localization").AddComponent<LocalizationManager>();
   a.texts->resources = &resources;
   BuildSettings(a);
   BuildPlayfield(a);
   Canvas(a);
-  BuildManagers(a);
-  Controller(a);
+  BuildManagers(a, std::move(sounds));
+  Controller(a, std::move(controller));
   scene.Load();
   return a.out;
 }

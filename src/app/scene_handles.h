@@ -12,6 +12,7 @@
 #include "engine/ui/widgets.h"
 
 class GameManager;
+class RunPresenter;
 class MenuManager;
 class Dispensador;
 class Controlador;
@@ -164,6 +165,7 @@ struct GameUi {
 // What the program and the tests reach into after assembly.
 struct GameScene {
   GameManager* gameManager = nullptr;
+  RunPresenter* presenter = nullptr;  // every label of the run
   MenuManager* menuManager = nullptr;
   Dispensador* dispensador = nullptr;
   Controlador* controlador = nullptr;

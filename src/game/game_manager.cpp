@@ -45,14 +45,38 @@ const char* GameManager::Name(estado e) {
 
 GameManager::GameManager() = default;
 
+void GameManager::Connect(const Deps& deps) {
+  menuManager = &deps.menus;
+  presenter = &deps.presenter;
+  dispensador = &deps.dispensador;
+  controlador = &deps.controlador;
+  soundManager = &deps.sounds;
+  cakePull = &deps.cakePull;
+  cakeCollector = &deps.cakeCollector;
+  musicManager = &deps.music;
+  leaderBoardManager = &deps.leaderBoard;
+  themeManager = &deps.themes;
+  fondosManager = deps.backgrounds;
+  texts = &deps.texts;
+  haptics = &deps.haptics;
+  playerSettings = &deps.playerSettings;
+  retosDB = &deps.retos;
+  remoteConfig = deps.remoteConfig;
+  trace = deps.trace;
+  analytics = deps.analytics;
+  recorder = deps.recorder;
+  privacyUrl = deps.privacyUrl;
+  promotedGameUrl = deps.promotedGameUrl;
+}
+
 void GameManager::Awake() {
-  ENGINE_CHECK(menuManager && dispensador && controlador && soundManager && musicManager &&
-                   leaderBoardManager && cakePull && cakeCollector && presenter && themeManager &&
-                   texts && haptics && playerSettings && retosDB,
-               "the scene assembly sets the controller's scene references before the scene loads");
+  ENGINE_CHECK(menuManager && soundManager,
+               "the scene assembly connects the controller before the scene loads");
   application().SetTargetFrameRate(-1);
   application().SetSleepTimeout(-1);
-  if (remoteConfig) remoteTuning = remoteConfig->updated.Add([this] { RemoteSettingsUpdated(); });
+  if (remoteConfig) {
+    remoteTuning = remoteConfig->updated.Add([this] { RemoteSettingsUpdated(*remoteConfig); });
+  }
   MakeProgress();
   menuManager->Init();
   SetEstado(estado::MENU);

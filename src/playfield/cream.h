@@ -5,8 +5,13 @@
 #include "engine/core/behaviour.h"
 #include "engine/physics/rigidbody2d.h"
 
+class PlayfieldRun;
+class SoundManager;
+
 class Cream : public engine::Behaviour {
  public:
+  Cream(PlayfieldRun& run, SoundManager& sounds) : run_(run), sounds_(sounds) {}
+
   float velocidad = -9;  // vertical speed at release, units per second
   // Fired while the stock was above 0: a run out of cream waits for this drop, which may still
   // fill the last cake, but never for drops tapped out of an empty dispenser.
@@ -20,5 +25,7 @@ class Cream : public engine::Behaviour {
   float DropSize();  // by level: smaller drops on later levels
 
  private:
+  PlayfieldRun& run_;  // its level sizes the drop; it hears of every drop gone
+  SoundManager& sounds_;
   engine::Rigidbody2D* rg = nullptr;
 };

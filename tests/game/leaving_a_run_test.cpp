@@ -30,15 +30,15 @@ void TapTheBelt(GameHarness& h) {
 
 // The last unit of cream is in the air.
 void FireTheLastDrop(GameHarness& h) {
-  h.gm().dispensador->currentCreamAmount = 1;
+  h.game.dispensador->currentCreamAmount = 1;
   TapTheBelt(h);
   ASSERT_EQ(h.gm().rules.Cream(), 0);
-  ASSERT_TRUE(h.gm().dispensador->creamPull->DropsFalling());
+  ASSERT_TRUE(h.game.dispensador->creamPull->DropsFalling());
 }
 
 int DropsInTheAir(GameHarness& h) {
   int falling = 0;
-  for (const auto* drop : h.gm().dispensador->creamPull->creamList.items())
+  for (const auto* drop : h.game.dispensador->creamPull->creamList.items())
     falling += drop->activeInHierarchy();
   return falling;
 }
@@ -55,8 +55,8 @@ void ExpectAFreshRunStarts(GameHarness& h) {
     EXPECT_FALSE(h.Visible(screen)) << screen->name;
   }
   EXPECT_TRUE(h.Visible(ui.hud.screen));
-  EXPECT_FALSE(gm.dispensador->bonusText->enabled);
-  EXPECT_FALSE(gm.dispensador->creamPull->DropsFalling());
+  EXPECT_FALSE(h.game.dispensador->bonusText->enabled);
+  EXPECT_FALSE(h.game.dispensador->creamPull->DropsFalling());
   if (gm.progress().showTutorial) {
     h.Advance(0.5f);
     EXPECT_TRUE(h.ui().tutorial.window->shown());
@@ -73,9 +73,9 @@ void ExpectAFreshRunStarts(GameHarness& h) {
   EXPECT_FALSE(h.ui().hud.countDown->enabled);
   h.Advance(2.5f);
   EXPECT_GT(gm.activeCakes, 0);
-  const int shots = gm.dispensador->shots;
+  const int shots = h.game.dispensador->shots;
   TapTheBelt(h);
-  EXPECT_EQ(gm.dispensador->shots, shots + 1);
+  EXPECT_EQ(h.game.dispensador->shots, shots + 1);
 }
 
 struct WayOut {
@@ -178,7 +178,7 @@ const WayOut kWaysOut[] = {
        ASSERT_EQ(h.gm().estadoJuego, estado::PAUSED);
        h.Advance(5);  // nothing runs on behind the pause screen
        EXPECT_FALSE(h.game.controlador->comenzar);
-       EXPECT_FALSE(h.gm().dispensador->comenzar);
+       EXPECT_FALSE(h.game.dispensador->comenzar);
        h.Click(h.ui().options.mainMenu);
      },
      PlayButton},
@@ -253,16 +253,16 @@ TEST(InterruptedRun, PauseMoreGamesThenBackTwiceResumesTheRun) {
   h.PressCancel();
   EXPECT_EQ(h.gm().estadoJuego, estado::ARCADE);
   EXPECT_FALSE(h.gm().pause);
-  const int shots = h.gm().dispensador->shots;
+  const int shots = h.game.dispensador->shots;
   TapTheBelt(h);
-  EXPECT_EQ(h.gm().dispensador->shots, shots + 1);
+  EXPECT_EQ(h.game.dispensador->shots, shots + 1);
 }
 
 // A drop still falling when the cream runs out may fill the last cake: the run waits for it.
 TEST(RunEnd, OutOfCreamWaitsForTheDropsInTheAir) {
   GameHarness h;
   PlayPastCountDown(h);
-  h.gm().dispensador->currentCreamAmount = 2;
+  h.game.dispensador->currentCreamAmount = 2;
   TapTheBelt(h);
   h.Tick(10);
   TapTheBelt(h);
@@ -280,7 +280,7 @@ TEST(RunEnd, TappingOnWithAnEmptyStockIsStillAGameOver) {
   GameHarness h;
   PlayPastCountDown(h);
   GameManager& gm = h.gm();
-  gm.dispensador->currentCreamAmount = 1;
+  h.game.dispensador->currentCreamAmount = 1;
   const float timeAtStart = gm.rules.TimeLeft();
   for (int frame = 0; frame < 60 * 10 && gm.estadoJuego == estado::ARCADE; ++frame) {
     if (frame % 12 == 0) h.scene.input().QueuePointerDown({202, 430});
@@ -297,9 +297,9 @@ TEST(RunEnd, TheLastDropFiredWithCreamMayFillTheLastCake) {
   GameHarness h;
   PlayPastCountDown(h);
   GameManager& gm = h.gm();
-  Dispensador& d = *gm.dispensador;
+  Dispensador& d = *h.game.dispensador;
   d.tiempoDesove = 1e6f;  // an empty belt, but for the cake placed below
-  d.cakePull->CleanCakes();
+  d.cakePull.CleanCakes();
   support::ChangeRun(gm, [&](RunNumbers& n) { n.goalLeft = 1; });
   d.currentCreamAmount = 2;
   TapTheBelt(h);  // falls on the empty belt
@@ -317,8 +317,8 @@ TEST(RunEnd, TheLastDropFiredWithCreamMayFillTheLastCake) {
   ASSERT_EQ(gm.estadoJuego, estado::ARCADE);
 
   gm.probabilidadDeContinuar = engine::Curve({{0, -1}});  // a plain cake: no cream reward
-  d.cakePull->SoltarCake(0);
-  engine::GameObject& cakeObject = *d.cakePull->cakeList.items()[0];
+  d.cakePull.SoltarCake(0);
+  engine::GameObject& cakeObject = *d.cakePull.cakeList.items()[0];
   Cake& cake = *cakeObject.GetComponent<Cake>();
   cake.fakeCake = false;
   cake.velocidad = 0;  // waits under the drop

@@ -117,29 +117,29 @@ TEST(MoreGamesScreen, OpensOnlyFromTheOptionsOrPauseScreen) {
 TEST(NextRun, ANormalStageAfterAChallengeHasTheDispenserInItsOwnColours) {
   GameHarness h;
   h.gm().progress().showTutorial = false;
-  const engine::Color ownInterior = h.gm().dispensador->interior->color;
-  const engine::Color ownExterior = h.gm().dispensador->exterior->color;
+  const engine::Color ownInterior = h.game.dispensador->interior.color;
+  const engine::Color ownExterior = h.game.dispensador->exterior.color;
   h.gm().IniciarPartida(true, 1);
-  ASSERT_FALSE(h.gm().dispensador->interior->color == ownInterior);
+  ASSERT_FALSE(h.game.dispensador->interior.color == ownInterior);
   h.gm().MenuPrincipal();
   h.gm().Jugar();
-  EXPECT_EQ(h.gm().dispensador->interior->color, ownInterior);
-  EXPECT_EQ(h.gm().dispensador->exterior->color, ownExterior);
+  EXPECT_EQ(h.game.dispensador->interior.color, ownInterior);
+  EXPECT_EQ(h.game.dispensador->exterior.color, ownExterior);
 }
 
 TEST(PraiseMessage, ReadsPerfectUntilTheFirstJudgementAndKeepsThatJudgement) {
   GameHarness h;
   TextoLevelDone& praise = *h.game.dispensador->mensajeFinal;
-  h.gm().menuManager->levelDoneScreen->SetActive(true);
+  h.game.menuManager->levelDoneScreen->SetActive(true);
   h.Tick();
   EXPECT_EQ(praise.texto->text, "Perfect!");
-  h.gm().menuManager->levelDoneScreen->SetActive(false);
+  h.game.menuManager->levelDoneScreen->SetActive(false);
 
   GameHarness second;
   TextoLevelDone& judged = *second.game.dispensador->mensajeFinal;
   judged.CambiarMensaje(4);
   const std::string wellDone = judged.texto->text;
-  second.gm().menuManager->levelDoneScreen->SetActive(true);  // the first showing comes after it
+  second.game.menuManager->levelDoneScreen->SetActive(true);  // the first showing comes after it
   second.Tick();
   EXPECT_EQ(judged.texto->text, wellDone);
 }

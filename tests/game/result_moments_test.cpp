@@ -57,7 +57,7 @@ void WinRun(GameHarness& h, bool challenge, int won) {
   gm.IniciarPartida(challenge, 0);
   while (!h.game.controlador->comenzar) h.Tick();
   support::ChangeRun(gm, [&](RunNumbers& n) { n.score += won; });
-  gm.dispensador->currentCreamAmount = 0;
+  h.game.dispensador->currentCreamAmount = 0;
   support::ChangeRun(gm, [&](RunNumbers& n) { n.goalLeft = 0; });
   gm.OnDropDisable();
   h.Advance(5);
@@ -136,7 +136,7 @@ TEST(ResultMoments, TheGradeShowsAsEarnedAndMissedStars) {
   GameHarness h;
   h.StartPlaying();
   GameManager& gm = h.gm();
-  Dispensador& d = *gm.dispensador;
+  Dispensador& d = *h.game.dispensador;
   d.shots = d.cakesAmount + 2;  // grade 1
   support::ChangeRun(gm, [&](RunNumbers& n) { n.goalLeft = 0; });
   gm.OnDropDisable();

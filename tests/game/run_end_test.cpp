@@ -32,16 +32,16 @@ TEST(RunEnd, TimeUpIsAGameOverShownOneSecondLater) {
   h.Tick();
 
   EXPECT_EQ(gm.estadoJuego, estado::GAMEOVER);
-  EXPECT_TRUE(gm.dispensador->gameOverText->shown());
+  EXPECT_TRUE(h.game.dispensador->gameOverText->shown());
   EXPECT_EQ(h.SoundPlays(SoundManager::kGameOver), 1u);
-  EXPECT_FALSE(gm.musicManager->audioSource->isPlaying());
+  EXPECT_FALSE(h.game.musicManager->audioSource->isPlaying());
   EXPECT_EQ(gm.activeCakes, 0);
   EXPECT_FLOAT_EQ(gm.progress().points, 5);
   h.Advance(0.95f);
   EXPECT_FALSE(h.Visible(h.ui().gameOver.screen));
   h.Advance(0.1f);
   EXPECT_TRUE(h.Visible(h.ui().gameOver.screen));
-  EXPECT_FALSE(gm.dispensador->gameOverText->shown());
+  EXPECT_FALSE(h.game.dispensador->gameOverText->shown());
   EXPECT_EQ(h.ui().gameOver.total->text, "0");
   EXPECT_EQ(h.ui().gameOver.stage->text, "3");
   EXPECT_EQ(gm.GetPuntosTotales(), 0);
@@ -51,7 +51,7 @@ TEST(RunEnd, GoalMetWithSevenCreamLeftShowsTheLevelDoneScreenAfterFourPointSeven
   GameHarness h;
   PlayLevel(h, 4);
   GameManager& gm = h.gm();
-  Dispensador& d = *gm.dispensador;
+  Dispensador& d = *h.game.dispensador;
   d.currentCreamAmount = 7;
   d.shots = d.cakesAmount;  // a perfect level
   int score = gm.rules.Score();
@@ -96,7 +96,7 @@ TEST(RunEnd, LeavingDuringTheBonusSavesNeitherScoreNorLevel) {
   GameHarness h;
   PlayLevel(h, 2);
   GameManager& gm = h.gm();
-  gm.dispensador->currentCreamAmount = 5;
+  h.game.dispensador->currentCreamAmount = 5;
   support::ChangeRun(gm, [&](RunNumbers& n) { n.goalLeft = 0; });
   gm.OnDropDisable();
   h.Advance(1);
@@ -122,7 +122,7 @@ TEST(RunEnd, QuittingFromPauseEndsTheRunWithoutAGameOverLater) {
   h.Advance(3);
   EXPECT_EQ(gm.estadoJuego, estado::MENU);
   EXPECT_EQ(gm.activeCakes, 0);
-  EXPECT_TRUE(gm.musicManager->audioSource->clip == h.data.canciones[0]);
+  EXPECT_TRUE(h.game.musicManager->audioSource->clip == h.data.canciones[0]);
   for (const auto& line : h.TraceLines()) EXPECT_NE(line["event"], "run_end");
 }
 

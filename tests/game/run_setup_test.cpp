@@ -57,7 +57,7 @@ TEST(RunSetup, LevelModeReadsTheCurvesAtTheSavedLevel) {
 TEST(RunSetup, GoalIsTheWholePartOfTheCurve) {
   GameHarness h;
   h.gm().progress().showTutorial = false;
-  h.gm().dispensador->cakesAmountCurve = engine::Curve({{0, 7.9f}});
+  h.game.dispensador->cakesAmountCurve = engine::Curve({{0, 7.9f}});
   h.gm().IniciarPartida(false, 0);
   EXPECT_EQ(h.gm().rules.GoalLeft(), 7);
 }
@@ -76,7 +76,7 @@ TEST(RunSetup, ChallengeModeTakesTheRecordWithoutTheRemoteOffset) {
   EXPECT_EQ(gm.rules.GoalLeft(), reto.goalCount);
   EXPECT_FLOAT_EQ(gm.cakeSpeed, reto.cakeSpeed);
   EXPECT_EQ(h.ui().hud.runNumber->text, "3");
-  EXPECT_EQ(gm.dispensador->interior->color,
+  EXPECT_EQ(h.game.dispensador->interior.color,
             h.data.colors.GetColorScheme(reto.cakeColor).ColorCopas);
   EXPECT_TRUE(h.Visible(h.ui().hud.challengePanel));
   EXPECT_FALSE(h.Visible(h.ui().hud.stagePanel));
@@ -96,14 +96,14 @@ TEST_P(LevelDirection, AlternatesByLevelAndMovesBothBeltEnds) {
   GameManager& gm = h.gm();
   gm.direccion = GetParam().before;
   gm.level = GetParam().level;
-  float poolX = gm.cakePull->transform().position().x;
+  float poolX = h.game.cakePull->transform().position().x;
   gm.Direccion();
   EXPECT_EQ(gm.direccion, GetParam().after);
   if (GetParam().level == 0) {
-    EXPECT_EQ(gm.cakePull->transform().position().x, poolX);  // the belt stays as it is
+    EXPECT_EQ(h.game.cakePull->transform().position().x, poolX);  // the belt stays as it is
   } else {
-    EXPECT_FLOAT_EQ(gm.cakePull->transform().position().x, GetParam().after * -4.7f);
-    EXPECT_FLOAT_EQ(gm.cakeCollector->transform().position().x, GetParam().after * 4.434f);
+    EXPECT_FLOAT_EQ(h.game.cakePull->transform().position().x, GetParam().after * -4.7f);
+    EXPECT_FLOAT_EQ(h.game.cakeCollector->transform().position().x, GetParam().after * 4.434f);
   }
 }
 
@@ -142,10 +142,10 @@ TEST(CountDown, ShowsThreeTwoOneGoThenAcceptsTapsAtFourSeconds) {
   EXPECT_EQ(label->text, "2");
   h.Advance(1);
   EXPECT_EQ(label->text, "1");
-  EXPECT_FALSE(h.gm().dispensador->comenzar);
+  EXPECT_FALSE(h.game.dispensador->comenzar);
   h.Advance(1);
   EXPECT_EQ(label->text, "Go!");
-  EXPECT_TRUE(h.gm().dispensador->comenzar);  // cakes start a second before the taps
+  EXPECT_TRUE(h.game.dispensador->comenzar);  // cakes start a second before the taps
   EXPECT_FALSE(h.game.controlador->comenzar);
   h.Tick(59);
   EXPECT_FALSE(h.game.controlador->comenzar);
@@ -224,7 +224,7 @@ TEST(RemoteTuning, AKeyTheAnswerLacksKeepsTheDesignersValue) {
                                 .remoteFakeProbMax = 250,
                                 .remoteSpecialProbMax = 400,
                                 .showNext = false};
-  gm.RemoteSettingsUpdated();
+  gm.RemoteSettingsUpdated(*h.game.remoteConfig);
   EXPECT_FLOAT_EQ(gm.remoteSpeed, 0.75f);
   EXPECT_FLOAT_EQ(gm.remoteColliderSize, 1.1f);
   EXPECT_EQ(gm.remoteFakeProbMax, 250);
@@ -398,9 +398,7 @@ TEST(RemoteTuning, TheGameChecksWhatAnyServiceDelivers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.f);
     FixedRemoteConfig service(c.f, c.i);
-    h.gm().remoteConfig = &service;
-    h.gm().RemoteSettingsUpdated();
-    h.gm().remoteConfig = nullptr;
+    h.gm().RemoteSettingsUpdated(service);
     ExpectValues(h.gm(), c.expected);
   }
 }

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/check.h"
 #include "engine/core/component.h"
 #include "engine/core/transform.h"
 
@@ -49,6 +50,10 @@ class GameObject {
 
   template <class T, class... Args>
   T& AddComponent(Args&&... args);
+  // A component made before its object: parts built earlier are handed it at creation, while it
+  // takes its place in the awakening and update order only here.
+  template <class T>
+  T& AddComponent(std::unique_ptr<T> made);
   template <class T>
   T* GetComponent() const;
   template <class T>
@@ -94,12 +99,17 @@ class GameObject {
 
 template <class T, class... Args>
 T& GameObject::AddComponent(Args&&... args) {
-  auto component = std::make_unique<T>(std::forward<Args>(args)...);
-  T& ref = *component;
+  return AddComponent(std::make_unique<T>(std::forward<Args>(args)...));
+}
+
+template <class T>
+T& GameObject::AddComponent(std::unique_ptr<T> made) {
+  ENGINE_CHECK(made, "a component made beforehand is added once, to one object");
+  T& ref = *made;
   // Room for the few components an object usually has, in one block.
   constexpr std::size_t kUsualComponents = 4;
   if (components_.empty()) components_.reserve(kUsualComponents);
-  components_.push_back(std::move(component));
+  components_.push_back(std::move(made));
   ForgetMissing();
   Register(ref);
   return ref;

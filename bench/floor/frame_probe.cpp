@@ -56,8 +56,9 @@ std::array<double, kMaxFrames> frameMs;
 std::array<double, kMaxFrames> callsMs;  // from the last present's return to this present
 std::array<std::uint64_t, kMaxFrames> frameAllocations;
 std::size_t frames = 0;
-std::size_t texturesMade = 0;  // from surfaces, after the skipped frames
-// Of them, from ARGB8888 surfaces: SDL_ttf's (the sprites' are RGBA32), so the game's texts.
+std::size_t texturesMade = 0;  // from surfaces or made blank, after the skipped frames
+// Of them, ARGB8888 ones, the game's texts': SDL_ttf's surfaces in builds that rendered whole
+// texts, the glyph atlas's pages (made blank) since (the sprites' are RGBA32).
 std::size_t textTexturesMade = 0;
 double lastPresent = 0;
 std::uint64_t lastAllocations = 0;
@@ -327,6 +328,18 @@ SDL_Texture* SDL_CreateTextureFromSurface(SDL_Renderer* renderer, SDL_Surface* s
   if (texture && TheCapture().on()) {
     TheCapture().Id(texture, true);
     TheCapture().Texture(texture, surface);
+  }
+  return texture;
+}
+
+// The plain-box pixel and the glyph atlas's pages: made blank, then filled. SDL's own calls from
+// SDL_CreateTextureFromSurface do not come through here.
+SDL_Texture* SDL_CreateTexture(SDL_Renderer* renderer, Uint32 format, int access, int w, int h) {
+  static auto* real = Real<SDL_Texture*(SDL_Renderer*, Uint32, int, int, int)>("SDL_CreateTexture");
+  SDL_Texture* texture = real(renderer, format, access, w, h);
+  if (texture && frames > FirstFrame()) {
+    ++texturesMade;
+    if (format == SDL_PIXELFORMAT_ARGB8888) ++textTexturesMade;
   }
   return texture;
 }

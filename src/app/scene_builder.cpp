@@ -13,6 +13,7 @@
 #include "game/menu_manager.h"
 #include "game/run_presenter.h"
 #include "persistence/value_encryptor.h"
+#include "playfield/dispensador.h"
 #include "presentation/localization_manager.h"
 #include "presentation/safe_area.h"
 
@@ -45,7 +46,7 @@ void Canvas(Assembly& a) {
 
 RunPresenter& Presenter(Assembly& a, GameObject& object, const GameManager& gm) {
   const GameUi& ui = a.out.ui;
-  MenuManager& menu = *a.menu;
+  const Dispensador& dispenser = *a.out.dispensador;
   const Place& toMenu = a.At("levelDone", "mainMenu");
   return object.AddComponent<RunPresenter>(RunPresenter::Deps{
       .texts = *a.texts,
@@ -54,19 +55,27 @@ RunPresenter& Presenter(Assembly& a, GameObject& object, const GameManager& gm) 
       .score = *ui.hud.scoreCounter,
       .points = *ui.hud.points,
       .hitAt = gm.lastHitAt,
-      .runNumber = *menu.nivel,
-      .countDown = *menu.contador,
-      .lossReason = *menu.gameOverReason,
-      .lossTotal = *menu.GameOverPTotales,
-      .lossReachedCaption = *menu.gameOverStageCaption,
-      .lossReached = *menu.GameOverMaxStage,
-      .doneTitle = *menu.nivelCompletado,
-      .doneScore = *menu.puntosConseguidos,
-      .result = *menu.resultPanel,
+      .runNumber = *ui.hud.runNumber,
+      .stagePanel = *ui.hud.stagePanel,
+      .challengePanel = *ui.hud.challengePanel,
+      .nextCakePanel = *ui.hud.nextCakePanel,
+      .nextCakeCentre = *ui.hud.nextCakeCentre,
+      .nextCakeExterior = *ui.hud.nextCakeExterior,
+      .tutorial = *ui.tutorial.window,
+      .countDown = *ui.hud.countDown,
+      .gameOverMessage = *dispenser.gameOverText,
+      .levelDoneMessage = *dispenser.levelDoneText,
+      .lossReason = *ui.gameOver.reason,
+      .lossTotal = *ui.gameOver.total,
+      .lossReachedCaption = *ui.gameOver.stageCaption,
+      .lossReached = *ui.gameOver.stage,
+      .doneTitle = *ui.levelDone.title,
+      .doneScore = *ui.levelDone.score,
+      .result = *ui.levelDone.result,
       .doneToMenu = ui.levelDone.mainMenu.rect(),
       .doneToMenuLevelMode = toMenu.at,
       .doneToMenuChallengeMode = toMenu.Mark("challengeAt"),
-      .nextLevel = *menu.nextLevelButton,
+      .nextLevel = ui.levelDone.nextLevel.object(),
   });
 }
 
@@ -85,41 +94,38 @@ void Controller(Assembly& a) {
   GameManager* gm = a.out.gameManager = &object.AddComponent<GameManager>();
   const GameScene& r = a.out;
   const GameUi& ui = a.out.ui;
-  gm->presenter = &Presenter(a, object, *gm);
-  gm->themeManager = r.themeManager;
-  gm->fondosManager = r.fondosManager;
-  Looks(a.out, *gm);
-  ui.challenges.list->runs = gm;
-  gm->texts = a.texts;
-  gm->haptics = r.haptics;
-  gm->playerSettings = r.playerSettings;
-  r.dispensador->run = gm;
-  gm->menuManager = a.menu;
-  a.menu->gameManager = gm;
-  a.menu->texts = a.texts;
-  gm->dispensador = r.dispensador;
-  gm->controlador = r.controlador;
-  gm->soundManager = r.soundManager;
-  gm->musicManager = r.musicManager;
-  gm->leaderBoardManager = r.leaderBoardManager;
-  gm->tutorialWindow = ui.tutorial.window;
-  gm->cakePull = r.cakePull;
-  gm->cakeCollector = r.cakeCollector;
-  gm->showNextPanel = ui.hud.nextCakePanel;
-  gm->cakeInterior = ui.hud.nextCakeCentre;
-  gm->cakeExterior = ui.hud.nextCakeExterior;
-  gm->stagePanel = ui.hud.stagePanel;
-  gm->retoPanel = ui.hud.challengePanel;
-  gm->retosDB = &a.data.retos;
-  gm->remoteConfig = r.remoteConfig;
-  gm->trace = a.settings.trace;
-  gm->analytics = r.analytics;
+  RunPresenter& presenter = *(a.out.presenter = &Presenter(a, object, *gm));
   auto& recording = object.AddComponent<RunRecording>();
   recording.file = a.settings.recordRun;
   recording.queue = r.runs;
-  gm->recorder = &recording.recorder;
-  gm->privacyUrl = a.settings.privacyUrl;
-  gm->promotedGameUrl = a.settings.promotedGameUrl;
+  gm->soundManager = r.soundManager;
+  gm->Connect(GameManager::Deps{
+      .menus = *a.menu,
+      .presenter = presenter,
+      .dispensador = *r.dispensador,
+      .controlador = *r.controlador,
+      .cakePull = *r.cakePull,
+      .cakeCollector = *r.cakeCollector,
+      .music = *r.musicManager,
+      .leaderBoard = *r.leaderBoardManager,
+      .themes = *r.themeManager,
+      .backgrounds = r.fondosManager,
+      .texts = *a.texts,
+      .haptics = *r.haptics,
+      .playerSettings = *r.playerSettings,
+      .retos = a.data.retos,
+      .remoteConfig = r.remoteConfig,
+      .trace = a.settings.trace,
+      .analytics = r.analytics,
+      .recorder = &recording.recorder,
+      .privacyUrl = a.settings.privacyUrl,
+      .promotedGameUrl = a.settings.promotedGameUrl,
+  });
+  Looks(a.out, *gm);
+  ui.challenges.list->runs = gm;
+  r.dispensador->run = gm;
+  a.menu->gameManager = gm;
+  a.menu->texts = a.texts;
   gm->version = a.data.version;
   gm->curvaTiempo = a.data.curvaTiempo;
   gm->probabilidadDeContinuar = a.data.probabilidadDeContinuar;

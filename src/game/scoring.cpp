@@ -2,6 +2,7 @@
 // they meet the feedback and the dispenser's cream.
 #include "engine/core/scene.h"
 #include "game/game_manager.h"
+#include "game/run_presenter.h"
 #include "game/run_recorder.h"
 #include "playfield/dispensador.h"
 #include "playfield/object_pool.h"
@@ -41,9 +42,5 @@ void GameManager::OnDropDisable() {
 
 void GameManager::NextCake(const engine::Sprite& interior, engine::Color colorInterior,
                            const engine::Sprite& exterior, engine::Color colorExterior) {
-  if (!showNext) return;
-  cakeInterior->sprite = interior;
-  cakeInterior->color = colorInterior;
-  cakeExterior->sprite = exterior;
-  cakeExterior->color = colorExterior;
+  if (showNext) presenter->NextCake(interior, colorInterior, exterior, colorExterior);
 }

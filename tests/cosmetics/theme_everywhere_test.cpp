@@ -20,7 +20,7 @@ engine::Color Rgb(engine::Color c) { return {c.r, c.g, c.b, 1}; }
 TEST(ThemeEverywhere, TheRestOfTheScreensFollowAThemeChangeKeepingTheirOpacity) {
   GameHarness h;
   h.gm().MenuRetos();  // the challenge rows exist while their list is shown
-  h.gm().dispensador->levelDoneText->MoveIn();
+  h.game.dispensador->levelDoneText->MoveIn();
   h.Tick(2);
   ThemeManager::Instance()->CargarTema("Blueberry");
   const Theme& t = h.data.themes.GetTema("Blueberry");
@@ -29,7 +29,7 @@ TEST(ThemeEverywhere, TheRestOfTheScreensFollowAThemeChangeKeepingTheirOpacity) 
     return c->gameObject().GetComponent<engine::Image>();
   };
   const engine::GameObject& row = *GameHarness::Entries(h.ui().challenges.list->listRoot)[0];
-  const Dispensador& d = *h.gm().dispensador;
+  const Dispensador& d = *h.game.dispensador;
   struct Case {
     const char* name;
     engine::Color shown;
@@ -58,7 +58,7 @@ TEST(ThemeEverywhere, TheRestOfTheScreensFollowAThemeChangeKeepingTheirOpacity) 
 // next level run is in the theme's colours again.
 TEST(ThemeEverywhere, TheDispenserFollowsTheThemeExceptDuringAChallenge) {
   GameHarness h;
-  h.gm().showTutorial = false;
+  h.gm().progress().showTutorial = false;
   h.Tick();
   ThemeManager& themes = *ThemeManager::Instance();
   Dispensador& d = *h.game.dispensador;

@@ -104,7 +104,7 @@ TEST_F(Settings, TheOptionsSwitchesAreKeptForTheNextStart) {
 TEST_F(Settings, CakesShowTheirColoursSymbolWhileTheSwitchIsOn) {
   GameHarness h(In());
   h.Tick();
-  CakePull& pool = *h.gm().cakePull;
+  CakePull& pool = *h.game.cakePull;
   pool.SoltarCake(4);
   const Cake& riding = *pool.cakeList.items()[0]->GetComponent<Cake>();
   EXPECT_FALSE(riding.simbolo->enabled);

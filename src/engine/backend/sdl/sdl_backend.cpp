@@ -191,6 +191,9 @@ void SdlBackend::PumpEvents(Scene& scene) {
       case backend::EventEffect::Exposed:
         target_->Invalidate();
         break;
+      case backend::EventEffect::TexturesLost:
+        target_->TexturesLost();
+        break;
       case backend::EventEffect::FocusLost:
         scene.application().focusLost.Raise();
         break;

@@ -90,9 +90,7 @@ BalanceBatch PlayBatch(DesignerData& data, const engine::TextResources& resource
   scene.application().persistentDataPath = dir.path.string();
   GameScene game = BuildScene(scene, data, resources, SceneSettings{});
   engine::Tick(scene, kFrame);
-  batch.number = key.challenge
-                     ? data.retos.listaDeRetos.at(static_cast<std::size_t>(key.index)).iD + 1
-                     : key.index;
+  batch.number = key.challenge ? data.retos.GetReto(key.index).ShownNumber() : key.index;
   BalancePlayer player(game, data, seed ^ 0x5eed, batch.skill);
   for (int i = 0; i < setup.plays; ++i)
     batch.plays.push_back(PlayOnce(game, scene, player, key, batch));

@@ -16,6 +16,7 @@
 #include "playfield/dispensador.h"
 #include "presentation/localization_manager.h"
 #include "presentation/safe_area.h"
+#include "presentation/sound_manager.h"
 
 using engine::GameObject;
 using ui_factory::FullScreen;
@@ -88,22 +89,22 @@ void Looks(GameScene& r, SavedLooks& looks) {
   r.ui.mainMenu.picture->fondos = r.fondosManager;
 }
 
-void Controller(Assembly& a) {
+void Controller(Assembly& a, std::unique_ptr<GameManager> made) {
   GameObject& object = a.scene.CreateObject("Game Manager");
   object.AddComponent<persistence::ValueEncryptor>();
-  GameManager* gm = a.out.gameManager = &object.AddComponent<GameManager>();
+  GameManager* gm = a.out.gameManager = &object.AddComponent(std::move(made));
   const GameScene& r = a.out;
   const GameUi& ui = a.out.ui;
   RunPresenter& presenter = *(a.out.presenter = &Presenter(a, object, *gm));
   auto& recording = object.AddComponent<RunRecording>();
   recording.file = a.settings.recordRun;
   recording.queue = r.runs;
-  gm->soundManager = r.soundManager;
   gm->Connect(GameManager::Deps{
       .menus = *a.menu,
       .presenter = presenter,
       .dispensador = *r.dispensador,
       .controlador = *r.controlador,
+      .sounds = a.sounds,
       .cakePull = *r.cakePull,
       .cakeCollector = *r.cakeCollector,
       .music = *r.musicManager,
@@ -123,7 +124,6 @@ void Controller(Assembly& a) {
   });
   Looks(a.out, *gm);
   ui.challenges.list->runs = gm;
-  r.dispensador->run = gm;
   a.menu->gameManager = gm;
   a.menu->texts = a.texts;
   gm->version = a.data.version;
@@ -142,14 +142,16 @@ void Controller(Assembly& a) {
 
 GameScene BuildScene(engine::Scene& scene, DesignerData& data,
                      const engine::TextResources& resources, const SceneSettings& settings) {
-  Assembly a{scene, data, resources, settings};
+  auto controller = std::make_unique<GameManager>();
+  auto sounds = std::make_unique<SoundManager>();
+  Assembly a{scene, data, resources, settings, *controller, *sounds};
   a.texts = &scene.CreateObject("Localization").AddComponent<LocalizationManager>();
   a.texts->resources = &resources;
   BuildSettings(a);
   BuildPlayfield(a);
   Canvas(a);
-  BuildManagers(a);
-  Controller(a);
+  BuildManagers(a, std::move(sounds));
+  Controller(a, std::move(controller));
   scene.Load();
   return a.out;
 }

@@ -50,6 +50,7 @@ void GameManager::Connect(const Deps& deps) {
   presenter = &deps.presenter;
   dispensador = &deps.dispensador;
   controlador = &deps.controlador;
+  soundManager = &deps.sounds;
   cakePull = &deps.cakePull;
   cakeCollector = &deps.cakeCollector;
   musicManager = &deps.music;

@@ -7,10 +7,11 @@
 //
 // Its operations are grouped by the source file that defines them:
 //   game_manager.cpp  start-up, per-frame work (back button, run count-down), switches, state
-//   run_setup.cpp     setting a run up, the count-down, next level, remote tuning, special draw
+//   run_setup.cpp     play, restart and next level; setting a run up, the count-down, remote
+//                     tuning, special draw
 //   scoring.cpp       filled and fake cakes, taps, the end test when a drop disappears
 //   run_end.cpp       the end of a run
-//   menu_commands.cpp the commands bound to the screens' buttons
+//   menu_commands.cpp the other commands bound to the screens' buttons
 //   progress.cpp      the saved progress it owns (a Progress): start-up's load, the switches
 #pragma once
 
@@ -86,6 +87,7 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
     RunPresenter& presenter;   // every label of the run
     Dispensador& dispensador;  // the play field
     Controlador& controlador;
+    SoundManager& sounds;
     CakePull& cakePull;
     CakeCollector& cakeCollector;
     MusicManager& music;
@@ -116,9 +118,8 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
   ExperienceAwards experience;            // what a run earns, and a player level's points
   float remoteSpeed = 0;
   int remoteSpecialProbMax = 101;
-  RunTuning remoteDefaults;                // the designer's: what a key no remote answer holds is
-  RemoteRanges remoteRanges;               // a remote value outside its range is ignored
-  std::optional<RunTuning> nextRunTuning;  // an answer that came in during a run
+  RunTuning remoteDefaults;   // the designer's: what a key no remote answer holds is
+  RemoteRanges remoteRanges;  // a remote value outside its range is ignored
 
   // --- Game state ---
   estado estadoJuego = estado::MENU;
@@ -127,7 +128,6 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
 
   // --- The run ---
   RunRules rules;  // the clock, goal, score and end of the run being played, or of the last one
-  float dirArry[2] = {-1, +1};
 
   // --- Saved progress and settings ---
   std::string lengua;
@@ -148,6 +148,10 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
   void OnDestroy() override;  // waits for the saves still being written
 
   // --- Run setup ---
+  void Jugar();  // the main menu's play: the stage the player has reached
+  // The run-end screens' restart: the challenge again, or the stage the player has reached.
+  void Reiniciar();
+  void NivelSiguiente();  // the level-done screen's next level
   void IniciarPartida(bool modo, int retoID) override;
   void Direccion();
   void NextLevel();
@@ -174,9 +178,6 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
   float GetRetoNivel() const override { return retoActual->nivel; }
 
   // --- Menu commands ---
-  void Jugar();
-  void Reiniciar();
-  void NivelSiguiente();
   void MenuPrincipal();
   void Pausa();
   void OptionMenu();
@@ -240,6 +241,7 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
   RunPresenter* presenter = nullptr;
   Dispensador* dispensador = nullptr;
   Controlador* controlador = nullptr;
+  SoundManager* soundManager = nullptr;
   CakePull* cakePull = nullptr;
   CakeCollector* cakeCollector = nullptr;
   MusicManager* musicManager = nullptr;
@@ -257,6 +259,8 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
   std::string privacyUrl;
   std::string promotedGameUrl;
 
+  static constexpr float dirArry[2] = {-1, +1};  // a challenge's belt runs either way
+  std::optional<RunTuning> nextRunTuning;        // an answer that came in during a run
   engine::Subscription remoteTuning;   // RemoteSettingsUpdated on every answer, while this lives
   int pausas = 0;                      // pauses so far; the count-down notices one on its way
   std::optional<SaveTrace> saveTrace;  // while there is a trace

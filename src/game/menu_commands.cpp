@@ -1,4 +1,5 @@
-// The commands the screens' buttons call (and, for pause and main menu, the back button).
+// The commands the screens' buttons call (and, for pause and main menu, the back button), but
+// for the three that start a run, which are run setup's.
 #include "engine/core/scene.h"
 #include "game/game_manager.h"
 #include "game/menu_manager.h"
@@ -9,24 +10,6 @@
 #include "presentation/music_manager.h"
 #include "presentation/sound_manager.h"
 #include "services/leader_board_manager.h"
-
-void GameManager::Jugar() {
-  soundManager->PlaySound(SoundManager::kRunStart);
-  IniciarPartida(false, 0);
-}
-
-void GameManager::Reiniciar() {
-  if (challengeMode) {
-    IniciarPartida(true, retoActual->iD);
-  } else {
-    IniciarPartida(false, 0);
-  }
-}
-
-void GameManager::NivelSiguiente() {
-  soundManager->PlaySound(SoundManager::kRunStart);
-  NextLevel();
-}
 
 void GameManager::MenuPrincipal() {
   if (EnPartida()) {

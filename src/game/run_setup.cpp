@@ -1,5 +1,6 @@
-// Setting a run up: mode, level parameters, score, direction, the count-down; the next-level
-// start; remote tuning; the special-cake draw.
+// Setting a run up: the buttons that start one (play, restart, next level), mode, level
+// parameters, score, direction, the count-down; remote tuning; the special-cake draw. A run's
+// rules are made here from its setup and handed the presenter, which shows them from then on.
 #include <cmath>
 #include <sstream>
 #include <utility>
@@ -14,9 +15,28 @@
 #include "playfield/controlador.h"
 #include "playfield/dispensador.h"
 #include "playfield/object_pool.h"
+#include "presentation/sound_manager.h"
 #include "rules/saturating.h"
 #include "services/remote_config.h"
 #include "services/trace.h"
+
+void GameManager::Jugar() {
+  soundManager->PlaySound(SoundManager::kRunStart);
+  IniciarPartida(false, 0);
+}
+
+void GameManager::Reiniciar() {
+  if (challengeMode) {
+    IniciarPartida(true, retoActual->iD);
+  } else {
+    IniciarPartida(false, 0);
+  }
+}
+
+void GameManager::NivelSiguiente() {
+  soundManager->PlaySound(SoundManager::kRunStart);
+  NextLevel();
+}
 
 void GameManager::IniciarPartida(bool modo, int retoID) {
   const RunSeed seed =
@@ -84,7 +104,7 @@ RunSetup GameManager::SetupOfRun() const {
   setup.startScore = progress().puntosTotales;
   if (challengeMode) {
     const Reto& reto = RetoEnCurso();
-    setup.number = retoActual->iD + 1;
+    setup.number = retoActual->ShownNumber();
     setup.timeLimit = reto.goalTime;
     setup.goal = reto.goalCount;
     setup.colour = retoActual->cakeColor;

@@ -64,8 +64,8 @@ TEST(ThemeEverywhere, TheDispenserFollowsTheThemeExceptDuringAChallenge) {
   Dispensador& d = *h.game.dispensador;
   auto expectTheme = [&](const char* when) {
     SCOPED_TRACE(when);
-    EXPECT_EQ(d.exterior->color, themes.temaActual.fondoBoton);
-    EXPECT_EQ(d.interior->color, themes.temaActual.Background2);
+    EXPECT_EQ(d.exterior.color, themes.temaActual.fondoBoton);
+    EXPECT_EQ(d.interior.color, themes.temaActual.Background2);
   };
   expectTheme("at start-up");
   themes.CargarTema(1);
@@ -73,11 +73,11 @@ TEST(ThemeEverywhere, TheDispenserFollowsTheThemeExceptDuringAChallenge) {
   expectTheme("after a theme change in the menu");
 
   h.gm().IniciarPartida(true, 0);
-  const engine::Color challengeColour = d.exterior->color;
+  const engine::Color challengeColour = d.exterior.color;
   EXPECT_FALSE(challengeColour == themes.temaActual.fondoBoton);
   themes.CargarTema(2);
   h.Tick();
-  EXPECT_EQ(d.exterior->color, challengeColour) << "the challenge's colour stays";
+  EXPECT_EQ(d.exterior.color, challengeColour) << "the challenge's colour stays";
   h.gm().MenuPrincipal();
   h.gm().Jugar();
   expectTheme("in the next level run");

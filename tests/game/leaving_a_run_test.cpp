@@ -33,12 +33,12 @@ void FireTheLastDrop(GameHarness& h) {
   h.game.dispensador->currentCreamAmount = 1;
   TapTheBelt(h);
   ASSERT_EQ(h.gm().rules.Cream(), 0);
-  ASSERT_TRUE(h.game.dispensador->creamPull->DropsFalling());
+  ASSERT_TRUE(h.game.dispensador->creamPull.DropsFalling());
 }
 
 int DropsInTheAir(GameHarness& h) {
   int falling = 0;
-  for (const auto* drop : h.game.dispensador->creamPull->creamList.items())
+  for (const auto* drop : h.game.dispensador->creamPull.creamList.items())
     falling += drop->activeInHierarchy();
   return falling;
 }
@@ -56,7 +56,7 @@ void ExpectAFreshRunStarts(GameHarness& h) {
   }
   EXPECT_TRUE(h.Visible(ui.hud.screen));
   EXPECT_FALSE(h.game.dispensador->bonusText->enabled);
-  EXPECT_FALSE(h.game.dispensador->creamPull->DropsFalling());
+  EXPECT_FALSE(h.game.dispensador->creamPull.DropsFalling());
   if (gm.progress().showTutorial) {
     h.Advance(0.5f);
     EXPECT_TRUE(h.ui().tutorial.window->shown());
@@ -299,14 +299,14 @@ TEST(RunEnd, TheLastDropFiredWithCreamMayFillTheLastCake) {
   GameManager& gm = h.gm();
   Dispensador& d = *h.game.dispensador;
   d.tiempoDesove = 1e6f;  // an empty belt, but for the cake placed below
-  d.cakePull->CleanCakes();
+  d.cakePull.CleanCakes();
   support::ChangeRun(gm, [&](RunNumbers& n) { n.goalLeft = 1; });
   d.currentCreamAmount = 2;
   TapTheBelt(h);  // falls on the empty belt
   h.Tick(10);
   TapTheBelt(h);  // the last cream
   engine::GameObject* lastWithCream = nullptr;
-  for (auto* drop : d.creamPull->creamList.items()) {
+  for (auto* drop : d.creamPull.creamList.items()) {
     if (drop->activeInHierarchy()) lastWithCream = drop;  // the later one, lower in the pool
   }
   ASSERT_NE(lastWithCream, nullptr);
@@ -317,8 +317,8 @@ TEST(RunEnd, TheLastDropFiredWithCreamMayFillTheLastCake) {
   ASSERT_EQ(gm.estadoJuego, estado::ARCADE);
 
   gm.probabilidadDeContinuar = engine::Curve({{0, -1}});  // a plain cake: no cream reward
-  d.cakePull->SoltarCake(0);
-  engine::GameObject& cakeObject = *d.cakePull->cakeList.items()[0];
+  d.cakePull.SoltarCake(0);
+  engine::GameObject& cakeObject = *d.cakePull.cakeList.items()[0];
   Cake& cake = *cakeObject.GetComponent<Cake>();
   cake.fakeCake = false;
   cake.velocidad = 0;  // waits under the drop

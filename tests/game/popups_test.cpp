@@ -117,14 +117,14 @@ TEST(MoreGamesScreen, OpensOnlyFromTheOptionsOrPauseScreen) {
 TEST(NextRun, ANormalStageAfterAChallengeHasTheDispenserInItsOwnColours) {
   GameHarness h;
   h.gm().progress().showTutorial = false;
-  const engine::Color ownInterior = h.game.dispensador->interior->color;
-  const engine::Color ownExterior = h.game.dispensador->exterior->color;
+  const engine::Color ownInterior = h.game.dispensador->interior.color;
+  const engine::Color ownExterior = h.game.dispensador->exterior.color;
   h.gm().IniciarPartida(true, 1);
-  ASSERT_FALSE(h.game.dispensador->interior->color == ownInterior);
+  ASSERT_FALSE(h.game.dispensador->interior.color == ownInterior);
   h.gm().MenuPrincipal();
   h.gm().Jugar();
-  EXPECT_EQ(h.game.dispensador->interior->color, ownInterior);
-  EXPECT_EQ(h.game.dispensador->exterior->color, ownExterior);
+  EXPECT_EQ(h.game.dispensador->interior.color, ownInterior);
+  EXPECT_EQ(h.game.dispensador->exterior.color, ownExterior);
 }
 
 TEST(PraiseMessage, ReadsPerfectUntilTheFirstJudgementAndKeepsThatJudgement) {

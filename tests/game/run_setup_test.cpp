@@ -76,7 +76,7 @@ TEST(RunSetup, ChallengeModeTakesTheRecordWithoutTheRemoteOffset) {
   EXPECT_EQ(gm.rules.GoalLeft(), reto.goalCount);
   EXPECT_FLOAT_EQ(gm.cakeSpeed, reto.cakeSpeed);
   EXPECT_EQ(h.ui().hud.runNumber->text, "3");
-  EXPECT_EQ(h.game.dispensador->interior->color,
+  EXPECT_EQ(h.game.dispensador->interior.color,
             h.data.colors.GetColorScheme(reto.cakeColor).ColorCopas);
   EXPECT_TRUE(h.Visible(h.ui().hud.challengePanel));
   EXPECT_FALSE(h.Visible(h.ui().hud.stagePanel));

@@ -59,9 +59,9 @@ TEST(Cake, SpecialCakesAreWorthFiftyAndNeverFake) {
   EXPECT_TRUE(cake.especial);
   EXPECT_FALSE(cake.fakeCake);
   EXPECT_EQ(cake.puntos, 50);
-  EXPECT_TRUE(cake.efecto->activeSelf());
+  EXPECT_TRUE(cake.efecto.activeSelf());
   h.game.cakePull->CleanCakes();
-  EXPECT_FALSE(cake.efecto->activeSelf());
+  EXPECT_FALSE(cake.efecto.activeSelf());
   EXPECT_FALSE(cake.especial);
 }
 
@@ -167,7 +167,7 @@ TEST_F(CakeContacts, OneDropFillsAndFurtherDropsAreLost) {
   int score = gm().rules.Score(), goal = gm().rules.GoalLeft();
   Drop();
   EXPECT_TRUE(cake->full);
-  EXPECT_TRUE(cake->cupRenderer->enabled);
+  EXPECT_TRUE(cake->cupRenderer.enabled);
   EXPECT_EQ(gm().rules.Score(), score + cake->puntos);
   EXPECT_EQ(gm().rules.GoalLeft(), goal - 1);
   Drop();
@@ -182,7 +182,7 @@ TEST_F(CakeContacts, ThreeDropsOnAFakeCakeCostThirty) {
   int score = gm().rules.Score();
   for (int i = 0; i < 3; ++i) Drop();
   EXPECT_EQ(gm().rules.Score(), score - 30);
-  EXPECT_TRUE(cake->equis->enabled);
+  EXPECT_TRUE(cake->equis.enabled);
   EXPECT_FALSE(cake->full);
 }
 
@@ -215,24 +215,24 @@ TEST_F(CakeContacts, TheSquashLeavesTheCakesSizeAndColliderAlone) {
   const engine::Vec2 scale = cakeObject->transform().localScale;
   const engine::Vec2 box = cakeObject->GetComponent<engine::BoxCollider2D>()->size;
   cake->CakeTocado();
-  EXPECT_TRUE(cake->squash->playing());
+  EXPECT_TRUE(cake->squash.playing());
   for (int frame = 0; frame < 30; ++frame) {
     h.Tick();
     ASSERT_EQ(cakeObject->transform().localScale, scale) << "frame " << frame;
     ASSERT_EQ(cakeObject->GetComponent<engine::BoxCollider2D>()->size, box) << "frame " << frame;
   }
-  EXPECT_EQ(cake->squash->transform().localScale, (engine::Vec2{1, 1}));  // sprung back
+  EXPECT_EQ(cake->squash.transform().localScale, (engine::Vec2{1, 1}));  // sprung back
 }
 
 TEST_F(CakeContacts, ASpecialCakesFlashCutShortDoesNotReplayOnItsNextRide) {
   cake->especial = true;
   cake->CakeTocado();
-  EXPECT_TRUE(cake->flash->gameObject().activeSelf());
+  EXPECT_TRUE(cake->flash.gameObject().activeSelf());
   gm().OnLevelEnd.Raise();  // the belt clears mid-flash
   gm().probabilidadDeContinuar = engine::Curve({{0, -1}});
   h.game.cakePull->SoltarCake(0);
   ASSERT_TRUE(cakeObject->activeSelf());
-  EXPECT_FALSE(cake->flash->gameObject().activeSelf());
+  EXPECT_FALSE(cake->flash.gameObject().activeSelf());
 }
 
 TEST_F(CakeContacts, CakesStandStillWhilePausedAndLeaveAtTheCollector) {

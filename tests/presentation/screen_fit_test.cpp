@@ -313,7 +313,7 @@ void ExpectCakesDrawnWhereTheyAre(GameOnScreen& g) {
   int checked = 0;
   for (engine::GameObject* object : g.h.game.cakePull->cakeList.items()) {
     if (!object->activeInHierarchy()) continue;
-    const engine::SpriteRenderer& art = *object->GetComponent<Cake>()->cakeRendererExterior;
+    const engine::SpriteRenderer& art = object->GetComponent<Cake>()->cakeRendererExterior;
     Vec2 world = art.transform().position();
     bool found = false;
     for (const auto& sprite : drawn.sprites()) {

@@ -12,18 +12,11 @@ namespace {
 // for a destroyed one of an earlier scene.
 std::atomic<std::uint64_t> nextObjectId{1};
 std::atomic<std::uint64_t> nextDestructionStamp{1};
-std::vector<Scene*>& LiveScenes() {
-  static std::vector<Scene*> scenes;
-  return scenes;
-}
 }  // namespace
 
-Scene::Scene(std::uint64_t seed) : random_(seed), destructionStamp_(nextDestructionStamp++) {
-  LiveScenes().push_back(this);
-}
+Scene::Scene(std::uint64_t seed) : random_(seed), destructionStamp_(nextDestructionStamp++) {}
 
 Scene::~Scene() {
-  std::erase(LiveScenes(), this);
   // Closing the scene destroys every object: OnDestroy first for all (they may still look at each
   // other), then the components leave their registries.
   for (auto& object : objects_) {
@@ -40,27 +33,6 @@ Scene::~Scene() {
   objects_.clear();
 }
 
-namespace {
-// Per thread: a replay plays its own scene beside the game's (and a server's on a thread of its
-// own), and each frame's accessors must find the scene of that frame.
-thread_local Scene* tickingScene = nullptr;
-}  // namespace
-
-Scene* Scene::Current() {
-  if (tickingScene) return tickingScene;
-  return LiveScenes().empty() ? nullptr : LiveScenes().back();
-}
-
-Scene::TickingScope::TickingScope(Scene& scene) : previous_(tickingScene) {
-  tickingScene = &scene;
-  scene.ticking_ = true;
-}
-
-Scene::TickingScope::~TickingScope() {
-  tickingScene->ticking_ = false;
-  tickingScene = previous_;
-}
-
 std::size_t Scene::NextRegistryIndex() {
   static std::atomic<std::size_t> next{0};  // scenes on two threads may ask at once
   return next++;
@@ -74,7 +46,6 @@ std::size_t Scene::NextServiceIndex() {
 GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name), nextObjectId++));
   GameObject& object = *objects_.back();
-  byId_[object.id()] = &object;
   TreeChanged();
   if (parent) {
     object.transform().SetParent(&parent->transform());
@@ -162,7 +133,12 @@ void Scene::Destroy(GameObject& object) {
   for (Transform* child : object.transform().children()) Destroy(child->gameObject());
 }
 
-bool Scene::IsAlive(std::uint64_t objectId) const { return byId_.contains(objectId); }
+bool Scene::IsAlive(std::uint64_t objectId) const {
+  auto it = std::lower_bound(
+      objects_.begin(), objects_.end(), objectId,
+      [](const std::unique_ptr<GameObject>& o, std::uint64_t id) { return o->id() < id; });
+  return it != objects_.end() && (*it)->id() == objectId;
+}
 
 void Scene::AdvanceTime(float dt) {
   time_.deltaTime = dt;
@@ -252,7 +228,6 @@ void Scene::DestroyNow(GameObject& object) {
   object.transform().SetParent(nullptr);
   auto children = object.transform().children();
   for (Transform* child : children) child->SetParent(nullptr);
-  byId_.erase(object.id());
   destructionStamp_ = nextDestructionStamp++;
   std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) { return o.get() == &object; });
 }

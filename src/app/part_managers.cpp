@@ -92,9 +92,6 @@ void BuildManagers(Assembly& a, std::unique_ptr<SoundManager> sounds,
   Services(a);
   ThemeManager& themeManager = *(
       a.out.themeManager = &a.scene.CreateObject("Theme Manager").AddComponent(std::move(themes)));
-  themeManager.temasDB = &a.data.themes;
-  themeManager.coloresDB = &a.data.colors;
-  themeManager.soundManager = a.out.soundManager;
   themeManager.analytics = a.out.analytics;
   a.out.ui.hud.timeCounter->themeColour = &themeManager.temaActual.fondoBoton;  // after its blink
   auto& fondos =

@@ -86,11 +86,12 @@ void RemoteTuning(Assembly& a) {
 
 }  // namespace
 
-void BuildManagers(Assembly& a, std::unique_ptr<SoundManager> sounds) {
+void BuildManagers(Assembly& a, std::unique_ptr<SoundManager> sounds,
+                   std::unique_ptr<ThemeManager> themes) {
   Audio(a, std::move(sounds));
   Services(a);
-  auto& themeManager =
-      *(a.out.themeManager = &a.scene.CreateObject("Theme Manager").AddComponent<ThemeManager>());
+  ThemeManager& themeManager = *(
+      a.out.themeManager = &a.scene.CreateObject("Theme Manager").AddComponent(std::move(themes)));
   themeManager.temasDB = &a.data.themes;
   themeManager.coloresDB = &a.data.colors;
   themeManager.soundManager = a.out.soundManager;
@@ -113,5 +114,5 @@ void BuildManagers(Assembly& a, std::unique_ptr<SoundManager> sounds) {
   a.out.leaderBoardManager->signInEnded = [screen] { screen->Refresh(); };
   RemoteTuning(a);
   a.out.controlador = &a.scene.CreateObject("Tap Controller").AddComponent<Controlador>(a.run);
-  a.scene.CreateObject("App Lifecycle").AddComponent<AppLifecycle>();
+  a.scene.CreateObject("App Lifecycle").AddComponent<AppLifecycle>(a.controller);
 }

@@ -39,6 +39,7 @@ class LeaderBoardManager;
 class AimGuide;
 class PlayerSettings;
 class HapticFeedback;
+class LocalizationManager;
 class ThemeManager;
 class FondosManager;
 class Fondo;
@@ -184,6 +185,7 @@ struct GameScene {
   LeaderBoardManager* leaderBoardManager = nullptr;
   PlayerSettings* playerSettings = nullptr;
   HapticFeedback* haptics = nullptr;
+  LocalizationManager* texts = nullptr;
   ThemeManager* themeManager = nullptr;
   FondosManager* fondosManager = nullptr;
   GameUi ui;

@@ -2,11 +2,8 @@
 
 #include "cosmetics/saved_looks.h"
 #include "engine/core/log.h"
-#include "engine/core/scene.h"
 #include "presentation/sound_manager.h"
 #include "services/analytics.h"
-
-ThemeManager* ThemeManager::Instance() { return engine::OneInCurrentScene<ThemeManager>(); }
 
 // A saved name the catalogue no longer has (a theme removed in an update) falls back to the
 // theme every catalogue has, instead of stopping the game.

@@ -15,8 +15,6 @@ class SoundManager;
 
 class ThemeManager : public engine::Behaviour {
  public:
-  static ThemeManager* Instance();
-
   ThemeDataBase* temasDB = nullptr;
   const CakeColorsDB* coloresDB = nullptr;  // the cakes read their colour schemes here
   SavedLooks* looks = nullptr;              // where the chosen theme is kept

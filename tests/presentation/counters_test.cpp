@@ -190,7 +190,7 @@ TEST(TimeBlink, TimeOutInTheRedPhaseShowsZeroInTheThemeColour) {
   });  // below a fifth of a second on the next frame
   h.Tick();
   ASSERT_TRUE(h.gm().rules.TimeIsUp());
-  const Color theme = ThemeManager::Instance()->temaActual.fondoBoton;
+  const Color theme = h.themes().temaActual.fondoBoton;
   for (int frame = 0; frame < 2 * kPeriodFrames; ++frame) {
     EXPECT_EQ(time.textoTiempo->text, "0");
     ASSERT_EQ(time.textoTiempo->color, theme) << "frame " << frame << " after the time-out";

@@ -12,18 +12,11 @@ namespace {
 // for a destroyed one of an earlier scene.
 std::atomic<std::uint64_t> nextObjectId{1};
 std::atomic<std::uint64_t> nextDestructionStamp{1};
-std::vector<Scene*>& LiveScenes() {
-  static std::vector<Scene*> scenes;
-  return scenes;
-}
 }  // namespace
 
-Scene::Scene(std::uint64_t seed) : random_(seed), destructionStamp_(nextDestructionStamp++) {
-  LiveScenes().push_back(this);
-}
+Scene::Scene(std::uint64_t seed) : random_(seed), destructionStamp_(nextDestructionStamp++) {}
 
 Scene::~Scene() {
-  std::erase(LiveScenes(), this);
   // Closing the scene destroys every object: OnDestroy first for all (they may still look at each
   // other), then the components leave their registries.
   for (auto& object : objects_) {
@@ -38,27 +31,6 @@ Scene::~Scene() {
   behaviours_.clear();
   updates_.Clear();
   objects_.clear();
-}
-
-namespace {
-// Per thread: a replay plays its own scene beside the game's (and a server's on a thread of its
-// own), and each frame's accessors must find the scene of that frame.
-thread_local Scene* tickingScene = nullptr;
-}  // namespace
-
-Scene* Scene::Current() {
-  if (tickingScene) return tickingScene;
-  return LiveScenes().empty() ? nullptr : LiveScenes().back();
-}
-
-Scene::TickingScope::TickingScope(Scene& scene) : previous_(tickingScene) {
-  tickingScene = &scene;
-  scene.ticking_ = true;
-}
-
-Scene::TickingScope::~TickingScope() {
-  tickingScene->ticking_ = false;
-  tickingScene = previous_;
 }
 
 std::size_t Scene::NextRegistryIndex() {

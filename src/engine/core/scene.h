@@ -27,9 +27,6 @@ class Scene {
   explicit Scene(std::uint64_t seed = 1);
   ~Scene();
 
-  // The scene process-wide accessors search: the one running a frame on this thread, else the
-  // most recently created one still alive.
-  static Scene* Current();
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
 
@@ -54,16 +51,16 @@ class Scene {
 
   // The scene's own steps of a frame. The frame loop (engine::Tick, in engine/frame, above the
   // systems it calls between them) runs them in their order; nothing else does.
-  // Marks the scene as the one running a frame on this thread, for as long as it lives.
+  // Marks the scene as running a frame, for as long as it lives.
   class TickingScope {
    public:
-    explicit TickingScope(Scene& scene);
-    ~TickingScope();
+    explicit TickingScope(Scene& scene) : scene_(scene) { scene_.ticking_ = true; }
+    ~TickingScope() { scene_.ticking_ = false; }
     TickingScope(const TickingScope&) = delete;
     TickingScope& operator=(const TickingScope&) = delete;
 
    private:
-    Scene* previous_;
+    Scene& scene_;
   };
   void AdvanceTime(float dt);  // the frame's time and count
   void RunPosted();            // a command may post another: that one waits for the next frame
@@ -233,13 +230,6 @@ class SceneCache {
 template <class T>
 T* Scene::One() {
   return Service<SceneCache<T>>().Get(*this);
-}
-
-// The one T of the current scene, for the accessors the game calls without a scene at hand.
-template <class T>
-T* OneInCurrentScene() {
-  Scene* scene = Scene::Current();
-  return scene ? scene->One<T>() : nullptr;
 }
 
 }  // namespace engine

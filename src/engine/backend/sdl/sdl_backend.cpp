@@ -38,14 +38,19 @@ constexpr double kMaxStep = 0.1;
 constexpr double kStepSlack = 0.25;
 constexpr int kDefaultFrameRate = 60;
 
-// The browser build rasterizes every time: its files live in memory and are gone with the page.
-std::string SpriteCacheDir() {
+// The browser's sprite cache lives in the page's memory, gone with it: it holds what was
+// rasterized ahead of its first draw, for this visit only. The browser counts any task over
+// 50 ms as long (on a phone 4 times slower), so the frames there rasterize in short slices;
+// the desktop's work ahead runs on a thread.
 #ifdef __EMSCRIPTEN__
-  return {};
+std::string SpriteCacheDir() { return "/tmp/frostingline/sprites"; }
+constexpr double kFirstFrameSlice = 0.008;
+constexpr double kAheadSlice = 0.006;
 #else
-  return backend::SpriteDiskCache::DefaultDir();
+std::string SpriteCacheDir() { return backend::SpriteDiskCache::DefaultDir(); }
+constexpr double kFirstFrameSlice = 0;  // made whole: a thread cannot share the renderer
+constexpr double kAheadSlice = 0;       // the thread needs no slice
 #endif
-}
 
 class SdlBackend : public Backend {
  public:
@@ -66,6 +71,7 @@ class SdlBackend : public Backend {
   // Tick, once the game has asked to quit or the frame limit is reached.
   bool Frame(Scene& scene, const std::function<void(Scene&)>& beforeFrame);
   int Finish(Scene& scene);
+  void FirstFrameShown(Scene& scene);
 
   BackendOptions options_;
   bool sdlStarted_ = false;
@@ -125,6 +131,7 @@ bool SdlBackend::OpenWindow(std::string& error) {
   vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   target_ = std::make_unique<backend::SdlRenderTarget>(
       renderer_, options_.assetsDir, backend::SdlRenderTarget::Present::OnEnd, SpriteCacheDir());
+  target_->HoldFirstFrameWithin(kFirstFrameSlice);
   return true;
 }
 
@@ -232,6 +239,14 @@ bool SdlBackend::Frame(Scene& scene, const std::function<void(Scene&)>& beforeFr
   frameStart_ = now;
   PumpEvents(scene);
   if (scene.application().quitRequested()) return false;
+  if (target_->holding()) {
+    // The first frame's sprites are still being made: the same frame is drawn again, and the
+    // game's clock waits for it to show.
+    engine::Draw(scene, *target_);
+    owed_ = 0;
+    if (!target_->holding()) FirstFrameShown(scene);
+    return true;
+  }
   FollowSleepTimeout(scene.application());
   audio_->Poll();
   if (presentEveryFrame_) target_->Invalidate();
@@ -244,9 +259,18 @@ bool SdlBackend::Frame(Scene& scene, const std::function<void(Scene&)>& beforeFr
   }
   scene.SetRenderTarget(target_.get());
   if (steps == 0) engine::Draw(scene, *target_);
-  if (frame_ == 0) audio_->Start();
+  if (frame_ == 0 && !target_->holding()) FirstFrameShown(scene);
+  if (frame_ > 0) target_->WorkAhead(kAheadSlice);
   ++frame_;
   return true;
+}
+
+// What waited for the first frame to show: the sound device, and the sprites of what is not on
+// the screen yet.
+void SdlBackend::FirstFrameShown(Scene& scene) {
+  audio_->Start();
+  engine::Foresee(scene, *target_);
+  target_->BeginAhead();
 }
 
 int SdlBackend::Finish(Scene& scene) {

@@ -42,14 +42,21 @@ constexpr int kDefaultFrameRate = 60;
 // rasterized ahead of its first draw, for this visit only. The browser counts any task over
 // 50 ms as long (on a phone 4 times slower), so the frames there rasterize in short slices;
 // the desktop's work ahead runs on a thread.
+// One rasterization cannot be split, so there the work ahead leaves large art (backdrops, other
+// themes' walls) to its first draw: done ahead, it would only move a long task, not shorten it.
+// What waits for the first frame (the sound device, then foreseeing the rest) gets a frame each.
 #ifdef __EMSCRIPTEN__
 std::string SpriteCacheDir() { return "/tmp/frostingline/sprites"; }
 constexpr double kFirstFrameSlice = 0.008;
 constexpr double kAheadSlice = 0.006;
+constexpr float kAheadLargest = 400 * 400;
+constexpr int kSoundAfter = 1, kForeseeAfter = 2;  // frames after the first one shown
 #else
 std::string SpriteCacheDir() { return backend::SpriteDiskCache::DefaultDir(); }
 constexpr double kFirstFrameSlice = 0;  // made whole: a thread cannot share the renderer
 constexpr double kAheadSlice = 0;       // the thread needs no slice
+constexpr float kAheadLargest = 0;      // nor any limit
+constexpr int kSoundAfter = 0, kForeseeAfter = 0;
 #endif
 
 class SdlBackend : public Backend {
@@ -71,7 +78,7 @@ class SdlBackend : public Backend {
   // Tick, once the game has asked to quit or the frame limit is reached.
   bool Frame(Scene& scene, const std::function<void(Scene&)>& beforeFrame);
   int Finish(Scene& scene);
-  void FirstFrameShown(Scene& scene);
+  void AfterFirstFrame(Scene& scene);
 
   BackendOptions options_;
   bool sdlStarted_ = false;
@@ -84,6 +91,7 @@ class SdlBackend : public Backend {
   backend::InputGeometry geometry_;
   std::optional<bool> screenSaverOff_;  // nothing until the first frame sets it
   long long frame_ = 0;
+  int framesShown_ = 0;    // frames since the first one shown, that one included
   Uint64 frameStart_ = 0;  // of the last frame; 0 before the first
   double owed_ = 0;        // seconds of real time the game's clock has not stepped yet
   // FROSTING_PRESENT_EVERY_FRAME=1: frames the same as the one shown are made and presented too,
@@ -132,6 +140,7 @@ bool SdlBackend::OpenWindow(std::string& error) {
   target_ = std::make_unique<backend::SdlRenderTarget>(
       renderer_, options_.assetsDir, backend::SdlRenderTarget::Present::OnEnd, SpriteCacheDir());
   target_->HoldFirstFrameWithin(kFirstFrameSlice);
+  target_->LimitAhead(kAheadLargest);
   return true;
 }
 
@@ -244,7 +253,7 @@ bool SdlBackend::Frame(Scene& scene, const std::function<void(Scene&)>& beforeFr
     // game's clock waits for it to show.
     engine::Draw(scene, *target_);
     owed_ = 0;
-    if (!target_->holding()) FirstFrameShown(scene);
+    AfterFirstFrame(scene);
     return true;
   }
   FollowSleepTimeout(scene.application());
@@ -259,18 +268,22 @@ bool SdlBackend::Frame(Scene& scene, const std::function<void(Scene&)>& beforeFr
   }
   scene.SetRenderTarget(target_.get());
   if (steps == 0) engine::Draw(scene, *target_);
-  if (frame_ == 0 && !target_->holding()) FirstFrameShown(scene);
-  if (frame_ > 0) target_->WorkAhead(kAheadSlice);
+  AfterFirstFrame(scene);
   ++frame_;
   return true;
 }
 
-// What waited for the first frame to show: the sound device, and the sprites of what is not on
-// the screen yet.
-void SdlBackend::FirstFrameShown(Scene& scene) {
-  audio_->Start();
-  engine::Foresee(scene, *target_);
-  target_->BeginAhead();
+// What waits for the first frame to show: the sound device, then the sprites of what is not on
+// the screen yet, worked on from then on.
+void SdlBackend::AfterFirstFrame(Scene& scene) {
+  if (target_->holding()) return;
+  const int after = framesShown_++;
+  if (after == kSoundAfter) audio_->Start();
+  if (after == kForeseeAfter) {
+    engine::Foresee(scene, *target_);
+    target_->BeginAhead();
+  }
+  if (after > kForeseeAfter) target_->WorkAhead(kAheadSlice);
 }
 
 int SdlBackend::Finish(Scene& scene) {

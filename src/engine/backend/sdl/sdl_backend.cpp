@@ -44,19 +44,24 @@ constexpr int kDefaultFrameRate = 60;
 // the desktop's work ahead runs on a thread.
 // One rasterization cannot be split, so there the work ahead leaves large art (backdrops, other
 // themes' walls) to its first draw: done ahead, it would only move a long task, not shorten it.
-// What waits for the first frame (the sound device, then foreseeing the rest) gets a frame each.
+// Foreseeing the rest waits two frames after the first one shown, out of that frame's task.
 #ifdef __EMSCRIPTEN__
 std::string SpriteCacheDir() { return "/tmp/frostingline/sprites"; }
 constexpr double kFirstFrameSlice = 0.008;
 constexpr double kAheadSlice = 0.006;
 constexpr float kAheadLargest = 400 * 400;
-constexpr int kSoundAfter = 1, kForeseeAfter = 2;  // frames after the first one shown
+// The sound device opens with the first frame's tick, while its sprites are still being made,
+// as it did before the first frame was held: a context made after the page has seen any input
+// starts unmuted, so the page's rule (no sound before a touch) is kept by making it at load.
+constexpr bool kSoundWithFirstTick = true;
+constexpr int kForeseeAfter = 2;  // frames after the first one shown
 #else
 std::string SpriteCacheDir() { return backend::SpriteDiskCache::DefaultDir(); }
 constexpr double kFirstFrameSlice = 0;  // made whole: a thread cannot share the renderer
 constexpr double kAheadSlice = 0;       // the thread needs no slice
 constexpr float kAheadLargest = 0;      // nor any limit
-constexpr int kSoundAfter = 0, kForeseeAfter = 0;
+constexpr bool kSoundWithFirstTick = false;
+constexpr int kForeseeAfter = 0;
 #endif
 
 class SdlBackend : public Backend {
@@ -268,6 +273,7 @@ bool SdlBackend::Frame(Scene& scene, const std::function<void(Scene&)>& beforeFr
   }
   scene.SetRenderTarget(target_.get());
   if (steps == 0) engine::Draw(scene, *target_);
+  if (frame_ == 0 && kSoundWithFirstTick) audio_->Start();
   AfterFirstFrame(scene);
   ++frame_;
   return true;
@@ -278,7 +284,7 @@ bool SdlBackend::Frame(Scene& scene, const std::function<void(Scene&)>& beforeFr
 void SdlBackend::AfterFirstFrame(Scene& scene) {
   if (target_->holding()) return;
   const int after = framesShown_++;
-  if (after == kSoundAfter) audio_->Start();
+  if (after == 0 && !kSoundWithFirstTick) audio_->Start();
   if (after == kForeseeAfter) {
     engine::Foresee(scene, *target_);
     target_->BeginAhead();

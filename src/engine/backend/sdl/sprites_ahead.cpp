@@ -51,7 +51,13 @@ void SpritesAhead::Begin() {
   std::lock_guard lock(mutex_);
   if (begun_ || !enabled()) return;
   begun_ = true;
-  if (threaded_) thread_ = std::thread([this] { Run(); });
+  if (threaded_) {
+    thread_ = std::thread([this] {
+      Run();
+      // SDL keeps each thread's error text in storage only its own threads free when they end.
+      SDL_TLSCleanup();
+    });
+  }
 }
 
 // A foreseen sprite whose entry is held (a start before made it, or a frame drew it meanwhile)

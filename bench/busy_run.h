@@ -38,8 +38,8 @@ struct BuiltGame {
 struct BusyRun : BuiltGame {
   explicit BusyRun(const std::filesystem::path& dataDir) : BuiltGame(dataDir) {
     GameManager& gm = *game.gameManager;
-    gm.showTutorial = false;
-    gm.lastLevel = 25;
+    gm.progress().showTutorial = false;
+    gm.progress().lastLevel = 25;
     gm.SalvarDatos();
     gm.Jugar();
     while (!game.controlador->comenzar) engine::Tick(scene, kStep);
@@ -54,7 +54,7 @@ struct BusyRun : BuiltGame {
     endless.cream = game.dispensador->creamAmount;
     gm.rules.Resume(endless);
     game.dispensador->currentCreamAmount = game.dispensador->creamAmount;
-    gm.cakePull->SoltarCake(static_cast<int>(frame % 9));  // fills any gap on the belt at once
+    game.cakePull->SoltarCake(static_cast<int>(frame % 9));  // fills any gap on the belt at once
     if (frame % 8 == 0) gm.SoltarCrema();
     ++frame;
     engine::Tick(scene, kStep);
@@ -62,7 +62,7 @@ struct BusyRun : BuiltGame {
 
   int Riding() const {
     int n = 0;
-    for (auto* cake : game.gameManager->cakePull->cakeList.items()) n += cake->activeSelf();
+    for (auto* cake : game.cakePull->cakeList.items()) n += cake->activeSelf();
     return n;
   }
 

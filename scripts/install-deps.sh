@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake make pkg-config git python3
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libfreetype-dev libharfbuzz-dev  # texts: glyphs rasterised and placed for the glyph atlas
   libssl-dev libcurl4-openssl-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool clang-format python3-matplotlib
   libcpp-httplib-dev libsqlite3-dev libpq-dev postgresql

@@ -38,8 +38,8 @@ void Autoplay::BeforeFrame(engine::Scene& scene) {
       PressIfVisible(scene, ui.mainMenu.play);
       break;
     case estado::ARCADE:
-      if (gm.showTutorial) {
-        if (!gm.tutorialWindow->moving()) PressIfVisible(scene, ui.tutorial.close);
+      if (gm.progress().showTutorial) {
+        if (!ui.tutorial.window->moving()) PressIfVisible(scene, ui.tutorial.close);
       } else if (game_.controlador->comenzar) {
         PlayTheBelt(scene);
       }
@@ -60,7 +60,7 @@ void Autoplay::PlayTheBelt(engine::Scene& scene) {
   GameManager& gm = *game_.gameManager;
   float nozzleX = 0;
   float fallTime = DropFallTime(data_.playfield);
-  for (engine::GameObject* object : gm.cakePull->cakeList.items()) {
+  for (engine::GameObject* object : game_.cakePull->cakeList.items()) {
     if (object->id() == lastTarget_ || !WorthFilling(*object, gm)) continue;
     Cake& cake = *object->GetComponent<Cake>();
     float x = object->transform().position().x;

@@ -53,10 +53,11 @@ BalancePlay PlayOnce(const GameScene& game, engine::Scene& scene, BalancePlayer&
   GameManager& gm = *game.gameManager;
   Dispensador& dispensador = *game.dispensador;
   // Run setup reads the stage and the player level from the saved values.
-  gm.encriptador->EncryptInt(key.challenge ? 0 : key.index, gm.guardado.nivelesGuardados);
-  gm.encriptador->EncryptInt(key.challenge ? 0 : key.index / kStagesPerPlayerLevel,
-                             gm.guardado.nivelExperiencia);
-  gm.showTutorial = false;
+  gm.progress().encriptador.EncryptInt(key.challenge ? 0 : key.index,
+                                       gm.progress().guardado.nivelesGuardados);
+  gm.progress().encriptador.EncryptInt(key.challenge ? 0 : key.index / kStagesPerPlayerLevel,
+                                       gm.progress().guardado.nivelExperiencia);
+  gm.progress().showTutorial = false;
   gm.IniciarPartida(key.challenge, key.challenge ? key.index : 0);
   const RunRules& rules = gm.rules;
   batch.timeLimit = rules.TimeLeft();
@@ -89,10 +90,7 @@ BalanceBatch PlayBatch(DesignerData& data, const engine::TextResources& resource
   scene.application().persistentDataPath = dir.path.string();
   GameScene game = BuildScene(scene, data, resources, SceneSettings{});
   engine::Tick(scene, kFrame);
-  batch.number =
-      key.challenge
-          ? game.gameManager->retosDB->listaDeRetos.at(static_cast<std::size_t>(key.index)).iD + 1
-          : key.index;
+  batch.number = key.challenge ? data.retos.GetReto(key.index).ShownNumber() : key.index;
   BalancePlayer player(game, data, seed ^ 0x5eed, batch.skill);
   for (int i = 0; i < setup.plays; ++i)
     batch.plays.push_back(PlayOnce(game, scene, player, key, batch));

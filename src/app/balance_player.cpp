@@ -33,7 +33,7 @@ void BalancePlayer::BeforeFrame(engine::Scene& scene) {
 std::optional<BalancePlayer::Aim> BalancePlayer::NextAim(engine::Scene& scene) {
   const engine::GameObject* best = nullptr;
   double bestLead = 0;
-  for (const engine::GameObject* object : game_.gameManager->cakePull->cakeList.items()) {
+  for (const engine::GameObject* object : game_.cakePull->cakeList.items()) {
     if (object == lastAimed_ || !WorthFilling(*object, *game_.gameManager)) continue;
     double lead = LeadTime(*object);
     if (lead < 0 || (best && lead >= bestLead)) continue;

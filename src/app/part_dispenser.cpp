@@ -1,5 +1,7 @@
 // The cream dispenser over the belt: body, nozzle, gauge, goal display, effects and the pool
 // of drops it lets fall.
+#include <memory>
+
 #include "app/scene_kit.h"
 #include "cosmetics/themed_widgets.h"
 #include "engine/physics/box_collider2d.h"
@@ -17,13 +19,19 @@ using namespace scene_kit;
 
 namespace {
 
-GameObject& DropTemplate(engine::Scene& s, const DesignerData& d) {
+GameObject& DropTemplate(engine::Scene& s, const DesignerData& d, PlayfieldRun& run,
+                         SoundManager& sounds) {
   const DesignerData::Playfield& pf = d.playfield;
   GameObject& root = PooledRoot(s, "Drop", ContactTag::Drop);
   root.AddComponent<engine::BoxCollider2D>().size = pf.dropCollider;
   AddSprite(root, "playfield/cream_drop.svg", pf.dropPixels,
             d.layout.Of("dispenser", "drop").colour, 14);
-  root.AddComponent<Cream>().velocidad = pf.dropSpeed;
+  root.AddComponent<Cream>(Cream::Deps{
+                               .run = run,
+                               .sounds = sounds,
+                               .body = *root.GetComponent<engine::Rigidbody2D>(),
+                           })
+      .velocidad = pf.dropSpeed;
   return root;
 }
 
@@ -59,11 +67,11 @@ void Aim(Assembly& a, GameObject& nozzleTip, Dispensador& d) {
   place.size.y = (pf.nozzleY - pf.beltY) * 100;
   place.at = {0, (pf.beltY - pf.nozzleY) / 2};
   GameObject& guide = SpriteObject(a, &nozzleTip, "Aim Guide", place, "playfield/aim_guide.svg", 3);
-  auto& aim = guide.AddComponent<AimGuide>();
+  engine::SpriteRenderer& line = *guide.GetComponent<engine::SpriteRenderer>();
+  line.enabled = false;
+  auto& aim =
+      guide.AddComponent<AimGuide>(AimGuide::Deps{.run = a.run, .dispensador = d, .line = line});
   aim.shown = a.data.feel.aimGuide;
-  aim.dispensador = &d;
-  aim.line = guide.GetComponent<engine::SpriteRenderer>();
-  aim.line->enabled = false;
   a.out.aimGuide = &aim;
 }
 
@@ -73,34 +81,54 @@ void BuildDispenser(Assembly& a) {
   const DesignerData::Playfield& pf = a.data.playfield;
   GameObject& dispenser = a.scene.CreateObject("Dispenser");
   dispenser.transform().localPosition = {0, pf.dispenserY};
-  auto& d = dispenser.AddComponent<Dispensador>();
   const std::string sprites = "playfield/dispenser_";
-  d.exterior = SpriteObject(a, &dispenser, "Dispenser Exterior", a.At("dispenser", "exterior"),
-                            sprites + "exterior.svg", 4)
-                   .GetComponent<engine::SpriteRenderer>();
-  d.interior = SpriteObject(a, &dispenser, "Dispenser Interior", a.At("dispenser", "interior"),
-                            sprites + "interior.svg", 5)
-                   .GetComponent<engine::SpriteRenderer>();
-  dispenser.AddComponent<ThemedDispenser>().dispensador = &d;
-  Place nozzlePlace = a.At("dispenser", "nozzle");
-  nozzlePlace.at.y += pf.nozzleY - pf.dispenserY;  // the art stands above the tip
-  SpriteObject(a, &dispenser, "Nozzle", nozzlePlace, sprites + "nozzle.svg", 6);
+  GameObject& exterior = SpriteObject(a, &dispenser, "Dispenser Exterior",
+                                      a.At("dispenser", "exterior"), sprites + "exterior.svg", 4);
+  GameObject& interior = SpriteObject(a, &dispenser, "Dispenser Interior",
+                                      a.At("dispenser", "interior"), sprites + "interior.svg", 5);
+  // The nozzle's tip, where the drops start, and the gauge come before the dispenser, which is
+  // made holding them and the pool of drops; the pool joins its object further down, where the
+  // drops have always been made.
   GameObject& nozzleTip = a.scene.CreateObject("Nozzle Tip", &dispenser);
   nozzleTip.transform().localPosition = {0, pf.nozzleY - pf.dispenserY};
-  Aim(a, nozzleTip, d);
-
-  SpriteObject(a, &dispenser, "Gauge Back", a.At("dispenser", "gaugeBack"),
-               "playfield/gauge_back.svg", 6);
   // The fill grows from its bottom edge: its pivot object sits at the gauge's foot.
   GameObject& gauge = a.scene.CreateObject("Gauge", &dispenser);
   gauge.transform().localPosition = a.At("dispenser", "gauge").at;
   SpriteObject(a, &gauge, "Gauge Fill", a.At("dispenser", "gaugeFill"), "playfield/gauge_fill.svg",
                7);
-  d.gauge = &gauge.transform();
-  auto& symbol = SpriteObject(a, &dispenser, "Challenge Symbol", a.At("dispenser", "symbol"), "", 8)
-                     .AddComponent<ChallengeSymbol>();
-  symbol.simbolo = symbol.gameObject().GetComponent<engine::SpriteRenderer>();
-  symbol.colorsDB = &a.data.colors;
+  const DesignerData& data = a.data;
+  PlayfieldRun& run = a.run;
+  SoundManager& sounds = a.sounds;
+  auto creamPull = std::make_unique<CreamPull>(
+      [&data, &run, &sounds](engine::Scene& s, GameObject*) -> GameObject& {
+        return DropTemplate(s, data, run, sounds);
+      },
+      pf.creamAmount, nozzleTip.transform());
+  auto& d = dispenser.AddComponent<Dispensador>(Dispensador::Deps{
+      .run = a.run,
+      .sounds = a.sounds,
+      .colours = a.data.colors,
+      .cakePull = *a.out.cakePull,
+      .creamPull = *creamPull,
+      .interior = *interior.GetComponent<engine::SpriteRenderer>(),
+      .exterior = *exterior.GetComponent<engine::SpriteRenderer>(),
+      .gauge = gauge.transform(),
+  });
+  dispenser.AddComponent<ThemedDispenser>(d);
+  Place nozzlePlace = a.At("dispenser", "nozzle");
+  nozzlePlace.at.y += pf.nozzleY - pf.dispenserY;  // the art stands above the tip
+  SpriteObject(a, &dispenser, "Nozzle", nozzlePlace, sprites + "nozzle.svg", 6);
+  Aim(a, nozzleTip, d);
+
+  SpriteObject(a, &dispenser, "Gauge Back", a.At("dispenser", "gaugeBack"),
+               "playfield/gauge_back.svg", 6);
+  GameObject& symbol =
+      SpriteObject(a, &dispenser, "Challenge Symbol", a.At("dispenser", "symbol"), "", 8);
+  symbol.AddComponent<ChallengeSymbol>(
+      ChallengeSymbol::Deps{.run = a.run,
+                            .settings = *a.out.playerSettings,
+                            .colours = a.data.colors,
+                            .simbolo = *symbol.GetComponent<engine::SpriteRenderer>()});
   a.out.goalCounter = &GoalDisplay(a, dispenser);
 
   GameObject& bubbles = a.scene.CreateObject("Bubbles", &dispenser);
@@ -110,18 +138,8 @@ void BuildDispenser(Assembly& a) {
       &Particles(a.scene.CreateObject("Celebration", &dispenser), pf.celebration);
   d.efectoMasCrema = &MoreCreamEffect(a, dispenser);
 
-  GameObject& creamPool = a.scene.CreateObject("Cream Pool", &dispenser);
-  auto& creamPull = creamPool.AddComponent<CreamPull>();
-  creamPull.creamAmount = pf.creamAmount;
-  creamPull.posicionInicialCrema = &nozzleTip.transform();
-  const DesignerData& data = a.data;
-  creamPull.creamTemplate = [&data](engine::Scene& s, GameObject*) -> GameObject& {
-    return DropTemplate(s, data);
-  };
-  a.out.creamPull = &creamPull;
-
-  d.colorsDB = &a.data.colors;
-  d.creamPull = &creamPull;
+  a.out.creamPull =
+      &a.scene.CreateObject("Cream Pool", &dispenser).AddComponent(std::move(creamPull));
   d.spawnBands = a.data.spawnBands;
   d.cakesAmountCurve = a.data.cakesAmountCurve;
   d.creamAmountCurve = a.data.creamAmountCurve;

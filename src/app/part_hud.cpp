@@ -102,7 +102,7 @@ void BuildHud(Assembly& a) {
   Text(a, stage, "Stage Caption", a.At(g, "runCaption"), "stage");
   GameObject& reto = Widget(a.scene, runChip, "Challenge Panel", a.At(g, "runPanel"));
   Text(a, reto, "Challenge Caption", a.At(g, "runCaption"), "challenge");
-  a.menu->nivel = ui.runNumber = &ChipNumber(a, runChip, "Stage Number", "runNumber");
+  ui.runNumber = &ChipNumber(a, runChip, "Stage Number", "runNumber");
   ui.stagePanel = &stage;
   ui.challengePanel = &reto;
 
@@ -117,5 +117,5 @@ void BuildHud(Assembly& a) {
   counter.outlineColor = Color::White();
   counter.outlineWidth = countDown.outline;
   counter.enabled = false;
-  a.menu->contador = &counter;
+  ui.countDown = &counter;
 }

@@ -52,9 +52,8 @@ void BuildMainMenu(Assembly& a) {
                        Command(&GameManager::AbrirTienda), "ui/icon_shop.svg");
   ui.options = MakeButton(a.scene, screen, "Options Button", a.At(g, "options"), "", a.style,
                           Command(&GameManager::OptionMenu), "ui/icon_options.svg");
-  ui.leaderboard = MakeButton(
-      a.scene, screen, "Leaderboard Button", a.At(g, "leaderboard"), "", a.style,
-      [] { GameManager::instance()->leaderBoardManager->OnShowLeaderBoard(); },
-      "ui/icon_leaderboard.svg");
+  ui.leaderboard =
+      MakeButton(a.scene, screen, "Leaderboard Button", a.At(g, "leaderboard"), "", a.style,
+                 Command(&GameManager::ShowLeaderBoard), "ui/icon_leaderboard.svg");
   a.menu->version = &Text(a, screen, "Version", a.At(g, "version"));
 }

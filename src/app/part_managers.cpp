@@ -23,9 +23,9 @@ using engine::GameObject;
 
 namespace {
 
-void Audio(Assembly& a) {
+void Audio(Assembly& a, std::unique_ptr<SoundManager> made) {
   GameObject& audio = a.scene.CreateObject("Sound Manager");
-  auto& sound = audio.AddComponent<SoundManager>();
+  auto& sound = audio.AddComponent(std::move(made));
   sound.soundClips = a.data.soundClips;
   for (int i = 0; i < a.data.voices; ++i)
     sound.audioSources.push_back(&audio.AddComponent<engine::AudioSource>());
@@ -36,7 +36,6 @@ void Audio(Assembly& a) {
   music.audioSource->loop = true;
   music.audioSource->volume = 0.85f;
   a.menu->musicManager = &music;
-  a.out.dispensador->soundManager = &sound;
   a.out.soundManager = &sound;
   a.out.musicManager = &music;
 }
@@ -87,8 +86,8 @@ void RemoteTuning(Assembly& a) {
 
 }  // namespace
 
-void BuildManagers(Assembly& a) {
-  Audio(a);
+void BuildManagers(Assembly& a, std::unique_ptr<SoundManager> sounds) {
+  Audio(a, std::move(sounds));
   Services(a);
   auto& themeManager =
       *(a.out.themeManager = &a.scene.CreateObject("Theme Manager").AddComponent<ThemeManager>());
@@ -113,6 +112,6 @@ void BuildManagers(Assembly& a) {
   a.out.leaderBoardManager->showLeaderBoard = [screen] { screen->Show(); };
   a.out.leaderBoardManager->signInEnded = [screen] { screen->Refresh(); };
   RemoteTuning(a);
-  a.out.controlador = &a.scene.CreateObject("Tap Controller").AddComponent<Controlador>();
+  a.out.controlador = &a.scene.CreateObject("Tap Controller").AddComponent<Controlador>(a.run);
   a.scene.CreateObject("App Lifecycle").AddComponent<AppLifecycle>();
 }

@@ -19,14 +19,16 @@ using namespace scene_kit;
 
 namespace {
 
-GameObject& CakeTemplate(engine::Scene& s, const DesignerData& d, PlayerSettings& settings) {
+GameObject& CakeTemplate(engine::Scene& s, const DesignerData& d, PlayerSettings& settings,
+                         PlayfieldRun& run) {
   const DesignerData::Playfield& pf = d.playfield;
   // The cake art stands this far above its root, at scale 1.
   const float halfHeight = d.layout.Of("cake", "art").at.y;
   GameObject& root = PooledRoot(s, "Cake", ContactTag::Cake);
   // The root sits on the belt surface and the art stands on it, so a cake of any size rests on
   // the belt.
-  root.AddComponent<engine::BoxCollider2D>().offset = {0, halfHeight};
+  auto& collider = root.AddComponent<engine::BoxCollider2D>();
+  collider.offset = {0, halfHeight};
   // The art squashes about the belt surface without touching the collider, which the root holds.
   GameObject& art = s.CreateObject("Cake Art", &root);
   GameObject& effect = s.CreateObject("Special Effect", &art);
@@ -43,24 +45,27 @@ GameObject& CakeTemplate(engine::Scene& s, const DesignerData& d, PlayerSettings
   for (GameObject* part : {&effect, &exterior, &centre, &cross, &flash})
     part->transform().localPosition = {0, halfHeight};
   cup.transform().localPosition = {0, 2 * halfHeight};
-  auto& cake = root.AddComponent<Cake>();
-  cake.colours = &d.colors;
-  cake.settings = &settings;
-  cake.cakeRendererExterior =
-      &AddSprite(exterior, "", pf.cakeBasesExterior[0].pixelSize, Color::White(), 10);
-  cake.cakeRendererCentro =
-      &AddSprite(centre, "", pf.cakeBasesCentro[0].pixelSize, Color::White(), 11);
-  cake.cupRenderer = &AddSprite(cup, "", pf.cakeCups[0].pixelSize, Color::White(), 12);
   const Place& mark = d.layout.Of("cake", "cross");
-  cake.equis = &AddSprite(cross, "playfield/cross.svg", mark.size, mark.colour, 13);
   const Place& badge = d.layout.Of("cake", "symbol");
   GameObject& symbol = s.CreateObject("Cake Symbol", &root);
   symbol.transform().localPosition = badge.at;
-  cake.simbolo = &AddSprite(symbol, "", badge.size, Color::White(), 12);
-  cake.efecto = &effect;
-  cake.squash = &art.AddComponent<engine::Animator>();
-  cake.squash->clips.push_back({Cake::kSquashTrigger, d.layout.Motion("cakeSquash")});
-  cake.flash = &OneShotEffect(flash, d.layout.Motion("cakeFlash"));
+  auto& squash = art.AddComponent<engine::Animator>();
+  squash.clips.push_back({Cake::kSquashTrigger, d.layout.Motion("cakeSquash")});
+  auto& cake = root.AddComponent<Cake>(Cake::Deps{
+      .run = run,
+      .colours = d.colors,
+      .settings = settings,
+      .body = *root.GetComponent<engine::Rigidbody2D>(),
+      .collider = collider,
+      .exterior = AddSprite(exterior, "", pf.cakeBasesExterior[0].pixelSize, Color::White(), 10),
+      .centre = AddSprite(centre, "", pf.cakeBasesCentro[0].pixelSize, Color::White(), 11),
+      .cup = AddSprite(cup, "", pf.cakeCups[0].pixelSize, Color::White(), 12),
+      .cross = AddSprite(cross, "playfield/cross.svg", mark.size, mark.colour, 13),
+      .symbol = AddSprite(symbol, "", badge.size, Color::White(), 12),
+      .specialEffect = effect,
+      .squash = squash,
+      .flash = OneShotEffect(flash, d.layout.Motion("cakeFlash")),
+  });
   cake.cakeBasesCentro = pf.cakeBasesCentro;
   cake.cakeBasesExterior = pf.cakeBasesExterior;
   cake.fakeCakeCentro = pf.fakeCakeCentro;
@@ -98,7 +103,7 @@ void Belt(Assembly& a) {
   GameObject& belt = a.scene.CreateObject("Belt");
   belt.transform().localPosition = {0, pf.beltY};
   AddSprite(belt, "playfield/belt.svg", look.size, look.colour, 0);
-  auto& rueda = belt.AddComponent<Rueda>();
+  auto& rueda = belt.AddComponent<Rueda>(a.run);
   rueda.velocidad = pf.wheelSpeed;
   constexpr int kWheels = 4;  // evenly spaced about the belt's middle, "at" apart
   for (int i = 0; i < kWheels; ++i) {
@@ -127,33 +132,33 @@ void BuildPlayfield(Assembly& a) {
       a.At("playfield", "creamCollector").size;
   GameObject& splashObject = a.scene.CreateObject("Splash", &creamCollector);
   a.out.splash = &Particles(splashObject, pf.splash);
-  auto& catcher = creamCollector.AddComponent<CreamCollector>();
-  catcher.particulas = a.out.splash;
   // The puff animates about an anchor that follows the drop.
   GameObject& puffAnchor = a.scene.CreateObject("Miss Puff", &creamCollector);
-  catcher.puffAt = &puffAnchor.transform();
-  catcher.puff =
-      &OneShotEffect(SpriteObject(a, &puffAnchor, "Miss Puff Art", a.At("playfield", "missPuff"),
-                                  "playfield/miss_puff.svg", 21),
-                     a.data.layout.Motion("missPuff"));
+  engine::OneShot& puff =
+      OneShotEffect(SpriteObject(a, &puffAnchor, "Miss Puff Art", a.At("playfield", "missPuff"),
+                                 "playfield/miss_puff.svg", 21),
+                    a.data.layout.Motion("missPuff"));
+  creamCollector.AddComponent<CreamCollector>(CreamCollector::Deps{
+      .particulas = *a.out.splash, .puff = puff, .puffAt = puffAnchor.transform()});
 
   GameObject& pool = a.scene.CreateObject("Cake Pool");
   pool.transform().localPosition = {-CakePull::kEntryX, pf.cakeY};
-  auto& cakePull = pool.AddComponent<CakePull>();
-  cakePull.cakeAmount = pf.cakeAmount;
   const DesignerData& data = a.data;
   PlayerSettings& settings = *a.out.playerSettings;
-  cakePull.cakeTemplate = [&data, &settings](engine::Scene& s, GameObject*) -> GameObject& {
-    return CakeTemplate(s, data, settings);
-  };
+  PlayfieldRun& run = a.run;
+  auto& cakePull = pool.AddComponent<CakePull>(
+      run,
+      [&data, &settings, &run](engine::Scene& s, GameObject*) -> GameObject& {
+        return CakeTemplate(s, data, settings, run);
+      },
+      pf.cakeAmount);
 
   GameObject& collector = a.scene.CreateObject("Cake Collector");
   collector.transform().localPosition = {CakeCollector::kExitX, pf.cakeY};
   collector.SetTag(ContactTag::CakeCollector);
   collector.AddComponent<engine::BoxCollider2D>().size = a.At("playfield", "cakeCollector").size;
-  a.out.cakeCollector = &collector.AddComponent<CakeCollector>();
+  a.out.cakeCollector = &collector.AddComponent<CakeCollector>(a.run);
   a.out.cakePull = &cakePull;
 
   BuildDispenser(a);
-  a.out.dispensador->cakePull = &cakePull;
 }

@@ -32,9 +32,10 @@ void Stars(Assembly& a, GameObject& card, ResultPanel& result) {
 // The score the run ended with; below it the points won in the run beside the best run, and the
 // pop that says the run beat it.
 void ScoreAgainstBest(Assembly& a, GameObject& card, ResultPanel& result) {
+  LevelDoneUi& ui = a.out.ui.levelDone;
   constexpr std::string_view g = "levelDone";
   Text(a, card, "Score Caption", a.At(g, "scoreCaption"), "score");
-  a.menu->puntosConseguidos = &Text(a, card, "Score", a.At(g, "score"));
+  ui.score = &Text(a, card, "Score", a.At(g, "score"));
   Text(a, card, "Run Caption", a.At(g, "runCaption"), "this_run");
   result.run = &Text(a, card, "Run", a.At(g, "run"));
   Text(a, card, "Best Caption", a.At(g, "bestCaption"), "best");
@@ -58,7 +59,7 @@ void BuildLevelDone(Assembly& a) {
   LevelDoneUi& ui = a.out.ui.levelDone;
   CardScreen parts = CardScreenOf(a, "Level Done", g, "");
   a.menu->levelDoneScreen = ui.screen = parts.screen;
-  a.menu->nivelCompletado = parts.title;
+  ui.title = parts.title;
   GameObject& card = *parts.card;
   const Place& praisePlace = a.At(g, "praise");
   GameObject& praise = Widget(a.scene, card, "Praise", praisePlace);
@@ -68,13 +69,12 @@ void BuildLevelDone(Assembly& a) {
   auto& result = card.AddComponent<ResultPanel>();
   Stars(a, card, result);
   ScoreAgainstBest(a, card, result);
-  a.menu->resultPanel = &result;
+  ui.result = &result;
   // The main-menu button sits left of next-level in a level run and alone in a challenge run.
   ui.mainMenu = MakeButton(a.scene, card, "Main Menu Button", a.At(g, "mainMenu"), "main_menu",
                            a.style, Command(&GameManager::MenuPrincipal));
   ui.nextLevel = MakeButton(a.scene, card, "Next Level Button", a.At(g, "nextLevel"), "next_level",
                             a.style, Command(&GameManager::NivelSiguiente));
-  a.menu->nextLevelButton = &ui.nextLevel.object();
   ui.restart = MakeButton(a.scene, card, "Restart Button", a.At(g, "restart"), "restart", a.style,
                           Command(&GameManager::Reiniciar), "ui/icon_restart.svg");
   a.out.dispensador->mensajeFinal = &message;
@@ -86,11 +86,11 @@ void BuildGameOver(Assembly& a) {
   CardScreen parts = CardScreenOf(a, "Game Over", g, "game_over");
   a.menu->gameOverScreen = ui.screen = parts.screen;
   GameObject& card = *parts.card;
-  a.menu->gameOverReason = &Text(a, card, "Reason", a.At(g, "reason"));
+  ui.reason = &Text(a, card, "Reason", a.At(g, "reason"));
   Text(a, card, "Total Caption", a.At(g, "totalCaption"), "total_score");
-  a.menu->GameOverPTotales = &Text(a, card, "Total", a.At(g, "total"));
-  a.menu->gameOverStageCaption = &Text(a, card, "Stage Caption", a.At(g, "stageCaption"));
-  a.menu->GameOverMaxStage = &Text(a, card, "Stage", a.At(g, "stage"));
+  ui.total = &Text(a, card, "Total", a.At(g, "total"));
+  ui.stageCaption = &Text(a, card, "Stage Caption", a.At(g, "stageCaption"));
+  ui.stage = &Text(a, card, "Stage", a.At(g, "stage"));
   ui.restart = MakeButton(a.scene, card, "Restart Button", a.At(g, "restart"), "restart", a.style,
                           Command(&GameManager::Reiniciar), "ui/icon_restart.svg");
   ui.mainMenu = MakeButton(a.scene, card, "Main Menu Button", a.At(g, "mainMenu"), "main_menu",

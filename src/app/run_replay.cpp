@@ -47,7 +47,7 @@ RunReplay::RunReplay(DesignerData& data, const engine::TextResources& resources,
   SceneSettings settings;
   settings.trace = trace;
   game_ = BuildScene(scene_, data, resources, settings);
-  game_.gameManager->recorder = &recorder_;
+  game_.gameManager->RecordRunsWith(&recorder_);
   recorder_.SetSeedSource([this] { return std::optional<RunSeed>(seed_); });
   engine::Tick(scene_, kFrame);
 }
@@ -55,7 +55,7 @@ RunReplay::RunReplay(DesignerData& data, const engine::TextResources& resources,
 // What a scene cannot even be set up with.
 std::optional<std::string> RunReplay::Unplayable(const RunRecord& record) const {
   const GameManager& gm = *game_.gameManager;
-  if (record.challenge && static_cast<std::size_t>(record.stage) >= gm.retosDB->listaDeRetos.size())
+  if (record.challenge && static_cast<std::size_t>(record.stage) >= data_.retos.listaDeRetos.size())
     return "no such challenge";
   const RemoteRanges& ranges = gm.remoteRanges;
   const RunTuning& t = record.tuning;
@@ -70,20 +70,22 @@ std::optional<std::string> RunReplay::Unplayable(const RunRecord& record) const 
 // The saved progress, the tuning and the belt the record's run started from.
 void RunReplay::SetUp(const RunRecord& record) {
   GameManager& gm = *game_.gameManager;
-  gm.encriptador->EncryptInt(record.total, gm.guardado.puntosGuardados);
-  if (!record.challenge) gm.encriptador->EncryptInt(record.stage, gm.guardado.nivelesGuardados);
-  gm.encriptador->EncryptInt(record.playerLevel, gm.guardado.nivelExperiencia);
-  gm.encriptador->EncryptFloat(record.experience, gm.guardado.puntosExperiencia);
+  gm.progress().encriptador.EncryptInt(record.total, gm.progress().guardado.puntosGuardados);
+  if (!record.challenge)
+    gm.progress().encriptador.EncryptInt(record.stage, gm.progress().guardado.nivelesGuardados);
+  gm.progress().encriptador.EncryptInt(record.playerLevel, gm.progress().guardado.nivelExperiencia);
+  gm.progress().encriptador.EncryptFloat(record.experience,
+                                         gm.progress().guardado.puntosExperiencia);
   gm.level = record.level;
-  gm.showTutorial = record.tutorial;
+  gm.progress().showTutorial = record.tutorial;
   gm.remoteSpeed = record.tuning.remoteSpeed;
   gm.remoteColliderSize = record.tuning.remoteColliderSize;
   gm.remoteFakeProbMax = record.tuning.remoteFakeProbMax;
   gm.remoteSpecialProbMax = record.tuning.remoteSpecialProbMax;
   gm.showNext = record.tuning.showNext;
   gm.direccion = static_cast<float>(record.direction);
-  gm.cakeCollector->Cambiar();
-  gm.cakePull->Cambiar();
+  game_.cakeCollector->Cambiar();
+  game_.cakePull->Cambiar();
   seed_ = {record.seed, record.ticket};
 }
 

@@ -13,8 +13,10 @@
 #include "game/menu_manager.h"
 #include "game/run_presenter.h"
 #include "persistence/value_encryptor.h"
+#include "playfield/dispensador.h"
 #include "presentation/localization_manager.h"
 #include "presentation/safe_area.h"
+#include "presentation/sound_manager.h"
 
 using engine::GameObject;
 using ui_factory::FullScreen;
@@ -45,7 +47,7 @@ void Canvas(Assembly& a) {
 
 RunPresenter& Presenter(Assembly& a, GameObject& object, const GameManager& gm) {
   const GameUi& ui = a.out.ui;
-  MenuManager& menu = *a.menu;
+  const Dispensador& dispenser = *a.out.dispensador;
   const Place& toMenu = a.At("levelDone", "mainMenu");
   return object.AddComponent<RunPresenter>(RunPresenter::Deps{
       .texts = *a.texts,
@@ -54,19 +56,27 @@ RunPresenter& Presenter(Assembly& a, GameObject& object, const GameManager& gm) 
       .score = *ui.hud.scoreCounter,
       .points = *ui.hud.points,
       .hitAt = gm.lastHitAt,
-      .runNumber = *menu.nivel,
-      .countDown = *menu.contador,
-      .lossReason = *menu.gameOverReason,
-      .lossTotal = *menu.GameOverPTotales,
-      .lossReachedCaption = *menu.gameOverStageCaption,
-      .lossReached = *menu.GameOverMaxStage,
-      .doneTitle = *menu.nivelCompletado,
-      .doneScore = *menu.puntosConseguidos,
-      .result = *menu.resultPanel,
+      .runNumber = *ui.hud.runNumber,
+      .stagePanel = *ui.hud.stagePanel,
+      .challengePanel = *ui.hud.challengePanel,
+      .nextCakePanel = *ui.hud.nextCakePanel,
+      .nextCakeCentre = *ui.hud.nextCakeCentre,
+      .nextCakeExterior = *ui.hud.nextCakeExterior,
+      .tutorial = *ui.tutorial.window,
+      .countDown = *ui.hud.countDown,
+      .gameOverMessage = *dispenser.gameOverText,
+      .levelDoneMessage = *dispenser.levelDoneText,
+      .lossReason = *ui.gameOver.reason,
+      .lossTotal = *ui.gameOver.total,
+      .lossReachedCaption = *ui.gameOver.stageCaption,
+      .lossReached = *ui.gameOver.stage,
+      .doneTitle = *ui.levelDone.title,
+      .doneScore = *ui.levelDone.score,
+      .result = *ui.levelDone.result,
       .doneToMenu = ui.levelDone.mainMenu.rect(),
       .doneToMenuLevelMode = toMenu.at,
       .doneToMenuChallengeMode = toMenu.Mark("challengeAt"),
-      .nextLevel = *menu.nextLevelButton,
+      .nextLevel = ui.levelDone.nextLevel.object(),
   });
 }
 
@@ -79,47 +89,43 @@ void Looks(GameScene& r, SavedLooks& looks) {
   r.ui.mainMenu.picture->fondos = r.fondosManager;
 }
 
-void Controller(Assembly& a) {
+void Controller(Assembly& a, std::unique_ptr<GameManager> made) {
   GameObject& object = a.scene.CreateObject("Game Manager");
   object.AddComponent<persistence::ValueEncryptor>();
-  GameManager* gm = a.out.gameManager = &object.AddComponent<GameManager>();
+  GameManager* gm = a.out.gameManager = &object.AddComponent(std::move(made));
   const GameScene& r = a.out;
   const GameUi& ui = a.out.ui;
-  gm->presenter = &Presenter(a, object, *gm);
-  gm->themeManager = r.themeManager;
-  gm->fondosManager = r.fondosManager;
-  Looks(a.out, *gm);
-  ui.challenges.list->runs = gm;
-  gm->texts = a.texts;
-  gm->haptics = r.haptics;
-  gm->playerSettings = r.playerSettings;
-  r.dispensador->run = gm;
-  gm->menuManager = a.menu;
-  a.menu->gameManager = gm;
-  a.menu->texts = a.texts;
-  gm->dispensador = r.dispensador;
-  gm->controlador = r.controlador;
-  gm->soundManager = r.soundManager;
-  gm->musicManager = r.musicManager;
-  gm->leaderBoardManager = r.leaderBoardManager;
-  gm->tutorialWindow = ui.tutorial.window;
-  gm->cakePull = r.cakePull;
-  gm->cakeCollector = r.cakeCollector;
-  gm->showNextPanel = ui.hud.nextCakePanel;
-  gm->cakeInterior = ui.hud.nextCakeCentre;
-  gm->cakeExterior = ui.hud.nextCakeExterior;
-  gm->stagePanel = ui.hud.stagePanel;
-  gm->retoPanel = ui.hud.challengePanel;
-  gm->retosDB = &a.data.retos;
-  gm->remoteConfig = r.remoteConfig;
-  gm->trace = a.settings.trace;
-  gm->analytics = r.analytics;
+  RunPresenter& presenter = *(a.out.presenter = &Presenter(a, object, *gm));
   auto& recording = object.AddComponent<RunRecording>();
   recording.file = a.settings.recordRun;
   recording.queue = r.runs;
-  gm->recorder = &recording.recorder;
-  gm->privacyUrl = a.settings.privacyUrl;
-  gm->promotedGameUrl = a.settings.promotedGameUrl;
+  gm->Connect(GameManager::Deps{
+      .menus = *a.menu,
+      .presenter = presenter,
+      .dispensador = *r.dispensador,
+      .controlador = *r.controlador,
+      .sounds = a.sounds,
+      .cakePull = *r.cakePull,
+      .cakeCollector = *r.cakeCollector,
+      .music = *r.musicManager,
+      .leaderBoard = *r.leaderBoardManager,
+      .themes = *r.themeManager,
+      .backgrounds = r.fondosManager,
+      .texts = *a.texts,
+      .haptics = *r.haptics,
+      .playerSettings = *r.playerSettings,
+      .retos = a.data.retos,
+      .remoteConfig = r.remoteConfig,
+      .trace = a.settings.trace,
+      .analytics = r.analytics,
+      .recorder = &recording.recorder,
+      .privacyUrl = a.settings.privacyUrl,
+      .promotedGameUrl = a.settings.promotedGameUrl,
+  });
+  Looks(a.out, *gm);
+  ui.challenges.list->runs = gm;
+  a.menu->gameManager = gm;
+  a.menu->texts = a.texts;
   gm->version = a.data.version;
   gm->curvaTiempo = a.data.curvaTiempo;
   gm->probabilidadDeContinuar = a.data.probabilidadDeContinuar;
@@ -136,14 +142,16 @@ void Controller(Assembly& a) {
 
 GameScene BuildScene(engine::Scene& scene, DesignerData& data,
                      const engine::TextResources& resources, const SceneSettings& settings) {
-  Assembly a{scene, data, resources, settings};
+  auto controller = std::make_unique<GameManager>();
+  auto sounds = std::make_unique<SoundManager>();
+  Assembly a{scene, data, resources, settings, *controller, *sounds};
   a.texts = &scene.CreateObject("Localization").AddComponent<LocalizationManager>();
   a.texts->resources = &resources;
   BuildSettings(a);
   BuildPlayfield(a);
   Canvas(a);
-  BuildManagers(a);
-  Controller(a);
+  BuildManagers(a, std::move(sounds));
+  Controller(a, std::move(controller));
   scene.Load();
   return a.out;
 }

@@ -12,6 +12,7 @@
 #include "engine/ui/widgets.h"
 
 class GameManager;
+class RunPresenter;
 class MenuManager;
 class Dispensador;
 class Controlador;
@@ -41,6 +42,7 @@ class HapticFeedback;
 class ThemeManager;
 class FondosManager;
 class Fondo;
+class ResultPanel;
 
 // A button with the parts a test or a player checks: its icon and caption may be absent.
 struct ButtonHandle {
@@ -75,17 +77,25 @@ struct HudUi {
   engine::RichTextLabel* score = nullptr;
   engine::RichTextLabel* time = nullptr;
   engine::RichTextLabel* runNumber = nullptr;
+  engine::RichTextLabel* countDown = nullptr;
   ButtonHandle pause;
 };
 
 struct LevelDoneUi {
   engine::GameObject* screen = nullptr;
+  engine::RichTextLabel* title = nullptr;  // the stage or the challenge just done
   engine::TextLabel* praise = nullptr;
+  engine::RichTextLabel* score = nullptr;  // the total the run ended with
+  ResultPanel* result = nullptr;           // stars, best score and the new-best pop
   ButtonHandle mainMenu, nextLevel, restart;
 };
 
 struct GameOverUi {
   engine::GameObject* screen = nullptr;
+  engine::RichTextLabel* reason = nullptr;  // why the run was lost
+  engine::RichTextLabel* total = nullptr;
+  engine::RichTextLabel* stageCaption = nullptr;  // the next stage, or the challenge
+  engine::RichTextLabel* stage = nullptr;
   ButtonHandle restart, mainMenu;
 };
 
@@ -155,6 +165,7 @@ struct GameUi {
 // What the program and the tests reach into after assembly.
 struct GameScene {
   GameManager* gameManager = nullptr;
+  RunPresenter* presenter = nullptr;  // every label of the run
   MenuManager* menuManager = nullptr;
   Dispensador* dispensador = nullptr;
   Controlador* controlador = nullptr;

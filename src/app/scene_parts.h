@@ -1,9 +1,12 @@
 // The units the scene is assembled from, one per world part or screen, and what they share. Each
 // leaves its typed handles in `Assembly::out`; the wiring step (scene_builder.cpp) calls them in
-// creation order and hands the controller, built last, what they left there.
+// creation order and hands the controller, built last, what they left there. The controller and
+// the sound manager are made before everything, unplaced, so that the play field's parts are
+// handed them at creation; each joins its object where the scene has always had it.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/designer_data.h"
@@ -11,17 +14,21 @@
 #include "app/ui_factory.h"
 
 class LocalizationManager;
+class PlayfieldRun;
+class SoundManager;
 
 struct Assembly {
   Assembly(engine::Scene& s, DesignerData& d, const engine::TextResources& r,
-           const SceneSettings& st)
-      : scene(s), data(d), resources(r), settings(st), style(d.layout) {}
+           const SceneSettings& st, PlayfieldRun& pr, SoundManager& sm)
+      : scene(s), data(d), resources(r), settings(st), style(d.layout), run(pr), sounds(sm) {}
 
   engine::Scene& scene;
   DesignerData& data;
   const engine::TextResources& resources;
   const SceneSettings& settings;
   ui_factory::Style style;
+  PlayfieldRun& run;     // the controller, made first, placed last
+  SoundManager& sounds;  // made first, placed with the managers
   GameScene out;
   MenuManager* menu = nullptr;
   LocalizationManager* texts = nullptr;  // made first: every label may ask it
@@ -57,7 +64,7 @@ void BuildChallenges(Assembly& a);
 void BuildTutorial(Assembly& a);
 
 // The behaviours without a place of their own: sound, music, themes, services.
-void BuildManagers(Assembly& a);
+void BuildManagers(Assembly& a, std::unique_ptr<SoundManager> sounds);
 
 // Buttons call the controller through its accessor, as the scene's bindings do: the controller
 // is created last, after every button.

@@ -44,7 +44,7 @@ bool ScreenTour::Reached() const {
   if (screen_ == "tutorial")
     return game_.ui.tutorial.window->shown() && !game_.ui.tutorial.window->moving();
   if (screen_ == "countdown")
-    return game_.menuManager->contador->enabled && game_.menuManager->contador->text == "2";
+    return game_.ui.hud.countDown->enabled && game_.ui.hud.countDown->text == "2";
   if (screen_ == "playing") return game_.controlador->comenzar && gm.rules.GoalLeft() <= 2;
   if (screen_ == "challenge_run") return game_.controlador->comenzar && gm.activeCakes >= 4;
   if (screen_ == "pause") return gm.estadoJuego == estado::PAUSED;
@@ -72,7 +72,7 @@ void ScreenTour::Step(engine::Scene& scene) {
     if (gm.estadoJuego == estado::MENU) {
       // A profile that has closed the tutorial still gets it pictured. Only the flag in memory
       // is set: the tour quits before anything saves it.
-      gm.showTutorial = true;
+      gm.progress().showTutorial = true;
       gm.Jugar();
     }
   } else if (inRun) {
@@ -80,7 +80,7 @@ void ScreenTour::Step(engine::Scene& scene) {
       gm.IniciarPartida(true, kPicturedChallenge);
     } else if (gm.estadoJuego == estado::MENU) {
       gm.Jugar();
-    } else if (gm.showTutorial) {
+    } else if (gm.progress().showTutorial) {
       if (!game_.ui.tutorial.window->moving()) gm.CerrarTutorial();
     } else if (screen_ == "pause" && game_.controlador->comenzar) {
       gm.Pausa();

@@ -17,6 +17,9 @@ struct Reto {
   bool isGoalTime = false;  // filled cakes score but do not count towards the goal
   float goalTime = 0;       // time limit in seconds
   std::string dificultad;   // localization key of the difficulty label
+
+  // The challenge's number as every screen shows it: the first is 1.
+  int ShownNumber() const { return iD + 1; }
 };
 
 class RetosDataBase {

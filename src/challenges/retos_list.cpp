@@ -21,11 +21,12 @@ void RetosList::OnEnable() {
 
 void RetosList::Populate() {
   Rebuild(static_cast<int>(retosDB->listaDeRetos.size()), [this](engine::GameObject& entry, int k) {
+    const Reto& reto = retosDB->GetReto(k);
     auto* button = entry.GetComponent<RetoButton>();
     button->iD = k;
     button->list = this;
-    button->nivel->text = std::to_string(k + 1);
-    button->dificultad->text = texts->GetLocalizedValue(retosDB->GetReto(k).dificultad);
+    button->nivel->text = std::to_string(reto.ShownNumber());
+    button->dificultad->text = texts->GetLocalizedValue(reto.dificultad);
     button->checker->enabled = runs->RetoSuperado(k);
   });
 }
@@ -33,8 +34,7 @@ void RetosList::Populate() {
 void RetosList::AbrirPanel(int i) {
   const Reto& r = retosDB->GetReto(i);
   retoID = i;
-  titulo->text = texts->GetLocalizedValue("challenge") + " " +
-                 std::to_string(i + 1);  // as its entry numbers it
+  titulo->text = texts->GetLocalizedValue("challenge") + " " + std::to_string(r.ShownNumber());
   rellena->text = texts->GetLocalizedValue("fill_in") + std::to_string(r.goalCount);
   const bool allCakes = r.tipo == 2;
   todosLosCapCakes->enabled = allCakes;

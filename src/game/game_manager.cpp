@@ -6,6 +6,7 @@
 #include "engine/core/scene.h"
 #include "engine/ui/modal_panel.h"
 #include "game/menu_manager.h"
+#include "game/run_presenter.h"
 #include "game/run_recorder.h"
 #include "playfield/controlador.h"
 #include "presentation/localization_manager.h"
@@ -44,16 +45,39 @@ const char* GameManager::Name(estado e) {
 
 GameManager::GameManager() = default;
 
+void GameManager::Connect(const Deps& deps) {
+  menuManager = &deps.menus;
+  presenter = &deps.presenter;
+  dispensador = &deps.dispensador;
+  controlador = &deps.controlador;
+  soundManager = &deps.sounds;
+  cakePull = &deps.cakePull;
+  cakeCollector = &deps.cakeCollector;
+  musicManager = &deps.music;
+  leaderBoardManager = &deps.leaderBoard;
+  themeManager = &deps.themes;
+  fondosManager = deps.backgrounds;
+  texts = &deps.texts;
+  haptics = &deps.haptics;
+  playerSettings = &deps.playerSettings;
+  retosDB = &deps.retos;
+  remoteConfig = deps.remoteConfig;
+  trace = deps.trace;
+  analytics = deps.analytics;
+  recorder = deps.recorder;
+  privacyUrl = deps.privacyUrl;
+  promotedGameUrl = deps.promotedGameUrl;
+}
+
 void GameManager::Awake() {
-  ENGINE_CHECK(menuManager && dispensador && controlador && soundManager && musicManager &&
-                   leaderBoardManager && cakePull && cakeCollector && presenter && showNextPanel &&
-                   themeManager && texts && haptics && playerSettings && cakeInterior &&
-                   cakeExterior && stagePanel && retoPanel && retosDB,
-               "the scene assembly sets the controller's scene references before the scene loads");
+  ENGINE_CHECK(menuManager && soundManager,
+               "the scene assembly connects the controller before the scene loads");
   application().SetTargetFrameRate(-1);
   application().SetSleepTimeout(-1);
-  if (remoteConfig) remoteTuning = remoteConfig->updated.Add([this] { RemoteSettingsUpdated(); });
-  encriptador = gameObject().GetComponent<persistence::ValueEncryptor>();
+  if (remoteConfig) {
+    remoteTuning = remoteConfig->updated.Add([this] { RemoteSettingsUpdated(*remoteConfig); });
+  }
+  MakeProgress();
   menuManager->Init();
   SetEstado(estado::MENU);
   LoadData();
@@ -66,12 +90,12 @@ void GameManager::Awake() {
 
 void GameManager::IniciarGameManager() {
   CargarIdioma();
-  showNextPanel->SetActive(showNext);  // an empty preview would read as a button
-  soundManager->Iniciar(soundsMute);
-  musicManager->IniciarMusicManager(musicMute);
-  CargarDatos();
+  presenter->NextCakeShown(showNext);
+  soundManager->Iniciar(progress().soundsMute);
+  musicManager->IniciarMusicManager(progress().musicMute);
+  progress().CargarDatos();
   menuManager->ActualizarMainScorePanel();
-  ActualizarRetos();
+  progress().ActualizarRetos();
 }
 
 void GameManager::CargarIdioma() {
@@ -84,23 +108,13 @@ void GameManager::CargarIdioma() {
   }
 }
 
-void GameManager::SetSoundsMute(bool mute) {
-  soundsMute = mute;
-  soundManager->MuteSounds(mute);
-}
-
-void GameManager::SetMusicMute(bool mute) {
-  musicMute = mute;
-  musicManager->MuteMusic(mute);
-}
-
 void GameManager::SetEstado(estado e) {
   estadoJuego = e;
   if (trace) trace->Write(scene().time().frameCount, {{"event", "state"}, {"state", Name(e)}});
 }
 
 void GameManager::Update() {
-  ReportSaveFailures();
+  progress().ReportSaveFailures();
   BackButton();
   CountDownRun();
 }

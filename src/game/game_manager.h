@@ -1,15 +1,18 @@
-// The game controller: the game state, the numbers of the run being played, the player's saved
-// progress, and the commands the screens' buttons call. One lives in the scene; every other
-// behaviour reaches it through instance(). The part the play field reads and reports to (the
-// pause, level, speed and direction, the cakes on the belt, the run-end event) is PlayfieldRun's.
+// The game controller: the state machine of the game's screens, the flow of a run, and the
+// commands the screens' buttons call. It owns the player's saved progress and the rules of the
+// run being played, and forwards: what the play field reports goes to the rules, whose changes
+// the run's presenter hears; the run's moments and the screens to show go to the presenter and
+// the menus, which own every label. The part the play field reads and reports to (the pause,
+// level, speed and direction, the cakes on the belt, the run-end event) is PlayfieldRun's.
 //
 // Its operations are grouped by the source file that defines them:
 //   game_manager.cpp  start-up, per-frame work (back button, run count-down), switches, state
-//   run_setup.cpp     setting a run up, the count-down, next level, remote tuning, special draw
+//   run_setup.cpp     play, restart and next level; setting a run up, the count-down, remote
+//                     tuning, special draw
 //   scoring.cpp       filled and fake cakes, taps, the end test when a drop disappears
 //   run_end.cpp       the end of a run
-//   menu_commands.cpp the commands bound to the screens' buttons
-//   progress.cpp      loading and storing the saved progress
+//   menu_commands.cpp the other commands bound to the screens' buttons
+//   progress.cpp      the saved progress it owns (a Progress): start-up's load, the switches
 #pragma once
 
 #include <cstdint>
@@ -29,13 +32,11 @@
 #include "engine/ui/widgets.h"
 #include "game/remote_range.h"
 #include "game/run_record.h"
-#include "persistence/save_file.h"
-#include "persistence/value_encryptor.h"
+#include "game/save_trace.h"
 #include "playfield/playfield_run.h"
 #include "rules/experience.h"
+#include "rules/progress.h"
 #include "rules/run_rules.h"
-
-#include <nlohmann/json.hpp>
 
 class MenuManager;
 class Dispensador;
@@ -78,111 +79,88 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
   // The one live controller; looked up in the scene on first use and after it was destroyed.
   static GameManager* instance();
 
+  // What the controller works with. The play field's parts are made holding the controller, so
+  // the assembly makes it first and hands it these once, when they all exist, before the scene
+  // loads.
+  struct Deps {
+    MenuManager& menus;        // the screens of each state, and the menus' labels
+    RunPresenter& presenter;   // every label of the run
+    Dispensador& dispensador;  // the play field
+    Controlador& controlador;
+    SoundManager& sounds;
+    CakePull& cakePull;
+    CakeCollector& cakeCollector;
+    MusicManager& music;
+    LeaderBoardManager& leaderBoard;
+    ThemeManager& themes;
+    FondosManager* backgrounds;  // optional
+    LocalizationManager& texts;
+    HapticFeedback& haptics;
+    PlayerSettings& playerSettings;
+    const RetosDataBase& retos;
+    RemoteConfig* remoteConfig;  // optional: tuning answers
+    Trace* trace;                // optional: game events as JSON lines
+    Analytics* analytics;        // optional: runs start and end there too
+    RunRecorder* recorder;       // optional: every run as a record; also gives the seeds
+    std::string privacyUrl;      // the web links opened from the menus
+    std::string promotedGameUrl;
+  };
+
   GameManager();
-
-  // --- References to the rest of the scene (set by the scene assembly) ---
-  MenuManager* menuManager = nullptr;
-  Dispensador* dispensador = nullptr;
-  Controlador* controlador = nullptr;
-  MusicManager* musicManager = nullptr;
-  LeaderBoardManager* leaderBoardManager = nullptr;
-  engine::PanelAnimator* tutorialWindow = nullptr;
-  CakePull* cakePull = nullptr;
-  CakeCollector* cakeCollector = nullptr;
-  ThemeManager* themeManager = nullptr;
-  FondosManager* fondosManager = nullptr;  // optional
-  LocalizationManager* texts = nullptr;
-  HapticFeedback* haptics = nullptr;
-  PlayerSettings* playerSettings = nullptr;
-  RunPresenter* presenter = nullptr;  // shows the run: every label of the run is its
-  engine::GameObject* showNextPanel = nullptr;
-  engine::Image* cakeInterior = nullptr;  // the two layers of the next-cake preview
-  engine::Image* cakeExterior = nullptr;
-  engine::GameObject* stagePanel = nullptr;
-  engine::GameObject* retoPanel = nullptr;
-  const RetosDataBase* retosDB = nullptr;
-  RemoteConfig* remoteConfig = nullptr;
-  Trace* trace = nullptr;           // optional: game events as JSON lines
-  Analytics* analytics = nullptr;   // optional: runs start and end there too
-  RunRecorder* recorder = nullptr;  // optional: every run as a record; also gives the seeds
-
-  // Web links opened from the menus.
-  std::string privacyUrl;
-  std::string promotedGameUrl;
+  void Connect(const Deps& deps);
+  // Runs are recorded by `runs` from now on (a replay's own recorder); null records none.
+  void RecordRunsWith(RunRecorder* runs) { recorder = runs; }
 
   // --- Designer tuning ---
-  float version = 0;                      // the designer data's, until a save says otherwise
+  float version = 0;                      // the designer data's: the saved progress starts at it
   engine::Curve curvaTiempo;              // time limit by level
   engine::Curve probabilidadDeContinuar;  // special-cake threshold by player level
   ExperienceAwards experience;            // what a run earns, and a player level's points
   float remoteSpeed = 0;
   int remoteSpecialProbMax = 101;
-  RunTuning remoteDefaults;                // the designer's: what a key no remote answer holds is
-  RemoteRanges remoteRanges;               // a remote value outside its range is ignored
-  std::optional<RunTuning> nextRunTuning;  // an answer that came in during a run
+  RunTuning remoteDefaults;   // the designer's: what a key no remote answer holds is
+  RemoteRanges remoteRanges;  // a remote value outside its range is ignored
 
   // --- Game state ---
   estado estadoJuego = estado::MENU;
   const Reto* retoActual = nullptr;
-  bool showTutorial = true;
   bool showNext = false;
 
   // --- The run ---
   RunRules rules;  // the clock, goal, score and end of the run being played, or of the last one
-  float dirArry[2] = {-1, +1};
 
   // --- Saved progress and settings ---
-  int puntosTotales = 0;
-  int lastLevel = 1;
-  int nivel = 0;
-  float points = 0;
   std::string lengua;
-
-  // The stored forms, encrypted as in the save file (version and the switches are written from
-  // the fields above); CargarDatos decrypts the working copies from here.
-  persistence::SaveRecords guardado;
-  persistence::ValueEncryptor* encriptador = nullptr;  // on the controller's own object
-  std::string fileName = "/data.bin";
+  // Made at start-up (Awake), from the designer data and the data folder.
+  Progress& progress();
+  const Progress& progress() const;
 
   // Sound and music switches: true means silent, at start-up, here, on the options screen and in
-  // the save file alike.
-  bool SoundsMute() const { return soundsMute; }
+  // the save file alike. The sound and music managers follow them.
+  bool SoundsMute() const { return progress().soundsMute; }
   void SetSoundsMute(bool mute);
-  bool MusicMute() const { return musicMute; }
+  bool MusicMute() const { return progress().musicMute; }
   void SetMusicMute(bool mute);
 
   // --- Start-up and frame ---
   void Awake() override;  // the start-up sequence
   void Update() override;
   void OnDestroy() override;  // waits for the saves still being written
-  void IniciarGameManager();
-  void CargarIdioma();
-  // State changes go through here so that every one is traced.
-  void SetEstado(estado e);
 
   // --- Run setup ---
+  void Jugar();  // the main menu's play: the stage the player has reached
+  // The run-end screens' restart: the challenge again, or the stage the player has reached.
+  void Reiniciar();
+  void NivelSiguiente();  // the level-done screen's next level
   void IniciarPartida(bool modo, int retoID) override;
-  void ModoJuego();
-  RunSetup SetupOfRun() const;  // the mode's time, goal and start score at the current level
-  void EstablecerSpeed();
   void Direccion();
-  engine::Routine Comenzar();
-  engine::Routine
-  CuentaAtras();  // 3-2-1; a pause on the way gives the player the whole count again
   void NextLevel();
-  void RemoteSettingsUpdated();  // in a run, the values wait for the next run's start
-  void ApplyTuning(const RunTuning& tuning);
+  // A tuning answer; in a run, its values wait for the next run's start.
+  void RemoteSettingsUpdated(const RemoteConfig& config);
   bool ProbabilidadEspecial() override;
 
   // --- Run end ---
   engine::Routine GameOver();
-  void GameOverNormal();
-  void GameOverReto();
-  int ResolverResultado();  // the dispenser's grade, turned into experience; returns the grade
-  void MainMenu();
-  // Stops everything a run has going: its routines, the dispenser, the taps, the pause, the
-  // tutorial and the count-down on screen. Leaving a run and setting one up both start here.
-  void DetenerPartida();
 
   // --- Scoring ---
   void FillCake(int cakePoints, bool especial, int colorCake) override;
@@ -199,14 +177,7 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
   int GetRetoColor() const override { return retoActual->cakeColor; }
   float GetRetoNivel() const override { return retoActual->nivel; }
 
-  // --- Experience ---
-  void SumarExperiencia(float puntosNuevos);
-  void SubirNivel();
-
   // --- Menu commands ---
-  void Jugar();
-  void Reiniciar();
-  void NivelSiguiente();
   void MenuPrincipal();
   void Pausa();
   void OptionMenu();
@@ -219,30 +190,40 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
   void CreditOut();
   void Policy();
   void OpenPromotedGame();
+  void ShowLeaderBoard();
 
-  // --- Saved progress ---
-  void LoadData();
-  void SaveData() override;
-  // Returns once every save asked for is on the device (or has failed, which is reported): for
-  // the moments the program may end without another frame.
-  void WaitForSaves();
-  void CargarDatos();
-  void SalvarDatos();  // the total rises to the run's score if higher, then the file is written
+  // --- Saved progress (the Progress's, forwarded) ---
+  void SaveData() override { progress().SaveData(); }
+  void WaitForSaves();  // none before start-up
+  void SalvarDatos();   // the total rises to the run's score if higher, then the file is written
   void SetCurrentTemaToSave(const std::string& temaName) override;
   std::string GetCurrentTemaSaved() const override;
   void SetCurrentFondoToSave(int ID) override;
   int GetCurrentFondoSaved() const override;
-  int GetPuntosTotales() const;
-  int GetMaxLevel() const;
-  std::string SavePath() const;
-
-  // --- Challenge progress ---
-  void InicializarRetos();  // one false flag per challenge
-  void ActualizarRetos();   // grows the flags to the catalogue, saving if they grew
-  bool RetoSuperado(int retoId) const override;
-  void MarcarRetoSuperado(int retoID);  // the flag becomes true, once
+  int GetPuntosTotales() const { return progress().GetPuntosTotales(); }
+  int GetMaxLevel() const { return progress().GetMaxLevel(); }
+  bool RetoSuperado(int retoId) const override { return progress().RetoSuperado(retoId); }
 
  private:
+  void IniciarGameManager();
+  void CargarIdioma();
+  void LoadData();  // the switches of a save found are handed to the sound and music managers
+  // State changes go through here so that every one is traced.
+  void SetEstado(estado e);
+  void SwitchTo(estado e);      // a screen of the menus, with the click
+  RunSetup SetupOfRun() const;  // the mode's time, goal and start score at the current level
+  void EstablecerSpeed();
+  engine::Routine Comenzar();
+  // 3-2-1; a pause on the way gives the player the whole count again.
+  engine::Routine CuentaAtras();
+  void ApplyTuning(const RunTuning& tuning);
+  void GameOverNormal();
+  void GameOverReto();
+  int ResolverResultado();  // the dispenser's grade, turned into experience; returns the grade
+  void MainMenu();
+  // Stops everything a run has going: its routines, the dispenser, the taps, the pause, the
+  // tutorial and the count-down on screen. Leaving a run and setting one up both start here.
+  void DetenerPartida();
   void BackButton();
   void CountDownRun();
   bool EnPartida() const;           // a run is being played, paused or ended, and not yet left
@@ -253,18 +234,35 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
   void RecordRunStart(std::uint64_t seed, std::string ticket);
   void RecordCommand(RunCommand command);
   void ReportRun(const char* eventName, const char* result);  // to analytics
-  void FirstStart();
-  std::optional<persistence::DecodedSave> ReadSave(const std::string& path);
-  void PutDamagedFileAside(const std::string& path, const std::string& reason, bool stillUsed);
-  void TraceEvent(nlohmann::ordered_json fields);
-  void ReportSaveFailures();  // the writes that failed since the last look, on this thread
-  void ReportSaveFailure(const std::string& why);
+  void MakeProgress();
 
-  engine::Subscription remoteTuning;  // RemoteSettingsUpdated on every answer, while this lives
-  bool soundsMute = false;
-  bool musicMute = false;
-  int pausas = 0;  // pauses so far; the count-down notices one on its way
-  // Made at the first save: the data folder is set before the scene is built. The file is
-  // written on a thread of its own, off the frame.
-  std::optional<persistence::save_file::Writer> saveWriter;
+  // Handed over in Connect: never null after it but where Deps says optional.
+  MenuManager* menuManager = nullptr;
+  RunPresenter* presenter = nullptr;
+  Dispensador* dispensador = nullptr;
+  Controlador* controlador = nullptr;
+  SoundManager* soundManager = nullptr;
+  CakePull* cakePull = nullptr;
+  CakeCollector* cakeCollector = nullptr;
+  MusicManager* musicManager = nullptr;
+  LeaderBoardManager* leaderBoardManager = nullptr;
+  ThemeManager* themeManager = nullptr;
+  FondosManager* fondosManager = nullptr;
+  LocalizationManager* texts = nullptr;
+  HapticFeedback* haptics = nullptr;
+  PlayerSettings* playerSettings = nullptr;
+  const RetosDataBase* retosDB = nullptr;
+  RemoteConfig* remoteConfig = nullptr;
+  Trace* trace = nullptr;
+  Analytics* analytics = nullptr;
+  RunRecorder* recorder = nullptr;
+  std::string privacyUrl;
+  std::string promotedGameUrl;
+
+  static constexpr float dirArry[2] = {-1, +1};  // a challenge's belt runs either way
+  std::optional<RunTuning> nextRunTuning;        // an answer that came in during a run
+  engine::Subscription remoteTuning;   // RemoteSettingsUpdated on every answer, while this lives
+  int pausas = 0;                      // pauses so far; the count-down notices one on its way
+  std::optional<SaveTrace> saveTrace;  // while there is a trace
+  std::optional<Progress> savedProgress;
 };

@@ -1,30 +1,15 @@
-// The commands the screens' buttons call (and, for pause and main menu, the back button).
+// The commands the screens' buttons call (and, for pause and main menu, the back button), but
+// for the three that start a run, which are run setup's.
 #include "engine/core/scene.h"
 #include "game/game_manager.h"
 #include "game/menu_manager.h"
+#include "game/run_presenter.h"
 #include "game/run_recorder.h"
 #include "playfield/controlador.h"
 #include "playfield/dispensador.h"
 #include "presentation/music_manager.h"
 #include "presentation/sound_manager.h"
-
-void GameManager::Jugar() {
-  soundManager->PlaySound(SoundManager::kRunStart);
-  IniciarPartida(false, 0);
-}
-
-void GameManager::Reiniciar() {
-  if (challengeMode) {
-    IniciarPartida(true, retoActual->iD);
-  } else {
-    IniciarPartida(false, 0);
-  }
-}
-
-void GameManager::NivelSiguiente() {
-  soundManager->PlaySound(SoundManager::kRunStart);
-  NextLevel();
-}
+#include "services/leader_board_manager.h"
 
 void GameManager::MenuPrincipal() {
   if (EnPartida()) {
@@ -61,15 +46,14 @@ void GameManager::Pausa() {
     pause = false;
     SetEstado(estado::ARCADE);
     menuManager->ScreenChange(estado::ARCADE);  // which takes the song up where it was held
-    // The tutorial gives way to the pause screen and comes back with the run.
-    if (tutorialWindow->shown()) tutorialWindow->gameObject().SetActive(true);
+    presenter->Resumed();
   } else {
     pause = true;
     ++pausas;
     SetEstado(estado::PAUSED);
     menuManager->ScreenChange(estado::PAUSED);
     musicManager->audioSource->Pause();
-    tutorialWindow->gameObject().SetActive(false);
+    presenter->Paused();
   }
 }
 
@@ -79,38 +63,37 @@ void GameManager::SalirDePausa() {
   menuManager->CerrarPausa();
 }
 
-namespace {
-void SwitchTo(GameManager& gm, GameManager::estado e) {
-  gm.soundManager->PlaySound(SoundManager::kClick);
-  gm.SetEstado(e);
-  gm.menuManager->ScreenChange(e);
+void GameManager::SwitchTo(estado e) {
+  soundManager->PlaySound(SoundManager::kClick);
+  SetEstado(e);
+  menuManager->ScreenChange(e);
 }
-}  // namespace
 
-void GameManager::OptionMenu() { SwitchTo(*this, estado::OPTION); }
+void GameManager::OptionMenu() { SwitchTo(estado::OPTION); }
 void GameManager::MoreGames() {
-  if (estadoJuego == estado::OPTION || estadoJuego == estado::PAUSED)
-    SwitchTo(*this, estado::MOREGAMES);
+  if (estadoJuego == estado::OPTION || estadoJuego == estado::PAUSED) SwitchTo(estado::MOREGAMES);
 }
 
 void GameManager::CerrarMoreGames() {
-  if (estadoJuego == estado::MOREGAMES) SwitchTo(*this, pause ? estado::PAUSED : estado::OPTION);
+  if (estadoJuego == estado::MOREGAMES) SwitchTo(pause ? estado::PAUSED : estado::OPTION);
 }
-void GameManager::AbrirTienda() { SwitchTo(*this, estado::THEMES); }
-void GameManager::MenuRetos() { SwitchTo(*this, estado::MENURETOS); }
+void GameManager::AbrirTienda() { SwitchTo(estado::THEMES); }
+void GameManager::MenuRetos() { SwitchTo(estado::MENURETOS); }
 
 void GameManager::CerrarTutorial() {
   RecordCommand(RunCommand::Tutorial);
-  showTutorial = false;
-  tutorialWindow->MoveOut();
+  progress().showTutorial = false;
+  presenter->TutorialClosed();
 }
 
 void GameManager::RecordCommand(RunCommand command) {
   if (recorder) recorder->Command(scene().CommandFrame(), command);
 }
 
-void GameManager::CreditsIn() { menuManager->creditsPanel->MoveIn(); }
-void GameManager::CreditOut() { menuManager->creditsPanel->MoveOut(); }
+void GameManager::CreditsIn() { menuManager->ShowCredits(true); }
+void GameManager::CreditOut() { menuManager->ShowCredits(false); }
+
+void GameManager::ShowLeaderBoard() { leaderBoardManager->OnShowLeaderBoard(); }
 
 void GameManager::Policy() { application().OpenURL(privacyUrl); }
 void GameManager::OpenPromotedGame() { application().OpenURL(promotedGameUrl); }

@@ -97,6 +97,14 @@ void MenuManager::CerrarPausa() {
   Show(HUD);
 }
 
+void MenuManager::ShowCredits(bool shown) {
+  if (shown) {
+    creditsPanel->MoveIn();
+  } else {
+    creditsPanel->MoveOut();
+  }
+}
+
 void MenuManager::ActualizarMainScorePanel() {
   puntosTotales->text = std::to_string(gameManager->GetPuntosTotales());
   lastLevel->text = std::to_string(gameManager->GetMaxLevel());

@@ -8,10 +8,8 @@
 #include "engine/ui/widgets.h"
 #include "game/game_manager.h"
 
-class MusicManager;
-class ResultPanel;
-
 class LocalizationManager;
+class MusicManager;
 
 class MenuManager : public engine::Behaviour {
  public:
@@ -28,18 +26,8 @@ class MenuManager : public engine::Behaviour {
   engine::GameObject* menuRetos = nullptr;
   engine::GameObject* overlay = nullptr;  // the wash, band and frame behind the menus (optional)
   MusicManager* musicManager = nullptr;
-  engine::RichTextLabel* contador = nullptr;
-  engine::RichTextLabel* nivel = nullptr;
   engine::RichTextLabel* puntosTotales = nullptr;
   engine::RichTextLabel* lastLevel = nullptr;
-  engine::RichTextLabel* GameOverPTotales = nullptr;
-  engine::RichTextLabel* GameOverMaxStage = nullptr;
-  engine::RichTextLabel* gameOverStageCaption = nullptr;  // the next stage, or the challenge
-  engine::RichTextLabel* nivelCompletado = nullptr;
-  engine::RichTextLabel* puntosConseguidos = nullptr;
-  ResultPanel* resultPanel = nullptr;               // stars, best score and the new-best pop
-  engine::RichTextLabel* gameOverReason = nullptr;  // why the run was lost
-  engine::GameObject* nextLevelButton = nullptr;
   engine::TextLabel* version = nullptr;
   engine::RichTextLabel* tituloOpciones = nullptr;
   engine::RectTransform* botonMenuPrincipal = nullptr;  // main-menu button of the options screen
@@ -53,6 +41,7 @@ class MenuManager : public engine::Behaviour {
   void ActualizarMainScorePanel();  // the saved total and best stage on the main menu
   // The pause screen and whatever was opened from it give way to the playing screen.
   void CerrarPausa();
+  void ShowCredits(bool shown);  // the credits slide over the options screen, and back out
 
  private:
   void ShowOverlay(bool visible);

@@ -10,7 +10,6 @@
 #include "presentation/music_manager.h"
 #include "presentation/player_settings.h"
 #include "presentation/sound_manager.h"
-#include "rules/saturating.h"
 #include "services/analytics.h"
 #include "services/trace.h"
 
@@ -18,13 +17,13 @@ engine::Routine GameManager::GameOver() {
   SalirDePausa();
   haptics->RunEnd();
   if (!rules.GoalMet()) {
-    dispensador->gameOverText->MoveIn();
+    presenter->LossMessageShown();
     musicManager->StopMusic();
     soundManager->PlaySound(SoundManager::kGameOver);
     OnLevelEnd.Raise();
     controlador->comenzar = false;
     dispensador->Detener();
-    SumarExperiencia(experience.ForLoss(scene().random()));
+    progress().SumarExperiencia(experience.ForLoss(scene().random()));
     if (challengeMode) {
       GameOverReto();
     } else {
@@ -32,7 +31,7 @@ engine::Routine GameManager::GameOver() {
     }
     TraceRunEnd("game_over", -1, dispensador->currentCreamAmount);
     co_await engine::Seconds(1);
-    dispensador->gameOverText->MoveOut();
+    presenter->LossMessageDone();
     menuManager->ScreenChange(estadoJuego);
     co_return;
   }
@@ -44,13 +43,13 @@ engine::Routine GameManager::GameOver() {
   OnLevelEnd.Raise();
   int grade = ResolverResultado();
   if (challengeMode) {
-    MarcarRetoSuperado(retoActual->iD);
+    progress().MarcarRetoSuperado(retoActual->iD);
   } else {
-    lastLevel = SaturatingAdd(lastLevel, 1);
+    progress().StageWon();
   }
   SetEstado(estado::LEVELDONE);
   musicManager->StopMusic();
-  dispensador->levelDoneText->MoveIn();
+  presenter->LevelDoneMessageShown();
   co_await StartRoutine(dispensador->ResumirCrema());
   presenter->ShowLevelDone(rules, grade, playerSettings->RecordRun(challengeMode, rules.Won()));
   SalvarDatos();
@@ -61,21 +60,20 @@ engine::Routine GameManager::GameOver() {
 }
 
 void GameManager::GameOverNormal() {
-  encriptador->EncryptInt(lastLevel, guardado.nivelesGuardados);
-  SaveData();
-  presenter->ShowLoss(rules, puntosTotales, lastLevel);
+  progress().SaveBestStage();
+  presenter->ShowLoss(rules, progress().puntosTotales, progress().lastLevel);
   SetEstado(estado::GAMEOVER);
 }
 
 void GameManager::GameOverReto() {
   SaveData();
-  presenter->ShowLoss(rules, puntosTotales, rules.Number());
+  presenter->ShowLoss(rules, progress().puntosTotales, rules.Number());
   SetEstado(estado::GAMEOVER);
 }
 
 int GameManager::ResolverResultado() {
   const int grade = dispensador->Result();
-  SumarExperiencia(experience.ForGrade(static_cast<Grade>(grade), scene().random()));
+  progress().SumarExperiencia(experience.ForGrade(static_cast<Grade>(grade), scene().random()));
   return grade;
 }
 

@@ -27,12 +27,40 @@ void RunPresenter::ScoreChanged(int score) { d_.score.ActualizarContador(score);
 
 void RunPresenter::PointsScored(int points) { d_.points.MostrarPuntosEn(points, d_.hitAt); }
 
+void RunPresenter::ModeShown(bool challenge) {
+  d_.stagePanel.SetActive(!challenge);
+  d_.challengePanel.SetActive(challenge);
+}
+
 void RunPresenter::RunSetUp(const RunRules& rules) {
   d_.runNumber.text = WholeNumber(rules.Number());
   d_.score.ShowAtOnce(rules.Score());
   d_.clock.Resetear();
   d_.clock.ActualizarTiempo(rules.TimeLeft());
   d_.goal.ActualizarGoal(rules.GoalLeft());
+}
+
+void RunPresenter::NextCakeShown(bool shown) { d_.nextCakePanel.SetActive(shown); }
+
+void RunPresenter::NextCake(const engine::Sprite& centre, engine::Color centreColour,
+                            const engine::Sprite& exterior, engine::Color exteriorColour) {
+  d_.nextCakeCentre.sprite = centre;
+  d_.nextCakeCentre.color = centreColour;
+  d_.nextCakeExterior.sprite = exterior;
+  d_.nextCakeExterior.color = exteriorColour;
+}
+
+void RunPresenter::TutorialShown() {
+  d_.tutorial.gameObject().SetActive(true);
+  d_.tutorial.MoveIn();
+}
+
+void RunPresenter::TutorialClosed() { d_.tutorial.MoveOut(); }
+
+void RunPresenter::Paused() { d_.tutorial.gameObject().SetActive(false); }
+
+void RunPresenter::Resumed() {
+  if (d_.tutorial.shown()) d_.tutorial.gameObject().SetActive(true);
 }
 
 void RunPresenter::CountDownShown() { d_.countDown.enabled = true; }
@@ -47,7 +75,13 @@ void RunPresenter::RunLeft() {
   StopAllRoutines();
   d_.clock.Resetear();
   d_.countDown.enabled = false;
+  d_.tutorial.MoveOut();
+  d_.tutorial.gameObject().SetActive(false);
 }
+
+void RunPresenter::LossMessageShown() { d_.gameOverMessage.MoveIn(); }
+
+void RunPresenter::LossMessageDone() { d_.gameOverMessage.MoveOut(); }
 
 void RunPresenter::ShowLoss(const RunRules& rules, int total, int reached) {
   d_.lossReason.text = d_.texts.GetLocalizedValue(ReasonKey(rules.LossReason()));
@@ -58,6 +92,8 @@ void RunPresenter::ShowLoss(const RunRules& rules, int total, int reached) {
 }
 
 void RunPresenter::LevelDoneClock() { d_.clock.Resetear(); }
+
+void RunPresenter::LevelDoneMessageShown() { d_.levelDoneMessage.MoveIn(); }
 
 void RunPresenter::ShowLevelDone(const RunRules& rules, int grade, BestScore best) {
   d_.doneScore.text = std::to_string(rules.Score());

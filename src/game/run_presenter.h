@@ -1,12 +1,16 @@
-// Shows a run: its clock, goal, score, the points of every scoring moment, its number, the
-// count-down and the run-end screens' labels. It hears the run's rules as they change and is told
-// the run's moments by the controller; no other part writes these labels.
+// Shows a run: its clock, goal, score, the points of every scoring moment, its number and mode,
+// the next cake, the tutorial, the count-down, the run-end messages and the run-end screens'
+// labels. It hears the run's rules as they change and is told the run's moments by the
+// controller; no other part writes these labels.
 #pragma once
 
 #include <string>
 
 #include "engine/base/math.h"
 #include "engine/core/behaviour.h"
+#include "engine/render/color.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/panel_animator.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/widgets.h"
 #include "presentation/best_score.h"
@@ -30,7 +34,15 @@ class RunPresenter : public engine::Behaviour, public RunListener {
     Points& points;
     const engine::Vec2& hitAt;  // where the last drop touched a cake, in the world
     engine::RichTextLabel& runNumber;
+    engine::GameObject& stagePanel;  // the run number's caption: a stage, or a challenge
+    engine::GameObject& challengePanel;
+    engine::GameObject& nextCakePanel;  // the next cake on the belt, in two layers
+    engine::Image& nextCakeCentre;
+    engine::Image& nextCakeExterior;
+    engine::PanelAnimator& tutorial;
     engine::RichTextLabel& countDown;
+    engine::PanelAnimator& gameOverMessage;  // the word over the play field as a run ends
+    engine::PanelAnimator& levelDoneMessage;
     // Game over.
     engine::RichTextLabel& lossReason;
     engine::RichTextLabel& lossTotal;
@@ -57,14 +69,26 @@ class RunPresenter : public engine::Behaviour, public RunListener {
   void PointsScored(int points) override;
 
   // --- The run's moments, from the controller ---
+  void ModeShown(bool challenge);
   void RunSetUp(const RunRules& rules);  // every number at once, the score without a roll
+  // An empty preview would read as a button: without the remote switch it is not shown at all.
+  void NextCakeShown(bool shown);
+  void NextCake(const engine::Sprite& centre, engine::Color centreColour,
+                const engine::Sprite& exterior, engine::Color exteriorColour);
+  void TutorialShown();
+  void TutorialClosed();
+  void Paused();   // the tutorial gives way to the pause screen
+  void Resumed();  // and comes back with the run
   void CountDownShown();
   void CountDown(int second);
   void Go();
   void CountDownDone();
-  void RunLeft();  // the blink and the count-down end with the run
+  void RunLeft();  // the blink, the tutorial and the count-down end with the run
+  void LossMessageShown();
+  void LossMessageDone();
   void ShowLoss(const RunRules& rules, int total, int reached);
   void LevelDoneClock();  // the clock stops blinking when the level is done
+  void LevelDoneMessageShown();
   void ShowLevelDone(const RunRules& rules, int grade, BestScore best);
   void ShowLevelDoneButtons(bool challenge);
 

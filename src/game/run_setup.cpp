@@ -1,5 +1,6 @@
-// Setting a run up: mode, level parameters, score, direction, the count-down; the next-level
-// start; remote tuning; the special-cake draw.
+// Setting a run up: the buttons that start one (play, restart, next level), mode, level
+// parameters, score, direction, the count-down; remote tuning; the special-cake draw. A run's
+// rules are made here from its setup and handed the presenter, which shows them from then on.
 #include <cmath>
 #include <sstream>
 #include <utility>
@@ -14,9 +15,28 @@
 #include "playfield/controlador.h"
 #include "playfield/dispensador.h"
 #include "playfield/object_pool.h"
+#include "presentation/sound_manager.h"
 #include "rules/saturating.h"
 #include "services/remote_config.h"
 #include "services/trace.h"
+
+void GameManager::Jugar() {
+  soundManager->PlaySound(SoundManager::kRunStart);
+  IniciarPartida(false, 0);
+}
+
+void GameManager::Reiniciar() {
+  if (challengeMode) {
+    IniciarPartida(true, retoActual->iD);
+  } else {
+    IniciarPartida(false, 0);
+  }
+}
+
+void GameManager::NivelSiguiente() {
+  soundManager->PlaySound(SoundManager::kRunStart);
+  NextLevel();
+}
 
 void GameManager::IniciarPartida(bool modo, int retoID) {
   const RunSeed seed =
@@ -24,15 +44,15 @@ void GameManager::IniciarPartida(bool modo, int retoID) {
   scene().random().Seed(seed.value);
   DetenerPartida();
   if (nextRunTuning) ApplyTuning(*std::exchange(nextRunTuning, std::nullopt));
-  CargarDatos();
+  progress().CargarDatos();
   challengeMode = modo;
-  ModoJuego();
+  presenter->ModeShown(challengeMode);
   if (challengeMode) {
     retoActual = &retosDB->listaDeRetos.at(static_cast<std::size_t>(retoID));
     dispensador->IniciarRetoColor(retoActual->cakeColor);
   } else {
     dispensador->ColoresNormales();
-    level = lastLevel;
+    level = progress().lastLevel;
   }
   dispensador->Reiniciar();
   rules = RunRules(SetupOfRun(), presenter);
@@ -63,20 +83,15 @@ void GameManager::RecordRunStart(std::uint64_t seed, std::string ticket) {
   start.stage = challengeMode ? retoActual->iD : level;
   start.level = level;
   start.direction = direccion < 0 ? -1 : 1;
-  start.playerLevel = nivel;
-  start.experience = points;
+  start.playerLevel = progress().nivel;
+  start.experience = progress().points;
   start.total = rules.Setup().startScore;
-  start.tutorial = showTutorial;
+  start.tutorial = progress().showTutorial;
   start.tuning = {remoteSpeed, remoteColliderSize, remoteFakeProbMax, remoteSpecialProbMax,
                   showNext};
   start.seed = seed;
   start.ticket = std::move(ticket);
   recorder->Start(std::move(start), scene().CommandFrame());
-}
-
-void GameManager::ModoJuego() {
-  stagePanel->SetActive(!challengeMode);
-  retoPanel->SetActive(challengeMode);
 }
 
 const Reto& GameManager::RetoEnCurso() const {
@@ -86,10 +101,10 @@ const Reto& GameManager::RetoEnCurso() const {
 RunSetup GameManager::SetupOfRun() const {
   RunSetup setup;
   setup.challenge = challengeMode;
-  setup.startScore = puntosTotales;
+  setup.startScore = progress().puntosTotales;
   if (challengeMode) {
     const Reto& reto = RetoEnCurso();
-    setup.number = retoActual->iD + 1;
+    setup.number = retoActual->ShownNumber();
     setup.timeLimit = reto.goalTime;
     setup.goal = reto.goalCount;
     setup.colour = retoActual->cakeColor;
@@ -121,10 +136,9 @@ void GameManager::Direccion() {
 }
 
 engine::Routine GameManager::Comenzar() {
-  if (showTutorial) {
-    tutorialWindow->gameObject().SetActive(true);
-    tutorialWindow->MoveIn();
-    co_await engine::While([this] { return showTutorial; });
+  if (progress().showTutorial) {
+    presenter->TutorialShown();
+    co_await engine::While([this] { return progress().showTutorial; });
   }
   presenter->CountDownShown();
   co_await CuentaAtras();
@@ -155,8 +169,6 @@ void GameManager::DetenerPartida() {
   pause = false;
   levelDone = false;
   presenter->RunLeft();
-  tutorialWindow->MoveOut();
-  tutorialWindow->gameObject().SetActive(false);
 }
 
 void GameManager::NextLevel() {
@@ -190,8 +202,7 @@ T RemoteValue(const RemoteConfig& config, T (RemoteConfig::*get)(const std::stri
 
 }  // namespace
 
-void GameManager::RemoteSettingsUpdated() {
-  const RemoteConfig& config = *remoteConfig;
+void GameManager::RemoteSettingsUpdated(const RemoteConfig& config) {
   const RunTuning& d = remoteDefaults;
   const RemoteRanges& r = remoteRanges;
   RunTuning t;
@@ -219,12 +230,12 @@ void GameManager::ApplyTuning(const RunTuning& tuning) {
   remoteFakeProbMax = tuning.remoteFakeProbMax;
   remoteSpecialProbMax = tuning.remoteSpecialProbMax;
   showNext = tuning.showNext;
-  showNextPanel->SetActive(showNext);
+  presenter->NextCakeShown(showNext);
 }
 
 bool GameManager::ProbabilidadEspecial() {
-  int threshold =
-      static_cast<int>(std::trunc(probabilidadDeContinuar.Evaluate(static_cast<float>(nivel))));
+  int threshold = static_cast<int>(
+      std::trunc(probabilidadDeContinuar.Evaluate(static_cast<float>(progress().nivel))));
   int r = scene().random().RangeExclusive(0, remoteSpecialProbMax);
   return r <= threshold;
 }

@@ -2,6 +2,7 @@
 // they meet the feedback and the dispenser's cream.
 #include "engine/core/scene.h"
 #include "game/game_manager.h"
+#include "game/run_presenter.h"
 #include "game/run_recorder.h"
 #include "playfield/dispensador.h"
 #include "playfield/object_pool.h"
@@ -33,7 +34,7 @@ void GameManager::OnDropDisable() {
   if (!dispensador->comenzar) return;
   // Out of cream, the run still waits for the drops fired with cream: one may fill the last
   // cake. Drops tapped out of an empty dispenser hold nothing up, or tapping on would never end.
-  if (rules.EndsWhenDropGone(dispensador->creamPull->DropsWithCreamFalling())) {
+  if (rules.EndsWhenDropGone(dispensador->creamPull.DropsWithCreamFalling())) {
     dispensador->Detener();
     StartRoutine(GameOver());
   }
@@ -41,9 +42,5 @@ void GameManager::OnDropDisable() {
 
 void GameManager::NextCake(const engine::Sprite& interior, engine::Color colorInterior,
                            const engine::Sprite& exterior, engine::Color colorExterior) {
-  if (!showNext) return;
-  cakeInterior->sprite = interior;
-  cakeInterior->color = colorInterior;
-  cakeExterior->sprite = exterior;
-  cakeExterior->color = colorExterior;
+  if (showNext) presenter->NextCake(interior, colorInterior, exterior, colorExterior);
 }

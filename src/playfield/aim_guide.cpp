@@ -3,7 +3,4 @@
 #include "playfield/dispensador.h"
 #include "playfield/playfield_run.h"
 
-void AimGuide::Update() {
-  const PlayfieldRun* run = PlayfieldRun::Of(scene());
-  line->enabled = shown && dispensador->comenzar && run && !run->pause;
-}
+void AimGuide::Update() { d_.line.enabled = shown && d_.dispensador.comenzar && !d_.run.pause; }

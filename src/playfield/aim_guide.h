@@ -5,12 +5,22 @@
 #include "engine/render/sprite_renderer.h"
 
 class Dispensador;
+class PlayfieldRun;
 
 class AimGuide : public engine::Behaviour {
  public:
+  struct Deps {
+    const PlayfieldRun& run;         // shown only while the run is not paused
+    const Dispensador& dispensador;  // and while the dispenser takes taps
+    engine::SpriteRenderer& line;
+  };
+  explicit AimGuide(const Deps& deps) : d_(deps) {}
+
   bool shown = true;  // designer switch
-  Dispensador* dispensador = nullptr;
-  engine::SpriteRenderer* line = nullptr;
+  const engine::SpriteRenderer& line() const { return d_.line; }
 
   void Update() override;
+
+ private:
+  Deps d_;
 };

@@ -11,80 +11,91 @@
 
 namespace {
 // Room in a renderer's sprite path for every sprite it may take, so a ride allocates nothing.
-void ReserveFor(engine::SpriteRenderer* renderer,
+void ReserveFor(engine::SpriteRenderer& renderer,
                 std::initializer_list<const std::vector<engine::Sprite>*> lists) {
   std::size_t longest = 0;
   for (const auto* list : lists) {
     for (const engine::Sprite& sprite : *list) longest = std::max(longest, sprite.path.size());
   }
-  renderer->sprite.path.reserve(longest);
+  renderer.sprite.path.reserve(longest);
 }
 }  // namespace
 
+Cake::Cake(const Deps& deps)
+    : cakeRendererCentro(deps.centre),
+      cakeRendererExterior(deps.exterior),
+      cupRenderer(deps.cup),
+      equis(deps.cross),
+      simbolo(deps.symbol),
+      efecto(deps.specialEffect),
+      squash(deps.squash),
+      flash(deps.flash),
+      run_(deps.run),
+      colours_(deps.colours),
+      settings_(deps.settings),
+      rg(deps.body),
+      col(deps.collider) {}
+
 void Cake::Awake() {
-  rg = gameObject().GetComponent<engine::Rigidbody2D>();
-  col = gameObject().GetComponent<engine::BoxCollider2D>();
   ReserveFor(cakeRendererCentro, {&cakeBasesCentro, &fakeCakeCentro});
   ReserveFor(cakeRendererExterior, {&cakeBasesExterior, &fakeCakeExterior});
   ReserveFor(cupRenderer, {&cakeCups});
-  for (const CakeColor& scheme : colours->listaColores) {
-    simbolo->sprite.path.reserve(scheme.simbolo.size());
+  for (const CakeColor& scheme : colours_.listaColores) {
+    simbolo.sprite.path.reserve(scheme.simbolo.size());
   }
   cakes = {tipoCake(10, {1, 1}), tipoCake(15, {0.75f, 0.75f}), tipoCake(20, {0.5f, 0.5f})};
-  levelEnd_ =
-      engine::Subscription(PlayfieldRun::Of(scene())->OnLevelEnd, [this] { DestruirCake(); });
-  symbolsSwitched_ = engine::Subscription(settings->changed, [this] { MostrarSimbolo(); });
+  levelEnd_ = engine::Subscription(run_.OnLevelEnd, [this] { DestruirCake(); });
+  symbolsSwitched_ = engine::Subscription(settings_.changed, [this] { MostrarSimbolo(); });
 }
 
 void Cake::OnEnable() {
-  PlayfieldRun* gm = PlayfieldRun::Of(scene());
   engine::Random& random = scene().random();
   fakeCake = false;
-  velocidad = gm->cakeSpeed;
-  col->size = {gm->remoteColliderSize, kColliderHeight};
+  velocidad = run_.cakeSpeed;
+  col.size = {run_.remoteColliderSize, kColliderHeight};
 
   auto base = static_cast<std::size_t>(random.RangeInclusive(0, 2));
-  cakeRendererCentro->sprite = cakeBasesCentro[base];
-  cakeRendererExterior->sprite = cakeBasesExterior[base];
-  const CakeColor& scheme = colours->GetColorScheme(cakeColor);
-  cakeRendererExterior->color = scheme.colorCerezas;
-  cakeRendererCentro->color = scheme.ColorCopas;
+  cakeRendererCentro.sprite = cakeBasesCentro[base];
+  cakeRendererExterior.sprite = cakeBasesExterior[base];
+  const CakeColor& scheme = colours_.GetColorScheme(cakeColor);
+  cakeRendererExterior.color = scheme.colorCerezas;
+  cakeRendererCentro.color = scheme.ColorCopas;
   MostrarSimbolo();
-  cupRenderer->sprite = cakeCups[static_cast<std::size_t>(
+  cupRenderer.sprite = cakeCups[static_cast<std::size_t>(
       random.RangeExclusive(0, static_cast<int>(cakeCups.size())))];
-  cupRenderer->enabled = false;
+  cupRenderer.enabled = false;
 
-  direccion = gm->direccion;
+  direccion = run_.direccion;
   // The first step already rides the belt's way: whether the cake's own update runs in the frame
   // it is handed out depends on the scene's past (a cake never started waits for its Start), and
   // a run must play the same in a scene whose cakes have ridden before as in a fresh one.
   Ride();
-  float s = random.Value(sizeCurve.Evaluate(static_cast<float>(gm->level)), 1);
+  float s = random.Value(sizeCurve.Evaluate(static_cast<float>(run_.level)), 1);
   transform().localScale = {s, s};
   NivelCake();
   full = false;
-  equis->enabled = false;
-  gm->activeCakes += 1;
+  equis.enabled = false;
+  run_.activeCakes += 1;
 
-  if (gm->ProbabilidadEspecial()) {
+  if (run_.ProbabilidadEspecial()) {
     puntos = kSpecialPoints;
     especial = true;
-    efecto->SetActive(true);
+    efecto.SetActive(true);
   }
-  int h = random.RangeExclusive(0, gm->remoteFakeProbMax);
-  int t = static_cast<int>(std::trunc(fakeCakeCurve.Evaluate(static_cast<float>(gm->level))));
+  int h = random.RangeExclusive(0, run_.remoteFakeProbMax);
+  int t = static_cast<int>(std::trunc(fakeCakeCurve.Evaluate(static_cast<float>(run_.level))));
   if (!especial && h <= t) {
-    cakeRendererCentro->sprite = fakeCakeCentro[base];
-    cakeRendererExterior->sprite = fakeCakeExterior[base];
+    cakeRendererCentro.sprite = fakeCakeCentro[base];
+    cakeRendererExterior.sprite = fakeCakeExterior[base];
     puntos = 0;
     fakeCake = true;
   }
-  gm->NextCake(cakeRendererCentro->sprite, cakeRendererCentro->color, cakeRendererExterior->sprite,
-               cakeRendererExterior->color);
+  run_.NextCake(cakeRendererCentro.sprite, cakeRendererCentro.color, cakeRendererExterior.sprite,
+                cakeRendererExterior.color);
 }
 
 void Cake::NivelCake() {
-  int level = PlayfieldRun::Of(scene())->level;
+  const int level = run_.level;
   int types = level < 5 ? 1 : level < 15 ? 2 : 3;
   puntos = cakes[static_cast<std::size_t>(scene().random().RangeExclusive(0, types))]._puntos;
 }
@@ -92,18 +103,17 @@ void Cake::NivelCake() {
 void Cake::Update() { Ride(); }
 
 void Cake::Ride() {
-  PlayfieldRun* gm = PlayfieldRun::Of(scene());
-  rg->velocity = gm->pause ? engine::Vec2{0, 0} : engine::Vec2{velocidad * direccion, 0};
+  rg.velocity = run_.pause ? engine::Vec2{0, 0} : engine::Vec2{velocidad * direccion, 0};
 }
 
 void Cake::OnDisable() {
-  rg->velocity = {0, 0};
-  cupRenderer->enabled = false;
+  rg.velocity = {0, 0};
+  cupRenderer.enabled = false;
   especial = false;
   full = false;
-  if (PlayfieldRun* gm = PlayfieldRun::Of(scene())) gm->activeCakes -= 1;
-  if (efecto->activeSelf()) efecto->SetActive(false);
-  flash->gameObject().SetActive(false);
+  run_.activeCakes -= 1;
+  if (efecto.activeSelf()) efecto.SetActive(false);
+  flash.gameObject().SetActive(false);
 }
 
 void Cake::OnTriggerEnter2D(engine::BoxCollider2D& other) {
@@ -112,10 +122,9 @@ void Cake::OnTriggerEnter2D(engine::BoxCollider2D& other) {
 
 void Cake::CakeTocado() {
   if (full) return;
-  squash->SetTrigger(kSquashTrigger);
-  PlayfieldRun* gm = PlayfieldRun::Of(scene());
-  gm->lastHitAt = cupRenderer->transform().position();
-  if (fakeCake || (gm->challengeMode && !gm->CheckCakeCorrect(cakeColor))) {
+  squash.SetTrigger(kSquashTrigger);
+  run_.lastHitAt = cupRenderer.transform().position();
+  if (fakeCake || (run_.challengeMode && !run_.CheckCakeCorrect(cakeColor))) {
     FakeCake();
   } else {
     LlenarCake();
@@ -123,20 +132,20 @@ void Cake::CakeTocado() {
 }
 
 void Cake::LlenarCake() {
-  cupRenderer->enabled = true;
-  if (especial) flash->Play();
-  PlayfieldRun::Of(scene())->FillCake(puntos, especial, cakeColor);
+  cupRenderer.enabled = true;
+  if (especial) flash.Play();
+  run_.FillCake(puntos, especial, cakeColor);
   full = true;
 }
 
 void Cake::FakeCake() {
-  equis->enabled = true;
-  PlayfieldRun::Of(scene())->FakeCake();
+  equis.enabled = true;
+  run_.FakeCake();
 }
 
 void Cake::DestruirCake() { gameObject().SetActive(false); }
 
 void Cake::MostrarSimbolo() {
-  simbolo->sprite.path = colours->GetColorScheme(cakeColor).simbolo;
-  simbolo->enabled = settings->values().cakeSymbols;
+  simbolo.sprite.path = colours_.GetColorScheme(cakeColor).simbolo;
+  simbolo.enabled = settings_.values().cakeSymbols;
 }

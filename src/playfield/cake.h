@@ -22,6 +22,7 @@ struct tipoCake {
 };
 
 class PlayerSettings;
+class PlayfieldRun;
 
 class Cake : public engine::Behaviour {
  public:
@@ -29,26 +30,43 @@ class Cake : public engine::Behaviour {
   static constexpr int kSpecialPoints = 50;
   static constexpr const char* kSquashTrigger = "squash";
 
-  // Designer references (on the template).
+  // What a cake is made with: the run it rides in, what paints it, and its parts on the template.
+  struct Deps {
+    PlayfieldRun& run;
+    const CakeColorsDB& colours;  // the colour schemes a cake is painted in
+    PlayerSettings& settings;     // whether the colour's symbol shows
+    engine::Rigidbody2D& body;    // on the root, with the collider the drops meet
+    engine::BoxCollider2D& collider;
+    engine::SpriteRenderer& exterior;
+    engine::SpriteRenderer& centre;
+    engine::SpriteRenderer& cup;
+    engine::SpriteRenderer& cross;
+    engine::SpriteRenderer& symbol;
+    engine::GameObject& specialEffect;
+    engine::Animator& squash;
+    engine::OneShot& flash;
+  };
+  explicit Cake(const Deps& deps);
+
+  // Designer tuning (on the template).
   std::vector<engine::Sprite> cakeBasesCentro;
   std::vector<engine::Sprite> cakeBasesExterior;
   std::vector<engine::Sprite> fakeCakeCentro;
   std::vector<engine::Sprite> fakeCakeExterior;
   std::vector<engine::Sprite> cakeCups;
-  const CakeColorsDB* colours = nullptr;  // the colour schemes a cake is painted in
-  PlayerSettings* settings = nullptr;     // whether the colour's symbol shows
-  engine::SpriteRenderer* cakeRendererCentro = nullptr;
-  engine::SpriteRenderer* cakeRendererExterior = nullptr;
-  engine::SpriteRenderer* cupRenderer = nullptr;
-  engine::SpriteRenderer* equis = nullptr;
-  engine::SpriteRenderer* simbolo = nullptr;  // the colour's symbol, while the switch is on
-  engine::GameObject* efecto = nullptr;
   engine::Curve sizeCurve;      // lower bound of the size roll, by level
   engine::Curve fakeCakeCurve;  // fake threshold, by level
 
-  // Feedback on the template: none of it touches the collider or the size roll.
-  engine::Animator* squash = nullptr;  // the art squashes and springs back when cream lands
-  engine::OneShot* flash = nullptr;    // a special cake flashes as it fills
+  // Its parts on the template.
+  engine::SpriteRenderer& cakeRendererCentro;
+  engine::SpriteRenderer& cakeRendererExterior;
+  engine::SpriteRenderer& cupRenderer;
+  engine::SpriteRenderer& equis;
+  engine::SpriteRenderer& simbolo;  // the colour's symbol, while the switch is on
+  engine::GameObject& efecto;
+  // Feedback: none of it touches the collider or the size roll.
+  engine::Animator& squash;  // the art squashes and springs back when cream lands
+  engine::OneShot& flash;    // a special cake flashes as it fills
 
   // State of the ride.
   int cakeColor = 0;  // written by the pool before activation
@@ -75,8 +93,11 @@ class Cake : public engine::Behaviour {
  private:
   void Ride();  // the belt's velocity, or none while the run is paused
 
-  engine::Rigidbody2D* rg = nullptr;
-  engine::BoxCollider2D* col = nullptr;
+  PlayfieldRun& run_;
+  const CakeColorsDB& colours_;
+  PlayerSettings& settings_;
+  engine::Rigidbody2D& rg;
+  engine::BoxCollider2D& col;
   std::vector<tipoCake> cakes;
   engine::Subscription levelEnd_;  // every cake leaves the belt when a run ends
   engine::Subscription symbolsSwitched_;

@@ -4,7 +4,8 @@
 #include "presentation/player_settings.h"
 
 void ChallengeSymbol::Update() {
-  const PlayfieldRun& run = *PlayfieldRun::Of(scene());
-  simbolo->enabled = run.challengeMode && scene().One<PlayerSettings>()->values().cakeSymbols;
-  if (simbolo->enabled) simbolo->sprite.path = colorsDB->GetColorScheme(run.GetRetoColor()).simbolo;
+  engine::SpriteRenderer& simbolo = d_.simbolo;
+  simbolo.enabled = d_.run.challengeMode && d_.settings.values().cakeSymbols;
+  if (simbolo.enabled)
+    simbolo.sprite.path = d_.colours.GetColorScheme(d_.run.GetRetoColor()).simbolo;
 }

@@ -8,17 +8,16 @@
 void Continue::Awake() { rg = gameObject().GetComponent<engine::Rigidbody2D>(); }
 
 void Continue::OnEnable() {
-  PlayfieldRun* gm = PlayfieldRun::Of(scene());
-  velocidad = gm->cakeSpeed;
+  velocidad = run_.cakeSpeed;
   rg->velocity = {velocidad, 0};
-  gm->activeCakes += 1;
+  run_.activeCakes += 1;
   full = false;
 }
 
 void Continue::OnDisable() {
   rg->velocity = {0, 0};
   full = false;
-  PlayfieldRun::Of(scene())->activeCakes -= 1;
+  run_.activeCakes -= 1;
 }
 
 void Continue::OnTriggerEnter2D(engine::BoxCollider2D& other) {

@@ -4,8 +4,12 @@
 #include "engine/core/behaviour.h"
 #include "engine/physics/rigidbody2d.h"
 
+class PlayfieldRun;
+
 class Continue : public engine::Behaviour {
  public:
+  explicit Continue(PlayfieldRun& run) : run_(run) {}
+
   float velocidad = 0;
   bool full = false;
 
@@ -15,5 +19,6 @@ class Continue : public engine::Behaviour {
   void OnTriggerEnter2D(engine::BoxCollider2D& other) override;
 
  private:
+  PlayfieldRun& run_;  // counts the token among the cakes on the belt
   engine::Rigidbody2D* rg = nullptr;
 };

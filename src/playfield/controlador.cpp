@@ -5,8 +5,7 @@
 
 void Controlador::Update() {
   const engine::Input& input = scene().input();
-  if (comenzar && input.GetMouseButtonDown() && !input.IsPointerOverWidget() &&
-      !PlayfieldRun::Of(scene())->pause) {
-    PlayfieldRun::Of(scene())->SoltarCrema();
+  if (comenzar && input.GetMouseButtonDown() && !input.IsPointerOverWidget() && !run_.pause) {
+    run_.SoltarCrema();
   }
 }

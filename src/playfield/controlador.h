@@ -4,9 +4,16 @@
 
 #include "engine/core/behaviour.h"
 
+class PlayfieldRun;
+
 class Controlador : public engine::Behaviour {
  public:
+  explicit Controlador(PlayfieldRun& run) : run_(run) {}
+
   bool comenzar = false;  // taps are accepted; also gates the run count-down
 
   void Update() override;
+
+ private:
+  PlayfieldRun& run_;
 };

@@ -8,8 +8,8 @@ void CreamCollector::OnTriggerEnter2D(engine::BoxCollider2D& other) {
   if (!other.gameObject().HasTag(ContactTag::Drop)) return;
   // The splash and the puff show where the drop landed.
   const float x = other.transform().position().x;
-  for (engine::Transform* at : {&particulas->transform(), puffAt})
+  for (engine::Transform* at : {&d_.particulas.transform(), &d_.puffAt})
     at->SetPosition({x, at->position().y});
-  particulas->Play();
-  puff->Play();
+  d_.particulas.Play();
+  d_.puff.Play();
 }

@@ -7,11 +7,17 @@
 
 class CreamCollector : public engine::Behaviour {
  public:
-  engine::ParticleEffect* particulas = nullptr;
-  engine::OneShot* puff = nullptr;      // a soft puff rises where the drop missed...
-  engine::Transform* puffAt = nullptr;  // ...from this anchor, moved to the drop
+  struct Deps {
+    engine::ParticleEffect& particulas;  // the splash
+    engine::OneShot& puff;               // a soft puff rises where the drop missed...
+    engine::Transform& puffAt;           // ...from this anchor, moved to the drop
+  };
+  explicit CreamCollector(const Deps& deps) : d_(deps) {}
 
-  void Awake() override { particulas->Stop(); }
-  void OnEnable() override { particulas->Stop(); }
+  void Awake() override { d_.particulas.Stop(); }
+  void OnEnable() override { d_.particulas.Stop(); }
   void OnTriggerEnter2D(engine::BoxCollider2D& other) override;
+
+ private:
+  Deps d_;
 };

@@ -17,11 +17,23 @@ constexpr int kCreamReward = 5;
 constexpr int kBonusPerCream = 10;
 }  // namespace
 
+Dispensador::Dispensador(const Deps& deps)
+    : cakePull(deps.cakePull),
+      creamPull(deps.creamPull),
+      interior(deps.interior),
+      exterior(deps.exterior),
+      gauge(deps.gauge),
+      run_(deps.run),
+      sounds_(deps.sounds),
+      colours_(deps.colours) {}
+
 void Dispensador::Awake() {
-  ENGINE_CHECK(run && !spawnBands.empty(),
-               "the scene assembly hands the dispenser its run and its spawn bands");
-  colorInterior_ = interior->color;
-  colorExterior_ = exterior->color;
+  ENGINE_CHECK(levelDoneText && gameOverText && bonusText && textoBonus && mensajeFinal &&
+                   burbujas && particulasLevelDone && efectoMasCrema && !spawnBands.empty(),
+               "the scene assembly hands the dispenser its messages, "
+               "its effects and its spawn bands before the scene loads");
+  colorInterior_ = interior.color;
+  colorExterior_ = exterior.color;
 }
 
 void Dispensador::Start() {
@@ -30,7 +42,7 @@ void Dispensador::Start() {
 }
 
 void Dispensador::Update() {
-  if (comenzar && !run->pause) SoltarCakes();
+  if (comenzar && !run_.pause) SoltarCakes();
 }
 
 void Dispensador::Reiniciar() {
@@ -38,24 +50,24 @@ void Dispensador::Reiniciar() {
   gameOverText->MoveOut();
   particulasLevelDone->Stop();
   bonusText->enabled = false;
-  gauge->localScale = {1, 1};
+  gauge.localScale = {1, 1};
   ReiniciarTiempo();
-  creamPull->CleanCream();
-  cakePull->CleanCakes();
+  creamPull.CleanCream();
+  cakePull.CleanCakes();
   shots = 0;
   currentCreamAmount = creamAmount;
 }
 
 void Dispensador::IniciarRetoColor(int col) {
-  const CakeColor& scheme = colorsDB->GetColorScheme(col);
-  interior->color = scheme.ColorCopas;
-  exterior->color = scheme.colorCerezas;
+  const CakeColor& scheme = colours_.GetColorScheme(col);
+  interior.color = scheme.ColorCopas;
+  exterior.color = scheme.colorCerezas;
   challengeTint_ = true;
 }
 
 void Dispensador::ColoresNormales() {
-  interior->color = colorInterior_;
-  exterior->color = colorExterior_;
+  interior.color = colorInterior_;
+  exterior.color = colorExterior_;
   challengeTint_ = false;
 }
 
@@ -68,22 +80,21 @@ void Dispensador::SetOwnColours(engine::Color interiorColour, engine::Color exte
 void Dispensador::Iniciar() {
   particulasLevelDone->Stop();
   bonusText->enabled = false;
-  PlayfieldRun* gm = run;
   int stock;
-  if (gm->challengeMode) {
-    cakesAmount = gm->GetCakeAmount();
-    stock = gm->GetCreamAmount();
+  if (run_.challengeMode) {
+    cakesAmount = run_.GetCakeAmount();
+    stock = run_.GetCreamAmount();
   } else {
     cakesAmount =
-        static_cast<int>(std::trunc(cakesAmountCurve.Evaluate(static_cast<float>(gm->level))));
+        static_cast<int>(std::trunc(cakesAmountCurve.Evaluate(static_cast<float>(run_.level))));
     stock =
         cakesAmount +
         static_cast<int>(std::trunc(creamAmountCurve.Evaluate(static_cast<float>(cakesAmount))));
   }
   creamAmount = currentCreamAmount = stock;
   ReiniciarTiempo();
-  challengeMode = gm->challengeMode;
-  if (challengeMode) challengeColor = gm->GetRetoColor();
+  challengeMode = run_.challengeMode;
+  if (challengeMode) challengeColor = run_.GetRetoColor();
   comenzar = true;
   shots = 0;
 }
@@ -96,7 +107,7 @@ void Dispensador::ReiniciarTiempo() {
 }
 
 float Dispensador::TiempoDesove() {
-  const int level = run->level;
+  const int level = run_.level;
   const SpawnBand* band = &spawnBands.back();
   for (const SpawnBand& b : spawnBands) {
     if (level <= b.upToLevel) {
@@ -109,7 +120,7 @@ float Dispensador::TiempoDesove() {
 
 int Dispensador::RandomCakeColor() {
   engine::Random& random = scene().random();
-  if (challengeMode && random.Value(0, 1) <= run->GetRetoNivel()) {
+  if (challengeMode && random.Value(0, 1) <= run_.GetRetoNivel()) {
     return challengeColor;
   }
   return random.RangeInclusive(0, kCakeColours - 1);
@@ -118,7 +129,7 @@ int Dispensador::RandomCakeColor() {
 void Dispensador::SoltarCakes() {
   contador += scene().time().deltaTime;
   if (contador < tiempoDesove) return;
-  cakePull->SoltarCake(RandomCakeColor());
+  cakePull.SoltarCake(RandomCakeColor());
   contador = 0;
   tiempoDesove = TiempoDesove();
 }
@@ -127,15 +138,15 @@ void Dispensador::ShowGauge() {
   creamAmountSize = creamAmount != 0
                         ? static_cast<float>(currentCreamAmount) / static_cast<float>(creamAmount)
                         : 0;
-  gauge->localScale = {1, creamAmountSize};
+  gauge.localScale = {1, creamAmountSize};
 }
 
 void Dispensador::SoltarCrema() {
   if (!comenzar) return;
   if (burbujas->isPlaying()) burbujas->Stop();
-  creamPull->SoltarCrema(currentCreamAmount > 0);
+  creamPull.SoltarCrema(currentCreamAmount > 0);
   currentCreamAmount -= 1;
-  run->SetCreamAmount(currentCreamAmount);
+  run_.SetCreamAmount(currentCreamAmount);
   currentCreamAmount = std::clamp(currentCreamAmount, 0, creamAmount);
   shots += 1;
   ShowGauge();
@@ -145,7 +156,7 @@ void Dispensador::SoltarCrema() {
 
 void Dispensador::SumarCrema() {
   currentCreamAmount += kCreamReward;
-  run->SetCreamAmount(currentCreamAmount);
+  run_.SetCreamAmount(currentCreamAmount);
   RefrescarDeposito();
 }
 
@@ -157,13 +168,13 @@ void Dispensador::RefrescarDeposito() {
 
 void Dispensador::EfectoSumarCrema() {
   efectoMasCrema->SetActive(true);
-  soundManager->PlaySound(SoundManager::kMoreCream);
+  sounds_.PlaySound(SoundManager::kMoreCream);
 }
 
 engine::Routine Dispensador::ResumirCrema() {
   bonusPoints = currentCreamAmount * kBonusPerCream;
   bonusText->enabled = true;
-  run->SumarPuntos(bonusPoints);
+  run_.SumarPuntos(bonusPoints);
   bonusText->text = std::to_string(bonusPoints).insert(0, 1, '+');
   textoBonus->SetTrigger("bonus");
   co_await engine::Seconds(2);
@@ -176,7 +187,7 @@ engine::Routine Dispensador::ResumirCrema() {
   co_await engine::Seconds(1);
   levelDoneText->MoveOut();
   co_await engine::Seconds(1);
-  run->levelDone = true;
+  run_.levelDone = true;
 }
 
 int Dispensador::Result() {
@@ -197,5 +208,5 @@ int Dispensador::Result() {
 
 void Dispensador::ActivarParticulasLevelDone() {
   particulasLevelDone->Play();
-  soundManager->PlaySound(SoundManager::kCelebration);
+  sounds_.PlaySound(SoundManager::kCelebration);
 }

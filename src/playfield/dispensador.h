@@ -29,15 +29,26 @@ struct SpawnBand {
 
 class Dispensador : public engine::Behaviour {
  public:
-  // Designer references and tuning.
-  engine::SpriteRenderer* interior = nullptr;
-  engine::SpriteRenderer* exterior = nullptr;
-  engine::Transform* gauge = nullptr;  // the stock gauge, scaled in y by the share left
-  const CakeColorsDB* colorsDB = nullptr;
-  CakePull* cakePull = nullptr;
-  CreamPull* creamPull = nullptr;
-  SoundManager* soundManager = nullptr;
-  PlayfieldRun* run = nullptr;  // the run it belongs to, handed over once the controller exists
+  struct Deps {
+    PlayfieldRun& run;  // the run it belongs to
+    SoundManager& sounds;
+    const CakeColorsDB& colours;  // a challenge's tint
+    CakePull& cakePull;
+    CreamPull& creamPull;
+    engine::SpriteRenderer& interior;  // its body, in its own colours or a challenge's
+    engine::SpriteRenderer& exterior;
+    engine::Transform& gauge;  // the stock gauge, scaled in y by the share left
+  };
+  explicit Dispensador(const Deps& deps);
+
+  CakePull& cakePull;
+  CreamPull& creamPull;
+  engine::SpriteRenderer& interior;
+  engine::SpriteRenderer& exterior;
+  engine::Transform& gauge;
+
+  // Its parts made after it (its effects under it, and the run's messages on the canvas), which
+  // the assembly sets before the scene loads; Awake checks every one.
   engine::PanelAnimator* levelDoneText = nullptr;
   engine::PanelAnimator* gameOverText = nullptr;
   engine::TextLabel* bonusText = nullptr;
@@ -46,7 +57,9 @@ class Dispensador : public engine::Behaviour {
   engine::ParticleEffect* burbujas = nullptr;             // bubbles in the tank after a shot
   engine::ParticleEffect* particulasLevelDone = nullptr;  // the celebration
   engine::GameObject* efectoMasCrema = nullptr;           // shown when cream is added
-  engine::Curve cakesAmountCurve;                         // cakes of a level, by level number
+
+  // Designer tuning.
+  engine::Curve cakesAmountCurve;     // cakes of a level, by level number
   engine::Curve creamAmountCurve;     // cream beyond the cakes, by number of cakes
   engine::Curve curva;                // belt speed, by level number × 0.1 (read by run setup)
   std::vector<SpawnBand> spawnBands;  // by rising level; the last holds for every level on
@@ -93,6 +106,9 @@ class Dispensador : public engine::Behaviour {
   void EfectoSumarCrema();
   void ShowGauge();
 
+  PlayfieldRun& run_;
+  SoundManager& sounds_;
+  const CakeColorsDB& colours_;
   engine::Color colorInterior_;  // the body's own colours: the designer's, then the theme's
   engine::Color colorExterior_;
   bool challengeTint_ = false;

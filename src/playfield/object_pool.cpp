@@ -32,7 +32,7 @@ void PoolList::DeactivateAll() {
   for (engine::GameObject* item : items_) item->SetActive(false);
 }
 
-void CakePull::Iniciarcakes() { cakeList.Build(scene(), cakeTemplate, cakeAmount); }
+void CakePull::Iniciarcakes() { cakeList.Build(scene(), cakeTemplate_, cakeAmount_); }
 
 void CakePull::SoltarCake(int cakeColor) {
   engine::GameObject* cake = cakeList.FirstFree();
@@ -46,15 +46,15 @@ void CakePull::CleanCakes() { cakeList.DeactivateAll(); }
 
 void CakePull::Cambiar() {
   engine::Vec2 p = transform().position();
-  transform().SetPosition({PlayfieldRun::Of(scene())->direccion * -kEntryX, p.y});
+  transform().SetPosition({run_.direccion * -kEntryX, p.y});
 }
 
-void CreamPull::IniciarCremas() { creamList.Build(scene(), creamTemplate, creamAmount); }
+void CreamPull::IniciarCremas() { creamList.Build(scene(), creamTemplate_, creamAmount_); }
 
 void CreamPull::SoltarCrema(bool conCrema) {
   engine::GameObject* drop = creamList.FirstFree();
   if (!drop) return;
-  drop->transform().SetPosition(posicionInicialCrema->position());
+  drop->transform().SetPosition(posicionInicialCrema_.position());
   drop->GetComponent<Cream>()->conCrema = conCrema;
   drop->SetActive(true);
 }

@@ -1,12 +1,16 @@
 // The two pools: every cake and every drop is made once before the first frame, then handed out
-// (the lowest free index first) and taken back by deactivation only.
+// (the lowest free index first) and taken back by deactivation only. Each pool is given the
+// template it makes its items by, which the assembly hands what every item needs.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
 #include "engine/core/prefab.h"
+
+class PlayfieldRun;
 
 // The list and hand-out rules the two pools share.
 class PoolList {
@@ -27,8 +31,9 @@ class CakePull : public engine::Behaviour {
  public:
   static constexpr float kEntryX = 4.7f;
 
-  engine::Prefab cakeTemplate;
-  int cakeAmount = 0;
+  CakePull(const PlayfieldRun& run, engine::Prefab cakeTemplate, int cakeAmount)
+      : run_(run), cakeTemplate_(std::move(cakeTemplate)), cakeAmount_(cakeAmount) {}
+
   PoolList cakeList;
 
   void Start() override { Iniciarcakes(); }
@@ -36,14 +41,21 @@ class CakePull : public engine::Behaviour {
   void SoltarCake(int cakeColor);  // nothing when every cake is riding
   void CleanCakes();
   void Cambiar();  // moves the entry point to the side the current direction comes from
+
+ private:
+  const PlayfieldRun& run_;  // its direction
+  engine::Prefab cakeTemplate_;
+  int cakeAmount_;
 };
 
 // The cream pool; drops start at the nozzle.
 class CreamPull : public engine::Behaviour {
  public:
-  engine::Prefab creamTemplate;
-  int creamAmount = 0;
-  engine::Transform* posicionInicialCrema = nullptr;
+  CreamPull(engine::Prefab creamTemplate, int creamAmount, const engine::Transform& nozzle)
+      : creamTemplate_(std::move(creamTemplate)),
+        creamAmount_(creamAmount),
+        posicionInicialCrema_(nozzle) {}
+
   PoolList creamList;
 
   void Start() override { IniciarCremas(); }
@@ -52,4 +64,9 @@ class CreamPull : public engine::Behaviour {
   void CleanCream();
   bool DropsFalling() const { return creamList.AnyInUse(); }
   bool DropsWithCreamFalling() const;  // any falling drop fired while the stock was above 0
+
+ private:
+  engine::Prefab creamTemplate_;
+  int creamAmount_;
+  const engine::Transform& posicionInicialCrema_;
 };

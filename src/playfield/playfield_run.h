@@ -1,16 +1,13 @@
 // What the play field needs of the run it belongs to: the numbers it reads and what it reports
 // (a cake entering or leaving, a fill, a fake hit, a drop gone). The game controller is the one
-// implementation; the play field finds it in its scene with Of().
+// implementation; the scene assembly hands it to every part of the play field at creation.
 #pragma once
 
 #include "engine/base/event.h"
 #include "engine/base/math.h"
 #include "engine/core/behaviour.h"
-#include "engine/core/scene.h"
 #include "engine/render/color.h"
 #include "engine/render/sprite.h"
-
-class SoundManager;
 
 // The numbers of the run being played.
 struct RunState {
@@ -31,12 +28,8 @@ struct CakeTuning {
 
 class PlayfieldRun : public engine::Behaviour, public RunState, public CakeTuning {
  public:
-  // The run of `scene`, or null when it has none.
-  static PlayfieldRun* Of(engine::Scene& scene) { return scene.One<PlayfieldRun>(); }
-
-  SoundManager* soundManager = nullptr;  // set by the scene assembly
-  engine::Event OnLevelEnd;              // raised once at every run end; every cake leaves the belt
-  engine::Vec2 lastHitAt;                // the top of the cake a drop touched last, in the world
+  engine::Event OnLevelEnd;  // raised once at every run end; every cake leaves the belt
+  engine::Vec2 lastHitAt;    // the top of the cake a drop touched last, in the world
 
   // --- What the cakes ask and report ---
   virtual bool ProbabilidadEspecial() = 0;  // draws whether the next cake is special

@@ -4,8 +4,7 @@
 #include "playfield/playfield_run.h"
 
 void Rueda::Update() {
-  PlayfieldRun* gm = PlayfieldRun::Of(scene());
-  if (!gm || gm->activeCakes == 0) return;
-  float step = -(scene().time().deltaTime * velocidad * gm->direccion);
+  if (run_.activeCakes == 0) return;
+  float step = -(scene().time().deltaTime * velocidad * run_.direccion);
   for (engine::GameObject* wheel : ruedas) wheel->transform().localRotation += step;
 }

@@ -4,5 +4,5 @@
 #include "playfield/dispensador.h"
 
 void ThemedDispenser::Refresh() {
-  dispensador->SetOwnColours(Current().Background2, Current().fondoBoton);
+  dispensador_.SetOwnColours(Current().Background2, Current().fondoBoton);
 }

@@ -9,6 +9,9 @@ class Dispensador;
 
 class ThemedDispenser : public ThemeBase {
  public:
-  Dispensador* dispensador = nullptr;
+  explicit ThemedDispenser(Dispensador& dispensador) : dispensador_(dispensador) {}
   void Refresh() override;
+
+ private:
+  Dispensador& dispensador_;
 };

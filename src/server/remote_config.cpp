@@ -48,7 +48,10 @@ std::string CheckValue(const std::string& key, const json& value, const TuningRa
 std::shared_ptr<const TuningSnapshot> Snapshot(const json& values) {
   std::string body = values.dump();
   const auto hash = Sha256(body);
-  std::string etag = "\"" + Base64Url(std::span(hash).first(16)) + "\"";
+  // Appended rather than "\"" + ...: GCC 12 warns falsely (-Wrestrict) on a literal plus a
+  // temporary string.
+  std::string etag = "\"";
+  etag.append(Base64Url(std::span(hash).first(16))).append("\"");
   return std::make_shared<const TuningSnapshot>(TuningSnapshot{std::move(body), std::move(etag)});
 }
 

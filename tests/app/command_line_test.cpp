@@ -191,7 +191,7 @@ TEST(Program, ShowEndsOnAProfileThatClosedTheTutorial) {
   std::filesystem::remove_all(dir);
   {
     GameHarness h({.seed = 1, .language = "English", .remoteConfig = "", .dataDir = dir});
-    h.gm().showTutorial = false;
+    h.gm().progress().showTutorial = false;
     h.gm().SaveData();
   }
   // --frames only keeps a broken build from hanging here; the tour ends well before.

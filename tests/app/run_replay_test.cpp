@@ -20,7 +20,7 @@ namespace {
 // A harness whose runs are recorded.
 struct RecordedSession {
   explicit RecordedSession(std::uint64_t seed = 1) : h(SetupWith(seed)) {
-    h.gm().recorder = &recorder;
+    h.gm().RecordRunsWith(&recorder);
   }
   static GameHarness::Setup SetupWith(std::uint64_t seed) {
     GameHarness::Setup setup;
@@ -113,8 +113,7 @@ TEST(RunReplay, ATuningAnswerInTheMiddleOfARunWaitsForTheNextRun) {
   for (int frame = 0; s.records.size() < 2 && frame < 60 * 600; ++frame) {
     if (!answered && s.recorder.recording() && s.h.game.controlador->comenzar) {
       const RunTuning inForce = s.recorder.current()->tuning;
-      gm.remoteConfig = &answer;
-      gm.RemoteSettingsUpdated();
+      gm.RemoteSettingsUpdated(answer);
       answered = true;
       EXPECT_FLOAT_EQ(gm.remoteSpeed, inForce.remoteSpeed);
       EXPECT_EQ(gm.remoteFakeProbMax, inForce.remoteFakeProbMax);
@@ -137,7 +136,7 @@ TEST(RunReplay, ATuningAnswerInTheMiddleOfARunWaitsForTheNextRun) {
 TEST(RunReplay, ARunWithEveryKindOfCommandReplays) {
   RecordedSession s(9);
   GameHarness& h = s.h;
-  h.gm().showTutorial = true;
+  h.gm().progress().showTutorial = true;
   h.Click(h.ui().mainMenu.play);
   h.Tick(20);
   h.Click(h.ui().tutorial.close);
@@ -176,8 +175,7 @@ TEST(RunReplay, ATuningAnswerOnAScreenOpenedFromThePauseWaitsForTheNextRun) {
   h.Click(h.ui().hud.pause);
   h.Click(h.ui().options.moreGames);
   ASSERT_EQ(gm.estadoJuego, GameManager::estado::MOREGAMES);
-  gm.remoteConfig = &answer;
-  gm.RemoteSettingsUpdated();
+  gm.RemoteSettingsUpdated(answer);
   EXPECT_FLOAT_EQ(gm.remoteSpeed, inForce.remoteSpeed);
   EXPECT_FLOAT_EQ(gm.remoteColliderSize, inForce.remoteColliderSize);
   EXPECT_EQ(gm.remoteFakeProbMax, inForce.remoteFakeProbMax);

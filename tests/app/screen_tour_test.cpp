@@ -84,7 +84,7 @@ class ClosedTutorial : public testing::Test {
         fs::temp_directory_path() / ("frostingline-tour-" + std::to_string(getpid()) + "-" + name);
     fs::remove_all(dir);
     GameHarness first(In());
-    first.gm().showTutorial = false;
+    first.gm().progress().showTutorial = false;
     first.gm().SaveData();
   }
   void TearDown() override { fs::remove_all(dir); }
@@ -100,7 +100,7 @@ class ClosedTutorialScreens : public ClosedTutorial,
 
 TEST_P(ClosedTutorialScreens, AreReached) {
   GameHarness h(In());
-  ASSERT_FALSE(h.gm().showTutorial);
+  ASSERT_FALSE(h.gm().progress().showTutorial);
   EXPECT_TRUE(RunTour(h, GetParam()));
 }
 
@@ -116,7 +116,7 @@ TEST_F(ClosedTutorial, TheTutorialIsPicturedAndTheProfileKeepsItClosed) {
     EXPECT_TRUE(frame.DrewText("How to play"));
   }
   GameHarness again(In());
-  EXPECT_FALSE(again.gm().showTutorial);
+  EXPECT_FALSE(again.gm().progress().showTutorial);
 }
 
 TEST(ScreenTour, GivesUpOnAScreenNotReachedInTime) {

@@ -15,7 +15,7 @@ RetosList& List(GameHarness& h) { return *h.ui().challenges.list; }
 
 TEST(ChallengeList, OneEntryPerChallengeEveryTimeWithChecksForTheCompletedOnes) {
   GameHarness h;
-  h.gm().MarcarRetoSuperado(4);
+  h.gm().progress().MarcarRetoSuperado(4);
   for (int visit = 0; visit < 2; ++visit) {
     h.gm().MenuRetos();
     h.Tick(2);
@@ -34,7 +34,7 @@ TEST(ChallengeList, OneEntryPerChallengeEveryTimeWithChecksForTheCompletedOnes) 
 
 TEST(ChallengeList, ThePanelTellsGoalTimeAndColourAndStartsTheChallenge) {
   GameHarness h;
-  h.gm().showTutorial = false;
+  h.gm().progress().showTutorial = false;
   h.gm().MenuRetos();
   h.Tick(2);
   RetosList& list = List(h);

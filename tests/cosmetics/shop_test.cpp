@@ -75,7 +75,7 @@ TEST(Shop, ABackgroundIsStoredBeforeTheFileIsWritten) {
   h.gm().WaitForSaves();
   auto saved = persistence::save_file::Load(h.dataDir / "data.bin");
   ASSERT_EQ(saved.status, persistence::save_file::Loaded::Status::Loaded);
-  EXPECT_EQ(h.gm().encriptador->DecryptInt(saved.save.records.fondoGuardado).value(), 1);
+  EXPECT_EQ(h.gm().progress().encriptador.DecryptInt(saved.save.records.fondoGuardado).value(), 1);
   EXPECT_EQ(h.ui().mainMenu.background->sprite.path, h.data.fondos[1].path);
 }
 

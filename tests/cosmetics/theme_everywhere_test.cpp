@@ -20,7 +20,7 @@ engine::Color Rgb(engine::Color c) { return {c.r, c.g, c.b, 1}; }
 TEST(ThemeEverywhere, TheRestOfTheScreensFollowAThemeChangeKeepingTheirOpacity) {
   GameHarness h;
   h.gm().MenuRetos();  // the challenge rows exist while their list is shown
-  h.gm().dispensador->levelDoneText->MoveIn();
+  h.game.dispensador->levelDoneText->MoveIn();
   h.Tick(2);
   ThemeManager::Instance()->CargarTema("Blueberry");
   const Theme& t = h.data.themes.GetTema("Blueberry");
@@ -29,7 +29,7 @@ TEST(ThemeEverywhere, TheRestOfTheScreensFollowAThemeChangeKeepingTheirOpacity) 
     return c->gameObject().GetComponent<engine::Image>();
   };
   const engine::GameObject& row = *GameHarness::Entries(h.ui().challenges.list->listRoot)[0];
-  const Dispensador& d = *h.gm().dispensador;
+  const Dispensador& d = *h.game.dispensador;
   struct Case {
     const char* name;
     engine::Color shown;
@@ -58,14 +58,14 @@ TEST(ThemeEverywhere, TheRestOfTheScreensFollowAThemeChangeKeepingTheirOpacity) 
 // next level run is in the theme's colours again.
 TEST(ThemeEverywhere, TheDispenserFollowsTheThemeExceptDuringAChallenge) {
   GameHarness h;
-  h.gm().showTutorial = false;
+  h.gm().progress().showTutorial = false;
   h.Tick();
   ThemeManager& themes = *ThemeManager::Instance();
   Dispensador& d = *h.game.dispensador;
   auto expectTheme = [&](const char* when) {
     SCOPED_TRACE(when);
-    EXPECT_EQ(d.exterior->color, themes.temaActual.fondoBoton);
-    EXPECT_EQ(d.interior->color, themes.temaActual.Background2);
+    EXPECT_EQ(d.exterior.color, themes.temaActual.fondoBoton);
+    EXPECT_EQ(d.interior.color, themes.temaActual.Background2);
   };
   expectTheme("at start-up");
   themes.CargarTema(1);
@@ -73,11 +73,11 @@ TEST(ThemeEverywhere, TheDispenserFollowsTheThemeExceptDuringAChallenge) {
   expectTheme("after a theme change in the menu");
 
   h.gm().IniciarPartida(true, 0);
-  const engine::Color challengeColour = d.exterior->color;
+  const engine::Color challengeColour = d.exterior.color;
   EXPECT_FALSE(challengeColour == themes.temaActual.fondoBoton);
   themes.CargarTema(2);
   h.Tick();
-  EXPECT_EQ(d.exterior->color, challengeColour) << "the challenge's colour stays";
+  EXPECT_EQ(d.exterior.color, challengeColour) << "the challenge's colour stays";
   h.gm().MenuPrincipal();
   h.gm().Jugar();
   expectTheme("in the next level run");

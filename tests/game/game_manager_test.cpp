@@ -25,8 +25,8 @@ TEST(GameManagerStartUp, EndsOnTheMainMenuWithTheNewSaveShown) {
   EXPECT_EQ(h.menu().version->text, "1.06");
   EXPECT_TRUE(h.Visible(h.ui().mainMenu.screen));
   EXPECT_FALSE(h.Visible(h.ui().hud.screen));
-  EXPECT_TRUE(h.gm().musicManager->audioSource->clip == h.data.canciones[0]);
-  EXPECT_TRUE(h.gm().musicManager->audioSource->isPlaying());
+  EXPECT_TRUE(h.game.musicManager->audioSource->clip == h.data.canciones[0]);
+  EXPECT_TRUE(h.game.musicManager->audioSource->isPlaying());
   EXPECT_EQ(h.gm().lengua, "English");
 
   auto lines = h.TraceLines();
@@ -173,7 +173,7 @@ TEST(RunCountDown, BackInTheLastFramePausesBeforeTheTimeIsUp) {
 
 TEST(RunCountDown, CountsOnlyWhileTapsAreAccepted) {
   GameHarness h;
-  h.gm().showTutorial = false;
+  h.gm().progress().showTutorial = false;
   h.gm().Jugar();
   float limit = h.gm().rules.TimeLeft();
   h.Advance(3.9f);  // the count-down: taps not yet accepted
@@ -250,11 +250,11 @@ TEST(RunCountDown, TimeIsUpOnceOnTheFirstFrameBelowAFifthOfASecond) {
 TEST(Switches, TrueMeansSilentForSoundsAndMusic) {
   GameHarness h;
   h.gm().SetSoundsMute(true);
-  for (auto* source : h.gm().soundManager->audioSources) EXPECT_TRUE(source->mute());
+  for (auto* source : h.game.soundManager->audioSources) EXPECT_TRUE(source->mute());
   h.gm().SetMusicMute(true);
-  EXPECT_TRUE(h.gm().musicManager->audioSource->mute());
-  EXPECT_FALSE(h.gm().musicManager->audioSource->isPlaying());
+  EXPECT_TRUE(h.game.musicManager->audioSource->mute());
+  EXPECT_FALSE(h.game.musicManager->audioSource->isPlaying());
   h.gm().SetMusicMute(false);
-  EXPECT_TRUE(h.gm().musicManager->audioSource->isPlaying());
-  EXPECT_FALSE(h.gm().musicManager->audioSource->mute());
+  EXPECT_TRUE(h.game.musicManager->audioSource->isPlaying());
+  EXPECT_FALSE(h.game.musicManager->audioSource->mute());
 }

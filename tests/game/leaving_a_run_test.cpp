@@ -30,15 +30,15 @@ void TapTheBelt(GameHarness& h) {
 
 // The last unit of cream is in the air.
 void FireTheLastDrop(GameHarness& h) {
-  h.gm().dispensador->currentCreamAmount = 1;
+  h.game.dispensador->currentCreamAmount = 1;
   TapTheBelt(h);
   ASSERT_EQ(h.gm().rules.Cream(), 0);
-  ASSERT_TRUE(h.gm().dispensador->creamPull->DropsFalling());
+  ASSERT_TRUE(h.game.dispensador->creamPull.DropsFalling());
 }
 
 int DropsInTheAir(GameHarness& h) {
   int falling = 0;
-  for (const auto* drop : h.gm().dispensador->creamPull->creamList.items())
+  for (const auto* drop : h.game.dispensador->creamPull.creamList.items())
     falling += drop->activeInHierarchy();
   return falling;
 }
@@ -55,27 +55,27 @@ void ExpectAFreshRunStarts(GameHarness& h) {
     EXPECT_FALSE(h.Visible(screen)) << screen->name;
   }
   EXPECT_TRUE(h.Visible(ui.hud.screen));
-  EXPECT_FALSE(gm.dispensador->bonusText->enabled);
-  EXPECT_FALSE(gm.dispensador->creamPull->DropsFalling());
-  if (gm.showTutorial) {
+  EXPECT_FALSE(h.game.dispensador->bonusText->enabled);
+  EXPECT_FALSE(h.game.dispensador->creamPull.DropsFalling());
+  if (gm.progress().showTutorial) {
     h.Advance(0.5f);
-    EXPECT_TRUE(gm.tutorialWindow->shown());
+    EXPECT_TRUE(h.ui().tutorial.window->shown());
     h.PressCancel();  // the back button closes the tutorial first
-    EXPECT_FALSE(gm.showTutorial);
+    EXPECT_FALSE(gm.progress().showTutorial);
     EXPECT_EQ(gm.estadoJuego, estado::ARCADE);
   }
   h.Tick();
-  EXPECT_TRUE(h.menu().contador->enabled);
-  EXPECT_EQ(h.menu().contador->text, "3");
+  EXPECT_TRUE(h.ui().hud.countDown->enabled);
+  EXPECT_EQ(h.ui().hud.countDown->text, "3");
   EXPECT_FALSE(h.game.controlador->comenzar);
   h.Advance(4.1f);
   EXPECT_TRUE(h.game.controlador->comenzar);
-  EXPECT_FALSE(h.menu().contador->enabled);
+  EXPECT_FALSE(h.ui().hud.countDown->enabled);
   h.Advance(2.5f);
   EXPECT_GT(gm.activeCakes, 0);
-  const int shots = gm.dispensador->shots;
+  const int shots = h.game.dispensador->shots;
   TapTheBelt(h);
-  EXPECT_EQ(gm.dispensador->shots, shots + 1);
+  EXPECT_EQ(h.game.dispensador->shots, shots + 1);
 }
 
 struct WayOut {
@@ -126,7 +126,7 @@ const WayOut kWaysOut[] = {
        h.Advance(0.5f);
        h.PressCancel();  // closes the credits, the run stays paused
        ASSERT_EQ(h.gm().estadoJuego, estado::PAUSED);
-       EXPECT_FALSE(h.gm().menuManager->creditsPanel->shown());
+       EXPECT_FALSE(h.ui().options.creditsPanel->shown());
        h.Advance(0.5f);
        h.PressCancel();  // resumes
        ASSERT_EQ(h.gm().estadoJuego, estado::ARCADE);
@@ -172,13 +172,13 @@ const WayOut kWaysOut[] = {
      NextLevel},
     {"FocusLostDuringTheCountDownThenMainMenu", false,
      [](GameHarness& h) {
-       h.gm().showTutorial = false;
+       h.gm().progress().showTutorial = false;
        Play(h);
        LoseFocus(h);
        ASSERT_EQ(h.gm().estadoJuego, estado::PAUSED);
        h.Advance(5);  // nothing runs on behind the pause screen
        EXPECT_FALSE(h.game.controlador->comenzar);
-       EXPECT_FALSE(h.gm().dispensador->comenzar);
+       EXPECT_FALSE(h.game.dispensador->comenzar);
        h.Click(h.ui().options.mainMenu);
      },
      PlayButton},
@@ -199,7 +199,7 @@ class LeavingARun : public ::testing::TestWithParam<WayOut> {};
 TEST_P(LeavingARun, TheNextRunStartsClean) {
   GameHarness h;
   const WayOut& way = GetParam();
-  h.gm().showTutorial = way.tutorial;
+  h.gm().progress().showTutorial = way.tutorial;
   way.path(h);
   if (HasFatalFailure()) return;
   h.Advance(0.5f);
@@ -213,15 +213,15 @@ INSTANTIATE_TEST_SUITE_P(EveryWay, LeavingARun, ::testing::ValuesIn(kWaysOut),
 // Interruptions the player comes back from: the same run goes on, with the count-down again.
 TEST(InterruptedRun, FocusLostDuringTheCountDownCountsAgainFromThreeOnResume) {
   GameHarness h;
-  h.gm().showTutorial = false;
+  h.gm().progress().showTutorial = false;
   Play(h);
   h.Advance(1);
-  ASSERT_EQ(h.menu().contador->text, "2");
+  ASSERT_EQ(h.ui().hud.countDown->text, "2");
   LoseFocus(h);
   EXPECT_FALSE(h.Visible(h.ui().hud.screen));  // the count-down does not run on hidden
   h.Advance(3);
   h.Click(h.ui().options.resume);
-  EXPECT_EQ(h.menu().contador->text, "3");
+  EXPECT_EQ(h.ui().hud.countDown->text, "3");
   h.Advance(2.9f);
   EXPECT_FALSE(h.game.controlador->comenzar);
   h.Advance(1.2f);
@@ -236,8 +236,8 @@ TEST(InterruptedRun, TheTutorialComesBackAfterAPauseAndItsCloseStartsTheCountDow
   EXPECT_TRUE(h.Visible(h.ui().tutorial.window));
   h.Advance(0.5f);
   h.Click(h.ui().tutorial.close);
-  EXPECT_FALSE(h.gm().showTutorial);
-  EXPECT_EQ(h.menu().contador->text, "3");
+  EXPECT_FALSE(h.gm().progress().showTutorial);
+  EXPECT_EQ(h.ui().hud.countDown->text, "3");
 }
 
 TEST(InterruptedRun, PauseMoreGamesThenBackTwiceResumesTheRun) {
@@ -253,16 +253,16 @@ TEST(InterruptedRun, PauseMoreGamesThenBackTwiceResumesTheRun) {
   h.PressCancel();
   EXPECT_EQ(h.gm().estadoJuego, estado::ARCADE);
   EXPECT_FALSE(h.gm().pause);
-  const int shots = h.gm().dispensador->shots;
+  const int shots = h.game.dispensador->shots;
   TapTheBelt(h);
-  EXPECT_EQ(h.gm().dispensador->shots, shots + 1);
+  EXPECT_EQ(h.game.dispensador->shots, shots + 1);
 }
 
 // A drop still falling when the cream runs out may fill the last cake: the run waits for it.
 TEST(RunEnd, OutOfCreamWaitsForTheDropsInTheAir) {
   GameHarness h;
   PlayPastCountDown(h);
-  h.gm().dispensador->currentCreamAmount = 2;
+  h.game.dispensador->currentCreamAmount = 2;
   TapTheBelt(h);
   h.Tick(10);
   TapTheBelt(h);
@@ -280,7 +280,7 @@ TEST(RunEnd, TappingOnWithAnEmptyStockIsStillAGameOver) {
   GameHarness h;
   PlayPastCountDown(h);
   GameManager& gm = h.gm();
-  gm.dispensador->currentCreamAmount = 1;
+  h.game.dispensador->currentCreamAmount = 1;
   const float timeAtStart = gm.rules.TimeLeft();
   for (int frame = 0; frame < 60 * 10 && gm.estadoJuego == estado::ARCADE; ++frame) {
     if (frame % 12 == 0) h.scene.input().QueuePointerDown({202, 430});
@@ -289,7 +289,7 @@ TEST(RunEnd, TappingOnWithAnEmptyStockIsStillAGameOver) {
   EXPECT_EQ(gm.estadoJuego, estado::GAMEOVER);
   EXPECT_GT(gm.rules.TimeLeft(), timeAtStart - 2);  // ended by the cream, within a fall or two
   EXPECT_GT(gm.rules.GoalLeft(), 0);
-  EXPECT_EQ(h.menu().gameOverReason->text, "The cream ran out");
+  EXPECT_EQ(h.ui().gameOver.reason->text, "The cream ran out");
 }
 
 // The drop that used the last cream is still worth waiting for, whatever was tapped after it.
@@ -297,16 +297,16 @@ TEST(RunEnd, TheLastDropFiredWithCreamMayFillTheLastCake) {
   GameHarness h;
   PlayPastCountDown(h);
   GameManager& gm = h.gm();
-  Dispensador& d = *gm.dispensador;
+  Dispensador& d = *h.game.dispensador;
   d.tiempoDesove = 1e6f;  // an empty belt, but for the cake placed below
-  d.cakePull->CleanCakes();
+  d.cakePull.CleanCakes();
   support::ChangeRun(gm, [&](RunNumbers& n) { n.goalLeft = 1; });
   d.currentCreamAmount = 2;
   TapTheBelt(h);  // falls on the empty belt
   h.Tick(10);
   TapTheBelt(h);  // the last cream
   engine::GameObject* lastWithCream = nullptr;
-  for (auto* drop : d.creamPull->creamList.items()) {
+  for (auto* drop : d.creamPull.creamList.items()) {
     if (drop->activeInHierarchy()) lastWithCream = drop;  // the later one, lower in the pool
   }
   ASSERT_NE(lastWithCream, nullptr);
@@ -317,8 +317,8 @@ TEST(RunEnd, TheLastDropFiredWithCreamMayFillTheLastCake) {
   ASSERT_EQ(gm.estadoJuego, estado::ARCADE);
 
   gm.probabilidadDeContinuar = engine::Curve({{0, -1}});  // a plain cake: no cream reward
-  d.cakePull->SoltarCake(0);
-  engine::GameObject& cakeObject = *d.cakePull->cakeList.items()[0];
+  d.cakePull.SoltarCake(0);
+  engine::GameObject& cakeObject = *d.cakePull.cakeList.items()[0];
   Cake& cake = *cakeObject.GetComponent<Cake>();
   cake.fakeCake = false;
   cake.velocidad = 0;  // waits under the drop

@@ -37,7 +37,7 @@ const PopupCase kPopups[] = {
        h.Advance(0.5f);  // the card settles where the player sees its buttons
        h.Click(h.ui().options.credits);
      },
-     [](GameHarness& h) -> engine::PanelAnimator& { return *h.gm().menuManager->creditsPanel; },
+     [](GameHarness& h) -> engine::PanelAnimator& { return *h.ui().options.creditsPanel; },
      [](const GameUi& ui) -> const ButtonHandle& { return ui.options.mainMenu; }, estado::OPTION},
     {"CreditsFromPause",
      [](GameHarness& h) {
@@ -46,7 +46,7 @@ const PopupCase kPopups[] = {
        h.Advance(0.5f);
        h.Click(h.ui().options.credits);
      },
-     [](GameHarness& h) -> engine::PanelAnimator& { return *h.gm().menuManager->creditsPanel; },
+     [](GameHarness& h) -> engine::PanelAnimator& { return *h.ui().options.creditsPanel; },
      [](const GameUi& ui) -> const ButtonHandle& { return ui.options.resume; }, estado::PAUSED},
     {"ChallengeDetails",
      [](GameHarness& h) {
@@ -116,30 +116,30 @@ TEST(MoreGamesScreen, OpensOnlyFromTheOptionsOrPauseScreen) {
 
 TEST(NextRun, ANormalStageAfterAChallengeHasTheDispenserInItsOwnColours) {
   GameHarness h;
-  h.gm().showTutorial = false;
-  const engine::Color ownInterior = h.gm().dispensador->interior->color;
-  const engine::Color ownExterior = h.gm().dispensador->exterior->color;
+  h.gm().progress().showTutorial = false;
+  const engine::Color ownInterior = h.game.dispensador->interior.color;
+  const engine::Color ownExterior = h.game.dispensador->exterior.color;
   h.gm().IniciarPartida(true, 1);
-  ASSERT_FALSE(h.gm().dispensador->interior->color == ownInterior);
+  ASSERT_FALSE(h.game.dispensador->interior.color == ownInterior);
   h.gm().MenuPrincipal();
   h.gm().Jugar();
-  EXPECT_EQ(h.gm().dispensador->interior->color, ownInterior);
-  EXPECT_EQ(h.gm().dispensador->exterior->color, ownExterior);
+  EXPECT_EQ(h.game.dispensador->interior.color, ownInterior);
+  EXPECT_EQ(h.game.dispensador->exterior.color, ownExterior);
 }
 
 TEST(PraiseMessage, ReadsPerfectUntilTheFirstJudgementAndKeepsThatJudgement) {
   GameHarness h;
   TextoLevelDone& praise = *h.game.dispensador->mensajeFinal;
-  h.gm().menuManager->levelDoneScreen->SetActive(true);
+  h.game.menuManager->levelDoneScreen->SetActive(true);
   h.Tick();
   EXPECT_EQ(praise.texto->text, "Perfect!");
-  h.gm().menuManager->levelDoneScreen->SetActive(false);
+  h.game.menuManager->levelDoneScreen->SetActive(false);
 
   GameHarness second;
   TextoLevelDone& judged = *second.game.dispensador->mensajeFinal;
   judged.CambiarMensaje(4);
   const std::string wellDone = judged.texto->text;
-  second.gm().menuManager->levelDoneScreen->SetActive(true);  // the first showing comes after it
+  second.game.menuManager->levelDoneScreen->SetActive(true);  // the first showing comes after it
   second.Tick();
   EXPECT_EQ(judged.texto->text, wellDone);
 }

@@ -1,5 +1,6 @@
-// The player's progress across starts: the save file written, read, upgraded, set aside when
-// damaged, and never lost to a failed write; experience and challenge flags.
+// The player's progress across starts of the whole game: the save file written, read, upgraded,
+// set aside when damaged, and never lost to a failed write, as the menus, the looks and the trace
+// show it. The progress model alone is tested in tests/rules/progress_test.cpp.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -81,9 +82,9 @@ class Starts : public testing::Test {
   SaveRecords Records(GameHarness& h, int flags) {
     SaveRecords r;
     r.cimiento = "key";
-    persistence::ResetProgress(r, *h.gm().encriptador);
+    persistence::ResetProgress(r, h.gm().progress().encriptador);
     for (int i = 0; i < flags; ++i)
-      r.retosSuperados.push_back(h.gm().encriptador->EncryptBool(i == 3));
+      r.retosSuperados.push_back(h.gm().progress().encriptador.EncryptBool(i == 3));
     return r;
   }
   fs::path dir;
@@ -93,7 +94,7 @@ TEST_F(Starts, TheFirstStartWritesTwelveRecordsOfStartingValues) {
   GameHarness h(In());
   h.gm().WaitForSaves();
   SaveRecords r = Decoded(File());
-  auto& e = *h.gm().encriptador;
+  auto& e = h.gm().progress().encriptador;
   EXPECT_FLOAT_EQ(r.version, 1.06f);
   EXPECT_EQ(e.DecryptInt(r.puntosGuardados).value(), 0);
   EXPECT_EQ(e.DecryptInt(r.nivelesGuardados).value(), 0);
@@ -117,10 +118,10 @@ TEST_F(Starts, TheSecondStartFindsWhatTheFirstLeft) {
     GameManager& gm = first.gm();
     first.StartPlaying();  // closes the tutorial on the way
     support::ChangeRun(gm, [&](RunNumbers& n) { n.score = 300; });
-    gm.lastLevel = 4;
+    gm.progress().lastLevel = 4;
     gm.SalvarDatos();
-    gm.SumarExperiencia(20);
-    gm.MarcarRetoSuperado(5);
+    gm.progress().SumarExperiencia(20);
+    gm.progress().MarcarRetoSuperado(5);
     gm.SetSoundsMute(true);
     gm.SetCurrentTemaToSave("Mint");
     gm.Pausa();
@@ -130,13 +131,13 @@ TEST_F(Starts, TheSecondStartFindsWhatTheFirstLeft) {
   }
   GameHarness second(In());
   GameManager& gm = second.gm();
-  EXPECT_EQ(gm.puntosTotales, 300);
-  EXPECT_EQ(gm.lastLevel, 4);
-  EXPECT_FLOAT_EQ(gm.points, 20);
+  EXPECT_EQ(gm.progress().puntosTotales, 300);
+  EXPECT_EQ(gm.progress().lastLevel, 4);
+  EXPECT_FLOAT_EQ(gm.progress().points, 20);
   EXPECT_TRUE(gm.RetoSuperado(5));
   EXPECT_FALSE(gm.RetoSuperado(4));
   EXPECT_TRUE(gm.SoundsMute());
-  EXPECT_FALSE(gm.showTutorial);
+  EXPECT_FALSE(gm.progress().showTutorial);
   EXPECT_EQ(gm.GetCurrentTemaSaved(), "Mint");
   EXPECT_EQ(second.menu().puntosTotales->text, "300");
   EXPECT_EQ(second.menu().lastLevel->text, "4");
@@ -153,7 +154,7 @@ TEST_F(Starts, AnElevenRecordFileFromVersionOnePointOhFourIsUpgraded) {
   Bytes bytes;
   {
     GameHarness keyed;
-    old.puntosGuardados = keyed.gm().encriptador->EncryptInt(777);
+    old.puntosGuardados = keyed.gm().progress().encriptador.EncryptInt(777);
     bytes = persistence::save_file::Encode(old).value();
     Bytes emptyList;
     ASSERT_TRUE(persistence::nrbf::WriteStringList(emptyList, {}).ok());
@@ -163,12 +164,12 @@ TEST_F(Starts, AnElevenRecordFileFromVersionOnePointOhFourIsUpgraded) {
 
   GameHarness h(In());
   h.gm().WaitForSaves();
-  EXPECT_EQ(h.gm().puntosTotales, 777);
+  EXPECT_EQ(h.gm().progress().puntosTotales, 777);
   SaveRecords now = Decoded(File());
   EXPECT_FLOAT_EQ(now.version, 1.06f);
   ASSERT_EQ(now.retosSuperados.size(), h.data.retos.listaDeRetos.size());
   for (const auto& flag : now.retosSuperados)
-    EXPECT_FALSE(h.gm().encriptador->DecryptBool(flag).value());
+    EXPECT_FALSE(h.gm().progress().encriptador.DecryptBool(flag).value());
 }
 
 TEST_F(Starts, FewerFlagsThanChallengesGrowAndMoreAreKept) {
@@ -197,7 +198,7 @@ TEST_F(Starts, ADamagedFileIsSetAsideAndTheGameStartsAfresh) {
     GameHarness h(In());
     h.gm().WaitForSaves();
     EXPECT_EQ(h.gm().estadoJuego, GameManager::estado::MENU);
-    EXPECT_EQ(h.gm().puntosTotales, 0);
+    EXPECT_EQ(h.gm().progress().puntosTotales, 0);
     int setAside = 0;
     for (const auto& entry : fs::directory_iterator(dir)) {
       if (entry.path().filename().string().starts_with("data.bin.damaged-")) {
@@ -236,12 +237,12 @@ TEST_F(Starts, AFailedWriteLeavesTheLastGoodFileAndTheGameGoesOn) {
   h.gm().WaitForSaves();  // the failure reaches the game here
   EXPECT_EQ(ReadFile(File()), good);
   EXPECT_EQ(Traced(h, "save_failed"), 1);
-  EXPECT_EQ(h.gm().puntosTotales, 900);  // still in memory for the next save
+  EXPECT_EQ(h.gm().progress().puntosTotales, 900);  // still in memory for the next save
   fs::remove_all(dir / "data.bin.tmp");
   h.gm().SaveData();
   h.gm().WaitForSaves();
   EXPECT_EQ(Traced(h, "save_failed"), 1);
-  EXPECT_EQ(h.gm().encriptador->DecryptInt(Decoded(File()).puntosGuardados).value(), 900);
+  EXPECT_EQ(h.gm().progress().encriptador.DecryptInt(Decoded(File()).puntosGuardados).value(), 900);
 }
 
 // A phone may end the game without another frame once it has lost the screen: by then the last
@@ -253,7 +254,7 @@ TEST_F(Starts, LosingTheScreenWaitsForTheSaveToBeWritten) {
     h.gm().SalvarDatos();
     engine::Application& app = h.scene.application();
     (background ? app.enteredBackground : app.focusLost).Raise();
-    EXPECT_EQ(h.gm().encriptador->DecryptInt(Decoded(File()).puntosGuardados).value(),
+    EXPECT_EQ(h.gm().progress().encriptador.DecryptInt(Decoded(File()).puntosGuardados).value(),
               h.gm().rules.Score())
         << background;
   }
@@ -417,8 +418,8 @@ TEST_F(UnusualSaves, StartUpReachesTheMenuWithWhatCanBeUsedAndARunCanBePlayed) {
     GameManager& gm = h.gm();
     EXPECT_EQ(gm.estadoJuego, GameManager::estado::MENU);
     EXPECT_TRUE(h.Visible(h.ui().mainMenu.play));
-    EXPECT_EQ(gm.puntosTotales, c.total);
-    EXPECT_EQ(gm.lastLevel, c.level);
+    EXPECT_EQ(gm.progress().puntosTotales, c.total);
+    EXPECT_EQ(gm.progress().lastLevel, c.level);
     EXPECT_EQ(h.menu().lastLevel->text, std::to_string(c.level));
     EXPECT_EQ(h.game.fondosManager->fondoActual, c.fondo);
     EXPECT_EQ(h.ui().mainMenu.background->sprite.path,
@@ -455,7 +456,7 @@ TEST_F(UnusualSaves, WhenNeitherFileCanBeReadBothAreKeptAsideAndTheGameStartsAfr
   h.Tick();
   h.gm().WaitForSaves();
   EXPECT_EQ(h.gm().estadoJuego, GameManager::estado::MENU);
-  EXPECT_EQ(h.gm().puntosTotales, 0);
+  EXPECT_EQ(h.gm().progress().puntosTotales, 0);
   EXPECT_EQ(Names(false), (std::vector<std::string>{"data.bin", "data.bin.damaged-*",
                                                     "data.bin.prev.damaged-*"}));
   for (const auto& entry : fs::directory_iterator(dir)) {
@@ -464,61 +465,6 @@ TEST_F(UnusualSaves, WhenNeitherFileCanBeReadBothAreKeptAsideAndTheGameStartsAfr
     EXPECT_EQ(ReadFile(entry.path()), name.starts_with("data.bin.prev.") ? previous : current)
         << name;
   }
-}
-
-TEST(Experience, HundredPointsMakeALevel) {
-  struct Case {
-    float before, award, after;
-    int levels;
-  };
-  for (Case c : {Case{95, 20, 15, 1}, Case{80, 20, 0, 1}, Case{50, 5, 55, 0}, Case{0, 14, 14, 0}}) {
-    GameHarness h;
-    GameManager& gm = h.gm();
-    gm.points = c.before;
-    gm.SumarExperiencia(c.award);
-    EXPECT_FLOAT_EQ(gm.points, c.after);
-    EXPECT_FLOAT_EQ(gm.encriptador->DecryptFloat(gm.guardado.puntosExperiencia).value(), c.after);
-    EXPECT_EQ(gm.encriptador->DecryptInt(gm.guardado.nivelExperiencia).value(), c.levels);
-    EXPECT_EQ(gm.nivel, 0);  // the new level counts from the next load
-    gm.CargarDatos();
-    EXPECT_EQ(gm.nivel, c.levels);
-  }
-}
-
-// Experience the game never writes (an edited or damaged file) counts as 0: NaN froze the player
-// level and infinity raised it at every run.
-TEST(Experience, StoredExperienceOutsideItsRangeCountsAsZero) {
-  constexpr float kInf = std::numeric_limits<float>::infinity();
-  struct Case {
-    float stored, loaded;
-  };
-  for (Case c :
-       {Case{std::numeric_limits<float>::quiet_NaN(), 0}, Case{kInf, 0}, Case{-kInf, 0},
-        Case{-3, 0}, Case{100, 0}, Case{1e30f, 0}, Case{0, 0}, Case{99.5f, 99.5f}, Case{42, 42}}) {
-    SCOPED_TRACE(c.stored);
-    GameHarness h;
-    GameManager& gm = h.gm();
-    gm.encriptador->EncryptFloat(c.stored, gm.guardado.puntosExperiencia);
-    gm.CargarDatos();
-    EXPECT_FLOAT_EQ(gm.points, c.loaded);
-    for (int run = 0; run < 3; ++run) {
-      gm.SumarExperiencia(5);  // three lost runs
-      gm.CargarDatos();        // as the next run's setup loads
-    }
-    const float after = c.loaded + 15;
-    EXPECT_FLOAT_EQ(gm.points, after >= 100 ? after - 100 : after);
-    EXPECT_EQ(gm.nivel, after >= 100 ? 1 : 0);
-  }
-}
-
-TEST(ChallengeFlags, CompletingTwiceKeepsTheStoredText) {
-  GameHarness h;
-  GameManager& gm = h.gm();
-  gm.MarcarRetoSuperado(2);
-  const std::string stored = gm.guardado.retosSuperados[2];
-  gm.MarcarRetoSuperado(2);
-  EXPECT_EQ(gm.guardado.retosSuperados[2], stored);
-  EXPECT_TRUE(gm.RetoSuperado(2));
 }
 
 }  // namespace

@@ -53,11 +53,11 @@ class Records : public testing::Test {
 // it started from. The goal is met with no cream left, so the bonus adds nothing.
 void WinRun(GameHarness& h, bool challenge, int won) {
   GameManager& gm = h.gm();
-  gm.showTutorial = false;
+  gm.progress().showTutorial = false;
   gm.IniciarPartida(challenge, 0);
   while (!h.game.controlador->comenzar) h.Tick();
   support::ChangeRun(gm, [&](RunNumbers& n) { n.score += won; });
-  gm.dispensador->currentCreamAmount = 0;
+  h.game.dispensador->currentCreamAmount = 0;
   support::ChangeRun(gm, [&](RunNumbers& n) { n.goalLeft = 0; });
   gm.OnDropDisable();
   h.Advance(5);
@@ -87,8 +87,8 @@ TEST_P(NewBest, IsAnnouncedOnlyWhenTheRunWinsMoreThanTheBestRunOfItsMode) {
   WinRun(h, c.challenge, c.won);
 
   ASSERT_TRUE(h.Visible(h.ui().levelDone.screen));
-  const ResultPanel& result = *h.menu().resultPanel;
-  EXPECT_EQ(h.menu().puntosConseguidos->text, std::to_string(kTotal + c.won));
+  const ResultPanel& result = *h.ui().levelDone.result;
+  EXPECT_EQ(h.ui().levelDone.score->text, std::to_string(kTotal + c.won));
   EXPECT_EQ(result.run->text, std::to_string(c.won));
   EXPECT_EQ(result.best->text, std::to_string(c.best));
   EXPECT_EQ(h.Visible(result.newBest), c.newBest);
@@ -120,12 +120,12 @@ TEST_F(Records, TheBestRunIsKeptForTheNextStart) {
   {
     GameHarness h(In());
     WinRun(h, false, 200);
-    ASSERT_TRUE(h.Visible(h.menu().resultPanel->newBest));
+    ASSERT_TRUE(h.Visible(h.ui().levelDone.result->newBest));
   }
   GameHarness again(In());
   WinRun(again, false, 150);
-  const ResultPanel& result = *again.menu().resultPanel;
-  EXPECT_EQ(again.menu().puntosConseguidos->text, "350");
+  const ResultPanel& result = *again.ui().levelDone.result;
+  EXPECT_EQ(again.ui().levelDone.score->text, "350");
   EXPECT_EQ(result.run->text, "150");
   EXPECT_EQ(result.best->text, "200");
   EXPECT_FALSE(again.Visible(result.newBest));
@@ -136,12 +136,12 @@ TEST(ResultMoments, TheGradeShowsAsEarnedAndMissedStars) {
   GameHarness h;
   h.StartPlaying();
   GameManager& gm = h.gm();
-  Dispensador& d = *gm.dispensador;
+  Dispensador& d = *h.game.dispensador;
   d.shots = d.cakesAmount + 2;  // grade 1
   support::ChangeRun(gm, [&](RunNumbers& n) { n.goalLeft = 0; });
   gm.OnDropDisable();
   h.Advance(8);
-  const ResultPanel& result = *h.menu().resultPanel;
+  const ResultPanel& result = *h.ui().levelDone.result;
   EXPECT_EQ(result.stars[0]->sprite.path, result.starEarned.path);
   EXPECT_EQ(result.stars[1]->sprite.path, result.starEarned.path);
   EXPECT_EQ(result.stars[2]->sprite.path, result.starMissed.path);
@@ -167,7 +167,7 @@ TEST(ResultMoments, ALostRunSaysWhetherTimeOrCreamRanOut) {
     }
     h.Advance(1.5f);
     ASSERT_TRUE(h.Visible(h.ui().gameOver.screen)) << c.name;
-    EXPECT_EQ(h.menu().gameOverReason->text, c.said) << c.name;
+    EXPECT_EQ(h.ui().gameOver.reason->text, c.said) << c.name;
   }
 }
 
@@ -185,18 +185,18 @@ TEST(ResultMoments, ALostRunCaptionsTheNextStageOrTheChallenge) {
     SCOPED_TRACE(std::string(c.language) + (c.challenge ? " challenge" : " stage"));
     GameHarness h({.seed = 1, .language = c.language, .remoteConfig = "", .dataDir = {}});
     GameManager& gm = h.gm();
-    gm.showTutorial = false;
+    gm.progress().showTutorial = false;
     gm.IniciarPartida(c.challenge, 0);
     while (!h.game.controlador->comenzar) h.Tick();
-    gm.lastLevel = 3;  // as if stages 0 to 2 were won
+    gm.progress().lastLevel = 3;  // as if stages 0 to 2 were won
     support::ChangeRun(gm, [](RunNumbers& n) {
       n.goalLeft = 2;
       n.timeLeft = 0.1f;
     });
     h.Advance(1.5f);
     ASSERT_TRUE(h.Visible(h.ui().gameOver.screen));
-    EXPECT_EQ(h.menu().gameOverStageCaption->text, c.caption);
-    EXPECT_EQ(h.menu().GameOverMaxStage->text, c.number);
+    EXPECT_EQ(h.ui().gameOver.stageCaption->text, c.caption);
+    EXPECT_EQ(h.ui().gameOver.stage->text, c.number);
   }
 }
 

@@ -15,7 +15,7 @@ using estado = GameManager::estado;
 
 // A run at `level` with cakes riding, ready to end.
 void PlayLevel(GameHarness& h, int level) {
-  h.gm().lastLevel = level;
+  h.gm().progress().lastLevel = level;
   h.gm().SalvarDatos();
   h.StartPlaying();
   h.Advance(3);  // a few cakes on the belt
@@ -32,18 +32,18 @@ TEST(RunEnd, TimeUpIsAGameOverShownOneSecondLater) {
   h.Tick();
 
   EXPECT_EQ(gm.estadoJuego, estado::GAMEOVER);
-  EXPECT_TRUE(gm.dispensador->gameOverText->shown());
+  EXPECT_TRUE(h.game.dispensador->gameOverText->shown());
   EXPECT_EQ(h.SoundPlays(SoundManager::kGameOver), 1u);
-  EXPECT_FALSE(gm.musicManager->audioSource->isPlaying());
+  EXPECT_FALSE(h.game.musicManager->audioSource->isPlaying());
   EXPECT_EQ(gm.activeCakes, 0);
-  EXPECT_FLOAT_EQ(gm.points, 5);
+  EXPECT_FLOAT_EQ(gm.progress().points, 5);
   h.Advance(0.95f);
   EXPECT_FALSE(h.Visible(h.ui().gameOver.screen));
   h.Advance(0.1f);
   EXPECT_TRUE(h.Visible(h.ui().gameOver.screen));
-  EXPECT_FALSE(gm.dispensador->gameOverText->shown());
-  EXPECT_EQ(h.menu().GameOverPTotales->text, "0");
-  EXPECT_EQ(h.menu().GameOverMaxStage->text, "3");
+  EXPECT_FALSE(h.game.dispensador->gameOverText->shown());
+  EXPECT_EQ(h.ui().gameOver.total->text, "0");
+  EXPECT_EQ(h.ui().gameOver.stage->text, "3");
   EXPECT_EQ(gm.GetPuntosTotales(), 0);
 }
 
@@ -51,7 +51,7 @@ TEST(RunEnd, GoalMetWithSevenCreamLeftShowsTheLevelDoneScreenAfterFourPointSeven
   GameHarness h;
   PlayLevel(h, 4);
   GameManager& gm = h.gm();
-  Dispensador& d = *gm.dispensador;
+  Dispensador& d = *h.game.dispensador;
   d.currentCreamAmount = 7;
   d.shots = d.cakesAmount;  // a perfect level
   int score = gm.rules.Score();
@@ -61,13 +61,13 @@ TEST(RunEnd, GoalMetWithSevenCreamLeftShowsTheLevelDoneScreenAfterFourPointSeven
   EXPECT_EQ(gm.estadoJuego, estado::LEVELDONE);
   EXPECT_TRUE(d.levelDoneText->shown());
   EXPECT_EQ(gm.rules.Score(), score + 70);
-  EXPECT_FLOAT_EQ(gm.points, 20);
+  EXPECT_FLOAT_EQ(gm.progress().points, 20);
   h.Advance(4.65f);
   EXPECT_FALSE(h.Visible(h.ui().levelDone.screen));
   h.Advance(0.1f);
   EXPECT_TRUE(h.Visible(h.ui().levelDone.screen));
-  EXPECT_EQ(h.menu().nivelCompletado->text, "Stage 4");
-  EXPECT_EQ(h.menu().puntosConseguidos->text, std::to_string(score + 70));
+  EXPECT_EQ(h.ui().levelDone.title->text, "Stage 4");
+  EXPECT_EQ(h.ui().levelDone.score->text, std::to_string(score + 70));
   EXPECT_EQ((&h.ui().levelDone.mainMenu.rect())->anchoredPosition, (engine::Vec2{132, 206}));
   EXPECT_TRUE(h.Visible(h.ui().levelDone.nextLevel));
   EXPECT_EQ(gm.GetMaxLevel(), 5);
@@ -77,7 +77,7 @@ TEST(RunEnd, GoalMetWithSevenCreamLeftShowsTheLevelDoneScreenAfterFourPointSeven
 TEST(RunEnd, AChallengeDoneMarksItOnceAndOffersNoNextLevel) {
   GameHarness h;
   GameManager& gm = h.gm();
-  gm.showTutorial = false;
+  gm.progress().showTutorial = false;
   for (int round = 0; round < 2; ++round) {
     gm.IniciarPartida(true, 1);
     while (!h.game.controlador->comenzar) h.Tick();
@@ -85,7 +85,7 @@ TEST(RunEnd, AChallengeDoneMarksItOnceAndOffersNoNextLevel) {
     gm.OnDropDisable();
     h.Advance(8);
     EXPECT_TRUE(gm.RetoSuperado(1));
-    EXPECT_EQ(h.menu().nivelCompletado->text, "Challenge 2");
+    EXPECT_EQ(h.ui().levelDone.title->text, "Challenge 2");
     EXPECT_EQ((&h.ui().levelDone.mainMenu.rect())->anchoredPosition, (engine::Vec2{292, 206}));
     EXPECT_FALSE(h.Visible(h.ui().levelDone.nextLevel));
   }
@@ -96,7 +96,7 @@ TEST(RunEnd, LeavingDuringTheBonusSavesNeitherScoreNorLevel) {
   GameHarness h;
   PlayLevel(h, 2);
   GameManager& gm = h.gm();
-  gm.dispensador->currentCreamAmount = 5;
+  h.game.dispensador->currentCreamAmount = 5;
   support::ChangeRun(gm, [&](RunNumbers& n) { n.goalLeft = 0; });
   gm.OnDropDisable();
   h.Advance(1);
@@ -104,8 +104,8 @@ TEST(RunEnd, LeavingDuringTheBonusSavesNeitherScoreNorLevel) {
   h.Advance(6);
   EXPECT_EQ(gm.estadoJuego, estado::MENU);
   EXPECT_FALSE(h.Visible(h.ui().levelDone.screen));
-  EXPECT_EQ(gm.lastLevel, 3);      // advanced in memory...
-  EXPECT_EQ(gm.GetMaxLevel(), 2);  // ...not in the save
+  EXPECT_EQ(gm.progress().lastLevel, 3);  // advanced in memory...
+  EXPECT_EQ(gm.GetMaxLevel(), 2);         // ...not in the save
   gm.IniciarPartida(false, 0);
   EXPECT_EQ(gm.level, 2);  // and the next run reloads the saved level
   EXPECT_EQ(gm.rules.Score(), 0);
@@ -122,7 +122,7 @@ TEST(RunEnd, QuittingFromPauseEndsTheRunWithoutAGameOverLater) {
   h.Advance(3);
   EXPECT_EQ(gm.estadoJuego, estado::MENU);
   EXPECT_EQ(gm.activeCakes, 0);
-  EXPECT_TRUE(gm.musicManager->audioSource->clip == h.data.canciones[0]);
+  EXPECT_TRUE(h.game.musicManager->audioSource->clip == h.data.canciones[0]);
   for (const auto& line : h.TraceLines()) EXPECT_NE(line["event"], "run_end");
 }
 

@@ -23,10 +23,10 @@ using estado = GameManager::estado;
 TEST(RunSetup, LevelModeReadsTheCurvesAtTheSavedLevel) {
   GameHarness h;
   GameManager& gm = h.gm();
-  gm.showTutorial = false;
+  gm.progress().showTutorial = false;
   gm.remoteSpeed = 0.5f;
-  gm.puntosTotales = 1234;  // as if saved; run setup reloads it from the stored form
-  gm.lastLevel = 25;
+  gm.progress().puntosTotales = 1234;  // as if saved; run setup reloads it from the stored form
+  gm.progress().lastLevel = 25;
   gm.SalvarDatos();
   int reclaims = h.scene.application().reclaimRequests();
 
@@ -40,7 +40,7 @@ TEST(RunSetup, LevelModeReadsTheCurvesAtTheSavedLevel) {
   EXPECT_FLOAT_EQ(gm.cakeSpeed, h.data.curva.Evaluate(2.5f) + 0.5f);  // a tenth of the level
   EXPECT_EQ(gm.rules.Score(), 1234);
   EXPECT_EQ(h.ui().hud.scoreCounter->scoreText->text, "1234");
-  EXPECT_EQ(h.menu().nivel->text, "25");
+  EXPECT_EQ(h.ui().hud.runNumber->text, "25");
   EXPECT_EQ(h.scene.application().reclaimRequests(), reclaims + 1);
   EXPECT_TRUE(h.Visible(h.ui().hud.stagePanel));
   EXPECT_FALSE(h.Visible(h.ui().hud.challengePanel));
@@ -56,8 +56,8 @@ TEST(RunSetup, LevelModeReadsTheCurvesAtTheSavedLevel) {
 
 TEST(RunSetup, GoalIsTheWholePartOfTheCurve) {
   GameHarness h;
-  h.gm().showTutorial = false;
-  h.gm().dispensador->cakesAmountCurve = engine::Curve({{0, 7.9f}});
+  h.gm().progress().showTutorial = false;
+  h.game.dispensador->cakesAmountCurve = engine::Curve({{0, 7.9f}});
   h.gm().IniciarPartida(false, 0);
   EXPECT_EQ(h.gm().rules.GoalLeft(), 7);
 }
@@ -65,7 +65,7 @@ TEST(RunSetup, GoalIsTheWholePartOfTheCurve) {
 TEST(RunSetup, ChallengeModeTakesTheRecordWithoutTheRemoteOffset) {
   GameHarness h;
   GameManager& gm = h.gm();
-  gm.showTutorial = false;
+  gm.progress().showTutorial = false;
   gm.remoteSpeed = 0.5f;
   const Reto& reto = h.data.retos.listaDeRetos.at(2);
 
@@ -75,8 +75,8 @@ TEST(RunSetup, ChallengeModeTakesTheRecordWithoutTheRemoteOffset) {
   EXPECT_FLOAT_EQ(gm.rules.TimeLeft(), reto.goalTime);
   EXPECT_EQ(gm.rules.GoalLeft(), reto.goalCount);
   EXPECT_FLOAT_EQ(gm.cakeSpeed, reto.cakeSpeed);
-  EXPECT_EQ(h.menu().nivel->text, "3");
-  EXPECT_EQ(gm.dispensador->interior->color,
+  EXPECT_EQ(h.ui().hud.runNumber->text, "3");
+  EXPECT_EQ(h.game.dispensador->interior.color,
             h.data.colors.GetColorScheme(reto.cakeColor).ColorCopas);
   EXPECT_TRUE(h.Visible(h.ui().hud.challengePanel));
   EXPECT_FALSE(h.Visible(h.ui().hud.stagePanel));
@@ -96,14 +96,14 @@ TEST_P(LevelDirection, AlternatesByLevelAndMovesBothBeltEnds) {
   GameManager& gm = h.gm();
   gm.direccion = GetParam().before;
   gm.level = GetParam().level;
-  float poolX = gm.cakePull->transform().position().x;
+  float poolX = h.game.cakePull->transform().position().x;
   gm.Direccion();
   EXPECT_EQ(gm.direccion, GetParam().after);
   if (GetParam().level == 0) {
-    EXPECT_EQ(gm.cakePull->transform().position().x, poolX);  // the belt stays as it is
+    EXPECT_EQ(h.game.cakePull->transform().position().x, poolX);  // the belt stays as it is
   } else {
-    EXPECT_FLOAT_EQ(gm.cakePull->transform().position().x, GetParam().after * -4.7f);
-    EXPECT_FLOAT_EQ(gm.cakeCollector->transform().position().x, GetParam().after * 4.434f);
+    EXPECT_FLOAT_EQ(h.game.cakePull->transform().position().x, GetParam().after * -4.7f);
+    EXPECT_FLOAT_EQ(h.game.cakeCollector->transform().position().x, GetParam().after * 4.434f);
   }
 }
 
@@ -115,8 +115,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelDirection,
 TEST(Direction, ARestartedLevelKeepsItAndAChallengeDrawsBothWays) {
   GameHarness h;
   GameManager& gm = h.gm();
-  gm.showTutorial = false;
-  gm.lastLevel = 2;
+  gm.progress().showTutorial = false;
+  gm.progress().lastLevel = 2;
   gm.SalvarDatos();
   gm.IniciarPartida(false, 0);
   gm.Reiniciar();
@@ -132,9 +132,9 @@ TEST(Direction, ARestartedLevelKeepsItAndAChallengeDrawsBothWays) {
 
 TEST(CountDown, ShowsThreeTwoOneGoThenAcceptsTapsAtFourSeconds) {
   GameHarness h;
-  h.gm().showTutorial = false;
+  h.gm().progress().showTutorial = false;
   h.Click(h.ui().mainMenu.play);
-  engine::RichTextLabel* label = h.menu().contador;
+  engine::RichTextLabel* label = h.ui().hud.countDown;
   std::int64_t start = h.scene.time().frameCount;
   EXPECT_TRUE(label->enabled);
   EXPECT_EQ(label->text, "3");
@@ -142,10 +142,10 @@ TEST(CountDown, ShowsThreeTwoOneGoThenAcceptsTapsAtFourSeconds) {
   EXPECT_EQ(label->text, "2");
   h.Advance(1);
   EXPECT_EQ(label->text, "1");
-  EXPECT_FALSE(h.gm().dispensador->comenzar);
+  EXPECT_FALSE(h.game.dispensador->comenzar);
   h.Advance(1);
   EXPECT_EQ(label->text, "Go!");
-  EXPECT_TRUE(h.gm().dispensador->comenzar);  // cakes start a second before the taps
+  EXPECT_TRUE(h.game.dispensador->comenzar);  // cakes start a second before the taps
   EXPECT_FALSE(h.game.controlador->comenzar);
   h.Tick(59);
   EXPECT_FALSE(h.game.controlador->comenzar);
@@ -157,16 +157,16 @@ TEST(CountDown, ShowsThreeTwoOneGoThenAcceptsTapsAtFourSeconds) {
 
 TEST(CountDown, WaitsForTheTutorialToBeClosed) {
   GameHarness h;
-  ASSERT_TRUE(h.gm().showTutorial);  // a new player
+  ASSERT_TRUE(h.gm().progress().showTutorial);  // a new player
   h.Click(h.ui().mainMenu.play);
   EXPECT_TRUE(h.Visible(h.ui().tutorial.window));
   h.Advance(10);
-  EXPECT_FALSE(h.menu().contador->enabled);
+  EXPECT_FALSE(h.ui().hud.countDown->enabled);
   EXPECT_FALSE(h.game.controlador->comenzar);
 
   h.Advance(0.5f);  // let the window slide in before pressing its button
   h.Click(h.ui().tutorial.close);
-  EXPECT_FALSE(h.gm().showTutorial);
+  EXPECT_FALSE(h.gm().progress().showTutorial);
   h.Advance(3.95f);
   EXPECT_FALSE(h.game.controlador->comenzar);
   h.Advance(0.1f);
@@ -176,16 +176,16 @@ TEST(CountDown, WaitsForTheTutorialToBeClosed) {
 TEST(NextLevel, SavesFirstThenPlaysTheLevelAfterTheOneCompleted) {
   GameHarness h;
   GameManager& gm = h.gm();
-  gm.showTutorial = false;
+  gm.progress().showTutorial = false;
   gm.IniciarPartida(false, 0);
-  support::ChangeRun(gm,
-                     [&](RunNumbers& n) { n.score = gm.puntosTotales + 500; });  // the run scored
-  gm.lastLevel = gm.level + 1;  // as the level-done end leaves it
+  support::ChangeRun(
+      gm, [&](RunNumbers& n) { n.score = gm.progress().puntosTotales + 500; });  // the run scored
+  gm.progress().lastLevel = gm.level + 1;  // as the level-done end leaves it
   int played = gm.level;
 
   gm.NextLevel();
 
-  EXPECT_EQ(gm.puntosTotales, 500);
+  EXPECT_EQ(gm.progress().puntosTotales, 500);
   EXPECT_EQ(gm.level, played + 1);
   EXPECT_EQ(gm.rules.Score(), 500);  // the new run starts from the saved total
 }
@@ -224,7 +224,7 @@ TEST(RemoteTuning, AKeyTheAnswerLacksKeepsTheDesignersValue) {
                                 .remoteFakeProbMax = 250,
                                 .remoteSpecialProbMax = 400,
                                 .showNext = false};
-  gm.RemoteSettingsUpdated();
+  gm.RemoteSettingsUpdated(*h.game.remoteConfig);
   EXPECT_FLOAT_EQ(gm.remoteSpeed, 0.75f);
   EXPECT_FLOAT_EQ(gm.remoteColliderSize, 1.1f);
   EXPECT_EQ(gm.remoteFakeProbMax, 250);
@@ -398,9 +398,7 @@ TEST(RemoteTuning, TheGameChecksWhatAnyServiceDelivers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.f);
     FixedRemoteConfig service(c.f, c.i);
-    h.gm().remoteConfig = &service;
-    h.gm().RemoteSettingsUpdated();
-    h.gm().remoteConfig = nullptr;
+    h.gm().RemoteSettingsUpdated(service);
     ExpectValues(h.gm(), c.expected);
   }
 }

@@ -40,9 +40,9 @@ TEST_P(Scoring, FillCakeFollowsTheTable) {
     challenge.challenge = true;
     challenge.colour = reto.cakeColor;
     challenge.goalTime = reto.isGoalTime;
-    gm.rules = RunRules(challenge, gm.presenter);
+    gm.rules = RunRules(challenge, h.game.presenter);
   }
-  Dispensador& d = *gm.dispensador;
+  Dispensador& d = *h.game.dispensador;
   d.currentCreamAmount = d.creamAmount - 8;  // room for a reward
   int score = gm.rules.Score(), goal = gm.rules.GoalLeft(), cream = d.currentCreamAmount;
   int colour = c.matchingColour ? reto.cakeColor : reto.cakeColor + 1;
@@ -94,7 +94,7 @@ TEST(Scoring, TheRunEndsWhenADropDisappearsWithTheGoalMetOrNoCream) {
     support::ChangeRun(gm, [&](RunNumbers& n) { n.goalLeft = c.goal; });
     gm.SetCreamAmount(c.cream);
     gm.OnDropDisable();
-    EXPECT_EQ(!gm.dispensador->comenzar, c.ends) << c.goal << " " << c.cream;
+    EXPECT_EQ(!h.game.dispensador->comenzar, c.ends) << c.goal << " " << c.cream;
     gm.OnDropDisable();  // a second drop changes nothing once play has stopped
     h.Advance(6);
     int runEnds = 0;
@@ -107,12 +107,12 @@ TEST(Scoring, ThePreviewFollowsNewCakesOnlyWhenRemoteTuningAsksForIt) {
   GameHarness h;
   GameManager& gm = h.gm();
   engine::Sprite a{"a.svg", {1, 1}}, b{"b.svg", {1, 1}};
-  const std::string before = gm.cakeInterior->sprite.path;
+  const std::string before = h.ui().hud.nextCakeCentre->sprite.path;
   gm.NextCake(a, engine::Color::Red(), b, engine::Color::White());
-  EXPECT_EQ(gm.cakeInterior->sprite.path, before);
+  EXPECT_EQ(h.ui().hud.nextCakeCentre->sprite.path, before);
   gm.showNext = true;
   gm.NextCake(a, engine::Color::Red(), b, engine::Color::White());
-  EXPECT_EQ(gm.cakeInterior->sprite.path, "a.svg");
-  EXPECT_EQ(gm.cakeExterior->color, engine::Color::White());
+  EXPECT_EQ(h.ui().hud.nextCakeCentre->sprite.path, "a.svg");
+  EXPECT_EQ(h.ui().hud.nextCakeExterior->color, engine::Color::White());
 }
 }  // namespace

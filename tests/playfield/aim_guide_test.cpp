@@ -28,7 +28,7 @@ TEST(AimGuide, ShowsOnlyWhileTapsCountAndTheSwitchIsOn) {
     if (c.playing) h.StartPlaying();
     if (c.paused) h.gm().Pausa();
     h.Tick();
-    EXPECT_EQ(guide.line->enabled, c.visible) << c.name;
+    EXPECT_EQ(guide.line().enabled, c.visible) << c.name;
   }
 }
 

@@ -18,7 +18,7 @@ std::map<int, int> PointsAtLevel(int level, int count, GameHarness& h) {
   GameManager& gm = h.gm();
   gm.level = level;
   gm.probabilidadDeContinuar = engine::Curve({{0, -1}});  // no specials
-  CakePull& pool = *gm.cakePull;
+  CakePull& pool = *h.game.cakePull;
   std::map<int, int> seen;
   for (int i = 0; i < count; ++i) {
     pool.SoltarCake(0);
@@ -36,7 +36,7 @@ TEST(Cake, WorthGrowsWithTheLevel) {
   three.erase(0);  // the fakes
   EXPECT_EQ(three.size(), 1u);
   EXPECT_TRUE(three.contains(10));
-  for (auto* object : h.gm().cakePull->cakeList.items())
+  for (auto* object : h.game.cakePull->cakeList.items())
     object->GetComponent<Cake>()->fakeCakeCurve = engine::Curve({{0, -1}});
   auto five = PointsAtLevel(5, 2000, h);
   EXPECT_EQ(five.size(), 2u);
@@ -53,15 +53,15 @@ TEST(Cake, SpecialCakesAreWorthFiftyAndNeverFake) {
   GameManager& gm = h.gm();
   gm.probabilidadDeContinuar = engine::Curve({{0, 200}});  // every cake special
   gm.level = 30;
-  Cake& cake = *gm.cakePull->cakeList.items()[0]->GetComponent<Cake>();
+  Cake& cake = *h.game.cakePull->cakeList.items()[0]->GetComponent<Cake>();
   cake.fakeCakeCurve = engine::Curve({{0, 200}});  // and the fake roll always hits
-  gm.cakePull->SoltarCake(0);
+  h.game.cakePull->SoltarCake(0);
   EXPECT_TRUE(cake.especial);
   EXPECT_FALSE(cake.fakeCake);
   EXPECT_EQ(cake.puntos, 50);
-  EXPECT_TRUE(cake.efecto->activeSelf());
-  gm.cakePull->CleanCakes();
-  EXPECT_FALSE(cake.efecto->activeSelf());
+  EXPECT_TRUE(cake.efecto.activeSelf());
+  h.game.cakePull->CleanCakes();
+  EXPECT_FALSE(cake.efecto.activeSelf());
   EXPECT_FALSE(cake.especial);
 }
 
@@ -71,18 +71,18 @@ TEST(Cake, FakeRollUsesTheCurveAndTheRemoteBound) {
   GameManager& gm = h.gm();
   gm.probabilidadDeContinuar = engine::Curve({{0, -1}});
   gm.remoteFakeProbMax = 100;
-  for (auto* object : gm.cakePull->cakeList.items())
+  for (auto* object : h.game.cakePull->cakeList.items())
     object->GetComponent<Cake>()->fakeCakeCurve = engine::Curve({{0, 10}});
   int fakes = 0;
   constexpr int kRides = 4000;
   for (int i = 0; i < kRides; ++i) {
-    gm.cakePull->SoltarCake(0);
-    Cake& cake = *gm.cakePull->cakeList.items()[0]->GetComponent<Cake>();
+    h.game.cakePull->SoltarCake(0);
+    Cake& cake = *h.game.cakePull->cakeList.items()[0]->GetComponent<Cake>();
     if (cake.fakeCake) {
       ++fakes;
       EXPECT_EQ(cake.puntos, 0);
     }
-    gm.cakePull->CleanCakes();
+    h.game.cakePull->CleanCakes();
   }
   EXPECT_NEAR(fakes / static_cast<double>(kRides), 11.0 / 100, 0.015);
 }
@@ -92,15 +92,15 @@ TEST(Cake, ColliderWidthComesFromRemoteTuningAndTheSizeRollFromTheCurve) {
   h.Tick();
   GameManager& gm = h.gm();
   gm.remoteColliderSize = 0.6f;
-  Cake& cake = *gm.cakePull->cakeList.items()[0]->GetComponent<Cake>();
+  Cake& cake = *h.game.cakePull->cakeList.items()[0]->GetComponent<Cake>();
   cake.sizeCurve = engine::Curve({{0, 0.4f}});
   float smallest = 1;
   for (int i = 0; i < 500; ++i) {
-    gm.cakePull->SoltarCake(0);
+    h.game.cakePull->SoltarCake(0);
     smallest = std::min(smallest, cake.transform().localScale.x);
     EXPECT_GE(cake.transform().localScale.x, 0.4f);
     EXPECT_LE(cake.transform().localScale.x, 1.0f);
-    gm.cakePull->CleanCakes();
+    h.game.cakePull->CleanCakes();
   }
   EXPECT_LT(smallest, 0.45f);
   EXPECT_EQ(cake.gameObject().GetComponent<engine::BoxCollider2D>()->size,
@@ -116,20 +116,20 @@ TEST(Cake, ItsFirstStepGoesTheBeltsWayOnItsFirstRideAndOnLaterOnes) {
   h.StartPlaying();
   GameManager& gm = h.gm();
   gm.probabilidadDeContinuar = engine::Curve({{0, -1}});
-  gm.cakePull->CleanCakes();
+  h.game.cakePull->CleanCakes();
   for (float direction : {-1.0f, 1.0f}) {
     gm.direccion = direction;
-    gm.cakePull->Cambiar();
-    gm.cakeCollector->Cambiar();
-    const float entry = gm.cakePull->transform().position().x;
+    h.game.cakePull->Cambiar();
+    h.game.cakeCollector->Cambiar();
+    const float entry = h.game.cakePull->transform().position().x;
     const float step = direction * gm.cakeSpeed / 60;
     for (int ride = 1; ride <= 2; ++ride) {
       SCOPED_TRACE("direction " + std::to_string(direction) + ", ride " + std::to_string(ride));
-      engine::GameObject& first = *gm.cakePull->cakeList.items()[0];
+      engine::GameObject& first = *h.game.cakePull->cakeList.items()[0];
       for (int frame = 0; frame < 600 && !first.activeSelf(); ++frame) h.Tick();
       ASSERT_TRUE(first.activeSelf());
       EXPECT_FLOAT_EQ(first.transform().position().x, entry + step);
-      gm.cakePull->CleanCakes();
+      h.game.cakePull->CleanCakes();
     }
   }
 }
@@ -139,10 +139,10 @@ class CakeContacts : public testing::Test {
  protected:
   void SetUp() override {
     h.StartPlaying();
-    gm().dispensador->comenzar = false;  // no spawns of its own; shots are fired by hand
+    h.game.dispensador->comenzar = false;  // no spawns of its own; shots are fired by hand
     gm().probabilidadDeContinuar = engine::Curve({{0, -1}});
-    gm().cakePull->SoltarCake(0);
-    cakeObject = gm().cakePull->cakeList.items()[0];
+    h.game.cakePull->SoltarCake(0);
+    cakeObject = h.game.cakePull->cakeList.items()[0];
     cake = cakeObject->GetComponent<Cake>();
     cakeObject->transform().SetPosition({0, h.data.playfield.cakeY});
     cake->velocidad = 0;
@@ -151,9 +151,9 @@ class CakeContacts : public testing::Test {
   // Releases a drop at the nozzle and lets it fall until it is gone, at 30 fps (0.3 units a
   // frame, more than the drop's own height).
   void Drop() {
-    gm().dispensador->comenzar = true;
-    gm().dispensador->SoltarCrema();
-    gm().dispensador->comenzar = false;
+    h.game.dispensador->comenzar = true;
+    h.game.dispensador->SoltarCrema();
+    h.game.dispensador->comenzar = false;
     const auto& drops = h.game.creamPull->creamList.items();
     for (int frame = 0; frame < 120 && drops[0]->activeSelf(); ++frame) h.Tick(1, 1.0f / 30);
     ASSERT_FALSE(drops[0]->activeSelf());
@@ -167,7 +167,7 @@ TEST_F(CakeContacts, OneDropFillsAndFurtherDropsAreLost) {
   int score = gm().rules.Score(), goal = gm().rules.GoalLeft();
   Drop();
   EXPECT_TRUE(cake->full);
-  EXPECT_TRUE(cake->cupRenderer->enabled);
+  EXPECT_TRUE(cake->cupRenderer.enabled);
   EXPECT_EQ(gm().rules.Score(), score + cake->puntos);
   EXPECT_EQ(gm().rules.GoalLeft(), goal - 1);
   Drop();
@@ -182,7 +182,7 @@ TEST_F(CakeContacts, ThreeDropsOnAFakeCakeCostThirty) {
   int score = gm().rules.Score();
   for (int i = 0; i < 3; ++i) Drop();
   EXPECT_EQ(gm().rules.Score(), score - 30);
-  EXPECT_TRUE(cake->equis->enabled);
+  EXPECT_TRUE(cake->equis.enabled);
   EXPECT_FALSE(cake->full);
 }
 
@@ -215,24 +215,24 @@ TEST_F(CakeContacts, TheSquashLeavesTheCakesSizeAndColliderAlone) {
   const engine::Vec2 scale = cakeObject->transform().localScale;
   const engine::Vec2 box = cakeObject->GetComponent<engine::BoxCollider2D>()->size;
   cake->CakeTocado();
-  EXPECT_TRUE(cake->squash->playing());
+  EXPECT_TRUE(cake->squash.playing());
   for (int frame = 0; frame < 30; ++frame) {
     h.Tick();
     ASSERT_EQ(cakeObject->transform().localScale, scale) << "frame " << frame;
     ASSERT_EQ(cakeObject->GetComponent<engine::BoxCollider2D>()->size, box) << "frame " << frame;
   }
-  EXPECT_EQ(cake->squash->transform().localScale, (engine::Vec2{1, 1}));  // sprung back
+  EXPECT_EQ(cake->squash.transform().localScale, (engine::Vec2{1, 1}));  // sprung back
 }
 
 TEST_F(CakeContacts, ASpecialCakesFlashCutShortDoesNotReplayOnItsNextRide) {
   cake->especial = true;
   cake->CakeTocado();
-  EXPECT_TRUE(cake->flash->gameObject().activeSelf());
+  EXPECT_TRUE(cake->flash.gameObject().activeSelf());
   gm().OnLevelEnd.Raise();  // the belt clears mid-flash
   gm().probabilidadDeContinuar = engine::Curve({{0, -1}});
-  gm().cakePull->SoltarCake(0);
+  h.game.cakePull->SoltarCake(0);
   ASSERT_TRUE(cakeObject->activeSelf());
-  EXPECT_FALSE(cake->flash->gameObject().activeSelf());
+  EXPECT_FALSE(cake->flash.gameObject().activeSelf());
 }
 
 TEST_F(CakeContacts, CakesStandStillWhilePausedAndLeaveAtTheCollector) {

@@ -56,12 +56,12 @@ TEST_P(PressOnAWidget, FiresNoDrop) {
     // A fresh run each time: the press may pause, resume or leave it.
     GameHarness h;
     Reach(h, GetParam());
-    const int shots = h.gm().dispensador->shots;
+    const int shots = h.game.dispensador->shots;
     h.scene.input().QueuePointerDown(centre);
     h.Tick();
     if (!h.scene.input().IsPointerOverWidget()) continue;
     anyTaken = true;
-    EXPECT_EQ(h.gm().dispensador->shots, shots) << "press at " << centre.x << ", " << centre.y;
+    EXPECT_EQ(h.game.dispensador->shots, shots) << "press at " << centre.x << ", " << centre.y;
   }
   EXPECT_TRUE(anyTaken) << "no widget took a press";
 }

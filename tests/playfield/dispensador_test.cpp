@@ -22,7 +22,7 @@ TEST(Dispenser, SpawnIntervalsFollowTheLevel) {
     h.gm().level = c.level;
     float lo = 10, hi = 0;
     for (int i = 0; i < 3000; ++i) {
-      float t = h.gm().dispensador->TiempoDesove();
+      float t = h.game.dispensador->TiempoDesove();
       lo = std::min(lo, t);
       hi = std::max(hi, t);
     }
@@ -36,7 +36,7 @@ TEST(Dispenser, SpawnIntervalsFollowTheLevel) {
 TEST(Dispenser, ChallengeColourShareDecidesTheColourDraw) {
   GameHarness h;
   GameManager& gm = h.gm();
-  Dispensador& d = *gm.dispensador;
+  Dispensador& d = *h.game.dispensador;
   Reto reto = h.data.retos.GetReto(0);
   gm.challengeMode = true;
   gm.retoActual = &reto;
@@ -56,14 +56,14 @@ TEST(Dispenser, AShotWithAnEmptyStockStillReleasesAndCounts) {
   GameHarness h;
   h.StartPlaying();
   GameManager& gm = h.gm();
-  Dispensador& d = *gm.dispensador;
+  Dispensador& d = *h.game.dispensador;
   d.currentCreamAmount = 1;
   d.SoltarCrema();
   d.SoltarCrema();
   EXPECT_EQ(d.currentCreamAmount, 0);
   EXPECT_EQ(gm.rules.Cream(), -1);  // reported before the clamp
   EXPECT_EQ(d.shots, 2);
-  EXPECT_FLOAT_EQ(d.gauge->localScale.y, 0);
+  EXPECT_FLOAT_EQ(d.gauge.localScale.y, 0);
   int falling = 0;
   for (auto* drop : h.game.creamPull->creamList.items()) falling += drop->activeSelf();
   EXPECT_EQ(falling, 2);
@@ -72,7 +72,7 @@ TEST(Dispenser, AShotWithAnEmptyStockStillReleasesAndCounts) {
 TEST(Dispenser, TheCreamRewardNeverOverfillsButAlwaysShows) {
   GameHarness h;
   h.StartPlaying();
-  Dispensador& d = *h.gm().dispensador;
+  Dispensador& d = *h.game.dispensador;
   ASSERT_EQ(d.currentCreamAmount, d.creamAmount);
   d.SumarCrema();
   EXPECT_EQ(d.currentCreamAmount, d.creamAmount);
@@ -90,7 +90,7 @@ TEST(Dispenser, GradeOfATwelveCakeLevel) {
   for (const Case& c : {Case{11, 0, soSo}, Case{12, 2, {"Perfect!"}}, Case{13, 1, {"Well done!"}},
                         Case{15, 1, {"Well done!"}}, Case{16, 0, soSo}}) {
     GameHarness h;
-    Dispensador& d = *h.gm().dispensador;
+    Dispensador& d = *h.game.dispensador;
     d.cakesAmount = 12;
     d.shots = c.shots;
     EXPECT_EQ(d.Result(), c.grade) << c.shots;
@@ -102,7 +102,7 @@ TEST(Dispenser, LevelDoneBonusAddsTenPerUnitAndTakesFourSecondsPlusATenthEach) {
   GameHarness h;
   h.StartPlaying();
   GameManager& gm = h.gm();
-  Dispensador& d = *gm.dispensador;
+  Dispensador& d = *h.game.dispensador;
   d.Detener();
   d.currentCreamAmount = 7;
   int score = gm.rules.Score();

@@ -14,7 +14,7 @@ namespace {
 TEST(CakePool, HandsOutTheLowestFreeCakeAndNothingWhenAllRide) {
   GameHarness h;
   h.Tick();  // the pools fill before their first frame
-  CakePull& pool = *h.gm().cakePull;
+  CakePull& pool = *h.game.cakePull;
   const auto& cakes = pool.cakeList.items();
   ASSERT_EQ(static_cast<int>(cakes.size()), h.data.playfield.cakeAmount);
   std::size_t objects = h.scene.objects().size();
@@ -55,7 +55,7 @@ TEST(CreamPool, TakingBackFallingDropsReportsEachAndTheRunEndsOnce) {
   support::ChangeRun(gm, [&](RunNumbers& n) { n.goalLeft = 0; });
   pool->CleanCream();
   for (auto* drop : pool->creamList.items()) EXPECT_FALSE(drop->activeSelf());
-  EXPECT_FALSE(gm.dispensador->comenzar);  // the first report ended play
+  EXPECT_FALSE(h.game.dispensador->comenzar);  // the first report ended play
   h.Advance(8);
   int runEnds = 0;
   for (const auto& line : h.TraceLines()) runEnds += line["event"] == "run_end";

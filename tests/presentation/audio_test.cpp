@@ -165,7 +165,7 @@ TEST(MusicSource, UnmutingOrStoppingKeepsTheLoadedSongAndRestartsItFromTheBeginn
 
 // The music source's voice in the whole game.
 engine::RecordingAudioDevice::Voice MusicVoice(GameHarness& h) {
-  return h.audio.voice(h.gm().musicManager->audioSource->voice());
+  return h.audio.voice(h.game.musicManager->audioSource->voice());
 }
 
 int RunSong(GameHarness& h) {
@@ -185,7 +185,7 @@ TEST(MusicByState, EveryRunStartsOneOfTheThreeRunSongs) {
   std::set<int> heard;
   for (std::uint64_t seed = 1; seed <= 24; ++seed) {
     GameHarness h({.seed = seed, .language = "English", .remoteConfig = "", .dataDir = {}});
-    h.gm().showTutorial = false;
+    h.gm().progress().showTutorial = false;
     h.gm().Jugar();
     ASSERT_EQ(h.gm().estadoJuego, estado::ARCADE);
     int song = RunSong(h);
@@ -205,12 +205,12 @@ TEST(MusicByState, PauseHoldsTheSongAndResumeGoesOnWithItWhereItWasHeld) {
     const int before = RunSong(h);
     h.gm().Pausa();
     EXPECT_TRUE(MusicVoice(h).paused);
-    EXPECT_TRUE(h.gm().musicManager->audioSource->isPaused());
+    EXPECT_TRUE(h.game.musicManager->audioSource->isPaused());
     h.Advance(1);
 
     h.audio.ClearCalls();
     h.gm().Pausa();
-    const int voice = h.gm().musicManager->audioSource->voice();
+    const int voice = h.game.musicManager->audioSource->voice();
     std::vector<Kind> kinds;
     for (const auto& call : h.audio.calls()) {
       if (call.voice == voice) kinds.push_back(call.kind);
@@ -228,7 +228,7 @@ TEST(MusicByState, ARunStartedAfterAPausedOneDrawsItsSongAnew) {
   h.gm().MenuPrincipal();
   h.audio.ClearCalls();
   h.StartPlaying();
-  const int voice = h.gm().musicManager->audioSource->voice();
+  const int voice = h.game.musicManager->audioSource->voice();
   bool played = false;
   for (const auto& call : h.audio.calls()) {
     if (call.voice != voice) continue;

@@ -104,20 +104,20 @@ TEST_F(Settings, TheOptionsSwitchesAreKeptForTheNextStart) {
 TEST_F(Settings, CakesShowTheirColoursSymbolWhileTheSwitchIsOn) {
   GameHarness h(In());
   h.Tick();
-  CakePull& pool = *h.gm().cakePull;
+  CakePull& pool = *h.game.cakePull;
   pool.SoltarCake(4);
   const Cake& riding = *pool.cakeList.items()[0]->GetComponent<Cake>();
-  EXPECT_FALSE(riding.simbolo->enabled);
+  EXPECT_FALSE(riding.simbolo.enabled);
   h.game.playerSettings->SetCakeSymbols(true);
-  EXPECT_TRUE(riding.simbolo->enabled);
-  EXPECT_EQ(riding.simbolo->sprite.path, h.data.colors.GetColorScheme(4).simbolo);
+  EXPECT_TRUE(riding.simbolo.enabled);
+  EXPECT_EQ(riding.simbolo.sprite.path, h.data.colors.GetColorScheme(4).simbolo);
   pool.SoltarCake(7);
   const Cake& next = *pool.cakeList.items()[1]->GetComponent<Cake>();
-  EXPECT_TRUE(next.simbolo->enabled);
-  EXPECT_EQ(next.simbolo->sprite.path, h.data.colors.GetColorScheme(7).simbolo);
+  EXPECT_TRUE(next.simbolo.enabled);
+  EXPECT_EQ(next.simbolo.sprite.path, h.data.colors.GetColorScheme(7).simbolo);
   h.game.playerSettings->SetCakeSymbols(false);
-  EXPECT_FALSE(riding.simbolo->enabled);
-  EXPECT_FALSE(next.simbolo->enabled);
+  EXPECT_FALSE(riding.simbolo.enabled);
+  EXPECT_FALSE(next.simbolo.enabled);
 }
 
 // Where the challenge names its colour (the detail panel, the dispenser during the run) the
@@ -155,7 +155,7 @@ TEST_F(Settings, TheChallengesColourCarriesItsSymbolWhileTheSwitchIsOn) {
       h.gm().Jugar();
     }
     h.Advance(5);
-    const engine::SpriteRenderer& onDispenser = *h.scene.One<ChallengeSymbol>()->simbolo;
+    const engine::SpriteRenderer& onDispenser = h.scene.One<ChallengeSymbol>()->simbolo();
     EXPECT_EQ(onDispenser.enabled, c.shown) << c.name;
     if (c.shown) {
       EXPECT_EQ(onDispenser.sprite.path, symbol) << c.name;

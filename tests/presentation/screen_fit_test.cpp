@@ -311,9 +311,9 @@ void ExpectCakesDrawnWhereTheyAre(GameOnScreen& g) {
   engine::Camera& camera = *engine::Camera::Main(g.h.scene);
   const engine::RecordingRenderTarget& drawn = g.Draw();
   int checked = 0;
-  for (engine::GameObject* object : g.h.gm().cakePull->cakeList.items()) {
+  for (engine::GameObject* object : g.h.game.cakePull->cakeList.items()) {
     if (!object->activeInHierarchy()) continue;
-    const engine::SpriteRenderer& art = *object->GetComponent<Cake>()->cakeRendererExterior;
+    const engine::SpriteRenderer& art = object->GetComponent<Cake>()->cakeRendererExterior;
     Vec2 world = art.transform().position();
     bool found = false;
     for (const auto& sprite : drawn.sprites()) {

@@ -26,8 +26,8 @@ TEST(OnlineGame, TheTopListHoldsThePlayersTotal) {
   Autoplay player(h.game, h.data, 7);
   PlayLevels(h, player, 3);
   ASSERT_TRUE(online::Settle(h));
-  EXPECT_GT(h.gm().puntosTotales, 0);
-  EXPECT_EQ(BestOnTheBoard(server, h.game.services->player()), h.gm().puntosTotales);
+  EXPECT_GT(h.gm().progress().puntosTotales, 0);
+  EXPECT_EQ(BestOnTheBoard(server, h.game.services->player()), h.gm().progress().puntosTotales);
 
   // Every run's start and end reached the server's events too.
   auto* queue = dynamic_cast<QueuedAnalytics*>(h.game.analytics);
@@ -59,8 +59,8 @@ TEST(OnlineGame, TheProgramPlayingHeadlessReportsTheTotalItSaves) {
   GameHarness next(In(gameData.path()));  // offline: what the next start reads
   const auto credentials =
       nlohmann::json::parse(StoredText(gameData.path() / "services-login.json"));
-  EXPECT_GT(next.gm().puntosTotales, 0);
-  EXPECT_EQ(BestOnTheBoard(server, credentials["player"]), next.gm().puntosTotales);
+  EXPECT_GT(next.gm().progress().puntosTotales, 0);
+  EXPECT_EQ(BestOnTheBoard(server, credentials["player"]), next.gm().progress().puntosTotales);
 }
 
 TEST(OnlineGame, PlaysOnWhileTheServerIsGoneAndReportsWhenItIsBack) {
@@ -79,7 +79,7 @@ TEST(OnlineGame, PlaysOnWhileTheServerIsGoneAndReportsWhenItIsBack) {
   PlayLevels(h, player, 2);
   ASSERT_TRUE(online::Settle(h));
   EXPECT_TRUE(log.Has("[leaderboard] Update Fail"));
-  const int totalWhileGone = h.gm().puntosTotales;
+  const int totalWhileGone = h.gm().progress().puntosTotales;
 
   std::vector<std::string> samePort = args;
   samePort.insert(samePort.end(), {"--listen", "127.0.0.1:" + std::to_string(port)});
@@ -88,7 +88,7 @@ TEST(OnlineGame, PlaysOnWhileTheServerIsGoneAndReportsWhenItIsBack) {
   EXPECT_LT(BestOnTheBoard(*server, h.game.services->player()), totalWhileGone);
   PlayLevels(h, player, 1);
   ASSERT_TRUE(online::Settle(h));
-  EXPECT_EQ(BestOnTheBoard(*server, h.game.services->player()), h.gm().puntosTotales);
+  EXPECT_EQ(BestOnTheBoard(*server, h.game.services->player()), h.gm().progress().puntosTotales);
 }
 
 }  // namespace

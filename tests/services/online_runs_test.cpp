@@ -33,9 +33,9 @@ TEST(OnlineRuns, TheBoardHoldsTheReplayedTotalOfASessionAndNoReportedOne) {
   Autoplay player(h.game, h.data, 7);
   PlayLevels(h, player, 3);
   ASSERT_TRUE(RunsSent(h));
-  EXPECT_GT(h.gm().puntosTotales, 0);
-  EXPECT_EQ(BestOnTheBoard(server, h.game.services->player()), h.gm().puntosTotales);
-  EXPECT_EQ(h.game.runs->verifiedTotal(), h.gm().puntosTotales);
+  EXPECT_GT(h.gm().progress().puntosTotales, 0);
+  EXPECT_EQ(BestOnTheBoard(server, h.game.services->player()), h.gm().progress().puntosTotales);
+  EXPECT_EQ(h.game.runs->verifiedTotal(), h.gm().progress().puntosTotales);
   EXPECT_FALSE(log.Has("[leaderboard] update ok")) << "a total was reported besides the runs";
   EXPECT_FALSE(log.Has("[leaderboard] Update Fail"));
   EXPECT_FALSE(log.Has("[runs] a run was refused")) << testing::PrintToString(log.lines);
@@ -86,7 +86,7 @@ TEST(OnlineRuns, RunsPlayedWhileTheServerIsGoneCountWhenItIsBackAfterARestart) {
     ASSERT_TRUE(Settle(h));
     EXPECT_GE(h.game.runs->queued(), 2u) << testing::PrintToString(log.lines);
     player = h.game.services->player();
-    total = h.gm().puntosTotales;
+    total = h.gm().progress().puntosTotales;
   }
   std::vector<std::string> samePort = args;
   samePort.insert(samePort.end(), {"--listen", "127.0.0.1:" + std::to_string(port)});
@@ -96,7 +96,7 @@ TEST(OnlineRuns, RunsPlayedWhileTheServerIsGoneCountWhenItIsBackAfterARestart) {
   GameHarness next(In(gameData.path()), {Url(port)});
   ASSERT_TRUE(SignIn(next));
   ASSERT_TRUE(RunsSent(next)) << testing::PrintToString(log.lines);
-  EXPECT_EQ(next.gm().puntosTotales, total);
+  EXPECT_EQ(next.gm().progress().puntosTotales, total);
   EXPECT_EQ(BestOnTheBoard(*server, player), total) << testing::PrintToString(log.lines);
 }
 
@@ -113,8 +113,9 @@ TEST(OnlineRuns, TheProgramWithServicesLeavesTheBoardAtTheTotalItSaved) {
   GameHarness next(In(gameData.path()), {Url(server.port()), 1000});
   ASSERT_TRUE(SignIn(next));
   ASSERT_TRUE(RunsSent(next));
-  EXPECT_GT(next.gm().puntosTotales, 0);
-  EXPECT_EQ(BestOnTheBoard(server, next.game.services->player()), next.gm().puntosTotales);
+  EXPECT_GT(next.gm().progress().puntosTotales, 0);
+  EXPECT_EQ(BestOnTheBoard(server, next.game.services->player()),
+            next.gm().progress().puntosTotales);
 }
 
 // No server to send to: the runs wait on disk, the oldest going past the bound, and a queue file

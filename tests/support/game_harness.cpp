@@ -88,7 +88,7 @@ std::vector<engine::GameObject*> GameHarness::Entries(const engine::RectTransfor
 }
 
 void GameHarness::StartPlaying() {
-  gm().showTutorial = false;
+  gm().progress().showTutorial = false;
   Click(ui().mainMenu.play);
   while (!game.controlador->comenzar) Tick();
 }

@@ -57,7 +57,7 @@ std::string Fixed(const Decimal& d, float value) {
 std::string Scientific(const Decimal& d) {
   std::string text = d.negative ? "-" : "";
   text += d.digits[0];
-  if (d.digits.size() > 1) text += "." + d.digits.substr(1);
+  if (d.digits.size() > 1) text.append(".").append(d.digits, 1);
   char exponent[8];
   std::snprintf(exponent, sizeof exponent, "e%+03d", d.exponent);
   return text + exponent;

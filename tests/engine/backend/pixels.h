@@ -19,6 +19,7 @@ namespace engine::testing {
 struct Rgb {
   int r, g, b;
   static Rgb Of(const Color& c) { return {c.R8(), c.G8(), c.B8()}; }
+  friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
 inline std::ostream& operator<<(std::ostream& out, const Rgb& c) {

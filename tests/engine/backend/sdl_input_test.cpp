@@ -209,6 +209,9 @@ TEST(SdlInput, ReportsQuitResizeAndExposure) {
   SDL_Event moved{};
   moved.type = SDL_WINDOWEVENT;
   moved.window.event = SDL_WINDOWEVENT_MOVED;
+  SDL_Event reset{};
+  reset.type = SDL_RENDER_DEVICE_RESET;
+  EXPECT_EQ(TranslateEvent(reset, kGeometry, input), EventEffect::TexturesLost);
   EXPECT_EQ(TranslateEvent(quit, kGeometry, input), EventEffect::Quit);
   EXPECT_EQ(TranslateEvent(resized, kGeometry, input), EventEffect::Resized);
   EXPECT_EQ(TranslateEvent(exposed, kGeometry, input), EventEffect::Exposed);

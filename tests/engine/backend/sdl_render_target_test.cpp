@@ -761,21 +761,40 @@ std::vector<Rgb> Snapshot(const Pixels& pixels) {
   return all;
 }
 
-// A number drawn from the glyph strips against SDL_ttf's rendering of the whole string, drawn
-// as the text cache drew every text before: the outline texture behind, the face on top.
-TEST_F(SoftwareCanvas, DrawsANumberFromItsStripAsTheWholeStringWouldLook) {
+// A text drawn glyph by glyph from the atlas against SDL_ttf's rendering of the whole string,
+// drawn as the text cache drew every text before: the outline texture behind, the face on top.
+// SDL_ttf is the reference: the atlas places glyphs by its rules (HarfBuzz's fractional
+// positions on the desktop, FreeType's kerning in the browser).
+TEST_F(SoftwareCanvas, DrawsATextFromTheAtlasAsTheWholeStringWouldLook) {
   struct Case {
     const char* text;
     int px;
     int outline;
   };
-  const Case cases[] =
-      {
-          {"0123456789", 17, 0}, {"1024", 24, 0}, {"-15", 33, 0},
-          {"+10", 56, 5},        {"2:05", 24, 2}, {"11111", 40, 3},
-          {"90.5%", 29, 0},      {"3/10", 21, 1}, {"1974", 30, 2},  // kerned pairs: 97, 74
-      };
+  const Case cases[] = {
+      // Numbers, whose digits are proportional and kerned: 97, 74.
+      {"0123456789", 17, 0},
+      {"1024", 24, 0},
+      {"-15", 33, 0},
+      {"+10", 56, 5},
+      {"2:05", 24, 2},
+      {"11111", 40, 3},
+      {"90.5%", 29, 0},
+      {"3/10", 21, 1},
+      {"1974", 30, 2},
+      // Kerned letter pairs, placed a fraction of a pixel apart.
+      {"AVATAR", 30, 0},
+      {"To Wave, Yes", 26, 2},
+      {"Go!", 64, 5},
+      // Spanish: accents, tildes, inverted marks.
+      {"¡Año récord!", 28, 0},
+      {"Pingüino ñandú", 22, 3},
+      {"¿Qué tal? Éxito Ñ", 19, 1},
+      {"¡Perfecto!", 44, 4},
+      {"Sweet", 12, 0},
+  };
   const std::string fontPath = std::string(kAssetsDir) + "/fonts/comfortaa_bold.ttf";
+  ASSERT_EQ(TTF_Init(), 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.px) + " px, outline " +
                  std::to_string(c.outline));
@@ -784,7 +803,7 @@ TEST_F(SoftwareCanvas, DrawsANumberFromItsStripAsTheWholeStringWouldLook) {
     ASSERT_TRUE(face && outline);
     TTF_SetFontOutline(outline, c.outline);
     const float height = static_cast<float>(TTF_FontHeight(face));
-    TextDraw draw = Label(c.text, {20, 30, 170, height}, TextAlign::Left);
+    TextDraw draw = Label(c.text, {20, 30, 1000, height}, TextAlign::Left);
     draw.fontSize = static_cast<float>(c.px);
     draw.outlineWidth = static_cast<float>(c.outline);
     draw.outlineColor = kRed;
@@ -811,12 +830,13 @@ TEST_F(SoftwareCanvas, DrawsANumberFromItsStripAsTheWholeStringWouldLook) {
     for (std::size_t i = 0; i < drawn.size(); ++i) {
       inked += !Pixels::Near(expected[i], kBlack, 0);
       // Where two glyphs overlap (outlines mostly), SDL_ttf merges their coverage inside one
-      // texture while the strip's cells blend one over the other: a shade apart there.
+      // texture while the atlas's cells blend one over the other: a shade apart there.
       differing += !Pixels::Near(drawn[i], expected[i], 2);
     }
     EXPECT_GT(inked, 100);
     EXPECT_LT(differing * 20, inked) << "only where glyphs overlap";
   }
+  TTF_Quit();
 }
 
 // A rolling score and a points label popping up, growing and settling: after the first frame
@@ -871,6 +891,47 @@ TEST_F(SoftwareCanvas, RollingNumbersAndAGrowingLabelMakeNoTextureAfterTheirFirs
       EXPECT_EQ(target_->texts().texturesMade(), made) << "frame " << frame;
     }
   }
+}
+
+// A renderer that lost its textures (a device reset) gets its glyphs again: the same pixels,
+// from a page made anew.
+TEST_F(SoftwareCanvas, DrawsTheSameTextsAfterTheRendererLostItsTextures) {
+  TextDraw draw = Label("¡Año 2027!", {0, 50, 200, 60});
+  draw.outlineWidth = 3;
+  draw.outlineColor = kRed;
+  const std::vector<Rgb> before = Snapshot(Frame([&](RenderTarget& t) { t.DrawText(draw); }));
+  const std::uint64_t made = target_->texts().texturesMade();
+  target_->TexturesLost();
+  EXPECT_EQ(target_->texts().count(), 0u);
+  EXPECT_EQ(target_->texts().atlas().pages(), 0u);
+  EXPECT_EQ(Snapshot(Frame([&](RenderTarget& t) { t.DrawText(draw); })), before);
+  EXPECT_EQ(target_->texts().texturesMade(), 2 * made);
+}
+
+// A flood of sizes (no screen of the game shows one) fills the atlas: it starts afresh between
+// two frames, within its pages, and a text drawn after it looks as it does on a fresh target.
+TEST_F(SoftwareCanvas, KeepsTheAtlasWithinItsPagesUnderAFloodOfSizes) {
+  std::string letters;
+  for (char c = 'A'; c <= 'Z'; ++c) letters += c;
+  bool filled = false;
+  for (int px = 150; px <= 400 && !filled; px += 10) {
+    TextDraw big = Label(letters, {0, 0, 100000, 400}, TextAlign::Left);
+    big.fontSize = static_cast<float>(px);
+    big.outlineWidth = 4;
+    Frame([&](RenderTarget& t) { t.DrawText(big); });
+    EXPECT_LE(target_->texts().atlas().pages(), GlyphAtlas::kMaxPages);
+    filled = target_->texts().atlas().pages() == GlyphAtlas::kMaxPages &&
+             target_->texts().count() == 0;  // dropped with the glyphs it held
+  }
+  ASSERT_TRUE(filled) << "the flood filled the pages";
+  EXPECT_EQ(target_->texts().texturesMade(), GlyphAtlas::kMaxPages) << "pages kept, not made";
+  TextDraw score = Label("Score 1974", {0, 50, 200, 60});
+  score.outlineWidth = 2;
+  score.outlineColor = kRed;
+  const std::vector<Rgb> drawn = Snapshot(Frame([&](RenderTarget& t) { t.DrawText(score); }));
+  target_ =
+      std::make_unique<SdlRenderTarget>(renderer_, kAssetsDir, SdlRenderTarget::Present::Never);
+  EXPECT_EQ(Snapshot(Frame([&](RenderTarget& t) { t.DrawText(score); })), drawn);
 }
 
 TEST_F(SoftwareCanvas, DrawsAScaledLabelAtItsScaleAboutItsBox) {

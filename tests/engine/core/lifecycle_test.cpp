@@ -1,6 +1,7 @@
 // The lifecycle contract and the frame order, checked as one log of calls per frame.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -206,6 +207,21 @@ TEST_F(LifecycleTest, ABehaviourAddedToAnInactiveAwakeObjectStartsWhenItIsActiva
   p.SetActive(true);
   EXPECT_EQ(log_.Take(), Lines{"p.OnEnable"});
   EXPECT_EQ(Frame(), (Lines{"p.Start", "a.Update", "p.Update"}));
+}
+
+// A behaviour made before the objects that are handed it runs where it is added, not where it
+// was made: the assembly makes one early without moving it in the frame's order.
+TEST_F(LifecycleTest, ABehaviourMadeBeforehandTakesItsPlaceWhereItIsAdded) {
+  auto made = std::make_unique<Recorder>(log_);
+  Add("a");
+  GameObject& late = scene_.CreateObject("late");
+  Recorder& added = late.AddComponent(std::move(made));
+  EXPECT_EQ(&added.gameObject(), &late);
+  EXPECT_EQ(late.GetComponent<Recorder>(), &added);
+  scene_.Load();
+  EXPECT_EQ(log_.Take(), (Lines{"a.Awake", "a.OnEnable", "late.Awake", "late.OnEnable"}));
+  EXPECT_EQ(Frame(), (Lines{"a.Start", "late.Start", "a.Update", "late.Update"}));
+  EXPECT_DEATH(late.AddComponent(std::move(made)), "added once");  // `made` is spent
 }
 
 // A Start that activates objects: one awakened after it starts in the same step, one awakened

@@ -37,6 +37,8 @@ EventEffect TranslateEvent(const SDL_Event& event, const InputGeometry& geometry
       return EventEffect::None;
     case SDL_APP_WILLENTERBACKGROUND:
       return EventEffect::EnteredBackground;
+    case SDL_RENDER_DEVICE_RESET:
+      return EventEffect::TexturesLost;
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
       input.QueuePointerDown(MousePixels(event.button.x, event.button.y, geometry));

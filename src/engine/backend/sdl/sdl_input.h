@@ -11,7 +11,8 @@
 namespace engine::backend {
 
 // Exposed: the window's pixels must be drawn again (shown again, uncovered, restored).
-enum class EventEffect { None, Quit, Resized, Exposed, FocusLost, EnteredBackground };
+// TexturesLost: the renderer lost every texture (its device was reset).
+enum class EventEffect { None, Quit, Resized, Exposed, TexturesLost, FocusLost, EnteredBackground };
 
 struct InputGeometry {
   Vec2 screen = kDesignScreen;  // renderer pixels; fingers report 0..1 of this

@@ -41,13 +41,14 @@ SDL_FRect Scaled(const SDL_FRect& at, Vec2 origin, float scale) {
   return {origin.x + at.x * scale, origin.y + at.y * scale, at.w * scale, at.h * scale};
 }
 
-// A texture or a strip's cell of it; a scaled text is filtered, a text at its size is copied
+// A glyph's cell of an atlas page; a scaled text is filtered, a text at its size is copied
 // pixel for pixel.
-void CopyText(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& cell,
-              const SDL_FRect& at, const Color& color, float scale) {
-  Tint(texture, color);
-  SDL_SetTextureScaleMode(texture, scale == 1 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-  SDL_RenderCopyF(renderer, texture, cell.w > 0 ? &cell : nullptr, &at);
+void CopyText(SDL_Renderer* renderer, SDL_Texture* page, const SDL_Rect& cell, const SDL_FRect& at,
+              const Color& color, float scale) {
+  if (!page) return;
+  Tint(page, color);
+  SDL_SetTextureScaleMode(page, scale == 1 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  SDL_RenderCopyF(renderer, page, &cell, &at);
 }
 
 // The share of the box a fill shows: from the left, or up from the bottom.
@@ -77,6 +78,11 @@ SdlRenderTarget::SdlRenderTarget(SDL_Renderer* renderer, const std::string& asse
 
 SdlRenderTarget::~SdlRenderTarget() {
   if (white_) SDL_DestroyTexture(white_);
+}
+
+void SdlRenderTarget::TexturesLost() {
+  texts_.Reset();
+  Invalidate();
 }
 
 Vec2 SdlRenderTarget::Size() const {
@@ -313,7 +319,6 @@ void SdlRenderTarget::DrawText(const TextDraw& draw) {
 void SdlRenderTarget::Make(const TextCall& text) {
   const TextBlock* block = text.block;
   for (const TextPiece& piece : block->pieces) {
-    if (!piece.outline) continue;
     CopyText(renderer_, piece.outline, piece.outlineCell,
              Scaled(piece.outlineAt, text.at, text.scale), text.outline, text.scale);
   }

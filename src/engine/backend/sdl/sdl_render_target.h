@@ -64,6 +64,9 @@ class SdlRenderTarget : public RenderTarget {
   // The next frame is made and presented even if it is the same: the window's pixels were lost
   // (exposed again, resized).
   void Invalidate() { shownValid_ = false; }
+  // The renderer lost its textures (a device reset): texts are laid out and their glyphs
+  // rasterised again as they are drawn, and the next frame is presented.
+  void TexturesLost();
   // Whether the last End presented a frame; false when it was the same as the one shown.
   bool presented() const { return presented_; }
 

@@ -1,19 +1,14 @@
-// Text laid out and rendered with SDL_ttf, cached until the text, its size, its wrap width or
-// its outline change.
+// Text laid out with FreeType (and HarfBuzz where the build has it) and drawn glyph by glyph
+// from a glyph atlas; the layouts cached until the text, its size, its wrap width or its outline
+// change.
 //
-// Glyphs are rendered white and tinted when drawn, so a colour change or a fade reuses the
-// cached textures. A block nobody drew for a few hundred frames is dropped.
-//
-// A plain number (a score, a time, a counter rolling every frame) makes no texture of its own:
-// its glyphs come from a strip of the digits and the few signs numbers use, rendered once per
-// size and outline, and placed where SDL_ttf places them in the whole string. Where the strip
-// cannot place them so (kerning moves a glyph), the number is rendered whole like any text.
-// A label drawn scaled (growing or shrinking in an animation) is laid out at its own size and
-// drawn scaled, so its animation makes no texture either.
+// Glyphs are white and tinted when drawn, so a colour change or a fade reuses a layout. A layout
+// nobody drew for a few hundred frames is dropped; it holds no texture, so laying a text out
+// again (a rolling score, a word shown again) costs the shaping only. A label drawn scaled
+// (growing or shrinking in an animation) is laid out at its own size and drawn scaled.
 #pragma once
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <cstdint>
 #include <memory>
@@ -22,25 +17,23 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/backend/sdl/font_size.h"
+#include "engine/backend/sdl/glyph_atlas.h"
 #include "engine/backend/sdl/string_key.h"
 #include "engine/render/color.h"
 #include "engine/render/render_target.h"
 
 namespace engine::backend {
 
-// One run of one line, rendered.
+// One glyph, as cells of the atlas's pages (which the atlas owns).
 struct TextPiece {
-  SDL_Texture* face = nullptr;
-  SDL_Texture* outline = nullptr;  // behind the face, larger by the outline width on each side
-  SDL_FRect at{};                  // the face, relative to the block's top left
-  SDL_FRect outlineAt{};           // the outline, relative to the block's top left
-  // The part of the textures shown, for a glyph of a strip (whose textures the strip owns);
-  // empty: the whole textures, the piece's own.
+  SDL_Texture* face = nullptr;     // null: no face (a glyph too small to leave a pixel)
+  SDL_Texture* outline = nullptr;  // drawn behind every face of the block
   SDL_Rect faceCell{};
   SDL_Rect outlineCell{};
+  SDL_FRect at{};              // the face, relative to the block's top left
+  SDL_FRect outlineAt{};       // the outline, relative to the block's top left
   std::optional<Color> color;  // from a colour tag; nothing: the label's colour
-
-  bool FromStrip() const { return faceCell.w > 0; }
 };
 
 struct TextBlock {
@@ -48,7 +41,8 @@ struct TextBlock {
   float width = 0;
   float height = 0;
   float outline = 0;
-  Rect extent;  // what the pieces cover, outlines included, relative to the top left
+  // What the lines cover as whole renderings, outlines included, relative to the top left.
+  Rect extent;
   // Different for every layout the cache makes, also one made in a dropped block's storage: a
   // frame drawing the same blocks draws the same pixels.
   std::uint64_t stamp = 0;
@@ -74,12 +68,16 @@ class TextTextures {
   const TextBlock* Get(const TextDraw& draw, std::uint64_t frame);
 
   // Between frames: drops blocks last drawn before `frame` minus the retention, and the least
-  // recently used fonts past the font budget.
+  // recently used fonts past the font budget; every block and glyph when the atlas is full.
   void Evict(std::uint64_t frame);
+  // Drops every block and the atlas's pages: the renderer lost its textures. Texts drawn from
+  // then on are laid out and rasterised again.
+  void Reset();
 
   std::size_t count() const { return blocks_.size(); }
-  // Textures made so far, for texts and for glyph strips.
-  std::uint64_t texturesMade() const { return texturesMade_; }
+  // Textures made so far: the atlas's pages.
+  std::uint64_t texturesMade() const { return atlas_.texturesMade(); }
+  const GlyphAtlas& atlas() const { return atlas_; }
 
   static constexpr std::uint64_t kRetainFrames = 300;
 
@@ -99,56 +97,37 @@ class TextTextures {
     TextBlock block;
     std::uint64_t lastFrame = 0;
   };
-  struct FontKey {
-    int px;
-    bool bold;
-    int outline;
-    friend bool operator==(const FontKey&, const FontKey&) = default;
-  };
-  struct FontKeyHash {
-    std::size_t operator()(const FontKey& k) const;
-  };
   struct FontEntry {
-    TTF_Font* font = nullptr;
+    std::unique_ptr<FontSize> font;
     std::uint64_t lastUse = 0;
   };
 
-  struct Strip;
   struct Scratch;
   using Blocks = Key::Map<Entry>;
-  using Fonts = std::unordered_map<FontKey, FontEntry, FontKeyHash>;
 
   // Lays `text` out into `block`, reusing its storage.
   void Build(std::string_view text, const Layout& layout, TextBlock& block);
   // A new entry for `key`, made from the storage of a dropped one where there is one.
   Blocks::iterator Insert(const Key::View& key);
-  TTF_Font* Font(int px, bool bold, int outline);
-  // The entry for a font just opened, made from the storage of a closed one where there is one.
-  Fonts::iterator OpenEntry(const FontKey& key, TTF_Font* font);
-  SDL_Texture* Render(TTF_Font* font, const std::string& text);
-  SDL_Texture* MakeTexture(SDL_Surface* surface);
-  // Lays out a plain number from glyph strips; false when it is not one, or its glyphs do not
-  // sit where the whole string would put them.
-  bool BuildNumber(std::string_view text, const Layout& layout, TextBlock& block);
-  const Strip* StripFor(int px, int outline);
-  std::unique_ptr<Strip> MakeStrip(TTF_Font* font);
-  static void MeasureKerning(TTF_Font* font, Strip& strip);
-  static void Free(TextBlock& block);
+  FontSize* Font(int px);
+  // One run's text on one line, at `x`, `top` of its rendering, into the block's pieces.
+  void AddRun(FontSize& font, const std::string& text, std::optional<Color> color, int outline,
+              float x, float top, TextBlock& block);
+  // Drops blocks last drawn before `frame` minus the retention, and fonts past the budget; no
+  // glyph, so it may run within a frame.
+  void Drop(std::uint64_t frame);
+  void DropAll();
 
-  SDL_Renderer* renderer_;
   std::string fontPath_;
-  bool ttfStarted_ = false;
+  std::unique_ptr<FontFile> file_;  // read when the first text is laid out
   bool fontBroken_ = false;
   std::uint64_t fontUses_ = 0;
   std::uint64_t builds_ = 0;
-  std::uint64_t texturesMade_ = 0;
   std::unique_ptr<Scratch> scratch_;
   Blocks blocks_;
   std::vector<Blocks::node_type> spare_;
-  Fonts fonts_;
-  std::vector<Fonts::node_type> spareFonts_;
-  // Kept for the target's life, within a bound: blocks hold their textures.
-  std::unordered_map<FontKey, std::unique_ptr<Strip>, FontKeyHash> strips_;
+  std::unordered_map<int, FontEntry> fonts_;  // by pixel size
+  GlyphAtlas atlas_;
 };
 
 }  // namespace engine::backend

@@ -8,7 +8,7 @@
 namespace engine::backend {
 
 SpritesAhead::SpritesAhead(std::string diskCacheDir, bool threaded)
-    : dir_(diskCacheDir), disk_(std::move(diskCacheDir)), threaded_(threaded) {}
+    : dir_(diskCacheDir), disk_(std::move(diskCacheDir)), threaded_(threaded && kThreads) {}
 
 SpritesAhead::~SpritesAhead() {
   {

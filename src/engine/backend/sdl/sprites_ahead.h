@@ -23,7 +23,8 @@ namespace engine::backend {
 
 class SpritesAhead {
  public:
-  // `diskCacheDir` empty: nothing is kept, so nothing is worked on either.
+  // `diskCacheDir` empty: nothing is kept, so nothing is worked on either. `threaded` is
+  // ignored where the build has no threads.
   explicit SpritesAhead(std::string diskCacheDir, bool threaded = kThreads);
   // Writes the kept rasterizations still waiting (they are what the next start reads); the
   // foreseen ones not reached yet are left for another start.

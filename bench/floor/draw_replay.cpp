@@ -50,6 +50,22 @@ bool MakeTexture(SDL_Renderer* renderer, std::FILE* in, const capture::Record& r
   return true;
 }
 
+bool MakeBlank(SDL_Renderer* renderer, const capture::Record& r, Textures& textures) {
+  if (textures.size() <= r.texture) textures.resize(r.texture + 1, nullptr);
+  textures[r.texture] = SDL_CreateTexture(renderer, static_cast<Uint32>(r.mode), r.access,
+                                          static_cast<int>(r.rect.w), static_cast<int>(r.rect.h));
+  return textures[r.texture] != nullptr;
+}
+
+bool Update(std::FILE* in, const capture::Record& r, Textures& textures,
+            std::vector<Uint8>& pixels) {
+  pixels.resize(static_cast<std::size_t>(r.source.w) * static_cast<std::size_t>(r.source.h) * 4);
+  if (std::fread(pixels.data(), 1, pixels.size(), in) != pixels.size()) return false;
+  SDL_Texture* texture = r.texture < textures.size() ? textures[r.texture] : nullptr;
+  if (texture) SDL_UpdateTexture(texture, &r.source, pixels.data(), r.source.w * 4);
+  return true;
+}
+
 void DestroyTexture(Textures& textures, std::uint32_t id) {
   if (SDL_Texture* texture = Texture(textures, id)) SDL_DestroyTexture(texture);
   if (id < textures.size()) textures[id] = nullptr;
@@ -59,9 +75,16 @@ void DestroyTexture(Textures& textures, std::uint32_t id) {
 // leaves `ok` false.
 bool Manage(SDL_Renderer* renderer, std::FILE* in, const capture::Record& r, Textures& textures,
             bool& ok) {
+  static std::vector<Uint8> pixels;  // an update's, kept between updates
   switch (r.op) {
     case capture::Op::Texture:
       ok = MakeTexture(renderer, in, r, textures);
+      return true;
+    case capture::Op::Blank:
+      ok = MakeBlank(renderer, r, textures);
+      return true;
+    case capture::Op::Update:
+      ok = Update(in, r, textures, pixels);
       return true;
     case capture::Op::TextureBlend:
       SDL_SetTextureBlendMode(Texture(textures, r.texture), static_cast<SDL_BlendMode>(r.mode));

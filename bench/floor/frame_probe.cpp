@@ -140,6 +140,25 @@ class Capture {
     ids_[slot] = ids_[count_];
     return id;
   }
+  void Blank(SDL_Texture* texture, Uint32 format, int access, int w, int h) {
+    capture::Record r{capture::Op::Blank};
+    r.texture = Id(texture, true);
+    r.mode = static_cast<int>(format);
+    r.access = access;
+    r.rect = {0, 0, static_cast<float>(w), static_cast<float>(h)};
+    Put(r);
+  }
+  void Update(SDL_Texture* texture, const SDL_Rect& part, const void* pixels, int pitch) {
+    capture::Record r{capture::Op::Update};
+    r.texture = Id(texture);
+    r.hasSource = true;
+    r.source = part;
+    Put(r);
+    for (int y = 0; y < part.h; ++y) {
+      std::fwrite(static_cast<const Uint8*>(pixels) + y * pitch, 4,
+                  static_cast<std::size_t>(part.w), file_);
+    }
+  }
   void Destroyed(std::uint32_t id) {
     capture::Record r{capture::Op::Destroy};
     r.texture = id;
@@ -204,15 +223,28 @@ void WriteFirstPresent(double now, std::uint64_t allocationCount) {
   }
 }
 
+// The wall time the counted frames took under valgrind: the other threads' work (a sound
+// thread mixing in real time) is counted for that long, however short the frames are at speed.
+double instrumentedFrom = 0, instrumentedTo = 0;
+
 // Called after each present: counts from the last skipped present to the last counted one.
 void CountInstructions() {
   static const std::size_t first = FirstFrame();
   static const std::size_t end = EndFrame();
-  if (frames == first) CALLGRIND_START_INSTRUMENTATION;
-  if (frames == end) CALLGRIND_STOP_INSTRUMENTATION;
+  if (frames == first) {
+    CALLGRIND_START_INSTRUMENTATION;
+    instrumentedFrom = NowMs();
+  }
+  if (frames == end) {
+    CALLGRIND_STOP_INSTRUMENTATION;
+    instrumentedTo = NowMs();
+  }
 }
 
 void Report() {
+  if (instrumentedTo > instrumentedFrom) {
+    std::fprintf(stderr, "probe: instrumented_ms %.1f\n", instrumentedTo - instrumentedFrom);
+  }
   const std::size_t skip = FirstFrame();
   if (frames <= skip + 1) {
     std::fprintf(stderr, "probe: only %zu frames, nothing measured\n", frames);
@@ -341,10 +373,12 @@ SDL_Texture* SDL_CreateTexture(SDL_Renderer* renderer, Uint32 format, int access
     ++texturesMade;
     if (format == SDL_PIXELFORMAT_ARGB8888) ++textTexturesMade;
   }
+  if (texture && TheCapture().on()) TheCapture().Blank(texture, format, access, w, h);
   return texture;
 }
 
-// The plain-box pixel: made and filled directly.
+// The plain-box pixel, filled whole once made, and the glyph atlas's pages, filled a glyph at a
+// time: the replay fills the same parts with the same pixels.
 int SDL_UpdateTexture(SDL_Texture* texture, const SDL_Rect* rect, const void* pixels, int pitch) {
   static auto* real =
       Real<int(SDL_Texture*, const SDL_Rect*, const void*, int)>("SDL_UpdateTexture");
@@ -352,14 +386,8 @@ int SDL_UpdateTexture(SDL_Texture* texture, const SDL_Rect* rect, const void* pi
   Uint32 format = 0;
   int w = 0, h = 0;
   SDL_QueryTexture(texture, &format, nullptr, &w, &h);
-  if (result == 0 && !rect && TheCapture().on()) {
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<void*>(pixels), w, h, 32, pitch, format);
-    // Filled again whole: the replay makes it anew, having let the old one go.
-    if (std::uint32_t old = TheCapture().Id(texture)) TheCapture().Destroyed(old);
-    TheCapture().Id(texture, true);
-    if (surface) TheCapture().Texture(texture, surface);
-    SDL_FreeSurface(surface);
+  if (result == 0 && SDL_BYTESPERPIXEL(format) == 4 && TheCapture().on()) {
+    TheCapture().Update(texture, rect ? *rect : SDL_Rect{0, 0, w, h}, pixels, pitch);
   }
   return result;
 }

@@ -1,5 +1,7 @@
 // The cream dispenser over the belt: body, nozzle, gauge, goal display, effects and the pool
 // of drops it lets fall.
+#include <memory>
+
 #include "app/scene_kit.h"
 #include "cosmetics/themed_widgets.h"
 #include "engine/physics/box_collider2d.h"
@@ -24,7 +26,12 @@ GameObject& DropTemplate(engine::Scene& s, const DesignerData& d, PlayfieldRun& 
   root.AddComponent<engine::BoxCollider2D>().size = pf.dropCollider;
   AddSprite(root, "playfield/cream_drop.svg", pf.dropPixels,
             d.layout.Of("dispenser", "drop").colour, 14);
-  root.AddComponent<Cream>(run, sounds).velocidad = pf.dropSpeed;
+  root.AddComponent<Cream>(Cream::Deps{
+                               .run = run,
+                               .sounds = sounds,
+                               .body = *root.GetComponent<engine::Rigidbody2D>(),
+                           })
+      .velocidad = pf.dropSpeed;
   return root;
 }
 
@@ -79,30 +86,42 @@ void BuildDispenser(Assembly& a) {
                                       a.At("dispenser", "exterior"), sprites + "exterior.svg", 4);
   GameObject& interior = SpriteObject(a, &dispenser, "Dispenser Interior",
                                       a.At("dispenser", "interior"), sprites + "interior.svg", 5);
-  auto& d = dispenser.AddComponent<Dispensador>(Dispensador::Deps{
-      .run = a.run,
-      .sounds = a.sounds,
-      .colours = a.data.colors,
-      .cakePull = *a.out.cakePull,
-      .interior = *interior.GetComponent<engine::SpriteRenderer>(),
-      .exterior = *exterior.GetComponent<engine::SpriteRenderer>(),
-  });
-  dispenser.AddComponent<ThemedDispenser>(d);
-  Place nozzlePlace = a.At("dispenser", "nozzle");
-  nozzlePlace.at.y += pf.nozzleY - pf.dispenserY;  // the art stands above the tip
-  SpriteObject(a, &dispenser, "Nozzle", nozzlePlace, sprites + "nozzle.svg", 6);
+  // The nozzle's tip, where the drops start, and the gauge come before the dispenser, which is
+  // made holding them and the pool of drops; the pool joins its object further down, where the
+  // drops have always been made.
   GameObject& nozzleTip = a.scene.CreateObject("Nozzle Tip", &dispenser);
   nozzleTip.transform().localPosition = {0, pf.nozzleY - pf.dispenserY};
-  Aim(a, nozzleTip, d);
-
-  SpriteObject(a, &dispenser, "Gauge Back", a.At("dispenser", "gaugeBack"),
-               "playfield/gauge_back.svg", 6);
   // The fill grows from its bottom edge: its pivot object sits at the gauge's foot.
   GameObject& gauge = a.scene.CreateObject("Gauge", &dispenser);
   gauge.transform().localPosition = a.At("dispenser", "gauge").at;
   SpriteObject(a, &gauge, "Gauge Fill", a.At("dispenser", "gaugeFill"), "playfield/gauge_fill.svg",
                7);
-  d.gauge = &gauge.transform();
+  const DesignerData& data = a.data;
+  PlayfieldRun& run = a.run;
+  SoundManager& sounds = a.sounds;
+  auto creamPull = std::make_unique<CreamPull>(
+      [&data, &run, &sounds](engine::Scene& s, GameObject*) -> GameObject& {
+        return DropTemplate(s, data, run, sounds);
+      },
+      pf.creamAmount, nozzleTip.transform());
+  auto& d = dispenser.AddComponent<Dispensador>(Dispensador::Deps{
+      .run = a.run,
+      .sounds = a.sounds,
+      .colours = a.data.colors,
+      .cakePull = *a.out.cakePull,
+      .creamPull = *creamPull,
+      .interior = *interior.GetComponent<engine::SpriteRenderer>(),
+      .exterior = *exterior.GetComponent<engine::SpriteRenderer>(),
+      .gauge = gauge.transform(),
+  });
+  dispenser.AddComponent<ThemedDispenser>(d);
+  Place nozzlePlace = a.At("dispenser", "nozzle");
+  nozzlePlace.at.y += pf.nozzleY - pf.dispenserY;  // the art stands above the tip
+  SpriteObject(a, &dispenser, "Nozzle", nozzlePlace, sprites + "nozzle.svg", 6);
+  Aim(a, nozzleTip, d);
+
+  SpriteObject(a, &dispenser, "Gauge Back", a.At("dispenser", "gaugeBack"),
+               "playfield/gauge_back.svg", 6);
   GameObject& symbol =
       SpriteObject(a, &dispenser, "Challenge Symbol", a.At("dispenser", "symbol"), "", 8);
   symbol.AddComponent<ChallengeSymbol>(
@@ -119,18 +138,8 @@ void BuildDispenser(Assembly& a) {
       &Particles(a.scene.CreateObject("Celebration", &dispenser), pf.celebration);
   d.efectoMasCrema = &MoreCreamEffect(a, dispenser);
 
-  GameObject& creamPool = a.scene.CreateObject("Cream Pool", &dispenser);
-  const DesignerData& data = a.data;
-  PlayfieldRun& run = a.run;
-  SoundManager& sounds = a.sounds;
-  auto& creamPull = creamPool.AddComponent<CreamPull>(
-      [&data, &run, &sounds](engine::Scene& s, GameObject*) -> GameObject& {
-        return DropTemplate(s, data, run, sounds);
-      },
-      pf.creamAmount, nozzleTip.transform());
-  a.out.creamPull = &creamPull;
-
-  d.creamPull = &creamPull;
+  a.out.creamPull =
+      &a.scene.CreateObject("Cream Pool", &dispenser).AddComponent(std::move(creamPull));
   d.spawnBands = a.data.spawnBands;
   d.cakesAmountCurve = a.data.cakesAmountCurve;
   d.creamAmountCurve = a.data.creamAmountCurve;

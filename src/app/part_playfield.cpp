@@ -27,7 +27,8 @@ GameObject& CakeTemplate(engine::Scene& s, const DesignerData& d, PlayerSettings
   GameObject& root = PooledRoot(s, "Cake", ContactTag::Cake);
   // The root sits on the belt surface and the art stands on it, so a cake of any size rests on
   // the belt.
-  root.AddComponent<engine::BoxCollider2D>().offset = {0, halfHeight};
+  auto& collider = root.AddComponent<engine::BoxCollider2D>();
+  collider.offset = {0, halfHeight};
   // The art squashes about the belt surface without touching the collider, which the root holds.
   GameObject& art = s.CreateObject("Cake Art", &root);
   GameObject& effect = s.CreateObject("Special Effect", &art);
@@ -54,6 +55,8 @@ GameObject& CakeTemplate(engine::Scene& s, const DesignerData& d, PlayerSettings
       .run = run,
       .colours = d.colors,
       .settings = settings,
+      .body = *root.GetComponent<engine::Rigidbody2D>(),
+      .collider = collider,
       .exterior = AddSprite(exterior, "", pf.cakeBasesExterior[0].pixelSize, Color::White(), 10),
       .centre = AddSprite(centre, "", pf.cakeBasesCentro[0].pixelSize, Color::White(), 11),
       .cup = AddSprite(cup, "", pf.cakeCups[0].pixelSize, Color::White(), 12),

@@ -10,6 +10,11 @@ RunSeed RunRecorder::NextSeed(engine::Random& random) {
 void RunRecorder::Start(RunRecord start, std::int64_t frame) {
   run_ = std::move(start);
   startFrame_ = frame;
+  // Room for a run's usual taps and commands (a dozen taps, a pause or two), taken as it starts,
+  // so a tap during play seldom grows the lists.
+  constexpr std::size_t kUsualTaps = 64, kUsualCommands = 8;
+  run_->taps.reserve(kUsualTaps);
+  run_->commands.reserve(kUsualCommands);
 }
 
 void RunRecorder::Tap(std::int64_t frame) {

@@ -34,7 +34,7 @@ void GameManager::OnDropDisable() {
   if (!dispensador->comenzar) return;
   // Out of cream, the run still waits for the drops fired with cream: one may fill the last
   // cake. Drops tapped out of an empty dispenser hold nothing up, or tapping on would never end.
-  if (rules.EndsWhenDropGone(dispensador->creamPull->DropsWithCreamFalling())) {
+  if (rules.EndsWhenDropGone(dispensador->creamPull.DropsWithCreamFalling())) {
     dispensador->Detener();
     StartRoutine(GameOver());
   }

@@ -32,11 +32,11 @@ Cake::Cake(const Deps& deps)
       flash(deps.flash),
       run_(deps.run),
       colours_(deps.colours),
-      settings_(deps.settings) {}
+      settings_(deps.settings),
+      rg(deps.body),
+      col(deps.collider) {}
 
 void Cake::Awake() {
-  rg = gameObject().GetComponent<engine::Rigidbody2D>();
-  col = gameObject().GetComponent<engine::BoxCollider2D>();
   ReserveFor(cakeRendererCentro, {&cakeBasesCentro, &fakeCakeCentro});
   ReserveFor(cakeRendererExterior, {&cakeBasesExterior, &fakeCakeExterior});
   ReserveFor(cupRenderer, {&cakeCups});
@@ -52,7 +52,7 @@ void Cake::OnEnable() {
   engine::Random& random = scene().random();
   fakeCake = false;
   velocidad = run_.cakeSpeed;
-  col->size = {run_.remoteColliderSize, kColliderHeight};
+  col.size = {run_.remoteColliderSize, kColliderHeight};
 
   auto base = static_cast<std::size_t>(random.RangeInclusive(0, 2));
   cakeRendererCentro.sprite = cakeBasesCentro[base];
@@ -103,11 +103,11 @@ void Cake::NivelCake() {
 void Cake::Update() { Ride(); }
 
 void Cake::Ride() {
-  rg->velocity = run_.pause ? engine::Vec2{0, 0} : engine::Vec2{velocidad * direccion, 0};
+  rg.velocity = run_.pause ? engine::Vec2{0, 0} : engine::Vec2{velocidad * direccion, 0};
 }
 
 void Cake::OnDisable() {
-  rg->velocity = {0, 0};
+  rg.velocity = {0, 0};
   cupRenderer.enabled = false;
   especial = false;
   full = false;

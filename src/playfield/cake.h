@@ -35,6 +35,8 @@ class Cake : public engine::Behaviour {
     PlayfieldRun& run;
     const CakeColorsDB& colours;  // the colour schemes a cake is painted in
     PlayerSettings& settings;     // whether the colour's symbol shows
+    engine::Rigidbody2D& body;    // on the root, with the collider the drops meet
+    engine::BoxCollider2D& collider;
     engine::SpriteRenderer& exterior;
     engine::SpriteRenderer& centre;
     engine::SpriteRenderer& cup;
@@ -94,8 +96,8 @@ class Cake : public engine::Behaviour {
   PlayfieldRun& run_;
   const CakeColorsDB& colours_;
   PlayerSettings& settings_;
-  engine::Rigidbody2D* rg = nullptr;
-  engine::BoxCollider2D* col = nullptr;
+  engine::Rigidbody2D& rg;
+  engine::BoxCollider2D& col;
   std::vector<tipoCake> cakes;
   engine::Subscription levelEnd_;  // every cake leaves the belt when a run ends
   engine::Subscription symbolsSwitched_;

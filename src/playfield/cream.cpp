@@ -7,10 +7,8 @@
 #include "playfield/playfield_run.h"
 #include "presentation/sound_manager.h"
 
-void Cream::Awake() { rg = gameObject().GetComponent<engine::Rigidbody2D>(); }
-
 void Cream::OnEnable() {
-  rg->velocity = {0, velocidad};
+  rg.velocity = {0, velocidad};
   float s = DropSize();
   transform().localScale = {s, s};
 }
@@ -22,7 +20,7 @@ float Cream::DropSize() {
 }
 
 void Cream::OnDisable() {
-  rg->velocity = {0, 0};
+  rg.velocity = {0, 0};
   run_.OnDropDisable();
 }
 

@@ -10,14 +10,18 @@ class SoundManager;
 
 class Cream : public engine::Behaviour {
  public:
-  Cream(PlayfieldRun& run, SoundManager& sounds) : run_(run), sounds_(sounds) {}
+  struct Deps {
+    PlayfieldRun& run;  // its level sizes the drop; it hears of every drop gone
+    SoundManager& sounds;
+    engine::Rigidbody2D& body;
+  };
+  explicit Cream(const Deps& deps) : run_(deps.run), sounds_(deps.sounds), rg(deps.body) {}
 
   float velocidad = -9;  // vertical speed at release, units per second
   // Fired while the stock was above 0: a run out of cream waits for this drop, which may still
   // fill the last cake, but never for drops tapped out of an empty dispenser.
   bool conCrema = false;
 
-  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
   void OnTriggerEnter2D(engine::BoxCollider2D& other) override;
@@ -25,7 +29,7 @@ class Cream : public engine::Behaviour {
   float DropSize();  // by level: smaller drops on later levels
 
  private:
-  PlayfieldRun& run_;  // its level sizes the drop; it hears of every drop gone
+  PlayfieldRun& run_;
   SoundManager& sounds_;
-  engine::Rigidbody2D* rg = nullptr;
+  engine::Rigidbody2D& rg;
 };

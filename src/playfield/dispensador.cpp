@@ -19,17 +19,18 @@ constexpr int kBonusPerCream = 10;
 
 Dispensador::Dispensador(const Deps& deps)
     : cakePull(deps.cakePull),
+      creamPull(deps.creamPull),
       interior(deps.interior),
       exterior(deps.exterior),
+      gauge(deps.gauge),
       run_(deps.run),
       sounds_(deps.sounds),
       colours_(deps.colours) {}
 
 void Dispensador::Awake() {
-  ENGINE_CHECK(gauge && creamPull && levelDoneText && gameOverText && bonusText && textoBonus &&
-                   mensajeFinal && burbujas && particulasLevelDone && efectoMasCrema &&
-                   !spawnBands.empty(),
-               "the scene assembly hands the dispenser its gauge, its cream pool, its messages, "
+  ENGINE_CHECK(levelDoneText && gameOverText && bonusText && textoBonus && mensajeFinal &&
+                   burbujas && particulasLevelDone && efectoMasCrema && !spawnBands.empty(),
+               "the scene assembly hands the dispenser its messages, "
                "its effects and its spawn bands before the scene loads");
   colorInterior_ = interior.color;
   colorExterior_ = exterior.color;
@@ -49,9 +50,9 @@ void Dispensador::Reiniciar() {
   gameOverText->MoveOut();
   particulasLevelDone->Stop();
   bonusText->enabled = false;
-  gauge->localScale = {1, 1};
+  gauge.localScale = {1, 1};
   ReiniciarTiempo();
-  creamPull->CleanCream();
+  creamPull.CleanCream();
   cakePull.CleanCakes();
   shots = 0;
   currentCreamAmount = creamAmount;
@@ -137,13 +138,13 @@ void Dispensador::ShowGauge() {
   creamAmountSize = creamAmount != 0
                         ? static_cast<float>(currentCreamAmount) / static_cast<float>(creamAmount)
                         : 0;
-  gauge->localScale = {1, creamAmountSize};
+  gauge.localScale = {1, creamAmountSize};
 }
 
 void Dispensador::SoltarCrema() {
   if (!comenzar) return;
   if (burbujas->isPlaying()) burbujas->Stop();
-  creamPull->SoltarCrema(currentCreamAmount > 0);
+  creamPull.SoltarCrema(currentCreamAmount > 0);
   currentCreamAmount -= 1;
   run_.SetCreamAmount(currentCreamAmount);
   currentCreamAmount = std::clamp(currentCreamAmount, 0, creamAmount);

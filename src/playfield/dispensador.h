@@ -34,19 +34,21 @@ class Dispensador : public engine::Behaviour {
     SoundManager& sounds;
     const CakeColorsDB& colours;  // a challenge's tint
     CakePull& cakePull;
+    CreamPull& creamPull;
     engine::SpriteRenderer& interior;  // its body, in its own colours or a challenge's
     engine::SpriteRenderer& exterior;
+    engine::Transform& gauge;  // the stock gauge, scaled in y by the share left
   };
   explicit Dispensador(const Deps& deps);
 
   CakePull& cakePull;
+  CreamPull& creamPull;
   engine::SpriteRenderer& interior;
   engine::SpriteRenderer& exterior;
+  engine::Transform& gauge;
 
-  // Its parts made after it (under it, and the run's messages on the canvas), which the assembly
-  // sets before the scene loads; Awake checks every one.
-  engine::Transform* gauge = nullptr;  // the stock gauge, scaled in y by the share left
-  CreamPull* creamPull = nullptr;
+  // Its parts made after it (its effects under it, and the run's messages on the canvas), which
+  // the assembly sets before the scene loads; Awake checks every one.
   engine::PanelAnimator* levelDoneText = nullptr;
   engine::PanelAnimator* gameOverText = nullptr;
   engine::TextLabel* bonusText = nullptr;

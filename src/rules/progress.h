@@ -64,8 +64,9 @@ class Progress {
   // The current file, else the one its last save replaced, else a first start (whose own save is
   // written at once). False at a first start: the switches are the defaults.
   bool LoadData();
-  // The bytes are made here and written off the caller's thread; a failed write leaves the
-  // previous file as it was, and the progress stays in memory and goes out with the next save.
+  // The bytes are made here and written off the caller's thread where the build has threads; a
+  // failed write leaves the previous file as it was, and the progress stays in memory and goes
+  // out with the next save.
   void SaveData();
   // Returns once every save asked for is on the device (or has failed, which is reported): for
   // the moments the program may end without another frame.

@@ -356,8 +356,10 @@ test('the game in a phone browser', { timeout: 600_000 }, async (t) => {
       rmSync(worker + '.br');
       rmSync(worker + '.gz');
       await playing.page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+      // The install fetches the whole build beside a tab that plays: on a loaded machine that
+      // takes longer than a step's usual bound.
       await playing.waitFor(() => navigator.serviceWorker.getRegistration()
-        .then((r) => (r.waiting ? true : undefined)), 'the new version installed and waiting');
+        .then((r) => (r.waiting ? true : undefined)), 'the new version installed and waiting', 60_000);
       assert.deepEqual((await cachesOf(playing)).filter((name) => name === oldCache), [oldCache],
                        'the playing tab keeps its version');
       assert.equal(await playing.page.evaluate(() => Module.calledRun && !document.getElementById('canvas').classList.contains('away')),

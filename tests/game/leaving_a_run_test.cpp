@@ -33,12 +33,12 @@ void FireTheLastDrop(GameHarness& h) {
   h.game.dispensador->currentCreamAmount = 1;
   TapTheBelt(h);
   ASSERT_EQ(h.gm().rules.Cream(), 0);
-  ASSERT_TRUE(h.game.dispensador->creamPull->DropsFalling());
+  ASSERT_TRUE(h.game.dispensador->creamPull.DropsFalling());
 }
 
 int DropsInTheAir(GameHarness& h) {
   int falling = 0;
-  for (const auto* drop : h.game.dispensador->creamPull->creamList.items())
+  for (const auto* drop : h.game.dispensador->creamPull.creamList.items())
     falling += drop->activeInHierarchy();
   return falling;
 }
@@ -56,7 +56,7 @@ void ExpectAFreshRunStarts(GameHarness& h) {
   }
   EXPECT_TRUE(h.Visible(ui.hud.screen));
   EXPECT_FALSE(h.game.dispensador->bonusText->enabled);
-  EXPECT_FALSE(h.game.dispensador->creamPull->DropsFalling());
+  EXPECT_FALSE(h.game.dispensador->creamPull.DropsFalling());
   if (gm.progress().showTutorial) {
     h.Advance(0.5f);
     EXPECT_TRUE(h.ui().tutorial.window->shown());
@@ -306,7 +306,7 @@ TEST(RunEnd, TheLastDropFiredWithCreamMayFillTheLastCake) {
   h.Tick(10);
   TapTheBelt(h);  // the last cream
   engine::GameObject* lastWithCream = nullptr;
-  for (auto* drop : d.creamPull->creamList.items()) {
+  for (auto* drop : d.creamPull.creamList.items()) {
     if (drop->activeInHierarchy()) lastWithCream = drop;  // the later one, lower in the pool
   }
   ASSERT_NE(lastWithCream, nullptr);

@@ -63,7 +63,7 @@ TEST(Dispenser, AShotWithAnEmptyStockStillReleasesAndCounts) {
   EXPECT_EQ(d.currentCreamAmount, 0);
   EXPECT_EQ(gm.rules.Cream(), -1);  // reported before the clamp
   EXPECT_EQ(d.shots, 2);
-  EXPECT_FLOAT_EQ(d.gauge->localScale.y, 0);
+  EXPECT_FLOAT_EQ(d.gauge.localScale.y, 0);
   int falling = 0;
   for (auto* drop : h.game.creamPull->creamList.items()) falling += drop->activeSelf();
   EXPECT_EQ(falling, 2);

@@ -21,12 +21,48 @@ void GameObject::Register(Component& c) {
   if (auto* b = dynamic_cast<Behaviour*>(&c)) scene_.AddBehaviour(*b);
 }
 
+void* GameObject::Recalled(const void* type, bool& known) const {
+  for (std::size_t i = 0; i < heldCount_; ++i) {
+    if (heldLookups_[i].type == type) {
+      known = true;
+      return heldLookups_[i].found;
+    }
+  }
+  for (const Lookup& l : moreLookups_) {
+    if (l.type == type) {
+      known = true;
+      return l.found;
+    }
+  }
+  return nullptr;
+}
+
 void GameObject::Remember(const void* type, void* found) const {
-  // Room for the few kinds an object is usually asked for, so that a kind first asked for late
-  // in play (a pooled cake's first hit) seldom grows the list.
-  constexpr std::size_t kUsualKinds = 4;
-  if (lookups_.empty()) lookups_.reserve(kUsualKinds);
-  lookups_.push_back({type, found});
+  if (heldCount_ < kHeldLookups) {
+    heldLookups_[heldCount_++] = {type, found};
+    return;
+  }
+  // Room for as many again, so that a kind first asked for late in play (a pooled cake's first
+  // hit) seldom grows the list.
+  if (moreLookups_.empty()) moreLookups_.reserve(kHeldLookups);
+  moreLookups_.push_back({type, found});
+}
+
+// Keeps the answers that found a component, in the order they were asked for.
+void GameObject::ForgetMissing() {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < heldCount_; ++i) {
+    if (heldLookups_[i].found) heldLookups_[kept++] = heldLookups_[i];
+  }
+  std::size_t moved = 0;
+  while (kept < kHeldLookups && moved < moreLookups_.size()) {
+    if (moreLookups_[moved].found) heldLookups_[kept++] = moreLookups_[moved];
+    ++moved;
+  }
+  heldCount_ = kept;
+  moreLookups_.erase(moreLookups_.begin(),
+                     moreLookups_.begin() + static_cast<std::ptrdiff_t>(moved));
+  std::erase_if(moreLookups_, [](const Lookup& l) { return l.found == nullptr; });
 }
 
 void GameObject::SetActive(bool active) {

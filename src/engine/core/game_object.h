@@ -1,6 +1,7 @@
 // A scene object: name, tag, active flag, transform and owned components.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -67,7 +68,9 @@ class GameObject {
   void RefreshActiveInHierarchy(bool parentActive);
 
   // GetComponent's answers, one per type asked for. Components are only ever added, so a found
-  // one stays the answer; adding a component forgets the types that found none.
+  // one stays the answer; adding a component forgets the types that found none. The answers to
+  // the first few types asked for are held in the object itself, the rest in a list of its own:
+  // most objects are asked for a few kinds, and a scene makes hundreds of objects at start-up.
   template <class T>
   struct TypeKey {
     static constexpr char key = 0;
@@ -76,13 +79,18 @@ class GameObject {
     const void* type;
     void* found;  // a T*, or null
   };
+  static constexpr std::size_t kHeldLookups = 4;
+  void* Recalled(const void* type, bool& known) const;
   void Remember(const void* type, void* found) const;
+  void ForgetMissing();
 
   Scene& scene_;
   std::uint64_t id_;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
-  mutable std::vector<Lookup> lookups_;
+  mutable std::array<Lookup, kHeldLookups> heldLookups_{};
+  mutable std::size_t heldCount_ = 0;
+  mutable std::vector<Lookup> moreLookups_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool awakened_ = false;
@@ -98,8 +106,11 @@ template <class T>
 T& GameObject::AddComponent(std::unique_ptr<T> made) {
   ENGINE_CHECK(made, "a component made beforehand is added once, to one object");
   T& ref = *made;
+  // Room for the few components an object usually has, in one block.
+  constexpr std::size_t kUsualComponents = 4;
+  if (components_.empty()) components_.reserve(kUsualComponents);
   components_.push_back(std::move(made));
-  std::erase_if(lookups_, [](const Lookup& l) { return l.found == nullptr; });
+  ForgetMissing();
   Register(ref);
   return ref;
 }
@@ -107,9 +118,9 @@ T& GameObject::AddComponent(std::unique_ptr<T> made) {
 template <class T>
 T* GameObject::GetComponent() const {
   const void* type = &TypeKey<T>::key;
-  for (const Lookup& l : lookups_) {
-    if (l.type == type) return static_cast<T*>(l.found);
-  }
+  bool known = false;
+  void* recalled = Recalled(type, known);
+  if (known) return static_cast<T*>(recalled);
   T* found = nullptr;
   for (const auto& c : components_) {
     found = dynamic_cast<T*>(c.get());

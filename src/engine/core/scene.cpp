@@ -74,7 +74,6 @@ std::size_t Scene::NextServiceIndex() {
 GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name), nextObjectId++));
   GameObject& object = *objects_.back();
-  byId_[object.id()] = &object;
   TreeChanged();
   if (parent) {
     object.transform().SetParent(&parent->transform());
@@ -162,7 +161,12 @@ void Scene::Destroy(GameObject& object) {
   for (Transform* child : object.transform().children()) Destroy(child->gameObject());
 }
 
-bool Scene::IsAlive(std::uint64_t objectId) const { return byId_.contains(objectId); }
+bool Scene::IsAlive(std::uint64_t objectId) const {
+  auto it = std::lower_bound(
+      objects_.begin(), objects_.end(), objectId,
+      [](const std::unique_ptr<GameObject>& o, std::uint64_t id) { return o->id() < id; });
+  return it != objects_.end() && (*it)->id() == objectId;
+}
 
 void Scene::AdvanceTime(float dt) {
   time_.deltaTime = dt;
@@ -252,7 +256,6 @@ void Scene::DestroyNow(GameObject& object) {
   object.transform().SetParent(nullptr);
   auto children = object.transform().children();
   for (Transform* child : children) child->SetParent(nullptr);
-  byId_.erase(object.id());
   destructionStamp_ = nextDestructionStamp++;
   std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) { return o.get() == &object; });
 }

@@ -5,7 +5,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -146,8 +145,8 @@ class Scene {
   Input input_;
   Application application_;
   RoutineScheduler routines_{time_};
+  // In the order they were made, so by id: IsAlive looks an id up by halves.
   std::vector<std::unique_ptr<GameObject>> objects_;
-  std::unordered_map<std::uint64_t, GameObject*> byId_;
   std::vector<Behaviour*> behaviours_;
   // Beside each behaviour: started, active and with an Update of its own, so the Update walk skips
   // the idle ones 64 at a time.

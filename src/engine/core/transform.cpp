@@ -52,7 +52,12 @@ float Transform::rotation() const {
 void Transform::SetParent(Transform* parent) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
-  if (parent_) parent_->children_.push_back(this);
+  if (parent_) {
+    // Room for a few children in one block: most parents have a handful.
+    constexpr std::size_t kUsualChildren = 4;
+    if (parent_->children_.empty()) parent_->children_.reserve(kUsualChildren);
+    parent_->children_.push_back(this);
+  }
   gameObject().scene().TreeChanged();
 }
 

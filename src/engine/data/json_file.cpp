@@ -1,9 +1,9 @@
 #include "engine/data/json_file.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
-#include <sstream>
 
 namespace engine {
 namespace {
@@ -68,28 +68,72 @@ std::optional<Json> TryParseJson(std::string_view text) {
 }
 
 Json LoadJsonFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) throw DataError(path, "file", "cannot open");
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return ParseJson(buffer.str(), path);
+  // Read whole into one block of its size.
+  std::string text(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
+  in.seekg(0);
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.gcount() != static_cast<std::streamsize>(text.size())) {
+    throw DataError(path, "file", "cannot read");
+  }
+  return ParseJson(text, path);
+}
+
+JsonReader::JsonReader(const Json& value, std::string file, std::string path)
+    : value_(value), trail_(std::make_shared<Trail>()) {
+  trail_->file = std::move(file);
+  trail_->root = std::move(path);
+}
+
+JsonReader JsonReader::Follow(const Json& value, const std::string* key, std::size_t index) const {
+  // Step 0 is the root; a root read once (a tuning value) takes one block for its list.
+  constexpr std::size_t kFirstSteps = 8;
+  if (trail_->steps.empty()) {
+    trail_->steps.reserve(kFirstSteps);
+    trail_->steps.push_back({0, nullptr, 0});
+  }
+  trail_->steps.push_back({step_, key, index});
+  return JsonReader(value, trail_, trail_->steps.size() - 1);
+}
+
+std::string JsonReader::path() const {
+  // Measured first, so the path takes one block, then written from its end back to the root.
+  std::size_t length = trail_->root.size();
+  for (std::size_t s = step_; s != 0; s = trail_->steps[s].parent) {
+    const Step& step = trail_->steps[s];
+    length += 1 + (step.key ? step.key->size() : std::to_string(step.index).size());
+  }
+  std::string out(length, '/');
+  std::size_t end = length;
+  for (std::size_t s = step_; s != 0; s = trail_->steps[s].parent) {
+    const Step& step = trail_->steps[s];
+    const std::string name = step.key ? std::string() : std::to_string(step.index);
+    const std::string& part = step.key ? *step.key : name;
+    end -= part.size();
+    part.copy(out.data() + end, part.size());
+    --end;  // the '/' before it
+  }
+  trail_->root.copy(out.data(), trail_->root.size());
+  return out;
 }
 
 void JsonReader::Fail(const std::string& what) const {
-  throw DataError(file_, path_.empty() ? "/" : path_, what);
+  const std::string where = path();
+  throw DataError(trail_->file, where.empty() ? "/" : where, what);
 }
 
 JsonReader JsonReader::operator[](std::string_view key) const {
   if (!value_.is_object()) Fail("expected an object");
   auto it = value_.find(key);
   if (it == value_.end()) Fail("missing member \"" + std::string(key) + "\"");
-  return JsonReader(*it, file_, path_ + "/" + std::string(key));
+  return Follow(*it, &it.key(), 0);
 }
 
 JsonReader JsonReader::operator[](std::size_t index) const {
   if (!value_.is_array()) Fail("expected an array");
   if (index >= value_.size()) Fail("missing element " + std::to_string(index));
-  return JsonReader(value_[index], file_, path_ + "/" + std::to_string(index));
+  return Follow(value_[index], nullptr, index);
 }
 
 bool JsonReader::Has(std::string_view key) const {

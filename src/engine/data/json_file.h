@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/data/data_error.h"
 
@@ -32,10 +34,13 @@ Json ParseJson(std::string_view text, const std::string& nameForErrors);
 std::optional<Json> TryParseJson(std::string_view text);
 
 // A cursor into a loaded document that remembers its file and JSON path for error messages.
+// The readers made from one root share what they remember: a step of the path is a pointer to
+// the document's own key (or an element's index), kept in a list all of them share, so reading a
+// member copies no text and the path is written out only when asked for (an error, mostly). A
+// root and the readers made from it belong to one thread; the document must outlive them.
 class JsonReader {
  public:
-  JsonReader(const Json& value, std::string file, std::string path = "")
-      : value_(value), file_(std::move(file)), path_(std::move(path)) {}
+  JsonReader(const Json& value, std::string file, std::string path = "");
 
   JsonReader operator[](std::string_view key) const;  // a member that must exist
   JsonReader operator[](std::size_t index) const;     // an element that must exist
@@ -48,14 +53,28 @@ class JsonReader {
   std::size_t Size() const;  // the length of an array
 
   const Json& json() const { return value_; }
-  const std::string& file() const { return file_; }
-  const std::string& path() const { return path_; }
+  const std::string& file() const { return trail_->file; }
+  std::string path() const;
   [[noreturn]] void Fail(const std::string& what) const;
 
  private:
+  struct Step {
+    std::size_t parent;      // the step this one follows; 0 is the root
+    const std::string* key;  // the member's name in the document, or null for an element
+    std::size_t index;
+  };
+  struct Trail {
+    std::string file;
+    std::string root;  // the root's own path
+    std::vector<Step> steps;
+  };
+  JsonReader(const Json& value, std::shared_ptr<Trail> trail, std::size_t step)
+      : value_(value), trail_(std::move(trail)), step_(step) {}
+  JsonReader Follow(const Json& value, const std::string* key, std::size_t index) const;
+
   const Json& value_;
-  std::string file_;
-  std::string path_;
+  std::shared_ptr<Trail> trail_;
+  std::size_t step_ = 0;
 };
 
 }  // namespace engine

@@ -145,5 +145,37 @@ TEST(JsonReader, MistypedOrMissingValuesNameTheirPath) {
   EXPECT_FALSE(root["list"].Has("deep"));
 }
 
+// Readers of one root share their path steps: one kept from an earlier read, one that outlives
+// its root, and one read after many others must each still name its own path.
+TEST(JsonReader, ReadersKeptApartNameTheirOwnPaths) {
+  const Json json =
+      ParseJson(R"({"items": [{"id": "a"}, {"id": 2}], "more": {"deep": [0, "x"]}})", "texts.json");
+  const JsonReader items = JsonReader(json, "texts.json", "/root")["items"];  // the root is gone
+  const JsonReader first = items[0];
+  const JsonReader more = JsonReader(json, "texts.json")["more"];
+  for (int i = 0; i < 1000; ++i) more["deep"][0].Int();  // grows the shared list of steps
+  struct Case {
+    const char* what;
+    std::function<void()> read;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"element of a kept reader", [&] { items[1]["id"].String(); },
+       "texts.json: /root/items/1/id: expected a text"},
+      {"member of an earlier reader", [&] { first["id"].Int(); },
+       "texts.json: /root/items/0/id: expected a whole number"},
+      {"missing after many reads", [&] { more["deep"][1]["x"]; },
+       "texts.json: /more/deep/1: expected an object"},
+      {"the root itself", [] { JsonReader(Json(3), "n.json").Size(); },
+       "n.json: /: expected an array"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ErrorOf(c.read), c.message);
+  }
+  EXPECT_EQ(first.path(), "/root/items/0");
+  EXPECT_EQ(more.file(), "texts.json");
+}
+
 }  // namespace
 }  // namespace engine

@@ -61,6 +61,7 @@ class SdlBackend : public Backend {
   void UpdateScreen(Scene& scene);
   void FollowSleepTimeout(const Application& app);
   void Pace(const Application& app, Uint64 frameStart) const;
+  void StartAfterFirstFrame(Application& app);
   // One frame: events, then for each fixed step the real time owes, the caller's hook and a Tick;
   // the last step draws (or, with none owed, the frame is drawn as it stands). False, without a
   // Tick, once the game has asked to quit or the frame limit is reached.
@@ -143,9 +144,6 @@ bool SdlBackend::Open(Scene& scene, std::string& error) {
 #ifdef __EMSCRIPTEN__
   app.haptics.vibrateHook = backend::PageVibrate;
   app.leaveHook = backend::PageLeave;
-#else
-  rumble_ = backend::SdlRumble::Open();
-  if (rumble_) app.haptics.vibrateHook = [this](const Vibration& v) { rumble_->Vibrate(v); };
 #endif
   // Opened on a thread of its own once the first frame is shown (see Frame), when every other
   // part of SDL has started: the sound system must not hold the first frame up.
@@ -226,6 +224,19 @@ void SdlBackend::Pace(const Application& app, Uint64 frameStart) const {
   if (remaining > 0.001) SDL_Delay(static_cast<Uint32>(remaining * 1000));
 }
 
+// The sound device and the game controllers (for the rumble: SDL reads its whole list of known
+// controllers then, over a thousand allocations) are started once the first frame is shown, so
+// neither holds it up; the first frame asks for no vibration.
+void SdlBackend::StartAfterFirstFrame(Application& app) {
+  audio_->Start();
+#ifndef __EMSCRIPTEN__
+  rumble_ = backend::SdlRumble::Open();
+  if (rumble_) app.haptics.vibrateHook = [this](const Vibration& v) { rumble_->Vibrate(v); };
+#else
+  (void)app;
+#endif
+}
+
 bool SdlBackend::Frame(Scene& scene, const std::function<void(Scene&)>& beforeFrame) {
   if (options_.frames >= 0 && frame_ >= options_.frames) return false;
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -247,7 +258,7 @@ bool SdlBackend::Frame(Scene& scene, const std::function<void(Scene&)>& beforeFr
   }
   scene.SetRenderTarget(target_.get());
   if (steps == 0) engine::Draw(scene, *target_);
-  if (frame_ == 0) audio_->Start();
+  if (frame_ == 0) StartAfterFirstFrame(scene.application());
   ++frame_;
   return true;
 }

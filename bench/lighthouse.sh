@@ -2,7 +2,9 @@
 # Lighthouse's mobile audit of the web build with Debian's chromium: the page served on
 # 127.0.0.1 as a production server serves it (tests/browser/site_server.mjs), Lighthouse's own
 # phone (Moto G power, slow 4G, 4x slower CPU). Prints the performance, accessibility,
-# best-practices and PWA scores and the load's figures; the whole report is written to
+# best-practices and PWA scores, the load's figures and its long tasks (as Lighthouse's slower
+# phone would run them), with the machine's load average beside them: a shared machine's load
+# slows every task. RUNS=N audits N times. The last report is written to
 # build/web/lighthouse.report.html and .json. Build first (scripts/web.sh --build-only).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,6 +20,8 @@ trap 'kill $server' EXIT
 sleep 1
 flags="--headless=new --enable-unsafe-swiftshader --disable-background-networking --no-first-run"
 [ "$(id -u)" -eq 0 ] && flags="$flags --no-sandbox"
+for run in $(seq "${RUNS:-1}"); do
+echo "run $run, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 CHROME_PATH=${CHROMIUM:-/usr/bin/chromium} timeout 300 bench/lighthouse/node_modules/.bin/lighthouse \
   "http://127.0.0.1:$port/" --form-factor=mobile --chrome-flags="$flags" --quiet \
   --only-categories=performance,accessibility,best-practices,pwa \
@@ -31,4 +35,9 @@ for (const c of Object.values(report.categories))
   for (const ref of c.auditRefs) {
     const a = report.audits[ref.id];
     if (ref.weight > 0 && a.score !== null && a.score < 1) console.log(`  ${c.title}: ${a.title} (${a.score})`);
-  }'
+  }
+const tasks = report.audits["long-tasks"].details?.items ?? [];
+console.log("long tasks (start, length in ms, whose):");
+for (const t of [...tasks].sort((a, b) => a.startTime - b.startTime))
+  console.log(`  ${t.startTime.toFixed(0).padStart(6)} ${t.duration.toFixed(0).padStart(6)}  ${t.url.split("/").pop() || "the page"}`);'
+done

@@ -18,7 +18,10 @@ constexpr const char* kLeftOut =
     ":SdlAudioDeviceTest.LetsGoOfClipsThatAreNotSoundingPastItsBudget"
     // It orders files by times it sets, and node's file system does not give a time set to now
     // back as the newest; the browser build keeps no sprite cache.
-    ":SpriteDiskCacheTest.PastItsBudgetTheEntriesUsedLongestAgoGo";
+    ":SpriteDiskCacheTest.PastItsBudgetTheEntriesUsedLongestAgoGo"
+    // A start that gives way goes on in a later task of node's, after the test program's main,
+    // and would end the program with its own code.
+    ":StartUp.*";
 
 // Adds the left-out tests to the negative half of a --gtest_filter ("positive-negative").
 std::string WithoutLeftOut(const std::string& filter) {

@@ -19,11 +19,19 @@ self.addEventListener('activate', (event) => {
 });
 
 // A tab of the old version that has all its files asks a waiting version to take over; it does
-// when that tab is the only one open, so no other tab's run changes version half-way.
+// when that tab is the only one open, so no other tab's run changes version half-way. A tab the
+// player has just closed lingers a moment: the tabs are counted again for a few seconds.
+const kTakeOverTries = 10;
+const kTakeOverRetryMs = 500;
 self.addEventListener('message', (event) => {
   if (event.data !== 'take-over') return;
-  event.waitUntil(self.clients.matchAll({ type: 'window', includeUncontrolled: true })
-    .then((tabs) => (tabs.length <= 1 ? self.skipWaiting() : undefined)));
+  const tryTakingOver = (tries) => self.clients.matchAll({ type: 'window', includeUncontrolled: true })
+    .then((tabs) => {
+      if (tabs.length <= 1) return self.skipWaiting();
+      if (tries <= 1) return undefined;
+      return new Promise((later) => setTimeout(later, kTakeOverRetryMs)).then(() => tryTakingOver(tries - 1));
+    });
+  event.waitUntil(tryTakingOver(kTakeOverTries));
 });
 
 // The game's own files come from the cache; anything else (the game services) from the network.

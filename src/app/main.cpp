@@ -24,6 +24,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/platform/http_client.h"
+#include "engine/platform/start_up.h"
 #include "engine/ui/canvas.h"
 #include "game/game_manager.h"
 #include "services/trace.h"
@@ -164,16 +165,18 @@ int AfterRun(int code, engine::HttpClient* http) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  ParseResult parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+// The start in three steps with the page's turn between them (a browser's page gets it; the
+// desktop goes straight through): the designer data, the window, then the scene and its frames.
+engine::StartUp Start(std::vector<std::string> args) {
+  ParseResult parsed = ParseCommandLine(std::move(args));
   if (!parsed.options) {
     std::fprintf(stderr, "frostingline: %s\n%s", parsed.error.c_str(), Usage());
-    return 2;
+    co_return 2;
   }
   const Options& options = *parsed.options;
   if (options.help) {
     std::fputs(Usage(), stdout);
-    return 0;
+    co_return 0;
   }
 
   DesignerData data;
@@ -181,26 +184,27 @@ int main(int argc, char** argv) {
     data = DesignerData::Load(AssetsDir());
   } catch (const engine::DataError& e) {
     std::fprintf(stderr, "frostingline: broken designer data: %s\n", e.what());
-    return 1;
+    co_return 1;
   }
 
-  if (!options.balanceDir.empty()) return PlayBalance(options, data);
+  if (!options.balanceDir.empty()) co_return PlayBalance(options, data);
+  co_await engine::GiveWay();
 
   TraceOutput traceOutput;
   if (!OpenTrace(options.tracePath, traceOutput)) {
     std::fprintf(stderr, "frostingline: cannot write the trace file '%s'\n",
                  options.tracePath.c_str());
-    return 1;
+    co_return 1;
   }
 
-  if (!options.replayPath.empty()) return PlayReplay(options, data, traceOutput.trace.get());
+  if (!options.replayPath.empty()) co_return PlayReplay(options, data, traceOutput.trace.get());
   std::ofstream recordFile;
   if (!options.recordPath.empty()) {
     recordFile.open(options.recordPath, std::ios::trunc);
     if (!recordFile) {
       std::fprintf(stderr, "frostingline: cannot write the records '%s'\n",
                    options.recordPath.c_str());
-      return 1;
+      co_return 1;
     }
   }
 
@@ -220,8 +224,9 @@ int main(int argc, char** argv) {
   std::string error;
   if (!backend->Open(scene, error)) {
     std::fprintf(stderr, "frostingline: %s\n", error.c_str());
-    return 1;
+    co_return 1;
   }
+  co_await engine::GiveWay();
 
   engine::TextResources resources(AssetsDir());
   TraceAnalytics analytics(traceOutput.trace.get(), [&scene] { return scene.time().frameCount; });
@@ -244,22 +249,26 @@ int main(int argc, char** argv) {
     game = BuildScene(scene, data, resources, settings);
   } catch (const engine::DataError& e) {
     std::fprintf(stderr, "frostingline: broken designer data: %s\n", e.what());
-    return 1;
+    co_return 1;
   }
   TraceWidget(traceOutput.trace.get(), "play", game.ui.mainMenu.play,
               scene.application().screenSize);
   if (!options.show.empty()) {
     ScreenTour tour(game, data, options.show, seed ^ 0x5eed);
     int code = backend->Run(scene, [&tour](engine::Scene& s) { tour.BeforeFrame(s); });
-    if (tour.shown()) return AfterRun(code, http.get());
+    if (tour.shown()) co_return AfterRun(code, http.get());
     std::fprintf(stderr, "frostingline: --show %s: the screen was not reached in %d frames\n",
                  options.show.c_str(), tour.frames());
-    return 1;
+    co_return 1;
   }
   if (options.autoplay) {
     Autoplay player(game, data, seed ^ 0x5eed);
-    return AfterRun(backend->Run(scene, [&player](engine::Scene& s) { player.BeforeFrame(s); }),
-                    http.get());
+    co_return AfterRun(backend->Run(scene, [&player](engine::Scene& s) { player.BeforeFrame(s); }),
+                       http.get());
   }
-  return AfterRun(backend->Run(scene, [](engine::Scene&) {}), http.get());
+  co_return AfterRun(backend->Run(scene, [](engine::Scene&) {}), http.get());
+}
+
+int main(int argc, char** argv) {
+  return Start(std::vector<std::string>(argv + 1, argv + argc)).Finish();
 }

@@ -17,7 +17,7 @@ constexpr std::string_view g = "challenges";
 GameObject& ChallengeEntry(engine::Scene& s, GameObject& parent, const Layout& layout,
                            const Style& style) {
   GameObject& entry = Widget(s, parent, "Challenge Entry", layout.Of(g, "entry"));
-  auto& themed = entry.AddComponent<ThemeButton>();
+  auto& themed = entry.AddComponent<ThemeButton>(style.themes);
   themed.fondoBoton = &AddImage(entry, kButtonSprite, style.button);
   auto& item = entry.AddComponent<RetoButton>();
   entry.AddComponent<engine::Button>().AddListener([&item] { item.AbrirPanel(); });
@@ -41,7 +41,7 @@ void ChallengePanel(Assembly& a, GameObject& screen, RetosList& list) {
   ChallengesUi& ui = a.out.ui.challenges;
   auto cancel = [&list] { list.Cancelar(); };
   const Place& place = a.At(g, "details");
-  engine::PanelAnimator& animator = Popup(a, screen, "Challenge Details", place, cancel);
+  engine::PanelAnimator& animator = *Popup(a, screen, "Challenge Details", place, cancel).panel;
   GameObject& panel = animator.gameObject();
   list.titulo = &Title(a, panel, "", place.font);  // written with the challenge's number
   const DesignerData::Playfield& pf = a.data.playfield;
@@ -79,7 +79,7 @@ void BuildChallenges(Assembly& a) {
   list.itemHeight = a.At(g, "entry").Mark("step").y;
   list.retosDB = &a.data.retos;
   list.cakeColorDB = &a.data.colors;
-  list.texts = a.texts;
+  list.texts = &a.texts;
   list.settings = a.out.playerSettings;
   ui.list = &list;
   ChallengePanel(a, *parts.screen, list);

@@ -47,7 +47,7 @@ GoalCounter& GoalDisplay(Assembly& a, GameObject& dispenser) {
   goalLabel.sortingOrder = 8;
   auto& goal = display.AddComponent<GoalCounter>();
   goal.texto = &goalLabel;
-  display.AddComponent<ThemeTextMachine>();
+  display.AddComponent<ThemeTextMachine>(a.themes);
   return goal;
 }
 
@@ -114,7 +114,7 @@ void BuildDispenser(Assembly& a) {
       .exterior = *exterior.GetComponent<engine::SpriteRenderer>(),
       .gauge = gauge.transform(),
   });
-  dispenser.AddComponent<ThemedDispenser>(d);
+  dispenser.AddComponent<ThemedDispenser>(a.themes, d);
   Place nozzlePlace = a.At("dispenser", "nozzle");
   nozzlePlace.at.y += pf.nozzleY - pf.dispenserY;  // the art stands above the tip
   SpriteObject(a, &dispenser, "Nozzle", nozzlePlace, sprites + "nozzle.svg", 6);
@@ -124,7 +124,7 @@ void BuildDispenser(Assembly& a) {
                "playfield/gauge_back.svg", 6);
   GameObject& symbol =
       SpriteObject(a, &dispenser, "Challenge Symbol", a.At("dispenser", "symbol"), "", 8);
-  symbol.AddComponent<ChallengeSymbol>(
+  a.out.challengeSymbol = &symbol.AddComponent<ChallengeSymbol>(
       ChallengeSymbol::Deps{.run = a.run,
                             .settings = *a.out.playerSettings,
                             .colours = a.data.colors,

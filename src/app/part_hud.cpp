@@ -68,14 +68,14 @@ void ChipIcon(Assembly& a, GameObject& chip, const char* sprite) {
   GameObject& icon = Widget(a.scene, chip, "Icon", a.At(g, "chipIcon"));
   engine::Image& image = AddImage(icon, sprite, a.style.button);
   image.raycastTarget = false;
-  FollowTheme(icon, image.color, &Theme::fondoBoton);
+  FollowTheme(a.themes, icon, image.color, &Theme::fondoBoton);
 }
 
 // A counter's number: every HUD number in the same size, colour and outline.
 engine::RichTextLabel& ChipNumber(Assembly& a, GameObject& chip, const std::string& name,
                                   const char* place) {
   engine::RichTextLabel& number = Text(a, chip, name, a.At(g, place));
-  number.gameObject().AddComponent<ThemeText>();
+  number.gameObject().AddComponent<ThemeText>(a.themes);
   return number;
 }
 
@@ -110,7 +110,7 @@ void BuildHud(Assembly& a) {
   ui.points = &PointsEffect(a);
 
   ui.pause = MakeButton(a.scene, screen, "Pause Button", a.At(g, "pause"), "", a.style,
-                        Command(&GameManager::Pausa), "ui/icon_pause.svg");
+                        Command(a, &GameManager::Pausa), "ui/icon_pause.svg");
   const Place& countDown = a.At(g, "countDown");
   engine::RichTextLabel& counter = Text(a, screen, "Count-down", countDown);
   counter.color = a.style.button;

@@ -1,7 +1,6 @@
 // The leaderboard screen: a popup over the main menu with a tab a period, the top ten and the
 // player's own rank among its neighbours.
 #include "app/scene_kit.h"
-#include "engine/core/scene.h"
 #include "presentation/localization_manager.h"
 #include "services/leaderboard_screen.h"
 
@@ -41,12 +40,12 @@ std::vector<LeaderboardScreen::Row> Rows(Assembly& a, GameObject& panel, const c
 void BuildLeaderboard(Assembly& a) {
   LeaderboardUi& ui = a.out.ui.leaderboard;
   const Place& place = a.At(g, "panel");
-  // Looked up as the scene's bindings are: the screen sits on the panel the popup makes.
-  auto close = [] { engine::OneInCurrentScene<LeaderboardScreen>()->Close(); };
-  engine::PanelAnimator& animator =
-      Popup(a, *a.out.ui.mainMenu.screen, "Leaderboard", place, close);
+  // The screen sits on the panel the popup makes, and closes it.
+  engine::ModalPanel& popup = Popup(a, *a.out.ui.mainMenu.screen, "Leaderboard", place);
+  engine::PanelAnimator& animator = *popup.panel;
   GameObject& panel = animator.gameObject();
   LeaderboardScreen& screen = *(ui.screen = &panel.AddComponent<LeaderboardScreen>());
+  popup.close = [&screen] { screen.Close(); };
   Title(a, panel, "leaderboard", place.font);
   constexpr std::array<const char*, 3> tabs = {"tabAll", "tabWeek", "tabDay"};
   constexpr std::array<const char*, 3> captions = {"leaderboard_all", "leaderboard_week",
@@ -66,12 +65,10 @@ void BuildLeaderboard(Assembly& a) {
            .gameObject();
   screen.aroundRows = Rows(a, panel, "aroundRow", 2 * LeaderboardScreen::kAroundRadius + 1);
   screen.status = &Text(a, panel, "Status", a.At(g, "status"));
-  ui.back = MakeButton(a.scene, panel, "Back Button", a.At(g, "back"), "back", a.style, close,
+  ui.back = MakeButton(a.scene, panel, "Back Button", a.At(g, "back"), "back", a.style, popup.close,
                        "ui/icon_back.svg");
   screen.panel = ui.panel = &animator;
   screen.rowColour = a.style.text;
   screen.ownColour = a.At(g, "ownRow").colour;
-  screen.text = [](const std::string& key) {
-    return LocalizationManager::instance()->GetLocalizedValue(key);
-  };
+  screen.text = [&texts = a.texts](const std::string& key) { return texts.GetLocalizedValue(key); };
 }

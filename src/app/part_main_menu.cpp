@@ -32,7 +32,7 @@ void BuildMainMenu(Assembly& a) {
     GameObject& layer = FullScreen(a.scene, logo, std::string("Logo ") + sprite);
     engine::Image& image = AddImage(layer, sprite, a.style.button);
     image.raycastTarget = false;
-    FollowTheme(layer, image.color, colour);
+    FollowTheme(a.themes, layer, image.color, colour);
   }
   GameObject& top = FullScreen(a.scene, logo, "Logo Lettering");
   AddImage(top, "ui/logo.svg", engine::Color::White()).raycastTarget = false;
@@ -44,16 +44,16 @@ void BuildMainMenu(Assembly& a) {
   Text(a, scores, "Best Stage Caption", a.At(g, "bestStageCaption"), "next_stage");
   a.menu->lastLevel = &Text(a, scores, "Best Stage", a.At(g, "bestStage"));
   ui.play = MakeButton(a.scene, screen, "Play Button", a.At(g, "play"), "play", a.style,
-                       Command(&GameManager::Jugar), "ui/icon_play.svg");
+                       Command(a, &GameManager::Jugar), "ui/icon_play.svg");
   ui.challenges =
       MakeButton(a.scene, screen, "Challenges Button", a.At(g, "challenges"), "challenges", a.style,
-                 Command(&GameManager::MenuRetos), "ui/icon_challenges.svg");
+                 Command(a, &GameManager::MenuRetos), "ui/icon_challenges.svg");
   ui.shop = MakeButton(a.scene, screen, "Shop Button", a.At(g, "shop"), "shop", a.style,
-                       Command(&GameManager::AbrirTienda), "ui/icon_shop.svg");
+                       Command(a, &GameManager::AbrirTienda), "ui/icon_shop.svg");
   ui.options = MakeButton(a.scene, screen, "Options Button", a.At(g, "options"), "", a.style,
-                          Command(&GameManager::OptionMenu), "ui/icon_options.svg");
+                          Command(a, &GameManager::OptionMenu), "ui/icon_options.svg");
   ui.leaderboard =
       MakeButton(a.scene, screen, "Leaderboard Button", a.At(g, "leaderboard"), "", a.style,
-                 Command(&GameManager::ShowLeaderBoard), "ui/icon_leaderboard.svg");
+                 Command(a, &GameManager::ShowLeaderBoard), "ui/icon_leaderboard.svg");
   a.menu->version = &Text(a, screen, "Version", a.At(g, "version"));
 }

@@ -4,6 +4,7 @@
 #include "cosmetics/theme_manager.h"
 #include "engine/audio/audio_source.h"
 #include "game/app_lifecycle.h"
+#include "game/game_manager.h"
 #include "game/menu_manager.h"
 #include "persistence/value_encryptor.h"
 #include "playfield/controlador.h"
@@ -86,21 +87,20 @@ void RemoteTuning(Assembly& a) {
 
 }  // namespace
 
-void BuildManagers(Assembly& a, std::unique_ptr<SoundManager> sounds) {
+void BuildManagers(Assembly& a, std::unique_ptr<SoundManager> sounds,
+                   std::unique_ptr<ThemeManager> themes) {
   Audio(a, std::move(sounds));
   Services(a);
-  auto& themeManager =
-      *(a.out.themeManager = &a.scene.CreateObject("Theme Manager").AddComponent<ThemeManager>());
-  themeManager.temasDB = &a.data.themes;
-  themeManager.coloresDB = &a.data.colors;
-  themeManager.soundManager = a.out.soundManager;
+  ThemeManager& themeManager = *(
+      a.out.themeManager = &a.scene.CreateObject("Theme Manager").AddComponent(std::move(themes)));
   themeManager.analytics = a.out.analytics;
   a.out.ui.hud.timeCounter->themeColour = &themeManager.temaActual.fondoBoton;  // after its blink
-  auto& fondos =
-      *(a.out.fondosManager = &a.scene.CreateObject("Backgrounds").AddComponent<FondosManager>());
-  fondos.listaFondos = a.data.fondos;
-  fondos.soundManager = a.out.soundManager;
-  fondos.analytics = a.out.analytics;
+  a.out.fondosManager =
+      &a.scene.CreateObject("Backgrounds")
+           .AddComponent<FondosManager>(FondosManager::Deps{.fondos = a.data.fondos,
+                                                            .looks = a.controller,
+                                                            .sounds = a.sounds,
+                                                            .analytics = a.out.analytics});
   a.out.leaderBoardManager =
       &a.scene.CreateObject("Leaderboard").AddComponent<LeaderBoardManager>();
   a.out.leaderBoardManager->services = a.out.services;
@@ -113,5 +113,5 @@ void BuildManagers(Assembly& a, std::unique_ptr<SoundManager> sounds) {
   a.out.leaderBoardManager->signInEnded = [screen] { screen->Refresh(); };
   RemoteTuning(a);
   a.out.controlador = &a.scene.CreateObject("Tap Controller").AddComponent<Controlador>(a.run);
-  a.scene.CreateObject("App Lifecycle").AddComponent<AppLifecycle>();
+  a.scene.CreateObject("App Lifecycle").AddComponent<AppLifecycle>(a.controller);
 }

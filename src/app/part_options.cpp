@@ -56,14 +56,15 @@ void BuildOptions(Assembly& a) {
   a.menu->tituloOpciones = parts.title;
   GameObject& card = *parts.card;
   ui.card = card.GetComponent<ThemePanel>();
+  const GameManager& controller = a.controller;
   ui.sound = Switch(
       a, card, "Sound Switch", a.At(g, "sound"), "sound", "ui/icon_sound_on.svg",
-      "ui/icon_sound_off.svg", [] { return GameManager::instance()->SoundsMute(); },
-      [] { GameManager::instance()->SetSoundsMute(!GameManager::instance()->SoundsMute()); });
+      "ui/icon_sound_off.svg", [&controller] { return controller.SoundsMute(); },
+      Command(a, [](GameManager& gm) { gm.SetSoundsMute(!gm.SoundsMute()); }));
   ui.music = Switch(
       a, card, "Music Switch", a.At(g, "music"), "music", "ui/icon_music_on.svg",
-      "ui/icon_music_off.svg", [] { return GameManager::instance()->MusicMute(); },
-      [] { GameManager::instance()->SetMusicMute(!GameManager::instance()->MusicMute()); });
+      "ui/icon_music_off.svg", [&controller] { return controller.MusicMute(); },
+      Command(a, [](GameManager& gm) { gm.SetMusicMute(!gm.MusicMute()); }));
   PlayerSettings& settings = *a.out.playerSettings;
   ui.symbols = Switch(
       a, card, "Symbols Switch", a.At(g, "symbols"), "symbols", "ui/icon_symbols_on.svg",
@@ -74,20 +75,20 @@ void BuildOptions(Assembly& a) {
       "ui/icon_vibration_off.svg", [&settings] { return !settings.values().haptics; },
       [&settings] { settings.SetHaptics(!settings.values().haptics); });
   ui.credits = MakeButton(a.scene, card, "Credits Button", a.At(g, "credits"), "credits", a.style,
-                          Command(&GameManager::CreditsIn));
+                          Command(a, &GameManager::CreditsIn));
   ui.moreGames = MakeButton(a.scene, card, "More Games Button", a.At(g, "moreGames"), "more_games",
-                            a.style, Command(&GameManager::MoreGames));
+                            a.style, Command(a, &GameManager::MoreGames));
   // The main-menu button moves along its row: beside Resume while paused.
   const Place& toMenu = a.At(g, "mainMenu");
   ui.mainMenu = MakeButton(a.scene, card, "Main Menu Button", toMenu, "main_menu", a.style,
-                           Command(&GameManager::MenuPrincipal));
+                           Command(a, &GameManager::MenuPrincipal));
   a.menu->botonMenuPrincipal = &ui.mainMenu.rect();
   a.menu->menuButtonOptions = toMenu.at;
   a.menu->menuButtonPaused = toMenu.Mark("pausedAt");
   ui.resume = MakeButton(a.scene, card, "Resume Button", a.At(g, "resume"), "resume", a.style,
-                         Command(&GameManager::Pausa));
+                         Command(a, &GameManager::Pausa));
   ui.privacy = MakeButton(a.scene, card, "Privacy Button", a.At(g, "privacy"), "privacy", a.style,
-                          Command(&GameManager::Policy));
+                          Command(a, &GameManager::Policy));
   a.menu->backButton = &ui.resume.object();
   a.menu->backButton->SetActive(false);
   BuildCredits(a, *parts.screen);
@@ -95,9 +96,9 @@ void BuildOptions(Assembly& a) {
 
 void BuildCredits(Assembly& a, GameObject& screen) {
   OptionsUi& ui = a.out.ui.options;
-  auto close = Command(&GameManager::CreditOut);
+  auto close = Command(a, &GameManager::CreditOut);
   const Place& place = a.At("credits", "panel");
-  engine::PanelAnimator& animator = Popup(a, screen, "Credits Panel", place, close);
+  engine::PanelAnimator& animator = *Popup(a, screen, "Credits Panel", place, close).panel;
   GameObject& panel = animator.gameObject();
   Title(a, panel, "credits", place.font);
   Text(a, panel, "Text", a.At("credits", "text"), "credits_text");
@@ -114,7 +115,7 @@ void BuildMoreGames(Assembly& a) {
   GameObject& card = *parts.card;
   Text(a, card, "Text", a.At(more, "text"), "more_games_text");
   ui.store = MakeButton(a.scene, card, "Store Button", a.At(more, "store"), "get_it", a.style,
-                        Command(&GameManager::OpenPromotedGame));
+                        Command(a, &GameManager::OpenPromotedGame));
   ui.back = MakeButton(a.scene, card, "Back Button", a.At(more, "back"), "back", a.style,
-                       Command(&GameManager::CerrarMoreGames), "ui/icon_back.svg");
+                       Command(a, &GameManager::CerrarMoreGames), "ui/icon_back.svg");
 }

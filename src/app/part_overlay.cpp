@@ -30,9 +30,9 @@ engine::PanelAnimator& MessagePanel(Assembly& a, const std::string& name, const 
   GameObject& panel = Widget(a.scene, *a.safe, name, place);
   engine::Image& back = AddImage(panel, kPanelSprite, a.style.panel);
   back.raycastTarget = false;
-  FollowTheme(panel, back.color, &Theme::Background1);
+  FollowTheme(a.themes, panel, back.color, &Theme::Background1);
   engine::RichTextLabel& text = Text(a, panel, "Text", a.At(g, "text"), key);
-  FollowTheme(text.gameObject(), text.color, &Theme::letraBorde);
+  FollowTheme(a.themes, text.gameObject(), text.color, &Theme::letraBorde);
   auto& animator = panel.AddComponent<engine::PanelAnimator>();
   animator.shownPosition = place.at;
   animator.hiddenPosition = place.Mark("hiddenAt");
@@ -50,8 +50,8 @@ void BuildOverlay(Assembly& a) {
              true);
   engine::Image& frame =
       CoverImage(a, object, "Fader Frame", "ui/frame.svg", a.At("overlay", "frame"), false);
-  FollowTheme(wash.gameObject(), wash.color, &Theme::Background1);
-  FollowTheme(frame.gameObject(), frame.color, &Theme::fondoBoton);
+  FollowTheme(a.themes, wash.gameObject(), wash.color, &Theme::Background1);
+  FollowTheme(a.themes, frame.gameObject(), frame.color, &Theme::fondoBoton);
   a.menu->overlay = a.out.ui.overlay.screen = &object;
   a.out.ui.overlay.wash = &wash;
   a.out.ui.overlay.frame = &frame;
@@ -64,7 +64,7 @@ void BuildRunMessages(Assembly& a) {
   const Place& place = a.At(g, "bonus");
   GameObject& bonus = Widget(a.scene, *a.safe, "Bonus", place);
   d.bonusText = &AddLabel(bonus, place.font, a.style.button);
-  FollowTheme(bonus, d.bonusText->color, &Theme::fondoBoton);
+  FollowTheme(a.themes, bonus, d.bonusText->color, &Theme::fondoBoton);
   d.bonusText->outlineColor = Color::White();
   d.bonusText->outlineWidth = place.outline;
   d.bonusText->enabled = false;

@@ -42,7 +42,7 @@ void ScoreAgainstBest(Assembly& a, GameObject& card, ResultPanel& result) {
   result.best = &Text(a, card, "Best", a.At(g, "best"));
   const Place& place = a.At(g, "newBest");
   GameObject& newBest = Widget(a.scene, card, "New Best", place);
-  engine::RichTextLabel& label = AddLabel(newBest, place.font, a.style.button, "new_best");
+  engine::RichTextLabel& label = AddLabel(newBest, place.font, a.style.button, "new_best", a.texts);
   label.outlineColor = engine::Color::White();
   label.outlineWidth = place.outline;
   result.newBestPop = &newBest.AddComponent<engine::Animator>();
@@ -63,20 +63,20 @@ void BuildLevelDone(Assembly& a) {
   GameObject& card = *parts.card;
   const Place& praisePlace = a.At(g, "praise");
   GameObject& praise = Widget(a.scene, card, "Praise", praisePlace);
-  auto& message = praise.AddComponent<TextoLevelDone>();
+  auto& message = praise.AddComponent<TextoLevelDone>(a.texts);
   ui.praise = message.texto = &AddLabel(praise, praisePlace.font, a.style.button);
-  FollowTheme(praise, ui.praise->color, &Theme::fondoBoton);
+  FollowTheme(a.themes, praise, ui.praise->color, &Theme::fondoBoton);
   auto& result = card.AddComponent<ResultPanel>();
   Stars(a, card, result);
   ScoreAgainstBest(a, card, result);
   ui.result = &result;
   // The main-menu button sits left of next-level in a level run and alone in a challenge run.
   ui.mainMenu = MakeButton(a.scene, card, "Main Menu Button", a.At(g, "mainMenu"), "main_menu",
-                           a.style, Command(&GameManager::MenuPrincipal));
+                           a.style, Command(a, &GameManager::MenuPrincipal));
   ui.nextLevel = MakeButton(a.scene, card, "Next Level Button", a.At(g, "nextLevel"), "next_level",
-                            a.style, Command(&GameManager::NivelSiguiente));
+                            a.style, Command(a, &GameManager::NivelSiguiente));
   ui.restart = MakeButton(a.scene, card, "Restart Button", a.At(g, "restart"), "restart", a.style,
-                          Command(&GameManager::Reiniciar), "ui/icon_restart.svg");
+                          Command(a, &GameManager::Reiniciar), "ui/icon_restart.svg");
   a.out.dispensador->mensajeFinal = &message;
 }
 
@@ -92,7 +92,7 @@ void BuildGameOver(Assembly& a) {
   ui.stageCaption = &Text(a, card, "Stage Caption", a.At(g, "stageCaption"));
   ui.stage = &Text(a, card, "Stage", a.At(g, "stage"));
   ui.restart = MakeButton(a.scene, card, "Restart Button", a.At(g, "restart"), "restart", a.style,
-                          Command(&GameManager::Reiniciar), "ui/icon_restart.svg");
+                          Command(a, &GameManager::Reiniciar), "ui/icon_restart.svg");
   ui.mainMenu = MakeButton(a.scene, card, "Main Menu Button", a.At(g, "mainMenu"), "main_menu",
-                           a.style, Command(&GameManager::MenuPrincipal));
+                           a.style, Command(a, &GameManager::MenuPrincipal));
 }

@@ -70,7 +70,7 @@ GameObject& BackgroundEntry(engine::Scene& s, GameObject& parent, const Layout& 
   item.imagen = &AddImage(picture, "", Color::White());
   item.imagen->raycastTarget = false;
   item.marca = &Mark(s, entry, layout.Of(g, "backgroundMark"));
-  FollowTheme(item.marca->gameObject(), item.marca->color, &Theme::fondoBoton);
+  FollowTheme(style.themes, item.marca->gameObject(), item.marca->color, &Theme::fondoBoton);
   return entry;
 }
 
@@ -92,7 +92,7 @@ void BuildShop(Assembly& a) {
                                                    GameObject* parent) -> GameObject& {
     return ThemeEntry(s, *parent, layout, style);
   };
-  themes.texts = a.texts;
+  themes.texts = &a.texts;
   themes.itemHeight = a.At(g, "themeEntry").Mark("step").y;
   auto& backgrounds = ScrollingList<BackGroundList>(a, card, "Background List", a.At(g, "list"));
   backgrounds.itemTemplate = [&layout, style = a.style](engine::Scene& s,

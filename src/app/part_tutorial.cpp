@@ -9,9 +9,9 @@ using namespace ui_factory;
 void BuildTutorial(Assembly& a) {
   constexpr std::string_view g = "tutorial";
   TutorialUi& ui = a.out.ui.tutorial;
-  auto close = Command(&GameManager::CerrarTutorial);
+  auto close = Command(a, &GameManager::CerrarTutorial);
   const Place& place = a.At(g, "window");
-  engine::PanelAnimator& animator = Popup(a, *a.safe, "Tutorial Window", place, close);
+  engine::PanelAnimator& animator = *Popup(a, *a.safe, "Tutorial Window", place, close).panel;
   GameObject& window = animator.gameObject();
   Title(a, window, "tutorial_title", place.font);
   Text(a, window, "Text", a.At(g, "text"), "tutorial_text");

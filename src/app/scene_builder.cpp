@@ -21,6 +21,20 @@
 using engine::GameObject;
 using ui_factory::FullScreen;
 
+Assembly::Assembly(engine::Scene& s, DesignerData& d, const engine::TextResources& r,
+                   const SceneSettings& st, GameManager& gm, SoundManager& sm,
+                   LocalizationManager& t, ThemeManager& th)
+    : scene(s),
+      data(d),
+      resources(r),
+      settings(st),
+      controller(gm),
+      run(gm),
+      sounds(sm),
+      texts(t),
+      themes(th),
+      style(d.layout, t, th) {}
+
 namespace {
 
 void Canvas(Assembly& a) {
@@ -50,7 +64,7 @@ RunPresenter& Presenter(Assembly& a, GameObject& object, const GameManager& gm) 
   const Dispensador& dispenser = *a.out.dispensador;
   const Place& toMenu = a.At("levelDone", "mainMenu");
   return object.AddComponent<RunPresenter>(RunPresenter::Deps{
-      .texts = *a.texts,
+      .texts = a.texts,
       .clock = *ui.hud.timeCounter,
       .goal = *a.out.goalCounter,
       .score = *ui.hud.scoreCounter,
@@ -82,7 +96,6 @@ RunPresenter& Presenter(Assembly& a, GameObject& object, const GameManager& gm) 
 
 // The looks are handed the managers they show and the save that keeps the player's choice.
 void Looks(GameScene& r, SavedLooks& looks) {
-  r.themeManager->looks = r.fondosManager->looks = &looks;
   r.ui.shop.themes->themes = r.themeManager;
   r.ui.shop.backgrounds->fondos = r.fondosManager;
   r.ui.shop.backgrounds->looks = &looks;
@@ -111,7 +124,7 @@ void Controller(Assembly& a, std::unique_ptr<GameManager> made) {
       .leaderBoard = *r.leaderBoardManager,
       .themes = *r.themeManager,
       .backgrounds = r.fondosManager,
-      .texts = *a.texts,
+      .texts = a.texts,
       .haptics = *r.haptics,
       .playerSettings = *r.playerSettings,
       .retos = a.data.retos,
@@ -124,7 +137,7 @@ void Controller(Assembly& a, std::unique_ptr<GameManager> made) {
   });
   Looks(a.out, *gm);
   ui.challenges.list->runs = gm;
-  a.menu->texts = a.texts;
+  a.menu->texts = &a.texts;
   gm->version = a.data.version;
   gm->curvaTiempo = a.data.curvaTiempo;
   gm->probabilidadDeContinuar = a.data.probabilidadDeContinuar;
@@ -143,13 +156,15 @@ GameScene BuildScene(engine::Scene& scene, DesignerData& data,
                      const engine::TextResources& resources, const SceneSettings& settings) {
   auto controller = std::make_unique<GameManager>();
   auto sounds = std::make_unique<SoundManager>();
-  Assembly a{scene, data, resources, settings, *controller, *sounds};
-  a.texts = &scene.CreateObject("Localization").AddComponent<LocalizationManager>();
-  a.texts->resources = &resources;
+  auto themes = std::make_unique<ThemeManager>(
+      ThemeManager::Deps{.temas = data.themes, .looks = *controller, .sounds = *sounds});
+  auto& texts = scene.CreateObject("Localization").AddComponent<LocalizationManager>(resources);
+  Assembly a{scene, data, resources, settings, *controller, *sounds, texts, *themes};
+  a.out.texts = &texts;
   BuildSettings(a);
   BuildPlayfield(a);
   Canvas(a);
-  BuildManagers(a, std::move(sounds));
+  BuildManagers(a, std::move(sounds), std::move(themes));
   Controller(a, std::move(controller));
   scene.Load();
   return a.out;

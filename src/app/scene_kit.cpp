@@ -2,15 +2,14 @@
 
 #include "cosmetics/themed_widgets.h"
 #include "engine/physics/rigidbody2d.h"
-#include "engine/ui/modal_panel.h"
 #include "engine/ui/panel_animator.h"
 #include "game/game_manager.h"
 
 using engine::GameObject;
 using namespace ui_factory;
 
-std::function<void()> Command(void (GameManager::*command)()) {
-  return [command] { (GameManager::instance()->*command)(); };
+std::function<void()> Command(Assembly& a, std::function<void(GameManager&)> command) {
+  return [&controller = a.controller, command = std::move(command)] { command(controller); };
 }
 
 namespace scene_kit {
@@ -60,7 +59,7 @@ engine::ParticleEffect& Particles(GameObject& object,
 engine::RichTextLabel& Text(Assembly& a, GameObject& parent, const std::string& name,
                             const Place& place, const std::string& key) {
   GameObject& object = Widget(a.scene, parent, name, place);
-  return AddLabel(object, place.font, a.style.text, key);
+  return AddLabel(object, place.font, a.style.text, key, a.texts);
 }
 
 GameObject& Screen(Assembly& a, const std::string& name) {
@@ -71,7 +70,7 @@ GameObject& Screen(Assembly& a, const std::string& name) {
 
 GameObject& Card(Assembly& a, GameObject& parent, const std::string& name, const Place& place) {
   GameObject& card = Widget(a.scene, parent, name, place);
-  auto& themed = card.AddComponent<ThemePanel>();
+  auto& themed = card.AddComponent<ThemePanel>(a.themes);
   themed.fondo = &AddImage(card, kPanelSprite, a.style.panel);
   GameObject& rim = FullScreen(a.scene, card, name + " rim");
   themed.borde = &AddImage(rim, kPanelRimSprite, a.style.button);
@@ -83,12 +82,12 @@ engine::RichTextLabel& Title(Assembly& a, GameObject& card, const std::string& k
                              float fontSize) {
   const Place& place = a.At("kit", "title");
   GameObject& ribbon = Widget(a.scene, card, "Title", place);
-  auto& themed = ribbon.AddComponent<ThemeTitulo>();
+  auto& themed = ribbon.AddComponent<ThemeTitulo>(a.themes);
   themed.fondoBoton = &AddImage(ribbon, kButtonSprite, a.style.button);
   GameObject& rim = FullScreen(a.scene, ribbon, "Title rim");
   themed.bordeBotton = &AddImage(rim, kButtonRimSprite, a.style.outline);
   GameObject& text = FullScreen(a.scene, ribbon, "Title text");
-  themed.texto = &AddLabel(text, fontSize, engine::Color::White(), key);
+  themed.texto = &AddLabel(text, fontSize, engine::Color::White(), key, a.texts);
   themed.texto->outlineWidth = place.outline;
   for (engine::Image* image : {themed.fondoBoton, themed.bordeBotton}) image->raycastTarget = false;
   return *themed.texto;
@@ -108,7 +107,7 @@ CardScreen ListScreen(Assembly& a, const std::string& name, const std::string& t
                       ButtonHandle& back) {
   CardScreen parts = CardScreenOf(a, name, "listScreen", titleKey);
   back = MakeButton(a.scene, *parts.card, "Back Button", a.At("listScreen", "back"), "back",
-                    a.style, Command(&GameManager::MenuPrincipal), "ui/icon_back.svg");
+                    a.style, Command(a, &GameManager::MenuPrincipal), "ui/icon_back.svg");
   return parts;
 }
 
@@ -117,8 +116,8 @@ void EasePanel(Assembly& a, engine::PanelAnimator& panel) {
   panel.easing = a.data.feel.panelEasing;
 }
 
-engine::PanelAnimator& Popup(Assembly& a, GameObject& parent, const std::string& name,
-                             const Place& place, const std::function<void()>& close) {
+engine::ModalPanel& Popup(Assembly& a, GameObject& parent, const std::string& name,
+                          const Place& place, std::function<void()> close) {
   GameObject& root = FullScreen(a.scene, parent, name + " Popup");
   auto& modal = root.AddComponent<engine::ModalPanel>();
   GameObject& backdrop = FullScreen(a.scene, root, name + " Backdrop");
@@ -131,8 +130,8 @@ engine::PanelAnimator& Popup(Assembly& a, GameObject& parent, const std::string&
   animator.shownPosition = place.at;
   EasePanel(a, animator);
   modal.panel = &animator;
-  modal.close = close;
-  return animator;
+  modal.close = std::move(close);
+  return modal;
 }
 
 ScrollParts ScrollingViewport(Assembly& a, GameObject& parent, const std::string& name,
@@ -154,7 +153,7 @@ ScrollParts ScrollingViewport(Assembly& a, GameObject& parent, const std::string
   GameObject& handle = Widget(a.scene, bar, name + " Handle", a.At("kit", "scrollHandle"));
   engine::Image& thumb = AddImage(handle, "", a.style.button);
   thumb.raycastTarget = false;
-  FollowTheme(handle, thumb.color, &Theme::fondoBoton);
+  FollowTheme(a.themes, handle, thumb.color, &Theme::fondoBoton);
   auto& scrollbar = bar.AddComponent<engine::Scrollbar>();
   scrollbar.handle = handle.GetComponent<engine::RectTransform>();
   auto& scroll = viewport.AddComponent<engine::ScrollRect>();

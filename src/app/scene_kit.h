@@ -8,6 +8,7 @@
 #include "app/scene_parts.h"
 #include "engine/render/particle_effect.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/modal_panel.h"
 #include "engine/ui/one_shot.h"
 #include "engine/ui/scroll.h"
 #include "playfield/contact_tag.h"
@@ -54,9 +55,10 @@ CardScreen ListScreen(Assembly& a, const std::string& name, const std::string& t
 // The designer's slide time and easing for a panel.
 void EasePanel(Assembly& a, engine::PanelAnimator& panel);
 // A popup in `parent`: a dimmed backdrop that holds every press, and the named panel that slides
-// in over it from its place's "hiddenAt". `close` is what its close button and the back button do.
-engine::PanelAnimator& Popup(Assembly& a, engine::GameObject& parent, const std::string& name,
-                             const Place& place, const std::function<void()>& close);
+// in over it from its place's "hiddenAt". `close` is what its close button and the back button do
+// (a popup whose closing is made on its panel sets it afterwards).
+engine::ModalPanel& Popup(Assembly& a, engine::GameObject& parent, const std::string& name,
+                          const Place& place, std::function<void()> close = {});
 
 // A scrolling list in `parent`: the viewport (where the list behaviour `T` sits), its content and
 // a scrollbar at its right.

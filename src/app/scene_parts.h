@@ -1,7 +1,7 @@
 // The units the scene is assembled from, one per world part or screen, and what they share. Each
 // leaves its typed handles in `Assembly::out`; the wiring step (scene_builder.cpp) calls them in
-// creation order and hands the controller, built last, what they left there. The controller and
-// the sound manager are made before everything, unplaced, so that the play field's parts are
+// creation order and hands the controller, built last, what they left there. The controller, the
+// sound manager and the theme manager are made before everything, unplaced, so that the parts are
 // handed them at creation; each joins its object where the scene has always had it.
 #pragma once
 
@@ -16,22 +16,25 @@
 class LocalizationManager;
 class PlayfieldRun;
 class SoundManager;
+class ThemeManager;
 
 struct Assembly {
   Assembly(engine::Scene& s, DesignerData& d, const engine::TextResources& r,
-           const SceneSettings& st, PlayfieldRun& pr, SoundManager& sm)
-      : scene(s), data(d), resources(r), settings(st), style(d.layout), run(pr), sounds(sm) {}
+           const SceneSettings& st, GameManager& gm, SoundManager& sm, LocalizationManager& t,
+           ThemeManager& th);
 
   engine::Scene& scene;
   DesignerData& data;
   const engine::TextResources& resources;
   const SceneSettings& settings;
+  GameManager& controller;     // made first, placed last: the buttons call it
+  PlayfieldRun& run;           // the controller, as the play field sees it
+  SoundManager& sounds;        // made first, placed with the managers
+  LocalizationManager& texts;  // the scene's first object: every label is handed it
+  ThemeManager& themes;  // made first, placed with the managers: every themed widget follows it
   ui_factory::Style style;
-  PlayfieldRun& run;     // the controller, made first, placed last
-  SoundManager& sounds;  // made first, placed with the managers
   GameScene out;
   MenuManager* menu = nullptr;
-  LocalizationManager* texts = nullptr;  // made first: every label may ask it
   engine::GameObject* canvas = nullptr;
   engine::GameObject* safe = nullptr;  // everything but the overlay keeps inside the safe area
 
@@ -64,8 +67,8 @@ void BuildChallenges(Assembly& a);
 void BuildTutorial(Assembly& a);
 
 // The behaviours without a place of their own: sound, music, themes, services.
-void BuildManagers(Assembly& a, std::unique_ptr<SoundManager> sounds);
+void BuildManagers(Assembly& a, std::unique_ptr<SoundManager> sounds,
+                   std::unique_ptr<ThemeManager> themes);
 
-// Buttons call the controller through its accessor, as the scene's bindings do: the controller
-// is created last, after every button.
-std::function<void()> Command(void (GameManager::*command)());
+// What a button does to the controller: one of its commands, or a call on it.
+std::function<void()> Command(Assembly& a, std::function<void(GameManager&)> command);

@@ -5,14 +5,16 @@
 
 namespace ui_factory {
 
-Style::Style(const Layout& layout)
+Style::Style(const Layout& layout, const LocalizationManager& shownTexts, ThemeManager& followed)
     : panel(layout.Colour("panel")),
       button(layout.Colour("brand")),
       text(layout.Colour("text")),
       buttonText(layout.Colour("buttonText")),
       outline(layout.Colour("outline")),
       popup(layout.Colour("popup")),
-      backdrop(layout.Colour("backdrop")) {}
+      backdrop(layout.Colour("backdrop")),
+      texts(shownTexts),
+      themes(followed) {}
 
 engine::GameObject& Widget(engine::Scene& scene, engine::GameObject& parent,
                            const std::string& name, const Place& place) {
@@ -36,17 +38,23 @@ engine::Image& AddImage(engine::GameObject& widget, const std::string& sprite,
   return image;
 }
 
-engine::RichTextLabel& AddLabel(engine::GameObject& widget, float fontSize, engine::Color color,
-                                const std::string& key) {
+engine::RichTextLabel& AddLabel(engine::GameObject& widget, float fontSize, engine::Color color) {
   auto& label = widget.AddComponent<engine::RichTextLabel>();
   label.fontSize = fontSize;
   label.color = color;
-  if (!key.empty()) widget.AddComponent<LocalizedText>().key = key;
   return label;
 }
 
-void FollowTheme(engine::GameObject& object, engine::Color& colour, engine::Color Theme::*source) {
-  auto& tint = object.AddComponent<ThemeTint>();
+engine::RichTextLabel& AddLabel(engine::GameObject& widget, float fontSize, engine::Color color,
+                                const std::string& key, const LocalizationManager& texts) {
+  engine::RichTextLabel& label = AddLabel(widget, fontSize, color);
+  if (!key.empty()) widget.AddComponent<LocalizedText>(texts, key);
+  return label;
+}
+
+void FollowTheme(ThemeManager& themes, engine::GameObject& object, engine::Color& colour,
+                 engine::Color Theme::*source) {
+  auto& tint = object.AddComponent<ThemeTint>(themes);
   tint.target = &colour;
   tint.source = source;
 }
@@ -62,7 +70,7 @@ ButtonHandle MakeButton(engine::Scene& scene, engine::GameObject& parent, const 
   engine::GameObject& object = Widget(scene, parent, name, place);
   const engine::Vec2 size = place.size;
   const bool pill = size.x > size.y * 1.3f;
-  auto& themed = object.AddComponent<ThemeButton>();
+  auto& themed = object.AddComponent<ThemeButton>(style.themes);
   themed.fondoBoton = &AddImage(object, pill ? kButtonSprite : kRoundButtonSprite, style.button);
   engine::GameObject& rim = FullScreen(scene, object, name + " rim");
   themed.bordeBotton = &AddImage(rim, pill ? kButtonRimSprite : kRoundRimSprite, style.outline);
@@ -92,7 +100,7 @@ ButtonHandle MakeButton(engine::Scene& scene, engine::GameObject& parent, const 
     rect->sizeDelta = {-(left + end), 0};
     // A place may set a smaller type for a row of buttons whose captions run long.
     const float fontSize = place.font > 0 ? place.font : size.y * 0.42f;
-    handle.caption = &AddLabel(caption, fontSize, style.buttonText, captionKey);
+    handle.caption = &AddLabel(caption, fontSize, style.buttonText, captionKey, style.texts);
     handle.caption->outlineColor = style.outline;
     handle.caption->outlineWidth = 2;
     themed.caption = handle.caption;

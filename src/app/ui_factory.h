@@ -13,6 +13,9 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/widgets.h"
 
+class LocalizationManager;
+class ThemeManager;
+
 namespace ui_factory {
 
 inline constexpr const char* kPanelSprite = "ui/panel.svg";
@@ -22,9 +25,10 @@ inline constexpr const char* kButtonRimSprite = "ui/button_rim.svg";
 inline constexpr const char* kRoundRimSprite = "ui/round_rim.svg";
 inline constexpr const char* kPanelRimSprite = "ui/panel_rim.svg";
 
-// The palette of the screens, from the layout data.
+// What the screens' widgets are made with: the palette from the layout data, the texts their
+// captions show and the theme their colours follow.
 struct Style {
-  explicit Style(const Layout& layout);
+  Style(const Layout& layout, const LocalizationManager& texts, ThemeManager& themes);
 
   engine::Color panel;
   engine::Color button;  // the brand colour
@@ -33,6 +37,8 @@ struct Style {
   engine::Color outline;
   engine::Color popup;  // popups hide what lies beneath them
   engine::Color backdrop;
+  const LocalizationManager& texts;
+  ThemeManager& themes;
 };
 
 // An object with a layout rectangle under `parent`, where `place` puts it.
@@ -45,12 +51,14 @@ engine::GameObject& FullScreen(engine::Scene& scene, engine::GameObject& parent,
 
 engine::Image& AddImage(engine::GameObject& widget, const std::string& sprite, engine::Color color);
 
-// A label; with a key, its text is the localized value of the key.
+engine::RichTextLabel& AddLabel(engine::GameObject& widget, float fontSize, engine::Color color);
+// A label whose text is the localized value of `key` (none: a label the game writes).
 engine::RichTextLabel& AddLabel(engine::GameObject& widget, float fontSize, engine::Color color,
-                                const std::string& key = "");
+                                const std::string& key, const LocalizationManager& texts);
 
 // Makes `colour` (a widget's on `object`) follow one colour of the theme, keeping its opacity.
-void FollowTheme(engine::GameObject& object, engine::Color& colour, engine::Color Theme::*source);
+void FollowTheme(ThemeManager& themes, engine::GameObject& object, engine::Color& colour,
+                 engine::Color Theme::*source);
 
 // A sprite button with a localized caption and/or an icon (either may be empty) that runs
 // `action` when pressed. The icon sits left of the caption, or in the middle without one.

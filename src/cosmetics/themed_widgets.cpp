@@ -32,12 +32,11 @@ float OutlineWidthFor(const engine::TextLabel& label, float units) {
   return units * label.fontSize * kOutlineUnitPerFontSize;
 }
 
-const Theme& ThemeBase::Current() { return ThemeManager::Instance()->temaActual; }
+const Theme& ThemeBase::Current() const { return themes_.temaActual; }
 
 void ThemeBase::Start() {
   Refresh();
-  themeChanged_ =
-      engine::Subscription(ThemeManager::Instance()->RefrescarBotones, [this] { Refresh(); });
+  themeChanged_ = engine::Subscription(themes_.RefrescarBotones, [this] { Refresh(); });
 }
 
 void ThemeBackGroundColor::Refresh() {

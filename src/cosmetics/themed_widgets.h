@@ -7,21 +7,26 @@
 #include "engine/ui/widgets.h"
 
 struct Theme;
+class ThemeManager;
 
 class ThemeBase : public engine::Behaviour {
  public:
+  explicit ThemeBase(ThemeManager& themes) : themes_(themes) {}
+
   void Start() override;  // colours itself, then follows every theme change until it goes
   virtual void Refresh() = 0;
 
  protected:
-  static const Theme& Current();
+  const Theme& Current() const;
 
  private:
+  ThemeManager& themes_;
   engine::Subscription themeChanged_;
 };
 
 class ThemeBackGroundColor : public ThemeBase {
  public:
+  using ThemeBase::ThemeBase;
   engine::Image* fondo1 = nullptr;  // each optional
   engine::Image* fondo2 = nullptr;
   engine::Image* borde = nullptr;
@@ -30,6 +35,7 @@ class ThemeBackGroundColor : public ThemeBase {
 
 class ThemeButton : public ThemeBase {
  public:
+  using ThemeBase::ThemeBase;
   engine::Image* fondoBoton = nullptr;
   engine::Image* bordeBotton = nullptr;
   engine::Image* icono = nullptr;         // optional
@@ -40,6 +46,7 @@ class ThemeButton : public ThemeBase {
 
 class ThemeDetails : public ThemeBase {
  public:
+  using ThemeBase::ThemeBase;
   engine::Image* imagen1 = nullptr;
   engine::Image* imagen2 = nullptr;
   void Refresh() override;
@@ -47,6 +54,7 @@ class ThemeDetails : public ThemeBase {
 
 class ThemePanel : public ThemeBase {
  public:
+  using ThemeBase::ThemeBase;
   engine::Image* fondo = nullptr;
   engine::Image* borde = nullptr;
   void Refresh() override;
@@ -55,6 +63,7 @@ class ThemePanel : public ThemeBase {
 // Text on the canvas: face in the button colour, outlined in the text border colour.
 class ThemeText : public ThemeBase {
  public:
+  using ThemeBase::ThemeBase;
   engine::TextLabel* texto = nullptr;  // found on its own object
   void Awake() override;
   void Refresh() override;
@@ -63,6 +72,7 @@ class ThemeText : public ThemeBase {
 // The same for text standing in the world (the dispenser's display), with a thinner outline.
 class ThemeTextMachine : public ThemeBase {
  public:
+  using ThemeBase::ThemeBase;
   engine::TextLabel* texto = nullptr;  // found on its own object
   void Awake() override;
   void Refresh() override;
@@ -70,6 +80,7 @@ class ThemeTextMachine : public ThemeBase {
 
 class ThemeTitulo : public ThemeBase {
  public:
+  using ThemeBase::ThemeBase;
   engine::Image* fondoBoton = nullptr;
   engine::Image* bordeBotton = nullptr;
   engine::RichTextLabel* texto = nullptr;
@@ -80,6 +91,7 @@ class ThemeTitulo : public ThemeBase {
 // and keeps the opacity the designer gave it: frames, scrollbars, list rows, run messages.
 class ThemeTint : public ThemeBase {
  public:
+  using ThemeBase::ThemeBase;
   engine::Color* target = nullptr;  // a colour of a widget on the same object
   engine::Color Theme::*source = nullptr;
   void Refresh() override;

@@ -1,6 +1,5 @@
 #include "game/app_lifecycle.h"
 
-#include "engine/core/scene.h"
 #include "game/game_manager.h"
 
 void AppLifecycle::Awake() {
@@ -10,16 +9,12 @@ void AppLifecycle::Awake() {
 
 // A phone may end an app that has lost the screen: a save still being written is waited for.
 void AppLifecycle::OnFocusLost() {
-  GameManager* gm = GameManager::instance();
-  if (!gm) return;
-  if (gm->estadoJuego == GameManager::estado::ARCADE) gm->Pausa();
-  gm->WaitForSaves();
+  if (game_.estadoJuego == GameManager::estado::ARCADE) game_.Pausa();
+  game_.WaitForSaves();
 }
 
 void AppLifecycle::OnBackground() {
   OnFocusLost();
-  if (GameManager* gm = GameManager::instance()) {
-    gm->SaveData();
-    gm->WaitForSaves();
-  }
+  game_.SaveData();
+  game_.WaitForSaves();
 }

@@ -6,14 +6,19 @@
 #include "engine/base/event.h"
 #include "engine/core/behaviour.h"
 
+class GameManager;
+
 class AppLifecycle : public engine::Behaviour {
  public:
+  explicit AppLifecycle(GameManager& game) : game_(game) {}
+
   void Awake() override;
 
   void OnFocusLost();
   void OnBackground();
 
  private:
+  GameManager& game_;
   engine::Subscription focusLost_;
   engine::Subscription background_;
 };

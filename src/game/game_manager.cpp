@@ -17,8 +17,6 @@
 #include "services/remote_config.h"
 #include "services/trace.h"
 
-GameManager* GameManager::instance() { return engine::OneInCurrentScene<GameManager>(); }
-
 const char* GameManager::Name(estado e) {
   switch (e) {
     case estado::MENU:

@@ -76,9 +76,6 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
   };
   static const char* Name(estado e);
 
-  // The one live controller; looked up in the scene on first use and after it was destroyed.
-  static GameManager* instance();
-
   // What the controller works with. The play field's parts are made holding the controller, so
   // the assembly makes it first and hands it these once, when they all exist, before the scene
   // loads.

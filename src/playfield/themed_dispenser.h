@@ -9,7 +9,8 @@ class Dispensador;
 
 class ThemedDispenser : public ThemeBase {
  public:
-  explicit ThemedDispenser(Dispensador& dispensador) : dispensador_(dispensador) {}
+  ThemedDispenser(ThemeManager& themes, Dispensador& dispensador)
+      : ThemeBase(themes), dispensador_(dispensador) {}
   void Refresh() override;
 
  private:

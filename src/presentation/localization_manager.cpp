@@ -2,42 +2,15 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/core/scene.h"
 #include "engine/data/json_file.h"
 #include "engine/ui/widgets.h"
-
-namespace {
-// One a scene: a replay's scene beside the game's has its own.
-struct Registered {
-  LocalizationManager* manager = nullptr;
-};
-}  // namespace
-
-LocalizationManager* LocalizationManager::instance() {
-  engine::Scene* scene = engine::Scene::Current();
-  return scene ? scene->Service<Registered>().manager : nullptr;
-}
-
-void LocalizationManager::Awake() {
-  LocalizationManager*& registered = scene().Service<Registered>().manager;
-  if (!registered) {
-    registered = this;
-  } else if (registered != this) {
-    scene().Destroy(gameObject());
-  }
-}
-
-void LocalizationManager::OnDestroy() {
-  LocalizationManager*& registered = scene().Service<Registered>().manager;
-  if (registered == this) registered = nullptr;
-}
 
 void LocalizationManager::LoadLocalizedText(const std::string& fileName) {
   localizedText.clear();
   const std::string resource = "Lenguas/" + fileName;
-  const std::string path = resources->PathOf(resource);
+  const std::string path = resources_.PathOf(resource);
   try {
-    std::optional<std::string> text = resources->Load(resource);
+    std::optional<std::string> text = resources_.Load(resource);
     if (!text) throw engine::DataError(path, "file", "cannot open");
     engine::Json document = engine::ParseJson(*text, path);
     engine::JsonReader items = engine::JsonReader(document, path)["items"];
@@ -65,6 +38,6 @@ const std::string& LocalizationManager::GetLocalizedValueOr(const std::string& k
 
 void LocalizedText::Start() {
   if (auto* label = gameObject().GetComponent<engine::TextLabel>()) {
-    label->text = LocalizationManager::instance()->GetLocalizedValue(key);
+    label->text = texts_.GetLocalizedValue(key);
   }
 }

@@ -1,22 +1,20 @@
-// The texts of the chosen language, looked up by key. The first manager created registers itself
-// and lives for the whole process; a later one removes its own object.
+// The texts of the chosen language, looked up by key. The assembly makes one a scene, first, and
+// hands it to everything that shows a text.
 #pragma once
 
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/core/behaviour.h"
 #include "engine/data/text_resources.h"
 
 class LocalizationManager : public engine::Behaviour {
  public:
-  static LocalizationManager* instance();
+  // `resources` must outlive the manager.
+  explicit LocalizationManager(const engine::TextResources& resources) : resources_(resources) {}
 
-  const engine::TextResources* resources = nullptr;
   std::string missingTextString = "Localized text not found";
-
-  void Awake() override;
-  void OnDestroy() override;
 
   // Loads "Lenguas/" + fileName. A missing or broken table is logged with its file and position;
   // lookups then answer missingTextString.
@@ -27,6 +25,7 @@ class LocalizationManager : public engine::Behaviour {
   bool GetIsReady() const { return isReady; }
 
  private:
+  const engine::TextResources& resources_;
   std::unordered_map<std::string, std::string> localizedText;
   bool isReady = false;
 };
@@ -34,7 +33,13 @@ class LocalizationManager : public engine::Behaviour {
 // Shows a fixed key on the label of its object before the first frame.
 class LocalizedText : public engine::Behaviour {
  public:
-  std::string key;
+  LocalizedText(const LocalizationManager& texts, std::string shown)
+      : key(std::move(shown)), texts_(texts) {}
+
+  const std::string key;
 
   void Start() override;
+
+ private:
+  const LocalizationManager& texts_;
 };

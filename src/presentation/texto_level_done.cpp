@@ -3,11 +3,10 @@
 #include "presentation/localization_manager.h"
 
 void TextoLevelDone::Start() {
-  if (!judged_) texto->text = LocalizationManager::instance()->GetLocalizedValue(mensajes[0]);
+  if (!judged_) texto->text = texts_.GetLocalizedValue(mensajes[0]);
 }
 
 void TextoLevelDone::CambiarMensaje(int i) {
   judged_ = true;
-  texto->text =
-      LocalizationManager::instance()->GetLocalizedValue(mensajes.at(static_cast<std::size_t>(i)));
+  texto->text = texts_.GetLocalizedValue(mensajes.at(static_cast<std::size_t>(i)));
 }

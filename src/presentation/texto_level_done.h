@@ -6,8 +6,12 @@
 #include "engine/core/behaviour.h"
 #include "engine/ui/widgets.h"
 
+class LocalizationManager;
+
 class TextoLevelDone : public engine::Behaviour {
  public:
+  explicit TextoLevelDone(const LocalizationManager& texts) : texts_(texts) {}
+
   static constexpr std::array<const char*, 5> mensajes{"perfect", "cool", "great", "yeah",
                                                        "well_done"};
 
@@ -17,5 +21,6 @@ class TextoLevelDone : public engine::Behaviour {
   void CambiarMensaje(int i);  // 0 to 4
 
  private:
+  const LocalizationManager& texts_;
   bool judged_ = false;  // the screen first shows after the first judgement
 };

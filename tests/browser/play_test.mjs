@@ -1,5 +1,5 @@
 // The web build in headless Chromium on a phone-sized touch screen with phones' rule for sound:
-// the menu, a touch on Play, the back button, a hidden page, two tabs, an autoplayed stage, a
+// the splash, the menu, a touch on Play, the back button, a hidden page, two tabs, an autoplayed stage, a
 // closed and reopened tab that keeps the progress and the install key, cleared site data, a
 // browser whose IndexedDB fails, downloads that fail, the bytes of a first and a second visit,
 // a start without a network, a new version on the server, the page served by frostingline-server,
@@ -250,6 +250,39 @@ test('the game in a phone browser', { timeout: 600_000 }, async (t) => {
     const other = await game.hide();
     await stored;
     await other.close();
+    await game.close();
+  });
+
+  await t.test("the splash, the game's name and cake, is the page's first paint and needs no script; the game's files are asked for after it", async () => {
+    const bare = await browser.newPage();
+    try {
+      await bare.setJavaScriptEnabled(false);
+      await bare.goto(server.url);
+      const splash = await bare.evaluate(() => ({ title: document.getElementById('title').textContent,
+                                                  shown: document.getElementById('title').checkVisibility(),
+                                                  cake: document.getElementById('cake').getBoundingClientRect().width }));
+      assert.deepEqual(splash, { title: 'Frosting Line', shown: true, cake: 96 }, 'drawn from the markup alone');
+    } finally {
+      await bare.close();
+    }
+
+    const game = await open(browser, server.url, kTrace, { beforeLoad: () => {
+      window.largestPaints = [];
+      new PerformanceObserver((list) => window.largestPaints.push(...list.getEntries().map((e) => e.element?.id)))
+        .observe({ type: 'largest-contentful-paint', buffered: true });
+    } });
+    await game.waitForTrace(isMenu);
+    const page = await game.page.evaluate(() => ({
+      largest: window.largestPaints,
+      painted: performance.getEntriesByName('first-contentful-paint')[0].startTime,
+      asked: performance.getEntriesByType('resource').filter((r) => /frostingline\.[0-9a-f]+\./.test(r.name))
+        .map((r) => r.startTime),
+      splashUp: !document.getElementById('status').hidden,
+    }));
+    assert.deepEqual(page.largest, ['title'], "the largest paint is the game's name");
+    assert.equal(page.asked.length, 3, 'the program, its code and its pictures');
+    assert.ok(page.asked.every((at) => at >= page.painted), `files asked for at ${page.asked}, the splash painted at ${page.painted}`);
+    assert.equal(page.splashUp, false, 'the game draws itself once its first frame is up');
     await game.close();
   });
 

@@ -55,7 +55,7 @@ TEST(Shop, ATapOnAThemeAppliesItOnceAndEntriesKeepTheirOwnColours) {
   int saves = Count(h, "save");
   auto entries = Themes(h);
   h.Tap(*entries[2]);  // "Lemon"
-  EXPECT_EQ(ThemeManager::Instance()->temaActual.nombre, "Lemon");
+  EXPECT_EQ(h.themes().temaActual.nombre, "Lemon");
   EXPECT_EQ(h.SoundPlays(SoundManager::kClick), clicks + 1);
   EXPECT_EQ(Count(h, "analytics", "Tema"), 1);
   EXPECT_EQ(Count(h, "save"), saves + 1);

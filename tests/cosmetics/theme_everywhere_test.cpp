@@ -22,7 +22,7 @@ TEST(ThemeEverywhere, TheRestOfTheScreensFollowAThemeChangeKeepingTheirOpacity) 
   h.gm().MenuRetos();  // the challenge rows exist while their list is shown
   h.game.dispensador->levelDoneText->MoveIn();
   h.Tick(2);
-  ThemeManager::Instance()->CargarTema("Blueberry");
+  h.themes().CargarTema("Blueberry");
   const Theme& t = h.data.themes.GetTema("Blueberry");
   const OverlayUi& overlay = h.ui().overlay;
   auto image = [](const engine::Component* c) {
@@ -60,7 +60,7 @@ TEST(ThemeEverywhere, TheDispenserFollowsTheThemeExceptDuringAChallenge) {
   GameHarness h;
   h.gm().progress().showTutorial = false;
   h.Tick();
-  ThemeManager& themes = *ThemeManager::Instance();
+  ThemeManager& themes = h.themes();
   Dispensador& d = *h.game.dispensador;
   auto expectTheme = [&](const char* when) {
     SCOPED_TRACE(when);
@@ -88,7 +88,7 @@ TEST(ThemeEverywhere, TheDispenserFollowsTheThemeExceptDuringAChallenge) {
 TEST(ThemeEverywhere, TheLogoRimsFollowTheTheme) {
   GameHarness h;
   h.Tick();
-  ThemeManager& themes = *ThemeManager::Instance();
+  ThemeManager& themes = h.themes();
   for (int theme : {1, 2, 0}) {
     themes.CargarTema(theme);
     h.Tick();

@@ -21,7 +21,7 @@ const Theme& ThemeNamed(GameHarness& h, const std::string& name) {
 
 TEST(Themes, ANewPlayerStartsWithBasic) {
   GameHarness h;
-  EXPECT_EQ(ThemeManager::Instance()->temaActual.nombre, "Basic");
+  EXPECT_EQ(h.themes().temaActual.nombre, "Basic");
 }
 
 TEST(Themes, ChoosingOneRecoloursShownAndHiddenWidgetsAndSurvivesARestart) {
@@ -37,7 +37,7 @@ TEST(Themes, ChoosingOneRecoloursShownAndHiddenWidgetsAndSurvivesARestart) {
     auto* options = h.ui().options.card;
     ASSERT_FALSE(h.Visible(h.ui().options.card));
 
-    ThemeManager::Instance()->CargarTema(1);  // "Mint", from the shop
+    h.themes().CargarTema(1);  // "Mint", from the shop
     const Theme& mint = ThemeNamed(h, "Mint");
     EXPECT_EQ(options->fondo->color, mint.Background1);  // hidden, recoloured all the same
     auto* play = h.ui().mainMenu.play.themed;
@@ -54,15 +54,15 @@ TEST(Themes, ChoosingOneRecoloursShownAndHiddenWidgetsAndSurvivesARestart) {
   }
   {
     GameHarness again({.seed = 1, .language = "English", .remoteConfig = "", .dataDir = dir});
-    EXPECT_EQ(ThemeManager::Instance()->temaActual.nombre, "Mint");
+    EXPECT_EQ(again.themes().temaActual.nombre, "Mint");
   }
   fs::remove_all(dir);  // once the game, which may still be writing to it, has closed
 }
 
 TEST(Themes, WidgetsStartedLaterTakeTheThemeOfTheirFirstFrame) {
   GameHarness h;
-  ThemeManager::Instance()->CargarTema(2);
-  ThemeManager::Instance()->CargarTema(3);  // the last choice wins
+  h.themes().CargarTema(2);
+  h.themes().CargarTema(3);  // the last choice wins
   h.gm().OptionMenu();
   h.Tick();
   auto* options = h.ui().options.card;
@@ -72,8 +72,8 @@ TEST(Themes, WidgetsStartedLaterTakeTheThemeOfTheirFirstFrame) {
 TEST(Themes, ASavedNameTheCatalogueNoLongerHasFallsBackToBasic) {
   GameHarness h;
   h.gm().SetCurrentTemaToSave("Licorice");
-  ThemeManager::Instance()->Iniciar();
-  EXPECT_EQ(ThemeManager::Instance()->temaActual.nombre, "Basic");
+  h.themes().Iniciar();
+  EXPECT_EQ(h.themes().temaActual.nombre, "Basic");
 }
 
 TEST(ThemedWidgets, OptionalPartsAreLeftAloneAndTextOutlinesAreEightBit) {
@@ -86,7 +86,7 @@ TEST(ThemedWidgets, OptionalPartsAreLeftAloneAndTextOutlinesAreEightBit) {
     engine::GameObject& object = s.CreateObject("Themed Background");
     only = &object.AddComponent<engine::Image>();
     only->color = engine::Color::Black();
-    object.AddComponent<ThemeBackGroundColor>().fondo2 = only;
+    object.AddComponent<ThemeBackGroundColor>(h.themes()).fondo2 = only;
     return object;
   });
   h.Tick();

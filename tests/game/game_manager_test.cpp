@@ -17,7 +17,6 @@ using estado = GameManager::estado;
 TEST(GameManagerStartUp, EndsOnTheMainMenuWithTheNewSaveShown) {
   GameHarness h;
   EXPECT_EQ(h.gm().estadoJuego, estado::MENU);
-  EXPECT_EQ(GameManager::instance(), &h.gm());
   EXPECT_EQ(h.scene.application().targetFrameRate(), -1);
   EXPECT_EQ(h.scene.application().sleepTimeout(), -1);
   EXPECT_EQ(h.menu().puntosTotales->text, "0");
@@ -41,13 +40,22 @@ TEST(GameManagerStartUp, SpanishDeviceLoadsTheSpanishTable) {
   EXPECT_EQ(h.ui().mainMenu.play.caption->text, "Jugar");
 }
 
-TEST(GameManagerInstance, LooksTheSceneUpAgainAfterTheControllerIsGone) {
-  {
-    GameHarness first;
-    EXPECT_EQ(GameManager::instance(), &first.gm());
-  }
+// A replay plays a scene of its own beside the game's: the buttons and the app's events of each
+// scene reach that scene's controller, whichever scene was made last and whether or not a frame
+// is running.
+TEST(GameManagerWiring, EachScenesButtonsAndAppEventsReachItsOwnController) {
+  GameHarness first;
   GameHarness second;
-  EXPECT_EQ(GameManager::instance(), &second.gm());
+  first.Click(first.ui().mainMenu.options);
+  EXPECT_EQ(first.gm().estadoJuego, estado::OPTION);
+  EXPECT_EQ(second.gm().estadoJuego, estado::MENU);
+
+  first.Click(first.ui().options.mainMenu);
+  first.StartPlaying();
+  second.StartPlaying();
+  first.scene.application().focusLost.Raise();  // between frames
+  EXPECT_EQ(first.gm().estadoJuego, estado::PAUSED);
+  EXPECT_EQ(second.gm().estadoJuego, estado::ARCADE);
 }
 
 // Puts the game into `state` through the commands a player would use.

@@ -424,7 +424,7 @@ TEST_F(UnusualSaves, StartUpReachesTheMenuWithWhatCanBeUsedAndARunCanBePlayed) {
     EXPECT_EQ(h.game.fondosManager->fondoActual, c.fondo);
     EXPECT_EQ(h.ui().mainMenu.background->sprite.path,
               h.data.fondos[static_cast<std::size_t>(c.fondo)].path);
-    EXPECT_EQ(ThemeManager::Instance()->temaActual.nombre, c.tema);
+    EXPECT_EQ(h.themes().temaActual.nombre, c.tema);
     EXPECT_EQ(gm.RetoSuperado(3), c.done3);
     EXPECT_EQ(gm.RetoSuperado(5), c.done5);
     EXPECT_FALSE(gm.RetoSuperado(4));

@@ -75,8 +75,7 @@ struct Tables {
             ("frostingline-lenguas-" + std::to_string(std::random_device{}()))),
         resources(dir.string()) {
     fs::create_directories(dir / "Lenguas");
-    manager = &scene.CreateObject("localization").AddComponent<LocalizationManager>();
-    manager->resources = &resources;
+    manager = &scene.CreateObject("localization").AddComponent<LocalizationManager>(resources);
   }
   ~Tables() {
     std::error_code ignored;
@@ -188,17 +187,6 @@ TEST(LocalizationLoad, ANewLoadDropsTheEarlierTable) {
   EXPECT_EQ(t.manager->GetLocalizedValue("go"), kMissing);
 }
 
-TEST(LocalizationLoad, ASecondManagerRemovesItselfAndTheFirstStays) {
-  Tables t;
-  engine::GameObject& second = t.scene.CreateObject("another localization");
-  second.AddComponent<LocalizationManager>();
-  const std::uint64_t secondId = second.id();
-  t.scene.Load();
-  engine::Tick(t.scene, support::kFrame);
-  EXPECT_EQ(LocalizationManager::instance(), t.manager);
-  EXPECT_FALSE(t.scene.IsAlive(secondId));
-}
-
 TEST(LocalizedLabel, FillsTextAndRichTextLabelsBeforeTheirFirstFrame) {
   Tables t;
   t.Write("table", kGoodTable);
@@ -207,7 +195,7 @@ TEST(LocalizedLabel, FillsTextAndRichTextLabelsBeforeTheirFirstFrame) {
     engine::GameObject& object = t.scene.CreateObject(name);
     engine::TextLabel& label = rich ? object.AddComponent<engine::RichTextLabel>()
                                     : object.AddComponent<engine::TextLabel>();
-    object.AddComponent<LocalizedText>().key = key;
+    object.AddComponent<LocalizedText>(*t.manager, key);
     object.SetActive(active);
     return label;
   };

@@ -184,7 +184,7 @@ TEST(ScreensByStateInSpanish, TheOptionsTitleIsLocalized) {
   h.StartPlaying();
   h.gm().Pausa();
   const std::string pause = h.menu().tituloOpciones->text;
-  LocalizationManager* texts = LocalizationManager::instance();
+  const LocalizationManager* texts = &h.texts();
   EXPECT_EQ(options, texts->GetLocalizedValue("options"));
   EXPECT_EQ(pause, texts->GetLocalizedValue("pause"));
   EXPECT_NE(options, "Options");

@@ -220,6 +220,26 @@ TEST_F(ProgressTest, ASaveFromTheFixturesLoadsWithWhatCanBeUsed) {
   }
 }
 
+// Values another build's key wrote read as nothing sound: the file is moved aside whole and the
+// progress starts afresh rather than from values that decrypt to noise.
+TEST_F(ProgressTest, AFileOfAnotherKeyIsMovedAsideAndNotUsed) {
+  const persistence::ValueEncryptor otherKey("another-key-16ch");
+  persistence::SaveRecords foreign;
+  persistence::ResetProgress(foreign, otherKey);
+  foreign.puntosGuardados = otherKey.EncryptInt(500);
+  const Bytes file = persistence::save_file::Encode(foreign).value();
+  WriteFile(File(), file);
+  Progress p = Make();
+  EXPECT_FALSE(p.LoadData());
+  p.CargarDatos();
+  EXPECT_EQ(p.puntosTotales, 0);
+  EXPECT_EQ(p.GetCurrentTemaSaved(), "Basic");
+  ASSERT_EQ(SetAside().size(), 1u);
+  EXPECT_EQ(ReadFile(SetAside()[0]), file);
+  ASSERT_FALSE(reports.lines.empty());
+  EXPECT_TRUE(reports.lines.front().starts_with("moved: ")) << reports.lines.front();
+}
+
 TEST_F(ProgressTest, AFirstStartWritesStartingValuesWithAKeyFromTheSeed) {
   std::string keys[2];
   for (std::string& key : keys) {

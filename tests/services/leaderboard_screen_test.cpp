@@ -105,8 +105,7 @@ TEST_F(LeaderboardScreenTest, WithTheServerGoneItSaysItIsOfflineAndClosesWithIts
   h.Click(h.ui().mainMenu.leaderboard);
   ASSERT_TRUE(Open(h));
   const LeaderboardScreen& screen = *h.ui().leaderboard.screen;
-  EXPECT_EQ(screen.status->text,
-            LocalizationManager::instance()->GetLocalizedValue("leaderboard_offline"));
+  EXPECT_EQ(screen.status->text, h.texts().GetLocalizedValue("leaderboard_offline"));
   EXPECT_EQ(Column(screen.topRows, &LeaderboardScreen::Row::name),
             std::vector<std::string>(10, ""));
   h.Click(h.ui().leaderboard.back);
@@ -133,11 +132,11 @@ TEST(LeaderboardButton, OpensAtOnceAndFillsOnceSignedInAgain) {
   h.Click(h.ui().mainMenu.leaderboard);
   EXPECT_TRUE(h.ui().leaderboard.panel->shown());
   EXPECT_EQ(h.ui().leaderboard.screen->status->text,
-            LocalizationManager::instance()->GetLocalizedValue("leaderboard_loading"));
+            h.texts().GetLocalizedValue("leaderboard_loading"));
   ASSERT_TRUE(SignIn(h));
   ASSERT_TRUE(Open(h));
   EXPECT_EQ(h.ui().leaderboard.screen->status->text,
-            LocalizationManager::instance()->GetLocalizedValue("leaderboard_empty"));
+            h.texts().GetLocalizedValue("leaderboard_empty"));
   EXPECT_FALSE(h.ui().leaderboard.screen->aroundCaption->activeInHierarchy());
 }
 
@@ -159,8 +158,7 @@ TEST_P(LeaderboardOffline, TheButtonOpensTheOfflineScreenWithoutAnEmptyRank) {
   h.Click(h.ui().mainMenu.leaderboard);
   ASSERT_TRUE(TickUntil(h, [&] { return ui.panel->shown() && !h.game.services->signingIn(); }));
   h.Tick(60);
-  EXPECT_EQ(ui.screen->status->text,
-            LocalizationManager::instance()->GetLocalizedValue("leaderboard_offline"));
+  EXPECT_EQ(ui.screen->status->text, h.texts().GetLocalizedValue("leaderboard_offline"));
   EXPECT_FALSE(ui.screen->aroundCaption->activeInHierarchy());
   EXPECT_EQ(Column(ui.screen->aroundRows, &LeaderboardScreen::Row::name),
             std::vector<std::string>(ui.screen->aroundRows.size(), ""));
@@ -190,7 +188,7 @@ TEST(LeaderboardScreenRuns, SaysWhenThePlayersRunsAreStillOnTheirWay) {
   h.Click(h.ui().mainMenu.leaderboard);
   ASSERT_TRUE(Open(h));
   EXPECT_EQ(h.ui().leaderboard.screen->status->text,
-            LocalizationManager::instance()->GetLocalizedValue("leaderboard_runs_queued"));
+            h.texts().GetLocalizedValue("leaderboard_runs_queued"));
 }
 
 }  // namespace

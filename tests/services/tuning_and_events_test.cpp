@@ -123,7 +123,7 @@ TEST(EventQueue, ReachesTheServerOnceSignedIn) {
   {
     ServerProcess server({"--data", serverData.path().string(), "--scores", "reported"});
     GameHarness h(In(gameData.path()), {Url(server.port())});
-    ThemeManager::Instance()->CargarTema(2);
+    h.themes().CargarTema(2);
     ASSERT_TRUE(TickUntil(h, [&h] { return Queue(h).queued() == 0; }));
   }
   auto listed = server_test::RunServerProgram(

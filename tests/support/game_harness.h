@@ -44,6 +44,8 @@ class GameHarness {
   GameManager& gm() { return *game.gameManager; }
   MenuManager& menu() { return *game.menuManager; }
   const GameUi& ui() const { return game.ui; }
+  ThemeManager& themes() { return *game.themeManager; }
+  const LocalizationManager& texts() { return *game.texts; }
 
   void Tick(int frames = 1, float dt = kFrame);
   // Runs frames until `seconds` of game time have passed.

@@ -8,22 +8,14 @@
 
 namespace engine {
 namespace {
-// Object ids are unique for the whole process, so a cache never mistakes a new scene's object
-// for a destroyed one of an earlier scene.
+// Object ids are unique for the whole process: an id kept from one scene never names an object of
+// another.
 std::atomic<std::uint64_t> nextObjectId{1};
-std::atomic<std::uint64_t> nextDestructionStamp{1};
-std::vector<Scene*>& LiveScenes() {
-  static std::vector<Scene*> scenes;
-  return scenes;
-}
 }  // namespace
 
-Scene::Scene(std::uint64_t seed) : random_(seed), destructionStamp_(nextDestructionStamp++) {
-  LiveScenes().push_back(this);
-}
+Scene::Scene(std::uint64_t seed) : random_(seed) {}
 
 Scene::~Scene() {
-  std::erase(LiveScenes(), this);
   // Closing the scene destroys every object: OnDestroy first for all (they may still look at each
   // other), then the components leave their registries.
   for (auto& object : objects_) {
@@ -38,27 +30,6 @@ Scene::~Scene() {
   behaviours_.clear();
   updates_.Clear();
   objects_.clear();
-}
-
-namespace {
-// Per thread: a replay plays its own scene beside the game's (and a server's on a thread of its
-// own), and each frame's accessors must find the scene of that frame.
-thread_local Scene* tickingScene = nullptr;
-}  // namespace
-
-Scene* Scene::Current() {
-  if (tickingScene) return tickingScene;
-  return LiveScenes().empty() ? nullptr : LiveScenes().back();
-}
-
-Scene::TickingScope::TickingScope(Scene& scene) : previous_(tickingScene) {
-  tickingScene = &scene;
-  scene.ticking_ = true;
-}
-
-Scene::TickingScope::~TickingScope() {
-  tickingScene->ticking_ = false;
-  tickingScene = previous_;
 }
 
 std::size_t Scene::NextRegistryIndex() {
@@ -256,7 +227,6 @@ void Scene::DestroyNow(GameObject& object) {
   object.transform().SetParent(nullptr);
   auto children = object.transform().children();
   for (Transform* child : children) child->SetParent(nullptr);
-  destructionStamp_ = nextDestructionStamp++;
   std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) { return o.get() == &object; });
 }
 

@@ -104,6 +104,11 @@ bool SdlBackend::OpenWindow(std::string& error) {
     return false;
   }
   sdlStarted_ = true;
+#ifdef __EMSCRIPTEN__
+  // The 2D renderer never tests depth, and the browser clears every buffer of the page's canvas
+  // at each frame it shows: a depth buffer would be cleared for nothing, a full screen of it.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+#endif
   window_ = SDL_CreateWindow(options_.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED,
                              SDL_WINDOWPOS_CENTERED, options_.windowWidth, options_.windowHeight,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);

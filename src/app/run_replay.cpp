@@ -57,7 +57,7 @@ std::optional<std::string> RunReplay::Unplayable(const RunRecord& record) const 
   const GameManager& gm = *game_.gameManager;
   if (record.challenge && static_cast<std::size_t>(record.stage) >= data_.retos.listaDeRetos.size())
     return "no such challenge";
-  const RemoteRanges& ranges = gm.remoteRanges;
+  const RemoteRanges& ranges = gm.Tuning().remoteRanges;
   const RunTuning& t = record.tuning;
   if (!ranges.remoteSpeed.Contains(t.remoteSpeed) ||
       !ranges.remoteColliderSize.Contains(t.remoteColliderSize) ||

@@ -134,20 +134,16 @@ void Controller(Assembly& a, std::unique_ptr<GameManager> made) {
       .recorder = &recording.recorder,
       .privacyUrl = a.settings.privacyUrl,
       .promotedGameUrl = a.settings.promotedGameUrl,
+      .tuning = {.version = a.data.version,
+                 .curvaTiempo = a.data.curvaTiempo,
+                 .probabilidadDeContinuar = a.data.probabilidadDeContinuar,
+                 .experience = a.data.experience,
+                 .remoteDefaults = a.data.remote,
+                 .remoteRanges = a.data.remoteRanges},
   });
   Looks(a.out, *gm);
   ui.challenges.list->runs = gm;
   a.menu->texts = &a.texts;
-  gm->version = a.data.version;
-  gm->curvaTiempo = a.data.curvaTiempo;
-  gm->probabilidadDeContinuar = a.data.probabilidadDeContinuar;
-  gm->experience = a.data.experience;
-  gm->remoteDefaults = a.data.remote;
-  gm->remoteSpeed = a.data.remote.remoteSpeed;
-  gm->remoteColliderSize = a.data.remote.remoteColliderSize;
-  gm->remoteFakeProbMax = a.data.remote.remoteFakeProbMax;
-  gm->remoteSpecialProbMax = a.data.remote.remoteSpecialProbMax;
-  gm->remoteRanges = a.data.remoteRanges;
 }
 
 }  // namespace

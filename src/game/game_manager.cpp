@@ -65,6 +65,12 @@ void GameManager::Connect(const Deps& deps) {
   recorder = deps.recorder;
   privacyUrl = deps.privacyUrl;
   promotedGameUrl = deps.promotedGameUrl;
+  tuning = deps.tuning;
+  // The preview of the next cake stays off until a remote answer turns it on.
+  remoteSpeed = tuning.remoteDefaults.remoteSpeed;
+  remoteColliderSize = tuning.remoteDefaults.remoteColliderSize;
+  remoteFakeProbMax = tuning.remoteDefaults.remoteFakeProbMax;
+  remoteSpecialProbMax = tuning.remoteDefaults.remoteSpecialProbMax;
 }
 
 void GameManager::Awake() {
@@ -76,7 +82,7 @@ void GameManager::Awake() {
     remoteTuning = remoteConfig->updated.Add([this] { RemoteSettingsUpdated(*remoteConfig); });
   }
   MakeProgress();
-  menuManager->Init(estadoJuego, version, progress());
+  menuManager->Init(estadoJuego, tuning.version, progress());
   SetEstado(estado::MENU);
   LoadData();
   SaveData();

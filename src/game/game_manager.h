@@ -26,15 +26,13 @@
 #include "engine/base/event.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
-#include "engine/data/curve.h"
 #include "engine/ui/panel_animator.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/widgets.h"
-#include "game/remote_range.h"
+#include "game/designer_tuning.h"
 #include "game/run_record.h"
 #include "game/save_trace.h"
 #include "playfield/playfield_run.h"
-#include "rules/experience.h"
 #include "rules/progress.h"
 #include "rules/run_rules.h"
 
@@ -101,6 +99,7 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
     RunRecorder* recorder;       // optional: every run as a record; also gives the seeds
     std::string privacyUrl;      // the web links opened from the menus
     std::string promotedGameUrl;
+    DesignerTuning tuning;
   };
 
   GameManager();
@@ -108,15 +107,11 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
   // Runs are recorded by `runs` from now on (a replay's own recorder); null records none.
   void RecordRunsWith(RunRecorder* runs) { recorder = runs; }
 
-  // --- Designer tuning ---
-  float version = 0;                      // the designer data's: the saved progress starts at it
-  engine::Curve curvaTiempo;              // time limit by level
-  engine::Curve probabilidadDeContinuar;  // special-cake threshold by player level
-  ExperienceAwards experience;            // what a run earns, and a player level's points
+  const DesignerTuning& Tuning() const { return tuning; }
+
+  // --- The remote tuning in force, from the designer's until an answer comes ---
   float remoteSpeed = 0;
   int remoteSpecialProbMax = 101;
-  RunTuning remoteDefaults;   // the designer's: what a key no remote answer holds is
-  RemoteRanges remoteRanges;  // a remote value outside its range is ignored
 
   // --- Game state ---
   estado estadoJuego = estado::MENU;
@@ -214,7 +209,7 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
   engine::Routine Comenzar();
   // 3-2-1; a pause on the way gives the player the whole count again.
   engine::Routine CuentaAtras();
-  void ApplyTuning(const RunTuning& tuning);
+  void ApplyTuning(const RunTuning& inForce);
   void GameOverNormal();
   void GameOverReto();
   int ResolverResultado();  // the dispenser's grade, turned into experience; returns the grade
@@ -256,6 +251,7 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
   RunRecorder* recorder = nullptr;
   std::string privacyUrl;
   std::string promotedGameUrl;
+  DesignerTuning tuning;
 
   std::string lengua;
   static constexpr float dirArry[2] = {-1, +1};  // a challenge's belt runs either way

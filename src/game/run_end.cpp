@@ -23,7 +23,7 @@ engine::Routine GameManager::GameOver() {
     OnLevelEnd.Raise();
     controlador->comenzar = false;
     dispensador->Detener();
-    progress().SumarExperiencia(experience.ForLoss(scene().random()));
+    progress().SumarExperiencia(tuning.experience.ForLoss(scene().random()));
     if (challengeMode) {
       GameOverReto();
     } else {
@@ -73,7 +73,8 @@ void GameManager::GameOverReto() {
 
 int GameManager::ResolverResultado() {
   const int grade = dispensador->Result();
-  progress().SumarExperiencia(experience.ForGrade(static_cast<Grade>(grade), scene().random()));
+  progress().SumarExperiencia(
+      tuning.experience.ForGrade(static_cast<Grade>(grade), scene().random()));
   return grade;
 }
 

@@ -111,7 +111,7 @@ RunSetup GameManager::SetupOfRun() const {
     setup.goalTime = retoActual->isGoalTime;
   } else {
     setup.number = level;
-    setup.timeLimit = curvaTiempo.Evaluate(static_cast<float>(level));
+    setup.timeLimit = tuning.curvaTiempo.Evaluate(static_cast<float>(level));
     setup.goal = static_cast<int>(
         std::trunc(dispensador->cakesAmountCurve.Evaluate(static_cast<float>(level))));
   }
@@ -203,8 +203,8 @@ T RemoteValue(const RemoteConfig& config, T (RemoteConfig::*get)(const std::stri
 }  // namespace
 
 void GameManager::RemoteSettingsUpdated(const RemoteConfig& config) {
-  const RunTuning& d = remoteDefaults;
-  const RemoteRanges& r = remoteRanges;
+  const RunTuning& d = tuning.remoteDefaults;
+  const RemoteRanges& r = tuning.remoteRanges;
   RunTuning t;
   t.remoteSpeed =
       RemoteValue(config, &RemoteConfig::GetFloat, "remoteSpeed", d.remoteSpeed, r.remoteSpeed);
@@ -224,18 +224,18 @@ void GameManager::RemoteSettingsUpdated(const RemoteConfig& config) {
   ApplyTuning(t);
 }
 
-void GameManager::ApplyTuning(const RunTuning& tuning) {
-  remoteSpeed = tuning.remoteSpeed;
-  remoteColliderSize = tuning.remoteColliderSize;
-  remoteFakeProbMax = tuning.remoteFakeProbMax;
-  remoteSpecialProbMax = tuning.remoteSpecialProbMax;
-  showNext = tuning.showNext;
+void GameManager::ApplyTuning(const RunTuning& inForce) {
+  remoteSpeed = inForce.remoteSpeed;
+  remoteColliderSize = inForce.remoteColliderSize;
+  remoteFakeProbMax = inForce.remoteFakeProbMax;
+  remoteSpecialProbMax = inForce.remoteSpecialProbMax;
+  showNext = inForce.showNext;
   presenter->NextCakeShown(showNext);
 }
 
 bool GameManager::ProbabilidadEspecial() {
   int threshold = static_cast<int>(
-      std::trunc(probabilidadDeContinuar.Evaluate(static_cast<float>(progress().nivel))));
+      std::trunc(tuning.probabilidadDeContinuar.Evaluate(static_cast<float>(progress().nivel))));
   int r = scene().random().RangeExclusive(0, remoteSpecialProbMax);
   return r <= threshold;
 }

@@ -294,7 +294,7 @@ TEST(RunEnd, TappingOnWithAnEmptyStockIsStillAGameOver) {
 
 // The drop that used the last cream is still worth waiting for, whatever was tapped after it.
 TEST(RunEnd, TheLastDropFiredWithCreamMayFillTheLastCake) {
-  GameHarness h;
+  GameHarness h(GameHarness::SpecialCakeThreshold(-1));  // plain cakes: no cream reward
   PlayPastCountDown(h);
   GameManager& gm = h.gm();
   Dispensador& d = *h.game.dispensador;
@@ -316,7 +316,6 @@ TEST(RunEnd, TheLastDropFiredWithCreamMayFillTheLastCake) {
   while (DropsInTheAir(h) == 4) h.Tick();  // the first one is gone
   ASSERT_EQ(gm.estadoJuego, estado::ARCADE);
 
-  gm.probabilidadDeContinuar = engine::Curve({{0, -1}});  // a plain cake: no cream reward
   d.cakePull.SoltarCake(0);
   engine::GameObject& cakeObject = *d.cakePull.cakeList.items()[0];
   Cake& cake = *cakeObject.GetComponent<Cake>();

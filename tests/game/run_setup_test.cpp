@@ -212,18 +212,23 @@ TEST(RemoteTuning, FileSignalsOnceWithDefaultsForMissingKeys) {
 // A retuned game.json holds against a remote answer that lacks a key: the key keeps the
 // designer's value, not one written into the code.
 TEST(RemoteTuning, AKeyTheAnswerLacksKeepsTheDesignersValue) {
-  GameHarness h({.seed = 1,
-                 .language = "English",
-                 .remoteConfig = R"({"remoteSpeed": 0.75})",
-                 .dataDir = {}});
+  const RunTuning retuned{.remoteSpeed = 0.5f,
+                          .remoteColliderSize = 1.1f,
+                          .remoteFakeProbMax = 250,
+                          .remoteSpecialProbMax = 400,
+                          .showNext = false};
+  GameHarness h(
+      {.seed = 1, .language = "English", .remoteConfig = R"({"remoteSpeed": 0.75})", .dataDir = {}},
+      {"", 5000}, [&retuned](DesignerData& d) { d.remote = retuned; });
   GameManager& gm = h.gm();
-  EXPECT_EQ(gm.remoteDefaults, h.data.remote);
+  EXPECT_EQ(gm.Tuning().remoteDefaults, retuned);
   h.Tick();  // the file is read
-  gm.remoteDefaults = RunTuning{.remoteSpeed = 0.5f,
-                                .remoteColliderSize = 1.1f,
-                                .remoteFakeProbMax = 250,
-                                .remoteSpecialProbMax = 400,
-                                .showNext = false};
+  // Other values in force when the answer comes again: the keys it lacks still go back to the
+  // designer's.
+  gm.remoteColliderSize = 0.6f;
+  gm.remoteFakeProbMax = 40;
+  gm.remoteSpecialProbMax = 200;
+  gm.showNext = true;
   gm.RemoteSettingsUpdated(*h.game.remoteConfig);
   EXPECT_FLOAT_EQ(gm.remoteSpeed, 0.75f);
   EXPECT_FLOAT_EQ(gm.remoteColliderSize, 1.1f);
@@ -412,9 +417,8 @@ struct SpecialCase {
 class SpecialDraw : public testing::TestWithParam<SpecialCase> {};
 
 TEST_P(SpecialDraw, HitsWhenTheDrawIsAtMostTheThreshold) {
-  GameHarness h;
+  GameHarness h(GameHarness::SpecialCakeThreshold(GetParam().threshold));
   GameManager& gm = h.gm();
-  gm.probabilidadDeContinuar = engine::Curve({{0, GetParam().threshold}});
   gm.remoteSpecialProbMax = GetParam().bound;
   constexpr int kDraws = 20000;
   int hits = 0;

@@ -13,11 +13,10 @@
 
 namespace {
 
-// Rides `count` cakes at `level` and counts the points they are worth.
+// Rides `count` cakes at `level` and counts the points they are worth; `h` draws no specials.
 std::map<int, int> PointsAtLevel(int level, int count, GameHarness& h) {
   GameManager& gm = h.gm();
   gm.level = level;
-  gm.probabilidadDeContinuar = engine::Curve({{0, -1}});  // no specials
   CakePull& pool = *h.game.cakePull;
   std::map<int, int> seen;
   for (int i = 0; i < count; ++i) {
@@ -30,7 +29,7 @@ std::map<int, int> PointsAtLevel(int level, int count, GameHarness& h) {
 }
 
 TEST(Cake, WorthGrowsWithTheLevel) {
-  GameHarness h;
+  GameHarness h(GameHarness::SpecialCakeThreshold(-1));
   h.Tick();
   auto three = PointsAtLevel(3, 300, h);
   three.erase(0);  // the fakes
@@ -48,10 +47,9 @@ TEST(Cake, WorthGrowsWithTheLevel) {
 }
 
 TEST(Cake, SpecialCakesAreWorthFiftyAndNeverFake) {
-  GameHarness h;
+  GameHarness h(GameHarness::SpecialCakeThreshold(200));  // every cake special
   h.Tick();
   GameManager& gm = h.gm();
-  gm.probabilidadDeContinuar = engine::Curve({{0, 200}});  // every cake special
   gm.level = 30;
   Cake& cake = *h.game.cakePull->cakeList.items()[0]->GetComponent<Cake>();
   cake.fakeCakeCurve = engine::Curve({{0, 200}});  // and the fake roll always hits
@@ -66,10 +64,9 @@ TEST(Cake, SpecialCakesAreWorthFiftyAndNeverFake) {
 }
 
 TEST(Cake, FakeRollUsesTheCurveAndTheRemoteBound) {
-  GameHarness h;
+  GameHarness h(GameHarness::SpecialCakeThreshold(-1));
   h.Tick();
   GameManager& gm = h.gm();
-  gm.probabilidadDeContinuar = engine::Curve({{0, -1}});
   gm.remoteFakeProbMax = 100;
   for (auto* object : h.game.cakePull->cakeList.items())
     object->GetComponent<Cake>()->fakeCakeCurve = engine::Curve({{0, 10}});
@@ -112,10 +109,9 @@ TEST(Cake, ColliderWidthComesFromRemoteTuningAndTheSizeRollFromTheCurve) {
 // step goes the belt's way whatever that past, or a run played after others in one scene would
 // not replay in a fresh one.
 TEST(Cake, ItsFirstStepGoesTheBeltsWayOnItsFirstRideAndOnLaterOnes) {
-  GameHarness h;
+  GameHarness h(GameHarness::SpecialCakeThreshold(-1));
   h.StartPlaying();
   GameManager& gm = h.gm();
-  gm.probabilidadDeContinuar = engine::Curve({{0, -1}});
   h.game.cakePull->CleanCakes();
   for (float direction : {-1.0f, 1.0f}) {
     gm.direccion = direction;
@@ -140,7 +136,6 @@ class CakeContacts : public testing::Test {
   void SetUp() override {
     h.StartPlaying();
     h.game.dispensador->comenzar = false;  // no spawns of its own; shots are fired by hand
-    gm().probabilidadDeContinuar = engine::Curve({{0, -1}});
     h.game.cakePull->SoltarCake(0);
     cakeObject = h.game.cakePull->cakeList.items()[0];
     cake = cakeObject->GetComponent<Cake>();
@@ -158,7 +153,7 @@ class CakeContacts : public testing::Test {
     for (int frame = 0; frame < 120 && drops[0]->activeSelf(); ++frame) h.Tick(1, 1.0f / 30);
     ASSERT_FALSE(drops[0]->activeSelf());
   }
-  GameHarness h;
+  GameHarness h{GameHarness::SpecialCakeThreshold(-1)};  // no cake draws a special
   engine::GameObject* cakeObject = nullptr;
   Cake* cake = nullptr;
 };
@@ -229,7 +224,6 @@ TEST_F(CakeContacts, ASpecialCakesFlashCutShortDoesNotReplayOnItsNextRide) {
   cake->CakeTocado();
   EXPECT_TRUE(cake->flash.gameObject().activeSelf());
   gm().OnLevelEnd.Raise();  // the belt clears mid-flash
-  gm().probabilidadDeContinuar = engine::Curve({{0, -1}});
   h.game.cakePull->SoltarCake(0);
   ASSERT_TRUE(cakeObject->activeSelf());
   EXPECT_FALSE(cake->flash.gameObject().activeSelf());

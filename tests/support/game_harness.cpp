@@ -18,13 +18,14 @@ std::filesystem::path FreshDataDir() {
 }
 }  // namespace
 
-GameHarness::GameHarness(const Setup& setup, const Services& services)
+GameHarness::GameHarness(const Setup& setup, const Services& services, const Retune& retune)
     : dataDir(setup.dataDir.empty() ? FreshDataDir() : setup.dataDir),
       ownsDataDir(setup.dataDir.empty()),
       data(DesignerData::Load(FROSTING_ASSETS_DIR)),
       resources(FROSTING_ASSETS_DIR),
       http(services.url.empty() ? nullptr : engine::CreateHttpClient()),
       scene(setup.seed) {
+  if (retune) retune(data);
   std::filesystem::create_directories(dataDir);
   if (!setup.remoteConfig.empty())
     std::ofstream(dataDir / "remote-config.json") << setup.remoteConfig;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,8 +38,20 @@ class GameHarness {
     int timeoutMs = 5000;
   };
 
+  // Changes to the designer data before the scene is built from it.
+  using Retune = std::function<void(DesignerData&)>;
+
   GameHarness() : GameHarness(Setup{}) {}
-  explicit GameHarness(const Setup& setup, const Services& services = {"", 5000});
+  explicit GameHarness(const Retune& retune) : GameHarness(Setup{}, {"", 5000}, retune) {}
+  explicit GameHarness(const Setup& setup, const Services& services = {"", 5000},
+                       const Retune& retune = {});
+
+  // Every cake is special when `threshold` reaches the special draw's bound, none below 0.
+  static Retune SpecialCakeThreshold(float threshold) {
+    return [threshold](DesignerData& d) {
+      d.probabilidadDeContinuar = engine::Curve({{0, threshold}});
+    };
+  }
   ~GameHarness();
 
   GameManager& gm() { return *game.gameManager; }

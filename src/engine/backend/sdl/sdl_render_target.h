@@ -58,7 +58,6 @@ class SdlRenderTarget : public RenderTarget {
   // The work ahead: the frames' rasterizations written and the foreseen sprites made (see
   // SpriteTextures), from the first present on.
   void BeginAhead() { sprites_.BeginAhead(); }
-  void LimitAhead(float pixels) { sprites_.LimitAhead(pixels); }
   bool WorkAhead(double seconds) { return sprites_.WorkAhead(seconds); }
 
   // The next frame is made and presented even if it is the same: the window's pixels were lost

@@ -49,8 +49,6 @@ class SpriteTextures {
   // After the first present: the frames' rasterizations are written and the foreseen ones made,
   // on a thread, or by WorkAhead within its budget where there are none (see SpritesAhead).
   void BeginAhead() { ahead_.Begin(); }
-  // Sprites of more pixels than this are not foreseen (0: no limit).
-  void LimitAhead(float pixels) { aheadLargest_ = pixels; }
   bool WorkAhead(double seconds) { return ahead_.Work(seconds); }
   void FinishAhead() { ahead_.Finish(); }
 
@@ -103,7 +101,6 @@ class SpriteTextures {
   std::unordered_set<std::string> foldersRead_;
   std::unordered_set<std::string> broken_;
   std::unordered_set<std::uint64_t> foreseen_;  // entry hashes handed to the work ahead
-  float aheadLargest_ = 0;
   SpritesAhead ahead_;
 };
 

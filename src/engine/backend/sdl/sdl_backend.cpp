@@ -41,20 +41,14 @@ constexpr int kDefaultFrameRate = 60;
 // The browser build rasterizes every time: its files live in memory and are gone with the page.
 // Rasterizing ahead into the page's memory was tried and left out: it made the page's first
 // seconds longer (more tasks over 50 ms, which the browser counts) for screens a player may never
-// open. The browser counts any task over 50 ms as long (on a phone 4 times slower), so there the
-// first frame is held back until its sprites are made, a slice a frame.
+// open.
+std::string SpriteCacheDir() {
 #ifdef __EMSCRIPTEN__
-std::string SpriteCacheDir() { return {}; }
-constexpr double kFirstFrameSlice = 0.008;
-// The sound device opens with the first frame's tick, while its sprites are still being made,
-// as it did before the first frame was held: a context made after the page has seen any input
-// starts unmuted, so the page's rule (no sound before a touch) is kept by making it at load.
-constexpr bool kSoundWithFirstTick = true;
+  return {};
 #else
-std::string SpriteCacheDir() { return backend::SpriteDiskCache::DefaultDir(); }
-constexpr double kFirstFrameSlice = 0;  // made whole: the first frame is the first present
-constexpr bool kSoundWithFirstTick = false;
+  return backend::SpriteDiskCache::DefaultDir();
 #endif
+}
 
 class SdlBackend : public Backend {
  public:
@@ -142,7 +136,6 @@ bool SdlBackend::OpenWindow(std::string& error) {
   vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   target_ = std::make_unique<backend::SdlRenderTarget>(
       renderer_, options_.assetsDir, backend::SdlRenderTarget::Present::OnEnd, SpriteCacheDir());
-  target_->HoldFirstFrameWithin(kFirstFrameSlice);
   return true;
 }
 
@@ -263,14 +256,6 @@ bool SdlBackend::Frame(Scene& scene, const std::function<void(Scene&)>& beforeFr
   frameStart_ = now;
   PumpEvents(scene);
   if (scene.application().quitRequested()) return false;
-  if (target_->holding()) {
-    // The first frame's sprites are still being made: the same frame is drawn again, and the
-    // game's clock waits for it to show.
-    engine::Draw(scene, *target_);
-    owed_ = 0;
-    AfterFirstFrame(scene);
-    return true;
-  }
   FollowSleepTimeout(scene.application());
   audio_->Poll();
   if (presentEveryFrame_) target_->Invalidate();
@@ -283,7 +268,6 @@ bool SdlBackend::Frame(Scene& scene, const std::function<void(Scene&)>& beforeFr
   }
   scene.SetRenderTarget(target_.get());
   if (steps == 0) engine::Draw(scene, *target_);
-  if (frame_ == 0 && kSoundWithFirstTick) StartAfterFirstFrame(scene.application());
   AfterFirstFrame(scene);
   ++frame_;
   return true;
@@ -292,13 +276,12 @@ bool SdlBackend::Frame(Scene& scene, const std::function<void(Scene&)>& beforeFr
 // What waits for the first frame to show: the sound device and the game controllers, then the
 // sprites of what is not on the screen yet, worked on from then on.
 void SdlBackend::AfterFirstFrame(Scene& scene) {
-  if (target_->holding()) return;
   if (shown_) {
     target_->WorkAhead(0);  // on its thread; without threads (no cache there) nothing to do
     return;
   }
   shown_ = true;
-  if (!kSoundWithFirstTick) StartAfterFirstFrame(scene.application());
+  StartAfterFirstFrame(scene.application());
   engine::Foresee(scene, *target_);
   target_->BeginAhead();
 }

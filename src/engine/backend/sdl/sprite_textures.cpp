@@ -242,11 +242,6 @@ SDL_Surface* SpriteTextures::Surface(const Source& source, const Request& reques
   return RasterizeSvg(source.svg, request);
 }
 
-bool SpriteTextures::Ready(const std::string& path, float w, float h) {
-  Source* source = FindSource(path);
-  return !source || Nearest(*source, Covering(*source, w, h));
-}
-
 void SpriteTextures::Foresee(const std::string& path, float w, float h) {
   if (!ahead_.enabled() || !(w > 0 && h > 0)) return;
   Source* source = FindSource(path);

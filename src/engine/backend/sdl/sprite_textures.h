@@ -41,8 +41,6 @@ class SpriteTextures {
   // whether every pixel of the texture is.
   SDL_Texture* Get(const std::string& path, float w, float h, bool* opaque = nullptr);
 
-  // Whether Get would find that sprite's texture made already (or knows the sprite broken).
-  bool Ready(const std::string& path, float w, float h);
   // A sprite the scene is likely to draw later at about w × h: rasterized into the disk cache
   // once the work ahead has begun, unless that size is made or kept already.
   void Foresee(const std::string& path, float w, float h);

@@ -124,7 +124,7 @@ void BuildDispenser(Assembly& a) {
                "playfield/gauge_back.svg", 6);
   GameObject& symbol =
       SpriteObject(a, &dispenser, "Challenge Symbol", a.At("dispenser", "symbol"), "", 8);
-  symbol.AddComponent<ChallengeSymbol>(
+  a.out.challengeSymbol = &symbol.AddComponent<ChallengeSymbol>(
       ChallengeSymbol::Deps{.run = a.run,
                             .settings = *a.out.playerSettings,
                             .colours = a.data.colors,

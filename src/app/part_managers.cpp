@@ -4,6 +4,7 @@
 #include "cosmetics/theme_manager.h"
 #include "engine/audio/audio_source.h"
 #include "game/app_lifecycle.h"
+#include "game/game_manager.h"
 #include "game/menu_manager.h"
 #include "persistence/value_encryptor.h"
 #include "playfield/controlador.h"
@@ -92,16 +93,14 @@ void BuildManagers(Assembly& a, std::unique_ptr<SoundManager> sounds,
   Services(a);
   ThemeManager& themeManager = *(
       a.out.themeManager = &a.scene.CreateObject("Theme Manager").AddComponent(std::move(themes)));
-  themeManager.temasDB = &a.data.themes;
-  themeManager.coloresDB = &a.data.colors;
-  themeManager.soundManager = a.out.soundManager;
   themeManager.analytics = a.out.analytics;
   a.out.ui.hud.timeCounter->themeColour = &themeManager.temaActual.fondoBoton;  // after its blink
-  auto& fondos =
-      *(a.out.fondosManager = &a.scene.CreateObject("Backgrounds").AddComponent<FondosManager>());
-  fondos.listaFondos = a.data.fondos;
-  fondos.soundManager = a.out.soundManager;
-  fondos.analytics = a.out.analytics;
+  a.out.fondosManager =
+      &a.scene.CreateObject("Backgrounds")
+           .AddComponent<FondosManager>(FondosManager::Deps{.fondos = a.data.fondos,
+                                                            .looks = a.controller,
+                                                            .sounds = a.sounds,
+                                                            .analytics = a.out.analytics});
   a.out.leaderBoardManager =
       &a.scene.CreateObject("Leaderboard").AddComponent<LeaderBoardManager>();
   a.out.leaderBoardManager->services = a.out.services;

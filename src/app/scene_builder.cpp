@@ -96,7 +96,6 @@ RunPresenter& Presenter(Assembly& a, GameObject& object, const GameManager& gm) 
 
 // The looks are handed the managers they show and the save that keeps the player's choice.
 void Looks(GameScene& r, SavedLooks& looks) {
-  r.themeManager->looks = r.fondosManager->looks = &looks;
   r.ui.shop.themes->themes = r.themeManager;
   r.ui.shop.backgrounds->fondos = r.fondosManager;
   r.ui.shop.backgrounds->looks = &looks;
@@ -158,7 +157,8 @@ GameScene BuildScene(engine::Scene& scene, DesignerData& data,
                      const engine::TextResources& resources, const SceneSettings& settings) {
   auto controller = std::make_unique<GameManager>();
   auto sounds = std::make_unique<SoundManager>();
-  auto themes = std::make_unique<ThemeManager>();
+  auto themes = std::make_unique<ThemeManager>(
+      ThemeManager::Deps{.temas = data.themes, .looks = *controller, .sounds = *sounds});
   auto& texts = scene.CreateObject("Localization").AddComponent<LocalizationManager>(resources);
   Assembly a{scene, data, resources, settings, *controller, *sounds, texts, *themes};
   a.out.texts = &texts;

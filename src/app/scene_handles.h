@@ -37,6 +37,7 @@ class SoundManager;
 class MusicManager;
 class LeaderBoardManager;
 class AimGuide;
+class ChallengeSymbol;
 class PlayerSettings;
 class HapticFeedback;
 class LocalizationManager;
@@ -180,6 +181,7 @@ struct GameScene {
   GoalCounter* goalCounter = nullptr;
   engine::ParticleEffect* splash = nullptr;
   AimGuide* aimGuide = nullptr;
+  ChallengeSymbol* challengeSymbol = nullptr;
   SoundManager* soundManager = nullptr;
   MusicManager* musicManager = nullptr;
   LeaderBoardManager* leaderBoardManager = nullptr;

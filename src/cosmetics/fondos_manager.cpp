@@ -10,7 +10,7 @@
 // A saved number the list no longer has (a shorter list after an update, an edited file) falls
 // back to the first background instead of stopping every start.
 void FondosManager::IniciarFondos() {
-  const int saved = looks->GetCurrentFondoSaved();
+  const int saved = looks_.GetCurrentFondoSaved();
   const bool known = saved >= 0 && saved < ListaFondosSize();
   if (!known)
     engine::Log("background", "no background number " + std::to_string(saved) + "; using 0");
@@ -23,9 +23,9 @@ const engine::Sprite& FondosManager::GetCurrentSprite() const {
 }
 
 void FondosManager::SeleccionarFondo(int fondoID) {
-  soundManager->PlaySound(SoundManager::kClick);
+  sounds_.PlaySound(SoundManager::kClick);
   fondoActual = fondoID;
   if (!RefresBackground.Empty()) RefresBackground.Raise();
-  if (analytics) analytics->CustomEvent("Fondo", {{"FondoID", fondoID}});
-  looks->SaveData();
+  if (analytics_) analytics_->CustomEvent("Fondo", {{"FondoID", fondoID}});
+  looks_.SaveData();
 }

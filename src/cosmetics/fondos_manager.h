@@ -5,6 +5,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/render/sprite.h"
 
+#include <utility>
 #include <vector>
 
 class Analytics;
@@ -13,15 +14,29 @@ class SoundManager;
 
 class FondosManager : public engine::Behaviour {
  public:
-  std::vector<engine::Sprite> listaFondos;
+  struct Deps {
+    std::vector<engine::Sprite> fondos;  // the pictures on offer
+    SavedLooks& looks;                   // where the chosen background is kept
+    SoundManager& sounds;
+    Analytics* analytics;  // optional
+  };
+  explicit FondosManager(Deps deps)
+      : listaFondos(std::move(deps.fondos)),
+        looks_(deps.looks),
+        sounds_(deps.sounds),
+        analytics_(deps.analytics) {}
+
+  const std::vector<engine::Sprite> listaFondos;
   int fondoActual = 0;
-  SavedLooks* looks = nullptr;  // where the chosen background is kept
-  SoundManager* soundManager = nullptr;
-  Analytics* analytics = nullptr;  // optional
   engine::Event RefresBackground;  // background widgets redraw themselves when it is raised
 
   void IniciarFondos();                // start-up: the saved background becomes current
   void SeleccionarFondo(int fondoID);  // a background chosen in the shop (already stored)
   const engine::Sprite& GetCurrentSprite() const;
   int ListaFondosSize() const { return static_cast<int>(listaFondos.size()); }
+
+ private:
+  SavedLooks& looks_;
+  SoundManager& sounds_;
+  Analytics* analytics_;
 };

@@ -19,7 +19,7 @@ void SelectThemeButton::OnEnable() {
 }
 
 void SelectThemeButton::Paint() {
-  tema = &themes_->temasDB->GetTema(iD);
+  tema = &themes_->temas().GetTema(iD);
   nombre->text = ShownName(*tema, *texts_);
   nombre->color = tema->tituloLetraInterior;
   nombre->outlineColor = ToTextRendererColor(tema->tituloLetraBorde);

@@ -14,24 +14,24 @@ static const Theme& KnownTheme(const ThemeDataBase& db, const std::string& name)
 }
 
 void ThemeManager::Iniciar() {
-  temasDB->Load();
-  temaActual = KnownTheme(*temasDB, looks->GetCurrentTemaSaved());
+  temasDB_.Load();
+  temaActual = KnownTheme(temasDB_, looks_.GetCurrentTemaSaved());
   if (isInicialized && !RefrescarBotones.Empty()) RefrescarBotones.Raise();
   isInicialized = true;
 }
 
 void ThemeManager::CargarTema(int temaID) {
-  soundManager->PlaySound(SoundManager::kClick);
+  sounds_.PlaySound(SoundManager::kClick);
   if (analytics) analytics->CustomEvent("Tema", {{"ID", temaID}});
-  temaActual = temasDB->GetTema(temaID);
-  looks->SetCurrentTemaToSave(temaActual.nombre);
+  temaActual = temasDB_.GetTema(temaID);
+  looks_.SetCurrentTemaToSave(temaActual.nombre);
   if (!RefrescarBotones.Empty()) RefrescarBotones.Raise();
 }
 
 void ThemeManager::CargarTema(const std::string& tema) {
-  soundManager->PlaySound(SoundManager::kClick);
-  looks->SetCurrentTemaToSave(tema);
+  sounds_.PlaySound(SoundManager::kClick);
+  looks_.SetCurrentTemaToSave(tema);
   if (analytics) analytics->CustomEvent("Tema", {{"Nombre", tema}});
-  temaActual = KnownTheme(*temasDB, tema);
+  temaActual = KnownTheme(temasDB_, tema);
   if (isInicialized && !RefrescarBotones.Empty()) RefrescarBotones.Raise();
 }

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "cosmetics/cake_colors.h"
 #include "cosmetics/theme.h"
 #include "engine/base/event.h"
 #include "engine/core/behaviour.h"
@@ -15,11 +14,16 @@ class SoundManager;
 
 class ThemeManager : public engine::Behaviour {
  public:
-  ThemeDataBase* temasDB = nullptr;
-  const CakeColorsDB* coloresDB = nullptr;  // the cakes read their colour schemes here
-  SavedLooks* looks = nullptr;              // where the chosen theme is kept
-  SoundManager* soundManager = nullptr;
-  Analytics* analytics = nullptr;  // optional
+  struct Deps {
+    ThemeDataBase& temas;  // the catalogue
+    SavedLooks& looks;     // where the chosen theme is kept
+    SoundManager& sounds;
+  };
+  explicit ThemeManager(const Deps& deps)
+      : temasDB_(deps.temas), looks_(deps.looks), sounds_(deps.sounds) {}
+
+  // Optional; the services come after the themed widgets that are handed the manager.
+  Analytics* analytics = nullptr;
   Theme temaActual;
   bool isInicialized = false;
   engine::Event RefrescarBotones;  // themed widgets recolour themselves when it is raised
@@ -27,5 +31,11 @@ class ThemeManager : public engine::Behaviour {
   void Iniciar();                            // start-up: the saved theme becomes current
   void CargarTema(int temaID);               // a theme entry of the shop
   void CargarTema(const std::string& tema);  // a button naming a theme
-  int GetTemasDBSize() const { return static_cast<int>(temasDB->listaTemas.size()); }
+  const ThemeDataBase& temas() const { return temasDB_; }
+  int GetTemasDBSize() const { return static_cast<int>(temasDB_.listaTemas.size()); }
+
+ private:
+  ThemeDataBase& temasDB_;
+  SavedLooks& looks_;
+  SoundManager& sounds_;
 };

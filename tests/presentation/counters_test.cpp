@@ -25,13 +25,10 @@ using engine::Color;
 // The three counters on labels of their own, with a theme to read the time's colour from.
 struct Counters {
   Counters() {
-    engine::GameObject& themes = scene.CreateObject("themes");
-    theme = &themes.AddComponent<ThemeManager>();
-    theme->temaActual.fondoBoton = kTheme;
     engine::GameObject& hud = scene.CreateObject("hud");
     time = &hud.AddComponent<TimeCounterUI>();
     time->textoTiempo = &hud.AddComponent<engine::RichTextLabel>();
-    time->themeColour = &theme->temaActual.fondoBoton;
+    time->themeColour = &themeColour;
     engine::GameObject& scoreObject = scene.CreateObject("score");
     score = &scoreObject.AddComponent<ScoreCounter>();
     score->scoreText = &scoreObject.AddComponent<engine::RichTextLabel>();
@@ -47,7 +44,7 @@ struct Counters {
 
   static constexpr Color kTheme{0.2f, 0.4f, 0.6f, 1};
   engine::Scene scene;
-  ThemeManager* theme = nullptr;
+  Color themeColour = kTheme;  // the current theme's button colour
   TimeCounterUI* time = nullptr;
   ScoreCounter* score = nullptr;
   GoalCounter* goal = nullptr;
@@ -167,12 +164,12 @@ TEST(TimeBlink, TheThemeColourIsReadAtEveryChange) {
   c.time->cambiar = true;
   c.host->StartRoutine(c.time->Parpadear());
   const Color chosen{0.9f, 0.8f, 0.1f, 1};
-  c.theme->temaActual.fondoBoton = chosen;  // a theme chosen while the time is red
+  c.themeColour = chosen;  // a theme chosen while the time is red
   for (int frame = 0; frame < kHalfFrames; ++frame) engine::Tick(c.scene, GameHarness::kFrame);
   EXPECT_EQ(c.time->textoTiempo->color, chosen);
 
   const Color later{0.1f, 0.9f, 0.3f, 1};
-  c.theme->temaActual.fondoBoton = later;
+  c.themeColour = later;
   c.time->Resetear();
   EXPECT_EQ(c.time->textoTiempo->color, later);
 }

@@ -155,7 +155,7 @@ TEST_F(Settings, TheChallengesColourCarriesItsSymbolWhileTheSwitchIsOn) {
       h.gm().Jugar();
     }
     h.Advance(5);
-    const engine::SpriteRenderer& onDispenser = h.scene.One<ChallengeSymbol>()->simbolo();
+    const engine::SpriteRenderer& onDispenser = h.game.challengeSymbol->simbolo();
     EXPECT_EQ(onDispenser.enabled, c.shown) << c.name;
     if (c.shown) {
       EXPECT_EQ(onDispenser.sprite.path, symbol) << c.name;

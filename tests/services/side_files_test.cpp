@@ -76,7 +76,7 @@ TEST_P(SideFiles, AreNeverReadWholeAndTheGamePlaysOn) {
     EXPECT_TRUE(copies.empty());
     EXPECT_EQ(StoredText(gameData.path() / c.file), text);
   }
-  EXPECT_FALSE(h.scene.One<PlayerSettings>()->values().cakeSymbols);
+  EXPECT_FALSE(h.game.playerSettings->values().cakeSymbols);
   h.StartPlaying();
   EXPECT_TRUE(h.game.controlador->comenzar);
 }

@@ -8,13 +8,12 @@
 
 namespace engine {
 namespace {
-// Object ids are unique for the whole process, so a cache never mistakes a new scene's object
-// for a destroyed one of an earlier scene.
+// Object ids are unique for the whole process: an id kept from one scene never names an object of
+// another.
 std::atomic<std::uint64_t> nextObjectId{1};
-std::atomic<std::uint64_t> nextDestructionStamp{1};
 }  // namespace
 
-Scene::Scene(std::uint64_t seed) : random_(seed), destructionStamp_(nextDestructionStamp++) {}
+Scene::Scene(std::uint64_t seed) : random_(seed) {}
 
 Scene::~Scene() {
   // Closing the scene destroys every object: OnDestroy first for all (they may still look at each
@@ -228,7 +227,6 @@ void Scene::DestroyNow(GameObject& object) {
   object.transform().SetParent(nullptr);
   auto children = object.transform().children();
   for (Transform* child : children) child->SetParent(nullptr);
-  destructionStamp_ = nextDestructionStamp++;
   std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) { return o.get() == &object; });
 }
 

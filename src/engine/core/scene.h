@@ -41,9 +41,6 @@ class Scene {
   // Deferred to the end of the frame; the object and its children stay usable until then.
   void Destroy(GameObject& object);
   bool IsAlive(std::uint64_t objectId) const;
-  // Changes at every destruction, and no two scenes (also one made where another was) share one:
-  // while it stays the same, every object seen alive in this scene still is, without IsAlive.
-  std::uint64_t destructionStamp() const { return destructionStamp_; }
   // Changes whenever the object tree does: an object made, destroyed or moved to another parent,
   // switched on or off in the hierarchy, or given a component. Caches of the tree's shape (the
   // widget walk's order) are kept while it stays the same.
@@ -74,14 +71,6 @@ class Scene {
   // The frame a command given now acts in: this one inside a frame, the next one between frames (a
   // window's focus is lost between them).
   std::int64_t CommandFrame() const { return ticking_ ? time_.frameCount : time_.frameCount + 1; }
-
-  // The first behaviour of type T whose object is active and not being destroyed, in scene order.
-  // T may be an interface a behaviour implements.
-  template <class T>
-  T* FindFirst() const;
-  // The same, kept by this scene and looked up again only after it is gone.
-  template <class T>
-  T* One();
 
   Time& time() { return time_; }
   const Time& time() const { return time_; }
@@ -155,7 +144,6 @@ class Scene {
   std::uint64_t startingOrder_ = 0;  // and its awakening order (0 outside the step)
   std::uint64_t awakenings_ = 0;
   std::vector<GameObject*> toDestroy_;
-  std::uint64_t destructionStamp_;
   std::uint64_t treeStamp_ = 1;
   std::vector<std::unique_ptr<RegistryBase>> registries_;
   std::vector<std::unique_ptr<RegistryBase>> services_;
@@ -177,15 +165,6 @@ GameObject& Scene::Instantiate(const Prefab& prefab, GameObject* parent) {
 }
 
 template <class T>
-T* Scene::FindFirst() const {
-  for (Behaviour* b : behaviours_) {
-    auto* t = dynamic_cast<T*>(b);
-    if (t && b->gameObject().activeInHierarchy() && !b->gameObject().destroyed()) return t;
-  }
-  return nullptr;
-}
-
-template <class T>
 std::vector<T*>& Scene::Registry() {
   static const std::size_t index = NextRegistryIndex();
   if (registries_.size() <= index) registries_.resize(index + 1);
@@ -204,32 +183,6 @@ T& Scene::Service() {
 template <class T>
 void Scene::Unregister(T* item) {
   std::erase(Registry<T>(), item);
-}
-
-// Caches the first live behaviour of a kind: looked up on first use and again after it is gone.
-template <class T>
-class SceneCache {
- public:
-  T* Get(Scene& scene) {
-    if (object_ && stamp_ == scene.destructionStamp()) return object_;
-    if (!object_ || !scene.IsAlive(objectId_)) {
-      object_ = scene.FindFirst<T>();
-      objectId_ = object_ ? dynamic_cast<const Behaviour&>(*object_).gameObject().id() : 0;
-    }
-    stamp_ = scene.destructionStamp();
-    return object_;
-  }
-  void Reset() { object_ = nullptr; }
-
- private:
-  T* object_ = nullptr;
-  std::uint64_t objectId_ = 0;
-  std::uint64_t stamp_ = 0;  // the scene's destruction stamp when object_ was last seen alive
-};
-
-template <class T>
-T* Scene::One() {
-  return Service<SceneCache<T>>().Get(*this);
 }
 
 }  // namespace engine

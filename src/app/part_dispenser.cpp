@@ -51,15 +51,6 @@ GoalCounter& GoalDisplay(Assembly& a, GameObject& dispenser) {
   return goal;
 }
 
-// The pop over the gauge when a special cake adds cream.
-GameObject& MoreCreamEffect(Assembly& a, GameObject& dispenser) {
-  GameObject& moreCream =
-      SpriteObject(a, &dispenser, "More Cream Effect", a.At("dispenser", "moreCream"),
-                   "playfield/special_effect.svg", 9);
-  OneShotEffect(moreCream, a.data.layout.Motion("moreCream"));
-  return moreCream;
-}
-
 // From the nozzle's tip straight down to the belt, where every drop falls.
 void Aim(Assembly& a, GameObject& nozzleTip, Dispensador& d) {
   const DesignerData::Playfield& pf = a.data.playfield;
@@ -86,9 +77,9 @@ void BuildDispenser(Assembly& a) {
                                       a.At("dispenser", "exterior"), sprites + "exterior.svg", 4);
   GameObject& interior = SpriteObject(a, &dispenser, "Dispenser Interior",
                                       a.At("dispenser", "interior"), sprites + "interior.svg", 5);
-  // The nozzle's tip, where the drops start, and the gauge come before the dispenser, which is
-  // made holding them and the pool of drops; the pool joins its object further down, where the
-  // drops have always been made.
+  // The nozzle's tip, where the drops start, the gauge and the pop over it when a special cake
+  // adds cream come before the dispenser, which is made holding them, its effects and the pool of
+  // drops; the effects and the pool join their objects further down, where they have always been.
   GameObject& nozzleTip = a.scene.CreateObject("Nozzle Tip", &dispenser);
   nozzleTip.transform().localPosition = {0, pf.nozzleY - pf.dispenserY};
   // The fill grows from its bottom edge: its pivot object sits at the gauge's foot.
@@ -96,6 +87,13 @@ void BuildDispenser(Assembly& a) {
   gauge.transform().localPosition = a.At("dispenser", "gauge").at;
   SpriteObject(a, &gauge, "Gauge Fill", a.At("dispenser", "gaugeFill"), "playfield/gauge_fill.svg",
                7);
+  GameObject& moreCream =
+      SpriteObject(a, &dispenser, "More Cream Effect", a.At("dispenser", "moreCream"),
+                   "playfield/special_effect.svg", 9);
+  auto bubbles = std::make_unique<engine::ParticleEffect>();  // in the tank after a shot
+  bubbles->settings = pf.bubbles;
+  auto celebration = std::make_unique<engine::ParticleEffect>();
+  celebration->settings = pf.celebration;
   const DesignerData& data = a.data;
   PlayfieldRun& run = a.run;
   SoundManager& sounds = a.sounds;
@@ -113,6 +111,9 @@ void BuildDispenser(Assembly& a) {
       .interior = *interior.GetComponent<engine::SpriteRenderer>(),
       .exterior = *exterior.GetComponent<engine::SpriteRenderer>(),
       .gauge = gauge.transform(),
+      .burbujas = *bubbles,
+      .particulasLevelDone = *celebration,
+      .efectoMasCrema = moreCream,
   });
   dispenser.AddComponent<ThemedDispenser>(a.themes, d);
   Place nozzlePlace = a.At("dispenser", "nozzle");
@@ -131,12 +132,11 @@ void BuildDispenser(Assembly& a) {
                             .simbolo = *symbol.GetComponent<engine::SpriteRenderer>()});
   a.out.goalCounter = &GoalDisplay(a, dispenser);
 
-  GameObject& bubbles = a.scene.CreateObject("Bubbles", &dispenser);
-  bubbles.transform().localPosition = a.At("dispenser", "bubbles").at;
-  d.burbujas = &Particles(bubbles, pf.bubbles);
-  d.particulasLevelDone =
-      &Particles(a.scene.CreateObject("Celebration", &dispenser), pf.celebration);
-  d.efectoMasCrema = &MoreCreamEffect(a, dispenser);
+  GameObject& bubblesObject = a.scene.CreateObject("Bubbles", &dispenser);
+  bubblesObject.transform().localPosition = a.At("dispenser", "bubbles").at;
+  bubblesObject.AddComponent(std::move(bubbles));
+  a.scene.CreateObject("Celebration", &dispenser).AddComponent(std::move(celebration));
+  OneShotEffect(moreCream, a.data.layout.Motion("moreCream"));
 
   a.out.creamPull =
       &a.scene.CreateObject("Cream Pool", &dispenser).AddComponent(std::move(creamPull));

@@ -5,17 +5,15 @@
 #include "playfield/contact_tag.h"
 #include "playfield/playfield_run.h"
 
-void Continue::Awake() { rg = gameObject().GetComponent<engine::Rigidbody2D>(); }
-
 void Continue::OnEnable() {
   velocidad = run_.cakeSpeed;
-  rg->velocity = {velocidad, 0};
+  rg.velocity = {velocidad, 0};
   run_.activeCakes += 1;
   full = false;
 }
 
 void Continue::OnDisable() {
-  rg->velocity = {0, 0};
+  rg.velocity = {0, 0};
   full = false;
   run_.activeCakes -= 1;
 }

@@ -8,17 +8,20 @@ class PlayfieldRun;
 
 class Continue : public engine::Behaviour {
  public:
-  explicit Continue(PlayfieldRun& run) : run_(run) {}
+  struct Deps {
+    PlayfieldRun& run;  // its speed; counts the token among the cakes on the belt
+    engine::Rigidbody2D& body;
+  };
+  explicit Continue(const Deps& deps) : run_(deps.run), rg(deps.body) {}
 
   float velocidad = 0;
   bool full = false;
 
-  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
   void OnTriggerEnter2D(engine::BoxCollider2D& other) override;
 
  private:
-  PlayfieldRun& run_;  // counts the token among the cakes on the belt
-  engine::Rigidbody2D* rg = nullptr;
+  PlayfieldRun& run_;
+  engine::Rigidbody2D& rg;
 };

@@ -23,15 +23,18 @@ Dispensador::Dispensador(const Deps& deps)
       interior(deps.interior),
       exterior(deps.exterior),
       gauge(deps.gauge),
+      burbujas(deps.burbujas),
+      particulasLevelDone(deps.particulasLevelDone),
+      efectoMasCrema(deps.efectoMasCrema),
       run_(deps.run),
       sounds_(deps.sounds),
       colours_(deps.colours) {}
 
 void Dispensador::Awake() {
   ENGINE_CHECK(levelDoneText && gameOverText && bonusText && textoBonus && mensajeFinal &&
-                   burbujas && particulasLevelDone && efectoMasCrema && !spawnBands.empty(),
-               "the scene assembly hands the dispenser its messages, "
-               "its effects and its spawn bands before the scene loads");
+                   !spawnBands.empty(),
+               "the scene assembly hands the dispenser its messages and its spawn bands before "
+               "the scene loads");
   colorInterior_ = interior.color;
   colorExterior_ = exterior.color;
 }
@@ -48,7 +51,7 @@ void Dispensador::Update() {
 void Dispensador::Reiniciar() {
   levelDoneText->MoveOut();
   gameOverText->MoveOut();
-  particulasLevelDone->Stop();
+  particulasLevelDone.Stop();
   bonusText->enabled = false;
   gauge.localScale = {1, 1};
   ReiniciarTiempo();
@@ -78,7 +81,7 @@ void Dispensador::SetOwnColours(engine::Color interiorColour, engine::Color exte
 }
 
 void Dispensador::Iniciar() {
-  particulasLevelDone->Stop();
+  particulasLevelDone.Stop();
   bonusText->enabled = false;
   int stock;
   if (run_.challengeMode) {
@@ -143,15 +146,15 @@ void Dispensador::ShowGauge() {
 
 void Dispensador::SoltarCrema() {
   if (!comenzar) return;
-  if (burbujas->isPlaying()) burbujas->Stop();
+  if (burbujas.isPlaying()) burbujas.Stop();
   creamPull.SoltarCrema(currentCreamAmount > 0);
   currentCreamAmount -= 1;
   run_.SetCreamAmount(currentCreamAmount);
   currentCreamAmount = std::clamp(currentCreamAmount, 0, creamAmount);
   shots += 1;
   ShowGauge();
-  burbujas->settings.startLifetime = creamAmountSize;
-  burbujas->Play();
+  burbujas.settings.startLifetime = creamAmountSize;
+  burbujas.Play();
 }
 
 void Dispensador::SumarCrema() {
@@ -167,7 +170,7 @@ void Dispensador::RefrescarDeposito() {
 }
 
 void Dispensador::EfectoSumarCrema() {
-  efectoMasCrema->SetActive(true);
+  efectoMasCrema.SetActive(true);
   sounds_.PlaySound(SoundManager::kMoreCream);
 }
 
@@ -207,6 +210,6 @@ int Dispensador::Result() {
 }
 
 void Dispensador::ActivarParticulasLevelDone() {
-  particulasLevelDone->Play();
+  particulasLevelDone.Play();
   sounds_.PlaySound(SoundManager::kCelebration);
 }

@@ -37,7 +37,10 @@ class Dispensador : public engine::Behaviour {
     CreamPull& creamPull;
     engine::SpriteRenderer& interior;  // its body, in its own colours or a challenge's
     engine::SpriteRenderer& exterior;
-    engine::Transform& gauge;  // the stock gauge, scaled in y by the share left
+    engine::Transform& gauge;                     // the stock gauge, scaled in y by the share left
+    engine::ParticleEffect& burbujas;             // bubbles in the tank after a shot
+    engine::ParticleEffect& particulasLevelDone;  // the celebration
+    engine::GameObject& efectoMasCrema;           // shown when cream is added
   };
   explicit Dispensador(const Deps& deps);
 
@@ -46,17 +49,17 @@ class Dispensador : public engine::Behaviour {
   engine::SpriteRenderer& interior;
   engine::SpriteRenderer& exterior;
   engine::Transform& gauge;
+  engine::ParticleEffect& burbujas;
+  engine::ParticleEffect& particulasLevelDone;
+  engine::GameObject& efectoMasCrema;
 
-  // Its parts made after it (its effects under it, and the run's messages on the canvas), which
-  // the assembly sets before the scene loads; Awake checks every one.
+  // The run's messages, on the canvas made after it, which the assembly sets before the scene
+  // loads; Awake checks every one.
   engine::PanelAnimator* levelDoneText = nullptr;
   engine::PanelAnimator* gameOverText = nullptr;
   engine::TextLabel* bonusText = nullptr;
   engine::Animator* textoBonus = nullptr;
   TextoLevelDone* mensajeFinal = nullptr;
-  engine::ParticleEffect* burbujas = nullptr;             // bubbles in the tank after a shot
-  engine::ParticleEffect* particulasLevelDone = nullptr;  // the celebration
-  engine::GameObject* efectoMasCrema = nullptr;           // shown when cream is added
 
   // Designer tuning.
   engine::Curve cakesAmountCurve;     // cakes of a level, by level number

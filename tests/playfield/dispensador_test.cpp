@@ -77,7 +77,7 @@ TEST(Dispenser, TheCreamRewardNeverOverfillsButAlwaysShows) {
   d.SumarCrema();
   EXPECT_EQ(d.currentCreamAmount, d.creamAmount);
   EXPECT_EQ(h.gm().rules.Cream(), d.creamAmount + 5);  // the controller's copy stays above
-  EXPECT_TRUE(d.efectoMasCrema->activeSelf());
+  EXPECT_TRUE(d.efectoMasCrema.activeSelf());
 }
 
 TEST(Dispenser, GradeOfATwelveCakeLevel) {

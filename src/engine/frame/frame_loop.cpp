@@ -25,4 +25,6 @@ void Tick(Scene& scene, float dt) {
 
 void Draw(Scene& scene, RenderTarget& target) { render::DrawScene(scene, target); }
 
+void Foresee(Scene& scene, RenderTarget& target) { render::ForeseeScene(scene, target); }
+
 }  // namespace engine

@@ -20,4 +20,8 @@ void Tick(Scene& scene, float dt);
 // Draws the scene's current state once (a screenshot of the last frame).
 void Draw(Scene& scene, RenderTarget& target);
 
+// Tells the target every sprite the scene may draw later, at its size now (see
+// RenderTarget::Foresee): the platform calls it once the first frame is shown.
+void Foresee(Scene& scene, RenderTarget& target);
+
 }  // namespace engine

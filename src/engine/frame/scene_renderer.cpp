@@ -61,8 +61,7 @@ const ActiveDrawables& Drawables(Scene& scene) {
   return d;
 }
 
-void DrawWorldSprite(const SpriteRenderer& r, const Camera& camera, Vec2 screen,
-                     RenderTarget& target) {
+SpriteDraw WorldSpriteDraw(const SpriteRenderer& r, const Camera& camera, Vec2 screen) {
   float ppu = camera.PixelsPerUnit(screen);
   Vec2 size = r.WorldSize();
   Vec2 centre = camera.WorldToScreen(r.transform().position(), screen);
@@ -73,7 +72,7 @@ void DrawWorldSprite(const SpriteRenderer& r, const Camera& camera, Vec2 screen,
   draw.rotation = r.transform().rotation();
   draw.color = r.color;
   draw.flipX = r.flipX != (size.x < 0);
-  target.DrawSprite(draw);
+  return draw;
 }
 
 TextDraw LabelDraw(const TextLabel& label, const Rect& box, float scale) {
@@ -144,7 +143,7 @@ void DrawWorld(Scene& scene, Vec2 screen, RenderTarget& target) {
     return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
   });
   for (const WorldItem& item : state.items) {
-    if (item.sprite) DrawWorldSprite(*item.sprite, *camera, screen, target);
+    if (item.sprite) target.DrawSprite(WorldSpriteDraw(*item.sprite, *camera, screen));
     if (item.label) DrawWorldLabel(*item.label, *camera, screen, target);
     if (item.particles) DrawParticles(*item.particles, *camera, screen, target);
   }
@@ -169,17 +168,22 @@ void DrawTilesBeside(RenderTarget& target, SpriteDraw draw) {
   }
 }
 
+SpriteDraw ImageDraw(const Image& image, const Rect& rect) {
+  SpriteDraw draw;
+  draw.sprite = &image.sprite;
+  draw.dest = rect;
+  draw.color = image.color;
+  draw.fill = image.fillMethod;
+  draw.fillAmount = image.fillAmount;
+  return draw;
+}
+
 void DrawWidget(RenderTarget& target, const ui::Widget& widget, const Rect& rect, float scale) {
   // A disabled button fades as a whole, its face, rim, icon and caption alike.
   const Button* owner = widget.owner;
   const bool disabled = owner && !owner->interactable;
   if (const Image* image = widget.image; image && image->enabled) {
-    SpriteDraw draw;
-    draw.sprite = &image->sprite;
-    draw.dest = rect;
-    draw.color = image->color;
-    draw.fill = image->fillMethod;
-    draw.fillAmount = image->fillAmount;
+    SpriteDraw draw = ImageDraw(*image, rect);
     if (disabled) draw.color = draw.color * owner->disabledTint;
     target.DrawSprite(draw);
     if (widget.tilesAcross) DrawTilesBeside(target, draw);
@@ -216,6 +220,18 @@ void DrawScene(Scene& scene, RenderTarget& target) {
   ui::WalkWidgets(scene, screen, drawWidget);
   if (clip) target.SetClip(nullptr);
   target.End();
+}
+
+void ForeseeScene(Scene& scene, RenderTarget& target) {
+  const Vec2 screen = target.Size();
+  if (const Camera* camera = Camera::Main(scene)) {
+    for (const SpriteRenderer* r : scene.Registry<SpriteRenderer>())
+      target.Foresee(WorldSpriteDraw(*r, *camera, screen));
+  }
+  auto foresee = [&](const ui::Widget& widget, const Rect& rect, const Rect*, float) {
+    if (widget.image) target.Foresee(ImageDraw(*widget.image, rect));
+  };
+  ui::WalkAllWidgets(scene, screen, foresee);
 }
 
 }  // namespace engine::render

@@ -49,6 +49,10 @@ class RenderTarget {
   // starts every frame unclipped.
   virtual void SetClip(const Rect* clip) = 0;
   virtual void End() = 0;
+  // Outside a frame: a sprite the scene holds but does not draw now (a screen not shown yet, a
+  // pooled object), at the box it would be drawn in. A target may prepare it ahead of its first
+  // draw; what that draw shows is the same either way.
+  virtual void Foresee(const SpriteDraw& draw) { (void)draw; }
 };
 
 }  // namespace engine

@@ -37,9 +37,10 @@ struct WidgetOrder {
   std::vector<Rect> viewports;    // this frame's, at the scroll nodes' indices
 };
 
+// `all`: inactive objects too.
 void Add(WidgetOrder& order, GameObject& object, std::uint32_t parent, std::uint32_t viewport,
-         Button* owner) {
-  if (!object.activeInHierarchy()) return;
+         Button* owner, bool all) {
+  if (!all && !object.activeInHierarchy()) return;
   auto* rect = object.GetComponent<RectTransform>();
   // The canvas root needs no RectTransform, and a nested canvas lays out within its parent.
   if (object.GetComponent<Canvas>()) rect = nullptr;
@@ -56,18 +57,18 @@ void Add(WidgetOrder& order, GameObject& object, std::uint32_t parent, std::uint
   const auto self = static_cast<std::uint32_t>(order.nodes.size());
   order.nodes.push_back({widget, rect, parent, viewport});
   for (Transform* child : object.transform().children()) {
-    Add(order, child->gameObject(), self, scroll ? self : viewport, owner);
+    Add(order, child->gameObject(), self, scroll ? self : viewport, owner, all);
   }
 }
 
-void Rebuild(WidgetOrder& order, Scene& scene) {
+void Rebuild(WidgetOrder& order, Scene& scene, bool all) {
   order.nodes.clear();
   order.roots.clear();
   for (Canvas* canvas : scene.Registry<Canvas>()) {
     GameObject& root = canvas->gameObject();
     if (root.transform().parent()) continue;  // nested canvases draw with their parent
     const auto begin = static_cast<std::uint32_t>(order.nodes.size());
-    Add(order, root, kNone, kNone, nullptr);
+    Add(order, root, kNone, kNone, nullptr, all);
     order.roots.push_back({canvas, begin, static_cast<std::uint32_t>(order.nodes.size())});
   }
   order.canvasRects.resize(order.nodes.size());
@@ -122,7 +123,14 @@ void Walk(WidgetOrder& order, const WidgetOrder::Root& root, Vec2 screen, Widget
 
 void WalkWidgets(Scene& scene, Vec2 screen, WidgetVisitor visit, void* context) {
   WidgetOrder& order = scene.Service<WidgetOrder>();
-  if (order.stamp != scene.treeStamp()) Rebuild(order, scene);
+  if (order.stamp != scene.treeStamp()) Rebuild(order, scene, false);
+  SortByOrder(order.roots);
+  for (const WidgetOrder::Root& root : order.roots) Walk(order, root, screen, visit, context);
+}
+
+void WalkAllWidgets(Scene& scene, Vec2 screen, WidgetVisitor visit, void* context) {
+  WidgetOrder order;
+  Rebuild(order, scene, true);
   SortByOrder(order.roots);
   for (const WidgetOrder::Root& root : order.roots) Walk(order, root, screen, visit, context);
 }

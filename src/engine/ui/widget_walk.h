@@ -34,10 +34,23 @@ struct Widget {
 using WidgetVisitor = void (*)(void* context, const Widget& widget, const Rect& screenRect,
                                const Rect* clip, float canvasScale);
 void WalkWidgets(Scene& scene, Vec2 screen, WidgetVisitor visit, void* context);
+// The same over every widget, those of inactive objects too, laid out as if they were active:
+// what the screens not shown yet would draw. The order is made for this walk alone.
+void WalkAllWidgets(Scene& scene, Vec2 screen, WidgetVisitor visit, void* context);
 
 template <class F>
 void WalkWidgets(Scene& scene, Vec2 screen, F& f) {
   WalkWidgets(
+      scene, screen,
+      [](void* c, const Widget& w, const Rect& r, const Rect* clip, float s) {
+        (*static_cast<F*>(c))(w, r, clip, s);
+      },
+      &f);
+}
+
+template <class F>
+void WalkAllWidgets(Scene& scene, Vec2 screen, F& f) {
+  WalkAllWidgets(
       scene, screen,
       [](void* c, const Widget& w, const Rect& r, const Rect* clip, float s) {
         (*static_cast<F*>(c))(w, r, clip, s);

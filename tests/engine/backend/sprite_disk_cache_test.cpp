@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -161,12 +162,12 @@ TEST_F(SpriteDiskCacheTest, AnEditedSvgIsRasterizedAnew) {
   ExpectHalves(Start(), kWhite, kBlack);
 }
 
-TEST_F(SpriteDiskCacheTest, ADamagedEntryIsIgnoredAndWrittenAnew) {
-  struct Damage {
-    const char* name;
-    std::function<std::string(std::string)> apply;
-  };
-  const std::vector<Damage> damages = {
+struct Damage {
+  const char* name;
+  std::function<std::string(std::string)> apply;
+};
+const std::vector<Damage>& Damages() {
+  static const std::vector<Damage> damages = {
       {"empty", [](std::string) { return std::string(); }},
       {"cut short", [](std::string e) { return e.substr(0, e.size() / 2); }},
       {"cut in its header", [](std::string e) { return e.substr(0, 10); }},
@@ -177,12 +178,16 @@ TEST_F(SpriteDiskCacheTest, ADamagedEntryIsIgnoredAndWrittenAnew) {
        [](std::string e) { return e.replace(16, 4, std::string("\x50\x00\x00\x00", 4)); }},
       {"huge size", [](std::string e) { return e.replace(16, 8, std::string(8, '\xff')); }},
   };
+  return damages;
+}
+
+TEST_F(SpriteDiskCacheTest, ADamagedEntryIsIgnoredAndWrittenAnew) {
   WriteSvg(kLeftWhite);
   Start();
   ASSERT_EQ(Entries().size(), 1u);
   const fs::path entry = Entries()[0];
   const std::string good = Read(entry);
-  for (const Damage& damage : damages) {
+  for (const Damage& damage : Damages()) {
     SCOPED_TRACE(damage.name);
     Write(entry, damage.apply(good));
     ExpectHalves(Start(), kWhite, kBlack);
@@ -233,6 +238,116 @@ TEST_F(SpriteDiskCacheTest, PastItsBudgetTheEntriesUsedLongestAgoGo) {
   EXPECT_EQ(Entries().size(), 1u) << "the entry just written stays, whatever the budget";
   EXPECT_TRUE(holds(5));
 }
+
+// Sprites handed over before they are drawn, rasterized ahead into the cache, on a thread and in a
+// frame's slices alike.
+class SpritesAheadTest : public SpriteDiskCacheTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  struct Foreseen {
+    std::string path;
+    float w, h;
+  };
+
+  // One start that foresees `sprites` and works on them until done, drawing nothing.
+  void WorkAhead(const std::vector<Foreseen>& sprites, const fs::path& cache) const {
+    Pixels pixels = Pixels::Blank(4, 4);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(pixels.surface());
+    {
+      SpriteTextures textures(renderer, (root_ / "sprites").string(), cache.string(),
+                              std::size_t{64} << 20, GetParam());
+      for (const Foreseen& s : sprites) textures.Foresee(s.path, s.w, s.h);
+      textures.BeginAhead();
+      textures.FinishAhead();
+    }
+    SDL_DestroyRenderer(renderer);
+  }
+  // The entry a start that draws `sprite` writes, in a folder of its own.
+  fs::path DrawnEntry(const Foreseen& sprite) const {
+    const fs::path cache = root_ / "drawn";
+    fs::remove_all(cache);
+    Pixels pixels = Pixels::Blank(4, 4);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(pixels.surface());
+    {
+      SpriteTextures textures(renderer, (root_ / "sprites").string(), cache.string());
+      EXPECT_NE(textures.Get(sprite.path, sprite.w, sprite.h), nullptr);
+    }
+    SDL_DestroyRenderer(renderer);
+    std::vector<fs::path> written;
+    for (const auto& entry : fs::directory_iterator(cache)) written.push_back(entry.path());
+    EXPECT_EQ(written.size(), 1u);
+    return written.empty() ? fs::path() : written[0];
+  }
+};
+
+// Each foreseen sprite is kept as the very entry its draw would have written, byte for byte: the
+// picture a later frame reads back is the one it would have rasterized. Opaque art whose edge the
+// rasterizer leaves partly covered is kept with that edge filled, as a draw keeps it.
+TEST_P(SpritesAheadTest, TheWorkAheadFillsTheCacheWithTheEntriesTheDrawsWouldWrite) {
+  Write(root_ / "sprites/art.svg", kLeftWhite);
+  Write(root_ / "sprites/square.svg", HalfWhite(0, 100, 100));
+  Write(root_ / "sprites/wall.svg",
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"30\">"
+        "<rect width=\"40\" height=\"30\" fill=\"#ff0000\"/></svg>");
+  const std::vector<Foreseen> sprites = {
+      {"art.svg", 40, 20}, {"art.svg", 80, 40}, {"square.svg", 200, 50}, {"wall.svg", 37, 27}};
+  WorkAhead(sprites, cache_);
+  ASSERT_EQ(Entries().size(), sprites.size());
+  for (const Foreseen& sprite : sprites) {
+    SCOPED_TRACE(sprite.path + " " + std::to_string(sprite.w));
+    const fs::path drawn = DrawnEntry(sprite);
+    const fs::path kept = cache_ / drawn.filename();
+    ASSERT_TRUE(fs::exists(kept)) << "the draw reads the entry made ahead";
+    EXPECT_EQ(Read(kept), Read(drawn));
+  }
+}
+
+// A sprite drawn before the work ahead reached it is rasterized then and there, the same picture
+// as with no cache at all, and the cache holds that one entry once the work is done.
+TEST_P(SpritesAheadTest, ASpriteDrawnBeforeTheWorkReachedItIsDrawnRight) {
+  WriteSvg(kLeftWhite);
+  const fs::path uncached = cache_;
+  cache_.clear();
+  const Pixels plain = Start();
+  cache_ = uncached;
+  Pixels pixels = Pixels::Blank(40, 20);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(pixels.surface());
+  {
+    SpriteTextures textures(renderer, (root_ / "sprites").string(), cache_.string(),
+                            std::size_t{64} << 20, GetParam());
+    textures.Foresee("art.svg", 40, 20);
+    SDL_Texture* texture = textures.Get("art.svg", 40, 20);
+    ASSERT_NE(texture, nullptr);
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_RenderFlush(renderer);
+    textures.BeginAhead();
+    textures.FinishAhead();
+  }
+  SDL_DestroyRenderer(renderer);
+  for (int y = 0; y < 20; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      const Rgb got = pixels.At(x, y), want = plain.At(x, y);
+      ASSERT_TRUE(got.r == want.r && got.g == want.g && got.b == want.b) << x << ", " << y;
+    }
+  }
+  EXPECT_EQ(Entries().size(), 1u);
+}
+
+TEST_P(SpritesAheadTest, ADamagedEntryIsMadeAgainByTheWorkAhead) {
+  WriteSvg(kLeftWhite);
+  WorkAhead({{"art.svg", 40, 20}}, cache_);
+  ASSERT_EQ(Entries().size(), 1u);
+  const fs::path entry = Entries()[0];
+  const std::string good = Read(entry);
+  for (const Damage& damage : Damages()) {
+    SCOPED_TRACE(damage.name);
+    Write(entry, damage.apply(good));
+    WorkAhead({{"art.svg", 40, 20}}, cache_);
+    EXPECT_EQ(Read(entry), good);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(OnAThreadAndInSlices, SpritesAheadTest, ::testing::Bool(),
+                         [](const auto& row) { return row.param ? "Thread" : "Slices"; });
 
 TEST(SpriteDiskCache, TheFolderFollowsTheUsersCacheSetting) {
   struct Case {

@@ -141,5 +141,49 @@ TEST(SceneDraw, ATiledBackdropRepeatsMirroredAcrossAWideWindow) {
   }
 }
 
+// What the scene would draw once its hidden parts show: every world sprite and every widget's
+// image, on inactive objects and panels too, at the very box their draw gives them then.
+TEST(SceneDraw, ForeseesEverySpriteAtTheBoxItWillBeDrawnIn) {
+  Scene scene;
+  scene.CreateObject("camera").AddComponent<Camera>();
+  SpriteRenderer& belt = WorldSprite(scene, "belt", 0);
+  belt.transform().localScale = {2, 0.5f};
+  SpriteRenderer& cake = WorldSprite(scene, "cake", 1);
+  cake.transform().localPosition = {1.5f, -2};
+  cake.gameObject().SetActive(false);
+  GameObject& canvas = scene.CreateObject("canvas");
+  canvas.AddComponent<Canvas>();
+  GameObject& shown = scene.CreateObject("shown", &canvas);
+  shown.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {0, -300}, {400, 120});
+  shown.AddComponent<Image>().sprite.path = "button";
+  GameObject& panel = scene.CreateObject("panel", &canvas);
+  panel.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {900, 0}, {600, 800});
+  panel.AddComponent<Image>().sprite.path = "panel";
+  GameObject& icon = scene.CreateObject("icon", &panel);
+  icon.AddComponent<RectTransform>().Place({0, 1}, {60, -60}, {80, 80});
+  icon.AddComponent<Image>().sprite.path = "icon";
+  panel.SetActive(false);
+  scene.Load();
+
+  RecordingRenderTarget target;
+  EXPECT_EQ(Drawn(scene, target), "belt button ");
+  engine::Foresee(scene, target);
+  std::string foreseen;
+  for (const auto& sprite : target.foreseen()) foreseen += sprite.path + " ";
+  EXPECT_EQ(foreseen, "belt cake button panel icon ");
+
+  cake.gameObject().SetActive(true);
+  panel.SetActive(true);
+  engine::Draw(scene, target);
+  ASSERT_EQ(target.sprites().size(), target.foreseen().size());
+  for (const auto& drawn : target.sprites()) {
+    SCOPED_TRACE(drawn.path);
+    auto same = std::find_if(target.foreseen().begin(), target.foreseen().end(),
+                             [&](const auto& f) { return f.path == drawn.path; });
+    ASSERT_NE(same, target.foreseen().end());
+    EXPECT_EQ(same->dest, drawn.dest);
+  }
+}
+
 }  // namespace
 }  // namespace engine

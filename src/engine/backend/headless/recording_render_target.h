@@ -58,11 +58,17 @@ class RecordingRenderTarget : public RenderTarget {
     }
   }
   void End() override {}
+  // Kept across frames, in the order handed over.
+  void Foresee(const SpriteDraw& d) override {
+    foreseen_.push_back({d.sprite ? d.sprite->path : std::string{}, d.dest, d.color, d.rotation,
+                         d.fill, d.fillAmount, std::nullopt, d.flipX});
+  }
 
   void SetSize(Vec2 size) { size_ = size; }
 
   // The last frame.
   const std::vector<SpriteItem>& sprites() const { return sprites_; }
+  const std::vector<SpriteItem>& foreseen() const { return foreseen_; }
   const std::vector<TextItem>& texts() const { return texts_; }
   Color clearColor() const { return clear_; }
   int frames() const { return frames_; }
@@ -82,6 +88,7 @@ class RecordingRenderTarget : public RenderTarget {
   Color clear_;
   std::optional<Rect> clip_;
   std::vector<SpriteItem> sprites_;
+  std::vector<SpriteItem> foreseen_;
   std::vector<TextItem> texts_;
   int frames_ = 0;
 };

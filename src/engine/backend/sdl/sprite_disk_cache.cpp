@@ -10,8 +10,6 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/core/log.h"
-
 namespace engine::backend {
 namespace {
 
@@ -43,20 +41,27 @@ bool ReadAll(SDL_RWops* file, void* into, std::size_t bytes) {
   return SDL_RWread(file, into, 1, bytes) == bytes;
 }
 
-// The rows of an entry whose header says it holds `hash` at a size with the asked side.
-SDL_Surface* ReadEntry(SDL_RWops* file, std::uint64_t hash, int askW, int askH) {
+// The size an entry whose header says it holds `hash` at a size with the asked side has, and
+// whether the file is that long; the file is left just past the header.
+bool ReadHeader(SDL_RWops* file, std::uint64_t hash, int askW, int askH, int& w, int& h) {
   Header header, expected;
   if (!ReadAll(file, &header, sizeof header) ||
       std::memcmp(header.magic, expected.magic, sizeof header.magic) != 0 || header.hash != hash)
-    return nullptr;
-  int w = static_cast<int>(header.w), h = static_cast<int>(header.h);
+    return false;
+  w = static_cast<int>(header.w), h = static_cast<int>(header.h);
   // The rasterizer rounds its scale up, so the asked side may come out a pixel longer.
   auto near = [](int side, int asked) { return asked == 0 || side == asked || side == asked + 1; };
   bool sized =
       w > 0 && h > 0 && w <= kMaxEntrySide && h <= kMaxEntrySide && near(w, askW) && near(h, askH);
+  const auto rowBytes = static_cast<Sint64>(w) * 4;
+  return sized && SDL_RWsize(file) == static_cast<Sint64>(sizeof header) + rowBytes * h;
+}
+
+// The rows of an entry whose header says it holds `hash` at a size with the asked side.
+SDL_Surface* ReadEntry(SDL_RWops* file, std::uint64_t hash, int askW, int askH) {
+  int w = 0, h = 0;
+  if (!ReadHeader(file, hash, askW, askH, w, h)) return nullptr;
   std::size_t rowBytes = static_cast<std::size_t>(w) * 4;
-  if (!sized || SDL_RWsize(file) != static_cast<Sint64>(sizeof header + rowBytes * header.h))
-    return nullptr;
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   if (!surface) return nullptr;
   auto* pixels = static_cast<unsigned char*>(surface->pixels);
@@ -126,6 +131,16 @@ SDL_Surface* SpriteDiskCache::Load(std::uint64_t hash, int askW, int askH) const
   return surface;
 }
 
+bool SpriteDiskCache::Holds(std::uint64_t hash, int askW, int askH) const {
+  if (dir_.empty()) return false;
+  SDL_RWops* file = SDL_RWFromFile(EntryPath(hash, askW, askH).c_str(), "rb");
+  if (!file) return false;
+  int w = 0, h = 0;
+  const bool held = ReadHeader(file, hash, askW, askH, w, h);
+  SDL_RWclose(file);
+  return held;
+}
+
 // Entries are dropped oldest first until the folder is within its budget; `kept`, just written,
 // stays whatever its size.
 void SpriteDiskCache::Prune(const std::string& kept) const {
@@ -153,8 +168,8 @@ void SpriteDiskCache::Prune(const std::string& kept) const {
   }
 }
 
-void SpriteDiskCache::Store(std::uint64_t hash, int askW, int askH, SDL_Surface* surface) {
-  if (dir_.empty()) return;
+bool SpriteDiskCache::Store(std::uint64_t hash, int askW, int askH, SDL_Surface* surface) {
+  if (dir_.empty()) return false;
   std::error_code error;
   std::filesystem::create_directories(dir_, error);
   std::string path = EntryPath(hash, askW, askH);
@@ -164,12 +179,10 @@ void SpriteDiskCache::Store(std::uint64_t hash, int askW, int askH, SDL_Surface*
   if (stored) std::filesystem::rename(temporary, path, error);
   if (stored && !error) {
     Prune(path);
-    return;
+    return true;
   }
   std::filesystem::remove(temporary, error);
-  if (warned_) return;
-  warned_ = true;
-  Log("render", "cannot keep rasterized sprites in " + dir_ + ", rasterizing them every start");
+  return false;
 }
 
 }  // namespace engine::backend

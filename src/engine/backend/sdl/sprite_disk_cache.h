@@ -36,7 +36,10 @@ class SpriteDiskCache {
   // null on a miss or an entry that does not hold that size (or a pixel more). The caller frees
   // it.
   SDL_Surface* Load(std::uint64_t hash, int askW, int askH) const;
-  void Store(std::uint64_t hash, int askW, int askH, SDL_Surface* surface);
+  // Whether Load would find the entry, from its header and its length, without reading it.
+  bool Holds(std::uint64_t hash, int askW, int askH) const;
+  // False when the entry could not be written (the caller reports it).
+  bool Store(std::uint64_t hash, int askW, int askH, SDL_Surface* surface);
 
  private:
   std::string EntryPath(std::uint64_t hash, int askW, int askH) const;
@@ -44,7 +47,6 @@ class SpriteDiskCache {
 
   std::string dir_;
   std::uintmax_t budget_;
-  bool warned_ = false;  // a folder that cannot be written is logged once
 };
 
 }  // namespace engine::backend

@@ -18,9 +18,6 @@ namespace engine::backend {
 namespace {
 constexpr int kMaxSide = 2048;
 constexpr float kStepsPerOctave = 8;
-// An overshoot below this is kept as it came: squash-and-stretch animations stay within it, so
-// they draw the texture of the upright size instead of rasterizing one per squash.
-constexpr float kSlack = 1.75f;
 // How much larger than asked a texture may be and still be drawn: two steps, which the linear
 // filter scales down without losing a thin line.
 constexpr float kReuse = 1.19f;
@@ -30,11 +27,13 @@ float DeclaredAspect(std::string_view root);
 }  // namespace
 
 SpriteTextures::SpriteTextures(SDL_Renderer* renderer, std::string spritesDir,
-                               std::string diskCacheDir, std::size_t budgetBytes)
+                               std::string diskCacheDir, std::size_t budgetBytes,
+                               bool aheadOnThread)
     : renderer_(renderer),
       dir_(std::move(spritesDir)),
-      disk_(std::move(diskCacheDir)),
-      budget_(budgetBytes) {}
+      disk_(diskCacheDir),
+      budget_(budgetBytes),
+      ahead_(std::move(diskCacheDir), aheadOnThread) {}
 
 SpriteTextures::~SpriteTextures() {
   for (auto& [path, source] : sources_)
@@ -169,18 +168,6 @@ void SpriteTextures::Drop(Source& source, std::vector<Entry>::iterator entry) {
 
 namespace {
 
-SDL_Surface* LoadSvg(const std::string& svg, int w, int h) {
-  SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-  if (!rw) return nullptr;
-  SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
-  SDL_RWclose(rw);
-  if (surface && (surface->w <= 0 || surface->h <= 0)) {
-    SDL_FreeSurface(surface);
-    return nullptr;
-  }
-  return surface;
-}
-
 // The value of an attribute of the root element; empty when it has none.
 std::string Attribute(std::string_view root, std::string_view name) {
   std::string key(" ");
@@ -218,35 +205,25 @@ float DeclaredAspect(std::string_view root) {
   return 0;
 }
 
-// Art stretched into a box of other proportions covers it with pixels the box never shows at
-// that density (a square panel drawn a quarter as high): the side that overshoots is scaled down
-// to the box's, as the renderer's linear filter would have sampled it. A side given as 0 stays as
-// it is.
-SDL_Surface* FitToBox(SDL_Surface* surface, int w, int h) {
-  int fitW = w && surface->w > static_cast<int>(static_cast<float>(w) * kSlack) ? w : surface->w;
-  int fitH = h && surface->h > static_cast<int>(static_cast<float>(h) * kSlack) ? h : surface->h;
-  if (fitW == surface->w && fitH == surface->h) return surface;
-  SDL_Surface* fitted = SDL_CreateRGBSurfaceWithFormat(0, fitW, fitH, 32, surface->format->format);
-  if (!fitted || SDL_SoftStretchLinear(surface, nullptr, fitted, nullptr) != 0) {
-    SDL_FreeSurface(fitted);
-    return surface;
-  }
-  SDL_FreeSurface(surface);
-  return fitted;
-}
-
 }  // namespace
 
 SDL_Texture* SpriteTextures::Rasterize(const std::string& path, const Source& source,
                                        const Request& request, bool& opaque) {
-  SDL_Surface* surface = Surface(source, request);
+  bool fresh = false;
+  SDL_Surface* surface = Surface(source, request, fresh);
   if (!surface) {
     Fail(path, IMG_GetError());
     return nullptr;
   }
+  // Filled edges fill alike when the kept pixels are read back, so they may be kept filled.
   opaque = FillOpaqueEdge(surface);
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-  SDL_FreeSurface(surface);
+  if (fresh) {
+    foreseen_.insert(EntryName(source.hash, request).hash);
+    ahead_.Keep(EntryName(source.hash, request), surface);
+  } else {
+    SDL_FreeSurface(surface);
+  }
   if (!texture) {
     // Not the file's fault (out of texture memory): try again on a later frame.
     Log("render", "cannot make a texture for sprite " + path + ": " + SDL_GetError());
@@ -257,19 +234,29 @@ SDL_Texture* SpriteTextures::Rasterize(const std::string& path, const Source& so
   return texture;
 }
 
-// One rasterization for `request`, or the copy the disk cache kept of it.
-SDL_Surface* SpriteTextures::Surface(const Source& source, const Request& request) {
-  // The whole request names the entry; a side scaled down to the box is not checked on reading.
-  std::uint64_t hash = source.hash;
-  for (int side : {request.askW, request.askH, request.fitW, request.fitH})
-    hash = (hash ^ static_cast<std::uint64_t>(side + 1)) * std::uint64_t{0x100000001b3};
-  const int keptW = request.fitW ? 0 : request.askW, keptH = request.fitH ? 0 : request.askH;
-  if (SDL_Surface* kept = disk_.Load(hash, keptW, keptH)) return kept;
-  SDL_Surface* surface = LoadSvg(source.svg, request.askW, request.askH);
-  if (!surface) return nullptr;
-  surface = FitToBox(surface, request.fitW, request.fitH);
-  disk_.Store(hash, keptW, keptH, surface);
-  return surface;
+// One rasterization for `request` (`fresh`), or the copy the disk cache kept of it.
+SDL_Surface* SpriteTextures::Surface(const Source& source, const Request& request, bool& fresh) {
+  const SpriteEntryName name = EntryName(source.hash, request);
+  if (SDL_Surface* kept = disk_.Load(name.hash, name.keptW, name.keptH)) return kept;
+  fresh = true;
+  return RasterizeSvg(source.svg, request);
+}
+
+bool SpriteTextures::Ready(const std::string& path, float w, float h) {
+  Source* source = FindSource(path);
+  return !source || Nearest(*source, Covering(*source, w, h));
+}
+
+void SpriteTextures::Foresee(const std::string& path, float w, float h) {
+  if (!ahead_.enabled() || !(w > 0 && h > 0)) return;
+  Source* source = FindSource(path);
+  if (!source) return;
+  const Request request = Covering(*source, w, h);
+  const Vec2 sides = Sides(*source, request);
+  if (aheadLargest_ > 0 && !(sides.x * sides.y <= aheadLargest_)) return;
+  const SpriteEntryName name = EntryName(source->hash, request);
+  if (Nearest(*source, request) || !foreseen_.insert(name.hash).second) return;
+  ahead_.Foresee(source->svg, request, name);
 }
 
 // The rasterization that covers a box of w × h pixels. The loader fits the art inside the size
@@ -290,7 +277,7 @@ SpriteTextures::Request SpriteTextures::Covering(const Source& source, float w, 
     artH = kMaxSide;
   }
   auto overshoots = [](float art, int box) {
-    return std::lround(art) > static_cast<long>(static_cast<float>(box) * kSlack);
+    return std::lround(art) > static_cast<long>(static_cast<float>(box) * kSpriteSlack);
   };
   if (overshoots(artW, boxW)) request.fitW = boxW;
   if (overshoots(artH, boxH)) request.fitH = boxH;

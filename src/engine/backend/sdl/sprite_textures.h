@@ -5,7 +5,9 @@
 // textures and then none, whenever a size first shows. A sprite keeps a few textures
 // in room reserved when its folder is first read, so a new size allocates nothing of ours; the
 // least recently drawn ones go once the cache passes its byte budget. With a disk cache folder,
-// each rasterization is kept there for the next start.
+// each rasterization is kept there for the next start, and the sprites the scene is expected to
+// draw later are rasterized into it after the first present (see SpritesAhead); a sprite drawn
+// before that work reached it is rasterized at once, as without it.
 #pragma once
 
 #include <SDL.h>
@@ -18,15 +20,18 @@
 #include <vector>
 
 #include "engine/backend/sdl/sprite_disk_cache.h"
+#include "engine/backend/sdl/sprite_raster.h"
+#include "engine/backend/sdl/sprites_ahead.h"
 #include "engine/base/math.h"
 
 namespace engine::backend {
 
 class SpriteTextures {
  public:
-  // `diskCacheDir` empty: every start rasterizes anew.
+  // `diskCacheDir` empty: every start rasterizes anew, and nothing is worked on ahead.
+  // `aheadOnThread`: the work ahead on a thread of its own, else in WorkAhead's slices.
   SpriteTextures(SDL_Renderer* renderer, std::string spritesDir, std::string diskCacheDir = {},
-                 std::size_t budgetBytes = std::size_t{64} << 20);
+                 std::size_t budgetBytes = std::size_t{64} << 20, bool aheadOnThread = kThreads);
   ~SpriteTextures();
   SpriteTextures(const SpriteTextures&) = delete;
   SpriteTextures& operator=(const SpriteTextures&) = delete;
@@ -36,6 +41,19 @@ class SpriteTextures {
   // whether every pixel of the texture is.
   SDL_Texture* Get(const std::string& path, float w, float h, bool* opaque = nullptr);
 
+  // Whether Get would find that sprite's texture made already (or knows the sprite broken).
+  bool Ready(const std::string& path, float w, float h);
+  // A sprite the scene is likely to draw later at about w × h: rasterized into the disk cache
+  // once the work ahead has begun, unless that size is made or kept already.
+  void Foresee(const std::string& path, float w, float h);
+  // After the first present: the frames' rasterizations are written and the foreseen ones made,
+  // on a thread, or by WorkAhead within its budget where there are none (see SpritesAhead).
+  void BeginAhead() { ahead_.Begin(); }
+  // Sprites of more pixels than this are not foreseen (0: no limit).
+  void LimitAhead(float pixels) { aheadLargest_ = pixels; }
+  bool WorkAhead(double seconds) { return ahead_.Work(seconds); }
+  void FinishAhead() { ahead_.Finish(); }
+
   std::size_t bytes() const { return bytes_; }
   std::size_t count() const { return count_; }
 
@@ -43,15 +61,7 @@ class SpriteTextures {
   static int Bucket(float pixels);
 
  private:
-  // What one rasterization is asked for: the side given to the rasterizer (the other 0), and
-  // the sides to scale an overshooting result down to (0: kept as it comes).
-  struct Request {
-    int askW;
-    int askH;
-    int fitW;
-    int fitH;
-    friend bool operator==(const Request&, const Request&) = default;
-  };
+  using Request = SpriteRequest;
   // Enough for a scale animation over two octaves, a texture every two steps.
   static constexpr std::size_t kTexturesPerSprite = 8;
   struct Entry {
@@ -77,7 +87,7 @@ class SpriteTextures {
   Entry* Add(const std::string& path, Source& source, const Request& request);
   SDL_Texture* Rasterize(const std::string& path, const Source& source, const Request& request,
                          bool& opaque);
-  SDL_Surface* Surface(const Source& source, const Request& request);
+  SDL_Surface* Surface(const Source& source, const Request& request, bool& fresh);
   void Drop(Source& source, std::vector<Entry>::iterator entry);
   void Fail(const std::string& path, const std::string& why);
   void EvictOverBudget();
@@ -92,6 +102,9 @@ class SpriteTextures {
   std::unordered_map<std::string, Source> sources_;
   std::unordered_set<std::string> foldersRead_;
   std::unordered_set<std::string> broken_;
+  std::unordered_set<std::uint64_t> foreseen_;  // entry hashes handed to the work ahead
+  float aheadLargest_ = 0;
+  SpritesAhead ahead_;
 };
 
 }  // namespace engine::backend

@@ -137,7 +137,6 @@ void Controller(Assembly& a, std::unique_ptr<GameManager> made) {
   });
   Looks(a.out, *gm);
   ui.challenges.list->runs = gm;
-  a.menu->gameManager = gm;
   a.menu->texts = &a.texts;
   gm->version = a.data.version;
   gm->curvaTiempo = a.data.curvaTiempo;

@@ -76,7 +76,7 @@ void GameManager::Awake() {
     remoteTuning = remoteConfig->updated.Add([this] { RemoteSettingsUpdated(*remoteConfig); });
   }
   MakeProgress();
-  menuManager->Init();
+  menuManager->Init(estadoJuego, version, progress());
   SetEstado(estado::MENU);
   LoadData();
   SaveData();

@@ -127,7 +127,8 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
   RunRules rules;  // the clock, goal, score and end of the run being played, or of the last one
 
   // --- Saved progress and settings ---
-  std::string lengua;
+  // The texts' language, from the device's at start-up: Spanish, else English.
+  const std::string& Language() const { return lengua; }
   // Made at start-up (Awake), from the designer data and the data folder.
   Progress& progress();
   const Progress& progress() const;
@@ -256,6 +257,7 @@ class GameManager : public PlayfieldRun, public SavedLooks, public ChallengeRuns
   std::string privacyUrl;
   std::string promotedGameUrl;
 
+  std::string lengua;
   static constexpr float dirArry[2] = {-1, +1};  // a challenge's belt runs either way
   std::optional<RunTuning> nextRunTuning;        // an answer that came in during a run
   engine::Subscription remoteTuning;   // RemoteSettingsUpdated on every answer, while this lives

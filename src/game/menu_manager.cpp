@@ -7,11 +7,12 @@
 #include "presentation/localization_manager.h"
 #include "presentation/music_manager.h"
 
-void MenuManager::Init() {
-  ENGINE_CHECK(gameManager && texts, "the scene assembly hands the menus the controller and texts");
-  ScreenChange(gameManager->estadoJuego);
+void MenuManager::Init(GameManager::estado state, float shownVersion, const Progress& progress) {
+  ENGINE_CHECK(texts, "the scene assembly hands the menus the texts");
+  progress_ = &progress;
+  ScreenChange(state);
   char text[32];
-  std::snprintf(text, sizeof text, "%g", static_cast<double>(gameManager->version));
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(shownVersion));
   version->text = text;
 }
 
@@ -106,6 +107,6 @@ void MenuManager::ShowCredits(bool shown) {
 }
 
 void MenuManager::ActualizarMainScorePanel() {
-  puntosTotales->text = std::to_string(gameManager->GetPuntosTotales());
-  lastLevel->text = std::to_string(gameManager->GetMaxLevel());
+  puntosTotales->text = std::to_string(progress_->GetPuntosTotales());
+  lastLevel->text = std::to_string(progress_->GetMaxLevel());
 }

@@ -13,8 +13,7 @@ class MusicManager;
 
 class MenuManager : public engine::Behaviour {
  public:
-  // Handed over by the scene assembly; the controller is made last, before the scene loads.
-  const GameManager* gameManager = nullptr;
+  // Handed over by the scene assembly.
   const LocalizationManager* texts = nullptr;
   engine::GameObject* mainMenu = nullptr;
   engine::GameObject* HUD = nullptr;
@@ -36,7 +35,9 @@ class MenuManager : public engine::Behaviour {
   engine::GameObject* backButton = nullptr;
   engine::PanelAnimator* creditsPanel = nullptr;
 
-  void Init();  // start-up: the current state's screens and the version label
+  // Start-up, from the controller: the screens of `state`, the version label and the saved
+  // progress whose totals the menus show from then on.
+  void Init(GameManager::estado state, float shownVersion, const Progress& progress);
   void ScreenChange(GameManager::estado estadoJuego);
   void ActualizarMainScorePanel();  // the saved total and best stage on the main menu
   // The pause screen and whatever was opened from it give way to the playing screen.
@@ -45,6 +46,7 @@ class MenuManager : public engine::Behaviour {
 
  private:
   void ShowOverlay(bool visible);
+  const Progress* progress_ = nullptr;
   static void Show(engine::GameObject* screen) { screen->SetActive(true); }
   static void Hide(engine::GameObject* screen) { screen->SetActive(false); }
 };

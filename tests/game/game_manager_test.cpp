@@ -26,7 +26,7 @@ TEST(GameManagerStartUp, EndsOnTheMainMenuWithTheNewSaveShown) {
   EXPECT_FALSE(h.Visible(h.ui().hud.screen));
   EXPECT_TRUE(h.game.musicManager->audioSource->clip == h.data.canciones[0]);
   EXPECT_TRUE(h.game.musicManager->audioSource->isPlaying());
-  EXPECT_EQ(h.gm().lengua, "English");
+  EXPECT_EQ(h.gm().Language(), "English");
 
   auto lines = h.TraceLines();
   ASSERT_FALSE(lines.empty());
@@ -35,7 +35,7 @@ TEST(GameManagerStartUp, EndsOnTheMainMenuWithTheNewSaveShown) {
 
 TEST(GameManagerStartUp, SpanishDeviceLoadsTheSpanishTable) {
   GameHarness h({.language = "Spanish", .remoteConfig = "", .dataDir = {}});
-  EXPECT_EQ(h.gm().lengua, "Spanish");
+  EXPECT_EQ(h.gm().Language(), "Spanish");
   h.Tick();  // localized labels fill themselves before their first frame
   EXPECT_EQ(h.ui().mainMenu.play.caption->text, "Jugar");
 }

@@ -221,7 +221,7 @@ TEST(LocalizedLabel, EveryDeviceLanguageButSpanishShowsTheEnglishTable) {
     SCOPED_TRACE(language);
     GameHarness h({.seed = 1, .language = language, .remoteConfig = "", .dataDir = {}});
     h.Tick();
-    EXPECT_EQ(h.gm().lengua, "English");
+    EXPECT_EQ(h.gm().Language(), "English");
     EXPECT_EQ(h.ui().mainMenu.play.caption->text, "Play");
   }
 }

@@ -51,6 +51,53 @@ GoalCounter& GoalDisplay(Assembly& a, GameObject& dispenser) {
   return goal;
 }
 
+// What the dispenser is made holding, made before it: the nozzle's tip where the drops start, the
+// gauge, the pop over the gauge when a special cake adds cream, the two particle effects and the
+// pool of drops. The effects and the pool join their objects later, where the frame has always
+// had them.
+struct DispenserParts {
+  GameObject& nozzleTip;
+  GameObject& gauge;
+  GameObject& moreCream;
+  std::unique_ptr<engine::ParticleEffect> bubbles;  // in the tank after a shot
+  std::unique_ptr<engine::ParticleEffect> celebration;
+  std::unique_ptr<CreamPull> creamPull;
+};
+
+DispenserParts PartsFirst(Assembly& a, GameObject& dispenser) {
+  const DesignerData::Playfield& pf = a.data.playfield;
+  GameObject& nozzleTip = a.scene.CreateObject("Nozzle Tip", &dispenser);
+  nozzleTip.transform().localPosition = {0, pf.nozzleY - pf.dispenserY};
+  // The fill grows from its bottom edge: its pivot object sits at the gauge's foot.
+  GameObject& gauge = a.scene.CreateObject("Gauge", &dispenser);
+  gauge.transform().localPosition = a.At("dispenser", "gauge").at;
+  SpriteObject(a, &gauge, "Gauge Fill", a.At("dispenser", "gaugeFill"), "playfield/gauge_fill.svg",
+               7);
+  GameObject& moreCream =
+      SpriteObject(a, &dispenser, "More Cream Effect", a.At("dispenser", "moreCream"),
+                   "playfield/special_effect.svg", 9);
+  auto bubbles = std::make_unique<engine::ParticleEffect>();
+  bubbles->settings = pf.bubbles;
+  auto celebration = std::make_unique<engine::ParticleEffect>();
+  celebration->settings = pf.celebration;
+  const DesignerData& data = a.data;
+  PlayfieldRun& run = a.run;
+  SoundManager& sounds = a.sounds;
+  auto creamPull = std::make_unique<CreamPull>(
+      [&data, &run, &sounds](engine::Scene& s, GameObject*) -> GameObject& {
+        return DropTemplate(s, data, run, sounds);
+      },
+      pf.creamAmount, nozzleTip.transform());
+  return DispenserParts{
+      .nozzleTip = nozzleTip,
+      .gauge = gauge,
+      .moreCream = moreCream,
+      .bubbles = std::move(bubbles),
+      .celebration = std::move(celebration),
+      .creamPull = std::move(creamPull),
+  };
+}
+
 // From the nozzle's tip straight down to the belt, where every drop falls.
 void Aim(Assembly& a, GameObject& nozzleTip, Dispensador& d) {
   const DesignerData::Playfield& pf = a.data.playfield;
@@ -77,49 +124,25 @@ void BuildDispenser(Assembly& a) {
                                       a.At("dispenser", "exterior"), sprites + "exterior.svg", 4);
   GameObject& interior = SpriteObject(a, &dispenser, "Dispenser Interior",
                                       a.At("dispenser", "interior"), sprites + "interior.svg", 5);
-  // The nozzle's tip, where the drops start, the gauge and the pop over it when a special cake
-  // adds cream come before the dispenser, which is made holding them, its effects and the pool of
-  // drops; the effects and the pool join their objects further down, where they have always been.
-  GameObject& nozzleTip = a.scene.CreateObject("Nozzle Tip", &dispenser);
-  nozzleTip.transform().localPosition = {0, pf.nozzleY - pf.dispenserY};
-  // The fill grows from its bottom edge: its pivot object sits at the gauge's foot.
-  GameObject& gauge = a.scene.CreateObject("Gauge", &dispenser);
-  gauge.transform().localPosition = a.At("dispenser", "gauge").at;
-  SpriteObject(a, &gauge, "Gauge Fill", a.At("dispenser", "gaugeFill"), "playfield/gauge_fill.svg",
-               7);
-  GameObject& moreCream =
-      SpriteObject(a, &dispenser, "More Cream Effect", a.At("dispenser", "moreCream"),
-                   "playfield/special_effect.svg", 9);
-  auto bubbles = std::make_unique<engine::ParticleEffect>();  // in the tank after a shot
-  bubbles->settings = pf.bubbles;
-  auto celebration = std::make_unique<engine::ParticleEffect>();
-  celebration->settings = pf.celebration;
-  const DesignerData& data = a.data;
-  PlayfieldRun& run = a.run;
-  SoundManager& sounds = a.sounds;
-  auto creamPull = std::make_unique<CreamPull>(
-      [&data, &run, &sounds](engine::Scene& s, GameObject*) -> GameObject& {
-        return DropTemplate(s, data, run, sounds);
-      },
-      pf.creamAmount, nozzleTip.transform());
+  DispenserParts parts = PartsFirst(a, dispenser);
   auto& d = dispenser.AddComponent<Dispensador>(Dispensador::Deps{
       .run = a.run,
       .sounds = a.sounds,
       .colours = a.data.colors,
       .cakePull = *a.out.cakePull,
-      .creamPull = *creamPull,
+      .creamPull = *parts.creamPull,
       .interior = *interior.GetComponent<engine::SpriteRenderer>(),
       .exterior = *exterior.GetComponent<engine::SpriteRenderer>(),
-      .gauge = gauge.transform(),
-      .burbujas = *bubbles,
-      .particulasLevelDone = *celebration,
-      .efectoMasCrema = moreCream,
+      .gauge = parts.gauge.transform(),
+      .burbujas = *parts.bubbles,
+      .particulasLevelDone = *parts.celebration,
+      .efectoMasCrema = parts.moreCream,
   });
   dispenser.AddComponent<ThemedDispenser>(a.themes, d);
   Place nozzlePlace = a.At("dispenser", "nozzle");
   nozzlePlace.at.y += pf.nozzleY - pf.dispenserY;  // the art stands above the tip
   SpriteObject(a, &dispenser, "Nozzle", nozzlePlace, sprites + "nozzle.svg", 6);
-  Aim(a, nozzleTip, d);
+  Aim(a, parts.nozzleTip, d);
 
   SpriteObject(a, &dispenser, "Gauge Back", a.At("dispenser", "gaugeBack"),
                "playfield/gauge_back.svg", 6);
@@ -134,12 +157,12 @@ void BuildDispenser(Assembly& a) {
 
   GameObject& bubblesObject = a.scene.CreateObject("Bubbles", &dispenser);
   bubblesObject.transform().localPosition = a.At("dispenser", "bubbles").at;
-  bubblesObject.AddComponent(std::move(bubbles));
-  a.scene.CreateObject("Celebration", &dispenser).AddComponent(std::move(celebration));
-  OneShotEffect(moreCream, a.data.layout.Motion("moreCream"));
+  bubblesObject.AddComponent(std::move(parts.bubbles));
+  a.scene.CreateObject("Celebration", &dispenser).AddComponent(std::move(parts.celebration));
+  OneShotEffect(parts.moreCream, a.data.layout.Motion("moreCream"));
 
   a.out.creamPull =
-      &a.scene.CreateObject("Cream Pool", &dispenser).AddComponent(std::move(creamPull));
+      &a.scene.CreateObject("Cream Pool", &dispenser).AddComponent(std::move(parts.creamPull));
   d.spawnBands = a.data.spawnBands;
   d.cakesAmountCurve = a.data.cakesAmountCurve;
   d.creamAmountCurve = a.data.creamAmountCurve;

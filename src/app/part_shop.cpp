@@ -87,12 +87,12 @@ void BuildShop(Assembly& a) {
   ui.backgroundsTab = MakeButton(a.scene, card, "Backgrounds Tab", a.At(g, "backgroundsTab"),
                                  "backgrounds", a.style, [&shopUi] { shopUi.OpenFondoList(); });
   const Layout& layout = a.data.layout;
-  auto& themes = ScrollingList<ThemeList>(a, card, "Theme List", a.At(g, "list"));
+  auto& themes =
+      ScrollingList<ThemeList>(a, card, "Theme List", a.At(g, "list"), a.themes, a.texts);
   themes.itemTemplate = [&layout, style = a.style](engine::Scene& s,
                                                    GameObject* parent) -> GameObject& {
     return ThemeEntry(s, *parent, layout, style);
   };
-  themes.texts = &a.texts;
   themes.itemHeight = a.At(g, "themeEntry").Mark("step").y;
   auto& backgrounds = ScrollingList<BackGroundList>(a, card, "Background List", a.At(g, "list"));
   backgrounds.itemTemplate = [&layout, style = a.style](engine::Scene& s,

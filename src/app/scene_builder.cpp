@@ -96,7 +96,6 @@ RunPresenter& Presenter(Assembly& a, GameObject& object, const GameManager& gm) 
 
 // The looks are handed the managers they show and the save that keeps the player's choice.
 void Looks(GameScene& r, SavedLooks& looks) {
-  r.ui.shop.themes->themes = r.themeManager;
   r.ui.shop.backgrounds->fondos = r.fondosManager;
   r.ui.shop.backgrounds->looks = &looks;
   r.ui.mainMenu.picture->fondos = r.fondosManager;

@@ -1,7 +1,6 @@
 // Assembles the one scene of the game from its parts (scene_parts.h) and wires the controller.
-// Objects are awakened in creation order, so the localization and theme managers come first (every
-// label and themed widget is handed them) and the game controller last (its start-up talks to
-// everyone).
+// Objects are awakened in creation order, so the localization manager comes first (every label is
+// handed it) and the game controller last (its start-up talks to everyone).
 #pragma once
 
 #include <functional>

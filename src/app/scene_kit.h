@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "app/scene_parts.h"
 #include "engine/render/particle_effect.h"
@@ -60,8 +61,8 @@ void EasePanel(Assembly& a, engine::PanelAnimator& panel);
 engine::ModalPanel& Popup(Assembly& a, engine::GameObject& parent, const std::string& name,
                           const Place& place, std::function<void()> close = {});
 
-// A scrolling list in `parent`: the viewport (where the list behaviour `T` sits), its content and
-// a scrollbar at its right.
+// A scrolling list in `parent`: the viewport (where the list behaviour `T`, made with `args`,
+// sits), its content and a scrollbar at its right.
 struct ScrollParts {
   engine::GameObject* viewport = nullptr;
   engine::RectTransform* content = nullptr;
@@ -70,11 +71,11 @@ struct ScrollParts {
 ScrollParts ScrollingViewport(Assembly& a, engine::GameObject& parent, const std::string& name,
                               const Place& place);
 
-template <class T>
+template <class T, class... Args>
 T& ScrollingList(Assembly& a, engine::GameObject& parent, const std::string& name,
-                 const Place& place) {
+                 const Place& place, Args&&... args) {
   ScrollParts parts = ScrollingViewport(a, parent, name, place);
-  auto& list = parts.viewport->AddComponent<T>();
+  auto& list = parts.viewport->AddComponent<T>(std::forward<Args>(args)...);
   list.listRoot = parts.content;
   list.scrollbar = parts.scrollbar;
   return list;

@@ -31,7 +31,7 @@ struct Assembly {
   PlayfieldRun& run;           // the controller, as the play field sees it
   SoundManager& sounds;        // made first, placed with the managers
   LocalizationManager& texts;  // the scene's first object: every label is handed it
-  ThemeManager& themes;  // made first, placed with the managers: every themed widget follows it
+  ThemeManager& themes;        // made first, placed with the managers: themed widgets follow it
   ui_factory::Style style;
   GameScene out;
   MenuManager* menu = nullptr;

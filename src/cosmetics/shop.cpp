@@ -31,8 +31,8 @@ void ScrolledList::Open() {
 }
 
 void ThemeList::Populate() {
-  Rebuild(themes->GetTemasDBSize(), [this](engine::GameObject& entry, int number) {
-    entry.GetComponent<SelectThemeButton>()->Configure(number, *themes, *texts);
+  Rebuild(themes_.GetTemasDBSize(), [this](engine::GameObject& entry, int number) {
+    entry.GetComponent<SelectThemeButton>()->Configure(number, themes_, texts_);
   });
 }
 

@@ -45,9 +45,14 @@ class ScrolledList : public Shop {
 
 class ThemeList : public ScrolledList {
  public:
-  ThemeManager* themes = nullptr;
-  const LocalizationManager* texts = nullptr;  // the themes' names as the player reads them
+  // `texts`: the themes' names as the player reads them.
+  ThemeList(ThemeManager& themes, const LocalizationManager& texts)
+      : themes_(themes), texts_(texts) {}
   void Populate() override;
+
+ private:
+  ThemeManager& themes_;
+  const LocalizationManager& texts_;
 };
 
 class BackGroundList : public ScrolledList {

@@ -221,7 +221,9 @@ TEST_F(LifecycleTest, ABehaviourMadeBeforehandTakesItsPlaceWhereItIsAdded) {
   scene_.Load();
   EXPECT_EQ(log_.Take(), (Lines{"a.Awake", "a.OnEnable", "late.Awake", "late.OnEnable"}));
   EXPECT_EQ(Frame(), (Lines{"a.Start", "late.Start", "a.Update", "late.Update"}));
+#if GTEST_HAS_DEATH_TEST  // the browser build's test runner has none
   EXPECT_DEATH(late.AddComponent(std::move(made)), "added once");  // `made` is spent
+#endif
 }
 
 // A Start that activates objects: one awakened after it starts in the same step, one awakened

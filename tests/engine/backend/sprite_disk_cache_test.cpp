@@ -346,6 +346,28 @@ TEST_P(SpritesAheadTest, ADamagedEntryIsMadeAgainByTheWorkAhead) {
 INSTANTIATE_TEST_SUITE_P(OnAThreadAndInSlices, SpritesAheadTest, ::testing::Bool(),
                          [](const auto& row) { return row.param ? "Thread" : "Slices"; });
 
+// Sprites made ahead of any draw never push out the ones drawn: past the budget they go first,
+// until a draw reads one.
+TEST_F(SpriteDiskCacheTest, EntriesMadeAheadGoBeforeAnyDrawnOne) {
+  const std::uintmax_t entryBytes = 24 + 10 * 10 * 4;
+  SpriteDiskCache cache(cache_.string(), 3 * entryBytes);
+  Pixels square = Pixels::Blank(10, 10);
+  auto holds = [&](std::uint64_t hash) { return cache.Holds(hash, 10, 0); };
+  cache.Store(1, 10, 0, square.surface());
+  cache.Store(2, 10, 0, square.surface());
+  for (std::uint64_t hash : {3u, 4u, 5u}) cache.Store(hash, 10, 0, square.surface(), false);
+  EXPECT_TRUE(holds(1));
+  EXPECT_TRUE(holds(2));
+  EXPECT_TRUE(holds(5)) << "the entry just written stays";
+  EXPECT_EQ(Entries().size(), 3u);
+
+  SDL_FreeSurface(cache.Load(5, 10, 0));  // drawn now
+  cache.Store(6, 10, 0, square.surface(), false);
+  EXPECT_TRUE(holds(5));
+  EXPECT_TRUE(holds(6));
+  EXPECT_EQ(holds(1) + holds(2), 1) << "a drawn one goes only when no entry made ahead is left";
+}
+
 TEST(SpriteDiskCache, TheFolderFollowsTheUsersCacheSetting) {
   struct Case {
     const char* xdg;

@@ -163,8 +163,6 @@ int AfterRun(int code, engine::HttpClient* http) {
   return code;
 }
 
-}  // namespace
-
 // The start in three steps with the page's turn between them (a browser's page gets it; the
 // desktop goes straight through): the designer data, the window, then the scene and its frames.
 engine::StartUp Start(std::vector<std::string> args) {
@@ -268,6 +266,8 @@ engine::StartUp Start(std::vector<std::string> args) {
   }
   co_return AfterRun(backend->Run(scene, [](engine::Scene&) {}), http.get());
 }
+
+}  // namespace
 
 int main(int argc, char** argv) {
   return Start(std::vector<std::string>(argv + 1, argv + argc)).Finish();

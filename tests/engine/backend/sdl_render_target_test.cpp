@@ -295,46 +295,6 @@ TEST_F(SoftwareCanvas, LeavesOutWhatAnOpaqueCoverOverTheWholeScreenHides) {
   }
 }
 
-// A first frame held back until its sprites are made, a slice a frame, shows nothing before then
-// and then the very picture the frame made whole shows; under the cover the sprites stay unmade.
-TEST_F(SoftwareCanvas, AFirstFrameHeldForItsSpritesShowsThemAllOnceMade) {
-  Sprite cover{"test/square.svg", {100, 100}};
-  Sprite hidden{"test/left_half.svg", {100, 100}};
-  Sprite top[] = {{"test/left_half.svg", {100, 100}}, {"test/square.svg", {100, 100}}};
-  auto draw = [&](RenderTarget& target) {
-    target.DrawSprite({&hidden, {10, 10, 30, 30}, 0, kRed});
-    target.DrawSprite({&cover, {-1, -1, 202, 202}, 0, {0, 0, 1, 1}});
-    target.DrawSprite({&top[0], {20, 20, 60, 60}, 0, kRed});
-    target.DrawSprite({&top[1], {120, 120, 40, 40}, 0, kGreen});
-  };
-  auto bytes = [](const Pixels& shown) {
-    const auto* b = static_cast<const Uint8*>(shown.surface()->pixels);
-    return std::vector<Uint8>(b, b + shown.surface()->pitch * shown.height());
-  };
-  const std::vector<Uint8> whole = bytes(Frame(draw));
-  const std::size_t made = target_->sprites().count();
-
-  target_ =
-      std::make_unique<SdlRenderTarget>(renderer_, kAssetsDir, SdlRenderTarget::Present::Never);
-  target_->HoldFirstFrameWithin(1e-9);  // one sprite a frame
-  int held = 0;
-  for (; held < 10; ++held) {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 255, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderFlush(renderer_);
-    const std::vector<Uint8> before = bytes(pixels_);
-    const std::vector<Uint8> shown = bytes(Frame(draw));
-    if (!target_->holding()) {
-      EXPECT_EQ(shown, whole) << "the same to the byte";
-      break;
-    }
-    EXPECT_EQ(shown, before) << "nothing drawn while held";
-  }
-  EXPECT_GE(held, 1);
-  EXPECT_LT(held, 10);
-  EXPECT_EQ(target_->sprites().count(), made) << "what the cover hides is not made";
-}
-
 TEST_F(SoftwareCanvas, FindsASpriteByItsPathWhereverThePathIsHeld) {
   Sprite first{"test/square.svg", {100, 100}};
   Sprite second{std::string("test/") + "square.svg", {100, 100}};

@@ -38,31 +38,17 @@ constexpr double kMaxStep = 0.1;
 constexpr double kStepSlack = 0.25;
 constexpr int kDefaultFrameRate = 60;
 
-// The browser's sprite cache lives in the page's memory, gone with it: it holds what was
-// rasterized ahead of its first draw, for this visit only. The browser counts any task over
-// 50 ms as long (on a phone 4 times slower), so the frames there rasterize in short slices;
-// the desktop's work ahead runs on a thread.
-// One rasterization cannot be split, so there the work ahead leaves large art (backdrops, other
-// themes' walls) to its first draw: done ahead, it would only move a long task, not shorten it.
-// Foreseeing the rest waits two frames after the first one shown, out of that frame's task.
+// The browser build rasterizes every time: its files live in memory and are gone with the page.
+// Rasterizing ahead into the page's memory was tried and left out: it made the page's first
+// seconds longer (more tasks over 50 ms, which the browser counts) for screens a player may never
+// open.
+std::string SpriteCacheDir() {
 #ifdef __EMSCRIPTEN__
-std::string SpriteCacheDir() { return "/tmp/frostingline/sprites"; }
-constexpr double kFirstFrameSlice = 0.008;
-constexpr double kAheadSlice = 0.006;
-constexpr float kAheadLargest = 400 * 400;
-// The sound device opens with the first frame's tick, while its sprites are still being made,
-// as it did before the first frame was held: a context made after the page has seen any input
-// starts unmuted, so the page's rule (no sound before a touch) is kept by making it at load.
-constexpr bool kSoundWithFirstTick = true;
-constexpr int kForeseeAfter = 2;  // frames after the first one shown
+  return {};
 #else
-std::string SpriteCacheDir() { return backend::SpriteDiskCache::DefaultDir(); }
-constexpr double kFirstFrameSlice = 0;  // made whole: a thread cannot share the renderer
-constexpr double kAheadSlice = 0;       // the thread needs no slice
-constexpr float kAheadLargest = 0;      // nor any limit
-constexpr bool kSoundWithFirstTick = false;
-constexpr int kForeseeAfter = 0;
+  return backend::SpriteDiskCache::DefaultDir();
 #endif
+}
 
 class SdlBackend : public Backend {
  public:
@@ -97,7 +83,7 @@ class SdlBackend : public Backend {
   backend::InputGeometry geometry_;
   std::optional<bool> screenSaverOff_;  // nothing until the first frame sets it
   long long frame_ = 0;
-  int framesShown_ = 0;    // frames since the first one shown, that one included
+  bool shown_ = false;     // a first frame was shown
   Uint64 frameStart_ = 0;  // of the last frame; 0 before the first
   double owed_ = 0;        // seconds of real time the game's clock has not stepped yet
   // FROSTING_PRESENT_EVERY_FRAME=1: frames the same as the one shown are made and presented too,
@@ -150,8 +136,6 @@ bool SdlBackend::OpenWindow(std::string& error) {
   vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   target_ = std::make_unique<backend::SdlRenderTarget>(
       renderer_, options_.assetsDir, backend::SdlRenderTarget::Present::OnEnd, SpriteCacheDir());
-  target_->HoldFirstFrameWithin(kFirstFrameSlice);
-  target_->LimitAhead(kAheadLargest);
   return true;
 }
 
@@ -272,14 +256,6 @@ bool SdlBackend::Frame(Scene& scene, const std::function<void(Scene&)>& beforeFr
   frameStart_ = now;
   PumpEvents(scene);
   if (scene.application().quitRequested()) return false;
-  if (target_->holding()) {
-    // The first frame's sprites are still being made: the same frame is drawn again, and the
-    // game's clock waits for it to show.
-    engine::Draw(scene, *target_);
-    owed_ = 0;
-    AfterFirstFrame(scene);
-    return true;
-  }
   FollowSleepTimeout(scene.application());
   audio_->Poll();
   if (presentEveryFrame_) target_->Invalidate();
@@ -292,7 +268,6 @@ bool SdlBackend::Frame(Scene& scene, const std::function<void(Scene&)>& beforeFr
   }
   scene.SetRenderTarget(target_.get());
   if (steps == 0) engine::Draw(scene, *target_);
-  if (frame_ == 0 && kSoundWithFirstTick) StartAfterFirstFrame(scene.application());
   AfterFirstFrame(scene);
   ++frame_;
   return true;
@@ -301,14 +276,14 @@ bool SdlBackend::Frame(Scene& scene, const std::function<void(Scene&)>& beforeFr
 // What waits for the first frame to show: the sound device and the game controllers, then the
 // sprites of what is not on the screen yet, worked on from then on.
 void SdlBackend::AfterFirstFrame(Scene& scene) {
-  if (target_->holding()) return;
-  const int after = framesShown_++;
-  if (after == 0 && !kSoundWithFirstTick) StartAfterFirstFrame(scene.application());
-  if (after == kForeseeAfter) {
-    engine::Foresee(scene, *target_);
-    target_->BeginAhead();
+  if (shown_) {
+    target_->WorkAhead(0);  // on its thread; without threads (no cache there) nothing to do
+    return;
   }
-  if (after > kForeseeAfter) target_->WorkAhead(kAheadSlice);
+  shown_ = true;
+  StartAfterFirstFrame(scene.application());
+  engine::Foresee(scene, *target_);
+  target_->BeginAhead();
 }
 
 int SdlBackend::Finish(Scene& scene) {

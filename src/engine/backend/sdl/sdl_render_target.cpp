@@ -12,10 +12,6 @@
 namespace engine::backend {
 namespace {
 
-// A first frame held back longer than this is made whole: whatever keeps a sprite from being
-// made must not keep the game from showing.
-constexpr int kMaxHeldFrames = 120;
-
 void Tint(SDL_Texture* texture, const Color& color) {
   SDL_SetTextureColorMod(texture, color.R8(), color.G8(), color.B8());
   SDL_SetTextureAlphaMod(texture, color.A8());
@@ -121,20 +117,13 @@ void SdlRenderTarget::Begin(Color clear) {
 
 void SdlRenderTarget::End() {
   presented_ = present_ == Present::Never || !shownValid_ || signature_ != shown_;
-  holding_ = presented_ && !shownOnce_ && holdBudget_ > 0 && heldFrames_ < kMaxHeldFrames &&
-             !MakeSpritesWithin(holdBudget_);
-  if (holding_) {
-    ++heldFrames_;
-    presented_ = false;
-  }
-  if (!presented_) {  // the screen shows this frame already, or may not show it yet
+  if (!presented_) {  // the screen shows this frame already
     calls_.clear();
     texts_.Evict(frame_);
     return;
   }
   shown_ = signature_;
   shownValid_ = true;
-  shownOnce_ = true;
   ApplyClip(nullptr);
   SDL_SetRenderDrawColor(renderer_, clear_.R8(), clear_.G8(), clear_.B8(), clear_.A8());
   SDL_RenderClear(renderer_);
@@ -154,27 +143,6 @@ void SdlRenderTarget::End() {
   calls_.clear();
   texts_.Evict(frame_);
   if (present_ == Present::OnEnd) SDL_RenderPresent(renderer_);
-}
-
-// The sprites the frame shows, from the top down to the cover that hides the rest, each made
-// unless it is already, until `seconds` have passed (one at least); true once all are.
-bool SdlRenderTarget::MakeSpritesWithin(double seconds) {
-  const Uint64 start = SDL_GetPerformanceCounter();
-  const auto budget =
-      static_cast<Uint64>(seconds * static_cast<double>(SDL_GetPerformanceFrequency()));
-  bool made = false;
-  for (std::size_t i = calls_.size(); i-- > 0;) {
-    const auto* call = std::get_if<SpriteCall>(&calls_[i]);
-    if (!call || !call->draw.sprite || call->draw.sprite->empty()) continue;
-    const SpriteDraw& draw = call->draw;
-    if (!sprites_.Ready(draw.sprite->path, draw.dest.w, draw.dest.h)) {
-      if (made && SDL_GetPerformanceCounter() - start >= budget) return false;
-      sprites_.Get(draw.sprite->path, draw.dest.w, draw.dest.h);
-      made = true;
-    }
-    if (HidesAll(*call)) break;
-  }
-  return true;
 }
 
 // The last draw that hides the whole target: nothing before it shows.
@@ -300,7 +268,7 @@ void SdlRenderTarget::DrawText(const TextDraw& draw) {
   if (draw.color.a <= 0 && (draw.outlineWidth <= 0 || draw.outlineColor.a <= 0)) return;
   // The first frame lays out only the texts that may show: those of panels parked off the
   // screen (and the fonts of their sizes) wait for the next frame, not the first one.
-  if (!shownOnce_ && FarOffScreen(draw, screen_)) return;
+  if (frame_ == 1 && FarOffScreen(draw, screen_)) return;
   const TextBlock* block = texts_.Get(draw, frame_);
   if (!block) return;
   // Looked up before the screen test, so a panel parked off screen keeps its text cached for

@@ -7,9 +7,7 @@
 //
 // The sprites the scene is expected to draw later (Foresee) are rasterized into the disk cache
 // after the first present (BeginAhead, then WorkAhead every frame), so the frame that first
-// shows them reads them back instead. Where a frame must not run long (the browser counts long
-// tasks), the first frame may be held back instead of presented until its sprites are made, a
-// budget's worth a frame (HoldFirstFrameWithin).
+// shows them reads them back instead.
 //
 // A frame whose draws are all the same as those of the frame on the screen is not made again
 // nor presented (a still menu or a paused run then costs the processor and the graphics chip
@@ -51,14 +49,9 @@ class SdlRenderTarget : public RenderTarget {
   void End() override;
   void Foresee(const SpriteDraw& draw) override;
 
-  // Until a first frame is presented, End makes the frame's sprites only for about `seconds`
-  // and presents nothing while any is left: the caller draws the same frame again (holding()).
-  void HoldFirstFrameWithin(double seconds) { holdBudget_ = seconds; }
-  bool holding() const { return holding_; }
   // The work ahead: the frames' rasterizations written and the foreseen sprites made (see
   // SpriteTextures), from the first present on.
   void BeginAhead() { sprites_.BeginAhead(); }
-  void LimitAhead(float pixels) { sprites_.LimitAhead(pixels); }
   bool WorkAhead(double seconds) { return sprites_.WorkAhead(seconds); }
 
   // The next frame is made and presented even if it is the same: the window's pixels were lost
@@ -91,7 +84,6 @@ class SdlRenderTarget : public RenderTarget {
   using Call = std::variant<SpriteCall, TextCall, ClipCall>;
 
   std::size_t FirstShown();
-  bool MakeSpritesWithin(double seconds);
   bool HidesAll(const SpriteCall& call);
   void Make(const SpriteDraw& draw);
   void Make(const TextCall& text);
@@ -118,10 +110,6 @@ class SdlRenderTarget : public RenderTarget {
   std::uint64_t shown_ = 0;      // of the frame on the screen
   bool shownValid_ = false;
   bool presented_ = false;
-  bool shownOnce_ = false;  // a frame was presented (or, never presenting, made)
-  double holdBudget_ = 0;   // 0: the first frame is made whole
-  bool holding_ = false;
-  int heldFrames_ = 0;
 };
 
 }  // namespace engine::backend

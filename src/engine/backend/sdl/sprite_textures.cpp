@@ -242,18 +242,11 @@ SDL_Surface* SpriteTextures::Surface(const Source& source, const Request& reques
   return RasterizeSvg(source.svg, request);
 }
 
-bool SpriteTextures::Ready(const std::string& path, float w, float h) {
-  Source* source = FindSource(path);
-  return !source || Nearest(*source, Covering(*source, w, h));
-}
-
 void SpriteTextures::Foresee(const std::string& path, float w, float h) {
   if (!ahead_.enabled() || !(w > 0 && h > 0)) return;
   Source* source = FindSource(path);
   if (!source) return;
   const Request request = Covering(*source, w, h);
-  const Vec2 sides = Sides(*source, request);
-  if (aheadLargest_ > 0 && !(sides.x * sides.y <= aheadLargest_)) return;
   const SpriteEntryName name = EntryName(source->hash, request);
   if (Nearest(*source, request) || !foreseen_.insert(name.hash).second) return;
   ahead_.Foresee(source->svg, request, name);

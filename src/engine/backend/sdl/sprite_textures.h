@@ -41,16 +41,12 @@ class SpriteTextures {
   // whether every pixel of the texture is.
   SDL_Texture* Get(const std::string& path, float w, float h, bool* opaque = nullptr);
 
-  // Whether Get would find that sprite's texture made already (or knows the sprite broken).
-  bool Ready(const std::string& path, float w, float h);
   // A sprite the scene is likely to draw later at about w × h: rasterized into the disk cache
   // once the work ahead has begun, unless that size is made or kept already.
   void Foresee(const std::string& path, float w, float h);
   // After the first present: the frames' rasterizations are written and the foreseen ones made,
   // on a thread, or by WorkAhead within its budget where there are none (see SpritesAhead).
   void BeginAhead() { ahead_.Begin(); }
-  // Sprites of more pixels than this are not foreseen (0: no limit).
-  void LimitAhead(float pixels) { aheadLargest_ = pixels; }
   bool WorkAhead(double seconds) { return ahead_.Work(seconds); }
   void FinishAhead() { ahead_.Finish(); }
 
@@ -103,7 +99,6 @@ class SpriteTextures {
   std::unordered_set<std::string> foldersRead_;
   std::unordered_set<std::string> broken_;
   std::unordered_set<std::uint64_t> foreseen_;  // entry hashes handed to the work ahead
-  float aheadLargest_ = 0;
   SpritesAhead ahead_;
 };
 

@@ -2,7 +2,7 @@
 // cache, and the sprites the scene will draw later (other screens, the play field), rasterized
 // into it ahead of their first draw so that that frame only reads them back. Nothing is done
 // until Begin (after the first present): the first frame pays for what it shows and nothing
-// more. Where the build has threads, one thread of its own does the work; without (the browser),
+// more. Where the build has threads, one thread of its own does the work; without,
 // the frames do it a little at a time, within a budget, through Work.
 #pragma once
 

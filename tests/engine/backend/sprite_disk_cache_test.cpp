@@ -40,6 +40,14 @@ std::string HalfWhite(int x, int w = 40, int h = 20) {
 const std::string kLeftWhite = HalfWhite(0);
 const std::string kRightWhite = HalfWhite(20);
 
+void Write(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+std::string Read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
 class SpriteDiskCacheTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -52,14 +60,6 @@ class SpriteDiskCacheTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(root_); }
 
   void WriteSvg(const std::string& svg) const { Write(root_ / "sprites/art.svg", svg); }
-  static void Write(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-  }
-  static std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-
   // One start: the sprite, asked for at w × h, drawn over a 40 × 20 black canvas by a fresh
   // sprite cache.
   Pixels Start(float w = 40, float h = 20) const {
@@ -181,18 +181,22 @@ const std::vector<Damage>& Damages() {
   return damages;
 }
 
-TEST_F(SpriteDiskCacheTest, ADamagedEntryIsIgnoredAndWrittenAnew) {
-  WriteSvg(kLeftWhite);
-  Start();
-  ASSERT_EQ(Entries().size(), 1u);
-  const fs::path entry = Entries()[0];
+// Each damage of the table done to the cache's only entry, then `start`: the entry is whole again.
+void ExpectEachDamageMadeGood(const fs::path& entry, const std::function<void()>& start) {
   const std::string good = Read(entry);
   for (const Damage& damage : Damages()) {
     SCOPED_TRACE(damage.name);
     Write(entry, damage.apply(good));
-    ExpectHalves(Start(), kWhite, kBlack);
+    start();
     EXPECT_EQ(Read(entry), good);
   }
+}
+
+TEST_F(SpriteDiskCacheTest, ADamagedEntryIsIgnoredAndWrittenAnew) {
+  WriteSvg(kLeftWhite);
+  Start();
+  ASSERT_EQ(Entries().size(), 1u);
+  ExpectEachDamageMadeGood(Entries()[0], [&] { ExpectHalves(Start(), kWhite, kBlack); });
 }
 
 TEST_F(SpriteDiskCacheTest, ACacheFolderThatCannotBeWrittenOnlyCostsTime) {
@@ -336,14 +340,7 @@ TEST_P(SpritesAheadTest, ADamagedEntryIsMadeAgainByTheWorkAhead) {
   WriteSvg(kLeftWhite);
   WorkAhead({{"art.svg", 40, 20}}, cache_);
   ASSERT_EQ(Entries().size(), 1u);
-  const fs::path entry = Entries()[0];
-  const std::string good = Read(entry);
-  for (const Damage& damage : Damages()) {
-    SCOPED_TRACE(damage.name);
-    Write(entry, damage.apply(good));
-    WorkAhead({{"art.svg", 40, 20}}, cache_);
-    EXPECT_EQ(Read(entry), good);
-  }
+  ExpectEachDamageMadeGood(Entries()[0], [&] { WorkAhead({{"art.svg", 40, 20}}, cache_); });
 }
 
 INSTANTIATE_TEST_SUITE_P(OnAThreadAndInSlices, SpritesAheadTest, ::testing::Bool(),

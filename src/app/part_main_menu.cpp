@@ -19,9 +19,9 @@ void BuildMainMenu(Assembly& a) {
   GameObject& picture = FullScreen(a.scene, screen, "Menu Background");
   auto* pictureRect = picture.GetComponent<engine::RectTransform>();
   pictureRect->coversWindow = pictureRect->tilesAcross = true;
-  auto& fondo = *(ui.picture = &picture.AddComponent<Fondo>());
-  fondo.fondo = ui.background = &AddImage(picture, "", engine::Color::White());
-  fondo.fondo->raycastTarget = false;
+  ui.background = &AddImage(picture, "", engine::Color::White());
+  ui.background->raycastTarget = false;
+  ui.picture = &picture.AddComponent<Fondo>(a.backgrounds, *ui.background);
   // The lettering in layers, its rims in the theme's colours.
   GameObject& logo = Widget(a.scene, screen, "Logo", a.At(g, "logo"));
   ui.logo = &AddImage(logo, "ui/logo_base.svg", engine::Color::White());

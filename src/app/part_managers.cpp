@@ -4,7 +4,6 @@
 #include "cosmetics/theme_manager.h"
 #include "engine/audio/audio_source.h"
 #include "game/app_lifecycle.h"
-#include "game/game_manager.h"
 #include "game/menu_manager.h"
 #include "persistence/value_encryptor.h"
 #include "playfield/controlador.h"
@@ -88,19 +87,16 @@ void RemoteTuning(Assembly& a) {
 }  // namespace
 
 void BuildManagers(Assembly& a, std::unique_ptr<SoundManager> sounds,
-                   std::unique_ptr<ThemeManager> themes) {
+                   std::unique_ptr<ThemeManager> themes,
+                   std::unique_ptr<FondosManager> backgrounds) {
   Audio(a, std::move(sounds));
   Services(a);
   ThemeManager& themeManager = *(
       a.out.themeManager = &a.scene.CreateObject("Theme Manager").AddComponent(std::move(themes)));
   themeManager.analytics = a.out.analytics;
   a.out.ui.hud.timeCounter->themeColour = &themeManager.temaActual.fondoBoton;  // after its blink
-  a.out.fondosManager =
-      &a.scene.CreateObject("Backgrounds")
-           .AddComponent<FondosManager>(FondosManager::Deps{.fondos = a.data.fondos,
-                                                            .looks = a.controller,
-                                                            .sounds = a.sounds,
-                                                            .analytics = a.out.analytics});
+  a.out.fondosManager = &a.scene.CreateObject("Backgrounds").AddComponent(std::move(backgrounds));
+  a.out.fondosManager->analytics = a.out.analytics;
   a.out.leaderBoardManager =
       &a.scene.CreateObject("Leaderboard").AddComponent<LeaderBoardManager>();
   a.out.leaderBoardManager->services = a.out.services;

@@ -3,6 +3,7 @@
 #include "cosmetics/fondos_manager.h"
 #include "cosmetics/selection_buttons.h"
 #include "cosmetics/shop.h"
+#include "game/game_manager.h"
 #include "game/menu_manager.h"
 
 using engine::Color;
@@ -94,7 +95,8 @@ void BuildShop(Assembly& a) {
     return ThemeEntry(s, *parent, layout, style);
   };
   themes.itemHeight = a.At(g, "themeEntry").Mark("step").y;
-  auto& backgrounds = ScrollingList<BackGroundList>(a, card, "Background List", a.At(g, "list"));
+  auto& backgrounds = ScrollingList<BackGroundList>(a, card, "Background List", a.At(g, "list"),
+                                                    a.backgrounds, a.controller);
   backgrounds.itemTemplate = [&layout, style = a.style](engine::Scene& s,
                                                         GameObject* parent) -> GameObject& {
     return BackgroundEntry(s, *parent, layout, style);

@@ -23,7 +23,7 @@ using ui_factory::FullScreen;
 
 Assembly::Assembly(engine::Scene& s, DesignerData& d, const engine::TextResources& r,
                    const SceneSettings& st, GameManager& gm, SoundManager& sm,
-                   LocalizationManager& t, ThemeManager& th)
+                   LocalizationManager& t, ThemeManager& th, FondosManager& bg)
     : scene(s),
       data(d),
       resources(r),
@@ -33,6 +33,7 @@ Assembly::Assembly(engine::Scene& s, DesignerData& d, const engine::TextResource
       sounds(sm),
       texts(t),
       themes(th),
+      backgrounds(bg),
       style(d.layout, t, th) {}
 
 namespace {
@@ -94,13 +95,6 @@ RunPresenter& Presenter(Assembly& a, GameObject& object, const GameManager& gm) 
   });
 }
 
-// The looks are handed the managers they show and the save that keeps the player's choice.
-void Looks(GameScene& r, SavedLooks& looks) {
-  r.ui.shop.backgrounds->fondos = r.fondosManager;
-  r.ui.shop.backgrounds->looks = &looks;
-  r.ui.mainMenu.picture->fondos = r.fondosManager;
-}
-
 void Controller(Assembly& a, std::unique_ptr<GameManager> made) {
   GameObject& object = a.scene.CreateObject("Game Manager");
   object.AddComponent<persistence::ValueEncryptor>();
@@ -140,7 +134,6 @@ void Controller(Assembly& a, std::unique_ptr<GameManager> made) {
                  .remoteDefaults = a.data.remote,
                  .remoteRanges = a.data.remoteRanges},
   });
-  Looks(a.out, *gm);
   ui.challenges.list->runs = gm;
   a.menu->texts = &a.texts;
 }
@@ -153,13 +146,15 @@ GameScene BuildScene(engine::Scene& scene, DesignerData& data,
   auto sounds = std::make_unique<SoundManager>();
   auto themes = std::make_unique<ThemeManager>(
       ThemeManager::Deps{.temas = data.themes, .looks = *controller, .sounds = *sounds});
+  auto backgrounds = std::make_unique<FondosManager>(
+      FondosManager::Deps{.fondos = data.fondos, .looks = *controller, .sounds = *sounds});
   auto& texts = scene.CreateObject("Localization").AddComponent<LocalizationManager>(resources);
-  Assembly a{scene, data, resources, settings, *controller, *sounds, texts, *themes};
+  Assembly a{scene, data, resources, settings, *controller, *sounds, texts, *themes, *backgrounds};
   a.out.texts = &texts;
   BuildSettings(a);
   BuildPlayfield(a);
   Canvas(a);
-  BuildManagers(a, std::move(sounds), std::move(themes));
+  BuildManagers(a, std::move(sounds), std::move(themes), std::move(backgrounds));
   Controller(a, std::move(controller));
   scene.Load();
   return a.out;

@@ -1,7 +1,7 @@
 // The units the scene is assembled from, one per world part or screen, and what they share. Each
 // leaves its typed handles in `Assembly::out`; the wiring step (scene_builder.cpp) calls them in
-// creation order and hands the controller, built last, what they left there. The controller, the
-// sound manager and the theme manager are made before everything, unplaced, so that the parts are
+// creation order and hands the controller, built last, what they left there. The controller and the
+// sound, theme and background managers are made before everything, unplaced, so that the parts are
 // handed them at creation; each joins its object where the scene has always had it.
 #pragma once
 
@@ -13,6 +13,7 @@
 #include "app/scene_builder.h"
 #include "app/ui_factory.h"
 
+class FondosManager;
 class LocalizationManager;
 class PlayfieldRun;
 class SoundManager;
@@ -21,7 +22,7 @@ class ThemeManager;
 struct Assembly {
   Assembly(engine::Scene& s, DesignerData& d, const engine::TextResources& r,
            const SceneSettings& st, GameManager& gm, SoundManager& sm, LocalizationManager& t,
-           ThemeManager& th);
+           ThemeManager& th, FondosManager& bg);
 
   engine::Scene& scene;
   DesignerData& data;
@@ -32,6 +33,7 @@ struct Assembly {
   SoundManager& sounds;        // made first, placed with the managers
   LocalizationManager& texts;  // the scene's first object: every label is handed it
   ThemeManager& themes;        // made first, placed with the managers: themed widgets follow it
+  FondosManager& backgrounds;  // made first, placed with the managers: the pictures follow it
   ui_factory::Style style;
   GameScene out;
   MenuManager* menu = nullptr;
@@ -68,7 +70,8 @@ void BuildTutorial(Assembly& a);
 
 // The behaviours without a place of their own: sound, music, themes, services.
 void BuildManagers(Assembly& a, std::unique_ptr<SoundManager> sounds,
-                   std::unique_ptr<ThemeManager> themes);
+                   std::unique_ptr<ThemeManager> themes,
+                   std::unique_ptr<FondosManager> backgrounds);
 
 // What a button does to the controller: one of its commands, or a call on it.
 std::function<void()> Command(Assembly& a, std::function<void(GameManager&)> command);

@@ -4,7 +4,7 @@
 
 void Fondo::Start() {
   Refresh();
-  backgroundChanged_ = engine::Subscription(fondos->RefresBackground, [this] { Refresh(); });
+  backgroundChanged_ = engine::Subscription(fondos_.RefresBackground, [this] { Refresh(); });
 }
 
-void Fondo::Refresh() { fondo->sprite = fondos->GetCurrentSprite(); }
+void Fondo::Refresh() { fondo_.sprite = fondos_.GetCurrentSprite(); }

@@ -9,12 +9,13 @@ class FondosManager;
 
 class Fondo : public engine::Behaviour {
  public:
-  engine::Image* fondo = nullptr;
-  FondosManager* fondos = nullptr;
+  Fondo(FondosManager& fondos, engine::Image& fondo) : fondos_(fondos), fondo_(fondo) {}
 
   void Start() override;
   void Refresh();
 
  private:
+  FondosManager& fondos_;
+  engine::Image& fondo_;
   engine::Subscription backgroundChanged_;
 };

@@ -26,6 +26,6 @@ void FondosManager::SeleccionarFondo(int fondoID) {
   sounds_.PlaySound(SoundManager::kClick);
   fondoActual = fondoID;
   if (!RefresBackground.Empty()) RefresBackground.Raise();
-  if (analytics_) analytics_->CustomEvent("Fondo", {{"FondoID", fondoID}});
+  if (analytics) analytics->CustomEvent("Fondo", {{"FondoID", fondoID}});
   looks_.SaveData();
 }

@@ -18,14 +18,12 @@ class FondosManager : public engine::Behaviour {
     std::vector<engine::Sprite> fondos;  // the pictures on offer
     SavedLooks& looks;                   // where the chosen background is kept
     SoundManager& sounds;
-    Analytics* analytics;  // optional
   };
   explicit FondosManager(Deps deps)
-      : listaFondos(std::move(deps.fondos)),
-        looks_(deps.looks),
-        sounds_(deps.sounds),
-        analytics_(deps.analytics) {}
+      : listaFondos(std::move(deps.fondos)), looks_(deps.looks), sounds_(deps.sounds) {}
 
+  // Optional; the services come after the background widgets that are handed the manager.
+  Analytics* analytics = nullptr;
   const std::vector<engine::Sprite> listaFondos;
   int fondoActual = 0;
   engine::Event RefresBackground;  // background widgets redraw themselves when it is raised
@@ -38,5 +36,4 @@ class FondosManager : public engine::Behaviour {
  private:
   SavedLooks& looks_;
   SoundManager& sounds_;
-  Analytics* analytics_;
 };

@@ -37,8 +37,8 @@ void ThemeList::Populate() {
 }
 
 void BackGroundList::Populate() {
-  Rebuild(fondos->ListaFondosSize(), [this](engine::GameObject& entry, int number) {
-    entry.GetComponent<FondoListItem>()->Configure(number, *fondos, *looks);
+  Rebuild(fondos_.ListaFondosSize(), [this](engine::GameObject& entry, int number) {
+    entry.GetComponent<FondoListItem>()->Configure(number, fondos_, looks_);
   });
 }
 

@@ -57,9 +57,13 @@ class ThemeList : public ScrolledList {
 
 class BackGroundList : public ScrolledList {
  public:
-  FondosManager* fondos = nullptr;
-  SavedLooks* looks = nullptr;  // where a chosen background is kept
+  // `looks`: where a chosen background is kept.
+  BackGroundList(FondosManager& fondos, SavedLooks& looks) : fondos_(fondos), looks_(looks) {}
   void Populate() override;
+
+ private:
+  FondosManager& fondos_;
+  SavedLooks& looks_;
 };
 
 // Switches the shop between its two lists; it opens on the themes.

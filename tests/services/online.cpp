@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "services/game_services.h"
 
@@ -69,6 +70,9 @@ StandIn::StandIn(const std::function<void(httplib::Server&)>& routes) {
   routes(server_);
   port_ = server_.bind_to_any_port("127.0.0.1");
   thread_ = std::thread([this] { server_.listen_after_bind(); });
+  // A stop that comes before the loop has started is not seen by it, and the join would wait
+  // for ever: the stand-in is handed out only once it listens.
+  while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 StandIn::~StandIn() {

@@ -40,6 +40,14 @@ std::string HalfWhite(int x, int w = 40, int h = 20) {
 const std::string kLeftWhite = HalfWhite(0);
 const std::string kRightWhite = HalfWhite(20);
 
+void Write(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+std::string Read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
 class SpriteDiskCacheTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -52,14 +60,6 @@ class SpriteDiskCacheTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(root_); }
 
   void WriteSvg(const std::string& svg) const { Write(root_ / "sprites/art.svg", svg); }
-  static void Write(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-  }
-  static std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-
   // One start: the sprite, asked for at w × h, drawn over a 40 × 20 black canvas by a fresh
   // sprite cache.
   Pixels Start(float w = 40, float h = 20) const {
@@ -181,18 +181,22 @@ const std::vector<Damage>& Damages() {
   return damages;
 }
 
-TEST_F(SpriteDiskCacheTest, ADamagedEntryIsIgnoredAndWrittenAnew) {
-  WriteSvg(kLeftWhite);
-  Start();
-  ASSERT_EQ(Entries().size(), 1u);
-  const fs::path entry = Entries()[0];
+// Each damage of the table done to the cache's only entry, then `start`: the entry is whole again.
+void ExpectEachDamageMadeGood(const fs::path& entry, const std::function<void()>& start) {
   const std::string good = Read(entry);
   for (const Damage& damage : Damages()) {
     SCOPED_TRACE(damage.name);
     Write(entry, damage.apply(good));
-    ExpectHalves(Start(), kWhite, kBlack);
+    start();
     EXPECT_EQ(Read(entry), good);
   }
+}
+
+TEST_F(SpriteDiskCacheTest, ADamagedEntryIsIgnoredAndWrittenAnew) {
+  WriteSvg(kLeftWhite);
+  Start();
+  ASSERT_EQ(Entries().size(), 1u);
+  ExpectEachDamageMadeGood(Entries()[0], [&] { ExpectHalves(Start(), kWhite, kBlack); });
 }
 
 TEST_F(SpriteDiskCacheTest, ACacheFolderThatCannotBeWrittenOnlyCostsTime) {
@@ -336,18 +340,33 @@ TEST_P(SpritesAheadTest, ADamagedEntryIsMadeAgainByTheWorkAhead) {
   WriteSvg(kLeftWhite);
   WorkAhead({{"art.svg", 40, 20}}, cache_);
   ASSERT_EQ(Entries().size(), 1u);
-  const fs::path entry = Entries()[0];
-  const std::string good = Read(entry);
-  for (const Damage& damage : Damages()) {
-    SCOPED_TRACE(damage.name);
-    Write(entry, damage.apply(good));
-    WorkAhead({{"art.svg", 40, 20}}, cache_);
-    EXPECT_EQ(Read(entry), good);
-  }
+  ExpectEachDamageMadeGood(Entries()[0], [&] { WorkAhead({{"art.svg", 40, 20}}, cache_); });
 }
 
 INSTANTIATE_TEST_SUITE_P(OnAThreadAndInSlices, SpritesAheadTest, ::testing::Bool(),
                          [](const auto& row) { return row.param ? "Thread" : "Slices"; });
+
+// Sprites made ahead of any draw never push out the ones drawn: past the budget they go first,
+// until a draw reads one.
+TEST_F(SpriteDiskCacheTest, EntriesMadeAheadGoBeforeAnyDrawnOne) {
+  const std::uintmax_t entryBytes = 24 + 10 * 10 * 4;
+  SpriteDiskCache cache(cache_.string(), 3 * entryBytes);
+  Pixels square = Pixels::Blank(10, 10);
+  auto holds = [&](std::uint64_t hash) { return cache.Holds(hash, 10, 0); };
+  cache.Store(1, 10, 0, square.surface());
+  cache.Store(2, 10, 0, square.surface());
+  for (std::uint64_t hash : {3u, 4u, 5u}) cache.Store(hash, 10, 0, square.surface(), false);
+  EXPECT_TRUE(holds(1));
+  EXPECT_TRUE(holds(2));
+  EXPECT_TRUE(holds(5)) << "the entry just written stays";
+  EXPECT_EQ(Entries().size(), 3u);
+
+  SDL_FreeSurface(cache.Load(5, 10, 0));  // drawn now
+  cache.Store(6, 10, 0, square.surface(), false);
+  EXPECT_TRUE(holds(5));
+  EXPECT_TRUE(holds(6));
+  EXPECT_EQ(holds(1) + holds(2), 1) << "a drawn one goes only when no entry made ahead is left";
+}
 
 TEST(SpriteDiskCache, TheFolderFollowsTheUsersCacheSetting) {
   struct Case {

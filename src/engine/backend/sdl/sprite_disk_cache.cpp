@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,9 @@
 
 namespace engine::backend {
 namespace {
+
+// How long ago an entry made ahead of any draw counts as used: older than any entry drawn.
+constexpr auto kAheadAge = std::chrono::hours(24 * 365 * 20);
 
 // Larger than any rasterization, small enough that a damaged size cannot ask for gigabytes.
 constexpr int kMaxEntrySide = 4096;
@@ -168,7 +172,8 @@ void SpriteDiskCache::Prune(const std::string& kept) const {
   }
 }
 
-bool SpriteDiskCache::Store(std::uint64_t hash, int askW, int askH, SDL_Surface* surface) {
+bool SpriteDiskCache::Store(std::uint64_t hash, int askW, int askH, SDL_Surface* surface,
+                            bool drawn) {
   if (dir_.empty()) return false;
   std::error_code error;
   std::filesystem::create_directories(dir_, error);
@@ -178,6 +183,11 @@ bool SpriteDiskCache::Store(std::uint64_t hash, int askW, int askH, SDL_Surface*
   bool stored = WriteEntry(temporary, hash, surface);
   if (stored) std::filesystem::rename(temporary, path, error);
   if (stored && !error) {
+    if (!drawn) {
+      std::error_code ignored;  // at worst it counts as new
+      std::filesystem::last_write_time(
+          path, std::filesystem::file_time_type::clock::now() - kAheadAge, ignored);
+    }
     Prune(path);
     return true;
   }

@@ -38,8 +38,10 @@ class SpriteDiskCache {
   SDL_Surface* Load(std::uint64_t hash, int askW, int askH) const;
   // Whether Load would find the entry, from its header and its length, without reading it.
   bool Holds(std::uint64_t hash, int askW, int askH) const;
-  // False when the entry could not be written (the caller reports it).
-  bool Store(std::uint64_t hash, int askW, int askH, SDL_Surface* surface);
+  // False when the entry could not be written (the caller reports it). `drawn` false: made
+  // ahead of any draw, the entry counts as used longest ago, so past the budget it goes before
+  // any that was drawn, until a draw reads it.
+  bool Store(std::uint64_t hash, int askW, int askH, SDL_Surface* surface, bool drawn = true);
 
  private:
   std::string EntryPath(std::uint64_t hash, int askW, int askH) const;

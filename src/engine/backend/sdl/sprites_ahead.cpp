@@ -64,7 +64,8 @@ void SpritesAhead::Begin() {
 // costs a look at the entry's header.
 void SpritesAhead::Do(Piece& piece) {
   const SpriteEntryName& n = piece.name;
-  if (!piece.surface) {
+  const bool drawn = piece.surface != nullptr;
+  if (!drawn) {
     if (disk_.Holds(n.hash, n.keptW, n.keptH)) return;
     piece.surface = RasterizeSvg(piece.svg, piece.request);
     // A broken SVG is reported when it is drawn, on the frame's thread.
@@ -72,7 +73,7 @@ void SpritesAhead::Do(Piece& piece) {
     // Kept filled, as a frame's own rasterization is: the entries are alike byte for byte.
     FillOpaqueEdge(piece.surface);
   }
-  const bool stored = disk_.Store(n.hash, n.keptW, n.keptH, piece.surface);
+  const bool stored = disk_.Store(n.hash, n.keptW, n.keptH, piece.surface, drawn);
   SDL_FreeSurface(piece.surface);
   piece.surface = nullptr;
   if (!stored) {

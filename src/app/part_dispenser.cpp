@@ -127,6 +127,7 @@ void BuildDispenser(Assembly& a) {
   DispenserParts parts = PartsFirst(a, dispenser);
   auto& d = dispenser.AddComponent<Dispensador>(Dispensador::Deps{
       .run = a.run,
+      .view = *a.dispenserView,
       .sounds = a.sounds,
       .colours = a.data.colors,
       .cakePull = *a.out.cakePull,

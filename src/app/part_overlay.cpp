@@ -59,16 +59,22 @@ void BuildOverlay(Assembly& a) {
 
 void BuildRunMessages(Assembly& a) {
   Dispensador& d = *a.out.dispensador;
-  d.levelDoneText = &MessagePanel(a, "Level Done Message", "level_done");
-  d.gameOverText = &MessagePanel(a, "Game Over Message", "game_over");
+  engine::PanelAnimator& levelDone = MessagePanel(a, "Level Done Message", "level_done");
+  engine::PanelAnimator& gameOver = MessagePanel(a, "Game Over Message", "game_over");
   const Place& place = a.At(g, "bonus");
   GameObject& bonus = Widget(a.scene, *a.safe, "Bonus", place);
-  d.bonusText = &AddLabel(bonus, place.font, a.style.button);
-  FollowTheme(a.themes, bonus, d.bonusText->color, &Theme::fondoBoton);
-  d.bonusText->outlineColor = Color::White();
-  d.bonusText->outlineWidth = place.outline;
-  d.bonusText->enabled = false;
-  d.textoBonus = &bonus.AddComponent<engine::Animator>();
-  d.textoBonus->clips.push_back({"bonus", a.data.layout.Motion("bonus")});
-  d.levelDoneText->onShown.push_back([&d] { d.ActivarParticulasLevelDone(); });
+  engine::TextLabel& label = AddLabel(bonus, place.font, a.style.button);
+  FollowTheme(a.themes, bonus, label.color, &Theme::fondoBoton);
+  label.outlineColor = Color::White();
+  label.outlineWidth = place.outline;
+  label.enabled = false;
+  auto& pop = bonus.AddComponent<engine::Animator>();
+  pop.clips.push_back({"bonus", a.data.layout.Motion("bonus")});
+  levelDone.onShown.push_back([&d] { d.ActivarParticulasLevelDone(); });
+  DispenserPresenter& view =
+      *(a.out.dispenserView = &bonus.AddComponent(std::move(a.dispenserView)));
+  view.levelDoneMessage = &levelDone;
+  view.gameOverMessage = &gameOver;
+  view.bonus = &label;
+  view.bonusPop = &pop;
 }

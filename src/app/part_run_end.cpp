@@ -3,7 +3,6 @@
 #include "engine/ui/animator.h"
 #include "game/game_manager.h"
 #include "game/menu_manager.h"
-#include "playfield/dispensador.h"
 #include "presentation/result_panel.h"
 #include "presentation/texto_level_done.h"
 
@@ -77,7 +76,7 @@ void BuildLevelDone(Assembly& a) {
                             a.style, Command(a, &GameManager::NivelSiguiente));
   ui.restart = MakeButton(a.scene, card, "Restart Button", a.At(g, "restart"), "restart", a.style,
                           Command(a, &GameManager::Reiniciar), "ui/icon_restart.svg");
-  a.out.dispensador->mensajeFinal = &message;
+  a.out.dispenserView->praise = &message;
 }
 
 void BuildGameOver(Assembly& a) {

@@ -62,7 +62,7 @@ void Canvas(Assembly& a) {
 
 RunPresenter& Presenter(Assembly& a, GameObject& object, const GameManager& gm) {
   const GameUi& ui = a.out.ui;
-  const Dispensador& dispenser = *a.out.dispensador;
+  const DispenserPresenter& dispenser = *a.out.dispenserView;
   const Place& toMenu = a.At("levelDone", "mainMenu");
   return object.AddComponent<RunPresenter>(RunPresenter::Deps{
       .texts = a.texts,
@@ -79,8 +79,8 @@ RunPresenter& Presenter(Assembly& a, GameObject& object, const GameManager& gm) 
       .nextCakeExterior = *ui.hud.nextCakeExterior,
       .tutorial = *ui.tutorial.window,
       .countDown = *ui.hud.countDown,
-      .gameOverMessage = *dispenser.gameOverText,
-      .levelDoneMessage = *dispenser.levelDoneText,
+      .gameOverMessage = *dispenser.gameOverMessage,
+      .levelDoneMessage = *dispenser.levelDoneMessage,
       .lossReason = *ui.gameOver.reason,
       .lossTotal = *ui.gameOver.total,
       .lossReachedCaption = *ui.gameOver.stageCaption,

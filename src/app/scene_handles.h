@@ -15,6 +15,7 @@ class GameManager;
 class RunPresenter;
 class MenuManager;
 class Dispensador;
+class DispenserPresenter;
 class Controlador;
 class RemoteConfig;
 class GameServices;
@@ -170,6 +171,7 @@ struct GameScene {
   RunPresenter* presenter = nullptr;  // every label of the run
   MenuManager* menuManager = nullptr;
   Dispensador* dispensador = nullptr;
+  DispenserPresenter* dispenserView = nullptr;  // the bonus, the praise, the run's messages
   Controlador* controlador = nullptr;
   RemoteConfig* remoteConfig = nullptr;  // the server's when online, else the local file's
   GameServices* services = nullptr;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/designer_data.h"
+#include "app/dispenser_presenter.h"
 #include "app/scene_builder.h"
 #include "app/ui_factory.h"
 
@@ -35,6 +36,8 @@ struct Assembly {
   ThemeManager& themes;        // made first, placed with the managers: themed widgets follow it
   FondosManager& backgrounds;  // made first, placed with the managers: the pictures follow it
   ui_factory::Style style;
+  // Made first, placed with the run's messages: the dispenser is handed it at creation.
+  std::unique_ptr<DispenserPresenter> dispenserView = std::make_unique<DispenserPresenter>();
   GameScene out;
   MenuManager* menu = nullptr;
   engine::GameObject* canvas = nullptr;

@@ -5,10 +5,10 @@
 
 #include "engine/core/check.h"
 #include "engine/core/scene.h"
+#include "playfield/dispenser_view.h"
 #include "playfield/object_pool.h"
 #include "playfield/playfield_run.h"
 #include "presentation/sound_manager.h"
-#include "presentation/texto_level_done.h"
 #include "rules/run_rules.h"
 
 namespace {
@@ -27,32 +27,27 @@ Dispensador::Dispensador(const Deps& deps)
       particulasLevelDone(deps.particulasLevelDone),
       efectoMasCrema(deps.efectoMasCrema),
       run_(deps.run),
+      view_(deps.view),
       sounds_(deps.sounds),
       colours_(deps.colours) {}
 
 void Dispensador::Awake() {
-  ENGINE_CHECK(levelDoneText && gameOverText && bonusText && textoBonus && mensajeFinal &&
-                   !spawnBands.empty(),
-               "the scene assembly hands the dispenser its messages and its spawn bands before "
-               "the scene loads");
+  ENGINE_CHECK(!spawnBands.empty(),
+               "the scene assembly hands the dispenser its spawn bands before the scene loads");
   colorInterior_ = interior.color;
   colorExterior_ = exterior.color;
 }
 
-void Dispensador::Start() {
-  levelDoneText->MoveOut();
-  gameOverText->MoveOut();
-}
+void Dispensador::Start() { view_.RunMessagesOut(); }
 
 void Dispensador::Update() {
   if (comenzar && !run_.pause) SoltarCakes();
 }
 
 void Dispensador::Reiniciar() {
-  levelDoneText->MoveOut();
-  gameOverText->MoveOut();
+  view_.RunMessagesOut();
   particulasLevelDone.Stop();
-  bonusText->enabled = false;
+  view_.BonusHidden();
   gauge.localScale = {1, 1};
   ReiniciarTiempo();
   creamPull.CleanCream();
@@ -82,7 +77,7 @@ void Dispensador::SetOwnColours(engine::Color interiorColour, engine::Color exte
 
 void Dispensador::Iniciar() {
   particulasLevelDone.Stop();
-  bonusText->enabled = false;
+  view_.BonusHidden();
   int stock;
   if (run_.challengeMode) {
     cakesAmount = run_.GetCakeAmount();
@@ -176,10 +171,8 @@ void Dispensador::EfectoSumarCrema() {
 
 engine::Routine Dispensador::ResumirCrema() {
   bonusPoints = currentCreamAmount * kBonusPerCream;
-  bonusText->enabled = true;
+  view_.BonusShown(bonusPoints);
   run_.SumarPuntos(bonusPoints);
-  bonusText->text = std::to_string(bonusPoints).insert(0, 1, '+');
-  textoBonus->SetTrigger("bonus");
   co_await engine::Seconds(2);
   resto = currentCreamAmount;
   for (int i = 0; i < resto; ++i) {
@@ -188,24 +181,21 @@ engine::Routine Dispensador::ResumirCrema() {
     co_await engine::Seconds(0.1f);
   }
   co_await engine::Seconds(1);
-  levelDoneText->MoveOut();
+  view_.LevelDoneMessageOut();
   co_await engine::Seconds(1);
   run_.levelDone = true;
 }
 
+// Perfect and good have a praise each; a poor grade draws one of three.
+int Dispensador::PraiseFor(Grade grade) {
+  if (grade == Grade::Perfect) return 0;
+  if (grade == Grade::Good) return 4;
+  return scene().random().RangeInclusive(1, 3);
+}
+
 int Dispensador::Result() {
   const Grade grade = RunRules::GradeFor(shots, cakesAmount);
-  switch (grade) {
-    case Grade::Perfect:
-      mensajeFinal->CambiarMensaje(0);
-      break;
-    case Grade::Good:
-      mensajeFinal->CambiarMensaje(4);
-      break;
-    case Grade::Poor:
-      mensajeFinal->CambiarMensaje(scene().random().RangeInclusive(1, 3));
-      break;
-  }
+  view_.GradeShown(grade, PraiseFor(grade));
   return static_cast<int>(grade);
 }
 

@@ -10,15 +10,13 @@
 #include "engine/data/curve.h"
 #include "engine/render/particle_effect.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/ui/animator.h"
-#include "engine/ui/panel_animator.h"
-#include "engine/ui/widgets.h"
 
 class CakePull;
 class CreamPull;
+class DispenserView;
 class PlayfieldRun;
 class SoundManager;
-class TextoLevelDone;
+enum class Grade : int;
 
 // The seconds between two cakes on levels up to upToLevel, drawn afresh after each cake.
 struct SpawnBand {
@@ -30,7 +28,8 @@ struct SpawnBand {
 class Dispensador : public engine::Behaviour {
  public:
   struct Deps {
-    PlayfieldRun& run;  // the run it belongs to
+    PlayfieldRun& run;    // the run it belongs to
+    DispenserView& view;  // shows the bonus, the praise and the run's messages
     SoundManager& sounds;
     const CakeColorsDB& colours;  // a challenge's tint
     CakePull& cakePull;
@@ -52,14 +51,6 @@ class Dispensador : public engine::Behaviour {
   engine::ParticleEffect& burbujas;
   engine::ParticleEffect& particulasLevelDone;
   engine::GameObject& efectoMasCrema;
-
-  // The run's messages, on the canvas made after it, which the assembly sets before the scene
-  // loads; Awake checks every one.
-  engine::PanelAnimator* levelDoneText = nullptr;
-  engine::PanelAnimator* gameOverText = nullptr;
-  engine::TextLabel* bonusText = nullptr;
-  engine::Animator* textoBonus = nullptr;
-  TextoLevelDone* mensajeFinal = nullptr;
 
   // Designer tuning.
   engine::Curve cakesAmountCurve;     // cakes of a level, by level number
@@ -96,7 +87,7 @@ class Dispensador : public engine::Behaviour {
   void SoltarCrema();              // one shot
   void SumarCrema();               // +5 cream, the reward of a special cake
   engine::Routine ResumirCrema();  // level done: 10 points per unit of cream left
-  int Result();                    // grade 2, 1 or 0 by shots against cakes; sets the praise
+  int Result();                    // grade 2, 1 or 0 by shots against cakes; shows the praise
   void ActivarParticulasLevelDone();
 
   void ReiniciarTiempo();
@@ -105,11 +96,13 @@ class Dispensador : public engine::Behaviour {
   void SoltarCakes();  // one step of the spawn clock
 
  private:
+  int PraiseFor(Grade grade);
   void RefrescarDeposito();
   void EfectoSumarCrema();
   void ShowGauge();
 
   PlayfieldRun& run_;
+  DispenserView& view_;
   SoundManager& sounds_;
   const CakeColorsDB& colours_;
   engine::Color colorInterior_;  // the body's own colours: the designer's, then the theme's

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/dispenser_presenter.h"
 #include "challenges/retos_list.h"
 #include "cosmetics/theme_manager.h"
 #include "cosmetics/themed_widgets.h"
@@ -20,7 +21,7 @@ engine::Color Rgb(engine::Color c) { return {c.r, c.g, c.b, 1}; }
 TEST(ThemeEverywhere, TheRestOfTheScreensFollowAThemeChangeKeepingTheirOpacity) {
   GameHarness h;
   h.gm().MenuRetos();  // the challenge rows exist while their list is shown
-  h.game.dispensador->levelDoneText->MoveIn();
+  h.game.dispenserView->levelDoneMessage->MoveIn();
   h.Tick(2);
   h.themes().CargarTema("Blueberry");
   const Theme& t = h.data.themes.GetTema("Blueberry");
@@ -29,7 +30,6 @@ TEST(ThemeEverywhere, TheRestOfTheScreensFollowAThemeChangeKeepingTheirOpacity) 
     return c->gameObject().GetComponent<engine::Image>();
   };
   const engine::GameObject& row = *GameHarness::Entries(h.ui().challenges.list->listRoot)[0];
-  const Dispensador& d = *h.game.dispensador;
   struct Case {
     const char* name;
     engine::Color shown;
@@ -43,7 +43,7 @@ TEST(ThemeEverywhere, TheRestOfTheScreensFollowAThemeChangeKeepingTheirOpacity) 
       {"challenge row", row.GetComponent<engine::Image>()->color, t.fondoBoton, 1},
       {"caption outline", h.ui().challenges.back.caption->outlineColor,
        ToTextRendererColor(t.bordeBotton), 1},
-      {"level done message", image(d.levelDoneText)->color, t.Background1,
+      {"level done message", image(h.game.dispenserView->levelDoneMessage)->color, t.Background1,
        h.data.layout.Colour("panel").a},
   };
   for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/dispenser_presenter.h"
 #include "game/menu_manager.h"
 #include "playfield/cake.h"
 #include "playfield/controlador.h"
@@ -55,7 +56,7 @@ void ExpectAFreshRunStarts(GameHarness& h) {
     EXPECT_FALSE(h.Visible(screen)) << screen->name;
   }
   EXPECT_TRUE(h.Visible(ui.hud.screen));
-  EXPECT_FALSE(h.game.dispensador->bonusText->enabled);
+  EXPECT_FALSE(h.game.dispenserView->bonus->enabled);
   EXPECT_FALSE(h.game.dispensador->creamPull.DropsFalling());
   if (gm.progress().showTutorial) {
     h.Advance(0.5f);

@@ -2,6 +2,7 @@
 // stays on screen into the next one.
 #include <gtest/gtest.h>
 
+#include "app/dispenser_presenter.h"
 #include "challenges/retos_list.h"
 #include "game/menu_manager.h"
 #include "playfield/dispensador.h"
@@ -129,14 +130,14 @@ TEST(NextRun, ANormalStageAfterAChallengeHasTheDispenserInItsOwnColours) {
 
 TEST(PraiseMessage, ReadsPerfectUntilTheFirstJudgementAndKeepsThatJudgement) {
   GameHarness h;
-  TextoLevelDone& praise = *h.game.dispensador->mensajeFinal;
+  TextoLevelDone& praise = *h.game.dispenserView->praise;
   h.game.menuManager->levelDoneScreen->SetActive(true);
   h.Tick();
   EXPECT_EQ(praise.texto->text, "Perfect!");
   h.game.menuManager->levelDoneScreen->SetActive(false);
 
   GameHarness second;
-  TextoLevelDone& judged = *second.game.dispensador->mensajeFinal;
+  TextoLevelDone& judged = *second.game.dispenserView->praise;
   judged.CambiarMensaje(4);
   const std::string wellDone = judged.texto->text;
   second.game.menuManager->levelDoneScreen->SetActive(true);  // the first showing comes after it

@@ -1,6 +1,7 @@
 // The end of a run: both branches, their timings and what they record.
 #include <gtest/gtest.h>
 
+#include "app/dispenser_presenter.h"
 #include "game/menu_manager.h"
 #include "playfield/controlador.h"
 #include "playfield/dispensador.h"
@@ -32,7 +33,7 @@ TEST(RunEnd, TimeUpIsAGameOverShownOneSecondLater) {
   h.Tick();
 
   EXPECT_EQ(gm.estadoJuego, estado::GAMEOVER);
-  EXPECT_TRUE(h.game.dispensador->gameOverText->shown());
+  EXPECT_TRUE(h.game.dispenserView->gameOverMessage->shown());
   EXPECT_EQ(h.SoundPlays(SoundManager::kGameOver), 1u);
   EXPECT_FALSE(h.game.musicManager->audioSource->isPlaying());
   EXPECT_EQ(gm.activeCakes, 0);
@@ -41,7 +42,7 @@ TEST(RunEnd, TimeUpIsAGameOverShownOneSecondLater) {
   EXPECT_FALSE(h.Visible(h.ui().gameOver.screen));
   h.Advance(0.1f);
   EXPECT_TRUE(h.Visible(h.ui().gameOver.screen));
-  EXPECT_FALSE(h.game.dispensador->gameOverText->shown());
+  EXPECT_FALSE(h.game.dispenserView->gameOverMessage->shown());
   EXPECT_EQ(h.ui().gameOver.total->text, "0");
   EXPECT_EQ(h.ui().gameOver.stage->text, "3");
   EXPECT_EQ(gm.GetPuntosTotales(), 0);
@@ -59,7 +60,7 @@ TEST(RunEnd, GoalMetWithSevenCreamLeftShowsTheLevelDoneScreenAfterFourPointSeven
   gm.OnDropDisable();
 
   EXPECT_EQ(gm.estadoJuego, estado::LEVELDONE);
-  EXPECT_TRUE(d.levelDoneText->shown());
+  EXPECT_TRUE(h.game.dispenserView->levelDoneMessage->shown());
   EXPECT_EQ(gm.rules.Score(), score + 70);
   EXPECT_FLOAT_EQ(gm.progress().points, 20);
   h.Advance(4.65f);

@@ -6,6 +6,7 @@
 
 #include <set>
 
+#include "app/dispenser_presenter.h"
 #include "playfield/object_pool.h"
 #include "support/game_harness.h"
 
@@ -108,7 +109,9 @@ TEST(Dispenser, LevelDoneBonusAddsTenPerUnitAndTakesFourSecondsPlusATenthEach) {
   int score = gm.rules.Score();
   gm.StartRoutine(d.ResumirCrema());
   EXPECT_EQ(gm.rules.Score(), score + 70);
-  EXPECT_EQ(d.bonusText->text, "+70");
+  const engine::TextLabel& bonus = *h.game.dispenserView->bonus;
+  EXPECT_TRUE(bonus.enabled);
+  EXPECT_EQ(bonus.text, "+70");
   h.Advance(4.65f);
   EXPECT_FALSE(gm.levelDone);
   h.Advance(0.1f);

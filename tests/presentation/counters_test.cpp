@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/dispenser_presenter.h"
 #include "cosmetics/theme_manager.h"
 #include "engine/core/scene.h"
 #include "engine/frame/frame_loop.h"
@@ -112,7 +113,7 @@ TEST(PointsLabel, HiddenUntilTheFirstEventThenPlainDecimalWithItsAnimation) {
 
 TEST(PraiseMessage, MessageNumbersPickTheirLocalizedTexts) {
   GameHarness h;
-  TextoLevelDone& praise = *h.game.dispensador->mensajeFinal;
+  TextoLevelDone& praise = *h.game.dispenserView->praise;
   const std::vector<const char*> shown{"Perfect!", "Cool!", "Great!", "Yeah!", "Well done!"};
   for (int i = 0; i < 5; ++i) {
     praise.CambiarMensaje(i);

@@ -36,7 +36,6 @@ struct Assembly {
   FondosManager& backgrounds;  // made first, placed with the managers: the pictures follow it
   ui_factory::Style style;
   GameScene out;
-  MenuManager* menu = nullptr;
   engine::GameObject* canvas = nullptr;
   engine::GameObject* safe = nullptr;  // everything but the overlay keeps inside the safe area
 

@@ -69,7 +69,7 @@ TEST(ThemeNames, AreShownInTheLanguageAndFallBackToTheSavedName) {
     h.Tick();
     Theme theme;
     theme.nombre = c.nombre;
-    EXPECT_EQ(ShownName(theme, *h.menu().texts), c.shown) << c.language << " " << c.nombre;
+    EXPECT_EQ(ShownName(theme, h.texts()), c.shown) << c.language << " " << c.nombre;
   }
 }
 

@@ -130,16 +130,16 @@ TEST(NextRun, ANormalStageAfterAChallengeHasTheDispenserInItsOwnColours) {
 TEST(PraiseMessage, ReadsPerfectUntilTheFirstJudgementAndKeepsThatJudgement) {
   GameHarness h;
   TextoLevelDone& praise = *h.game.dispensador->mensajeFinal;
-  h.game.menuManager->levelDoneScreen->SetActive(true);
+  h.ui().levelDone.screen->SetActive(true);
   h.Tick();
   EXPECT_EQ(praise.texto->text, "Perfect!");
-  h.game.menuManager->levelDoneScreen->SetActive(false);
+  h.ui().levelDone.screen->SetActive(false);
 
   GameHarness second;
   TextoLevelDone& judged = *second.game.dispensador->mensajeFinal;
   judged.CambiarMensaje(4);
   const std::string wellDone = judged.texto->text;
-  second.game.menuManager->levelDoneScreen->SetActive(true);  // the first showing comes after it
+  second.ui().levelDone.screen->SetActive(true);  // the first showing comes after it
   second.Tick();
   EXPECT_EQ(judged.texto->text, wellDone);
 }

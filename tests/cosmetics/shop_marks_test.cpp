@@ -6,7 +6,6 @@
 #include "cosmetics/selection_buttons.h"
 #include "cosmetics/shop.h"
 #include "cosmetics/theme_manager.h"
-#include "game/menu_manager.h"
 #include "presentation/localization_manager.h"
 #include "support/game_harness.h"
 

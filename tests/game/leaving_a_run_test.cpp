@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "game/menu_manager.h"
 #include "playfield/cake.h"
 #include "playfield/controlador.h"
 #include "playfield/dispensador.h"

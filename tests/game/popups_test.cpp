@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "challenges/retos_list.h"
-#include "game/menu_manager.h"
 #include "playfield/dispensador.h"
 #include "presentation/texto_level_done.h"
 #include "support/game_harness.h"

@@ -11,7 +11,6 @@
 
 #include "cosmetics/fondos_manager.h"
 #include "cosmetics/theme_manager.h"
-#include "game/menu_manager.h"
 #include "persistence/nrbf_writer.h"
 #include "persistence/save_file.h"
 #include "persistence/saved_values.h"

@@ -1,7 +1,6 @@
 // The end of a run: both branches, their timings and what they record.
 #include <gtest/gtest.h>
 
-#include "game/menu_manager.h"
 #include "playfield/controlador.h"
 #include "playfield/dispensador.h"
 #include "playfield/object_pool.h"

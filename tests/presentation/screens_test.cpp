@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "game/menu_manager.h"
 #include "presentation/localization_manager.h"
 #include "presentation/switch_icon.h"
 #include "support/game_harness.h"

@@ -68,7 +68,7 @@ void ChallengePanel(Assembly& a, GameObject& screen, RetosList& list) {
 void BuildChallenges(Assembly& a) {
   ChallengesUi& ui = a.out.ui.challenges;
   CardScreen parts = ListScreen(a, "Challenges", "challenges", ui.back);
-  a.menu->menuRetos = ui.screen = parts.screen;
+  ui.screen = parts.screen;
   GameObject& card = *parts.card;
   auto& list = ScrollingList<RetosList>(a, card, "Challenge List", a.At(g, "list"));
   const Layout& layout = a.data.layout;

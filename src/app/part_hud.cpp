@@ -84,7 +84,7 @@ engine::RichTextLabel& ChipNumber(Assembly& a, GameObject& chip, const std::stri
 void BuildHud(Assembly& a) {
   HudUi& ui = a.out.ui.hud;
   GameObject& screen = Screen(a, "HUD");
-  a.menu->HUD = ui.screen = &screen;
+  ui.screen = &screen;
   auto& score = screen.AddComponent<ScoreCounter>();
   GameObject& scoreChip = Chip(a, screen, "Score Chip", "scoreChip");
   ChipIcon(a, scoreChip, "ui/icon_score.svg");

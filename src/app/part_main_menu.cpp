@@ -15,7 +15,7 @@ void BuildMainMenu(Assembly& a) {
   constexpr std::string_view g = "mainMenu";
   MainMenuUi& ui = a.out.ui.mainMenu;
   GameObject& screen = Screen(a, "Main Menu");
-  a.menu->mainMenu = ui.screen = &screen;
+  ui.screen = &screen;
   GameObject& picture = FullScreen(a.scene, screen, "Menu Background");
   auto* pictureRect = picture.GetComponent<engine::RectTransform>();
   pictureRect->coversWindow = pictureRect->tilesAcross = true;
@@ -40,9 +40,9 @@ void BuildMainMenu(Assembly& a) {
   ui.scoreCard = &AddImage(scores, kPanelSprite, a.style.panel);
   ui.scoreCard->raycastTarget = false;
   Text(a, scores, "Total Score Caption", a.At(g, "totalScoreCaption"), "total_score");
-  a.menu->puntosTotales = &Text(a, scores, "Total Score", a.At(g, "totalScore"));
+  ui.totalScore = &Text(a, scores, "Total Score", a.At(g, "totalScore"));
   Text(a, scores, "Best Stage Caption", a.At(g, "bestStageCaption"), "next_stage");
-  a.menu->lastLevel = &Text(a, scores, "Best Stage", a.At(g, "bestStage"));
+  ui.bestStage = &Text(a, scores, "Best Stage", a.At(g, "bestStage"));
   ui.play = MakeButton(a.scene, screen, "Play Button", a.At(g, "play"), "play", a.style,
                        Command(a, &GameManager::Jugar), "ui/icon_play.svg");
   ui.challenges =
@@ -55,5 +55,5 @@ void BuildMainMenu(Assembly& a) {
   ui.leaderboard =
       MakeButton(a.scene, screen, "Leaderboard Button", a.At(g, "leaderboard"), "", a.style,
                  Command(a, &GameManager::ShowLeaderBoard), "ui/icon_leaderboard.svg");
-  a.menu->version = &Text(a, screen, "Version", a.At(g, "version"));
+  ui.version = &Text(a, screen, "Version", a.At(g, "version"));
 }

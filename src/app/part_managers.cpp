@@ -35,7 +35,6 @@ void Audio(Assembly& a, std::unique_ptr<SoundManager> made) {
   music.audioSource = &musicObject.AddComponent<engine::AudioSource>();
   music.audioSource->loop = true;
   music.audioSource->volume = 0.85f;
-  a.menu->musicManager = &music;
   a.out.soundManager = &sound;
   a.out.musicManager = &music;
 }

@@ -52,8 +52,8 @@ ButtonHandle Switch(Assembly& a, GameObject& parent, const std::string& name, co
 void BuildOptions(Assembly& a) {
   OptionsUi& ui = a.out.ui.options;
   CardScreen parts = CardScreenOf(a, "Options", g, "");
-  a.menu->optionScreen = ui.screen = parts.screen;
-  a.menu->tituloOpciones = parts.title;
+  ui.screen = parts.screen;
+  ui.title = parts.title;
   GameObject& card = *parts.card;
   ui.card = card.GetComponent<ThemePanel>();
   const GameManager& controller = a.controller;
@@ -82,15 +82,11 @@ void BuildOptions(Assembly& a) {
   const Place& toMenu = a.At(g, "mainMenu");
   ui.mainMenu = MakeButton(a.scene, card, "Main Menu Button", toMenu, "main_menu", a.style,
                            Command(a, &GameManager::MenuPrincipal));
-  a.menu->botonMenuPrincipal = &ui.mainMenu.rect();
-  a.menu->menuButtonOptions = toMenu.at;
-  a.menu->menuButtonPaused = toMenu.Mark("pausedAt");
   ui.resume = MakeButton(a.scene, card, "Resume Button", a.At(g, "resume"), "resume", a.style,
                          Command(a, &GameManager::Pausa));
   ui.privacy = MakeButton(a.scene, card, "Privacy Button", a.At(g, "privacy"), "privacy", a.style,
                           Command(a, &GameManager::Policy));
-  a.menu->backButton = &ui.resume.object();
-  a.menu->backButton->SetActive(false);
+  ui.resume.object().SetActive(false);
   BuildCredits(a, *parts.screen);
 }
 
@@ -104,14 +100,14 @@ void BuildCredits(Assembly& a, GameObject& screen) {
   Text(a, panel, "Text", a.At("credits", "text"), "credits_text");
   ui.creditsClose =
       MakeButton(a.scene, panel, "Close Button", a.At("credits", "close"), "close", a.style, close);
-  a.menu->creditsPanel = ui.creditsPanel = &animator;
+  ui.creditsPanel = &animator;
 }
 
 void BuildMoreGames(Assembly& a) {
   constexpr std::string_view more = "moreGames";
   MoreGamesUi& ui = a.out.ui.moreGames;
   CardScreen parts = CardScreenOf(a, "More Games", more, "more_games");
-  a.menu->moreGamesScreen = ui.screen = parts.screen;
+  ui.screen = parts.screen;
   GameObject& card = *parts.card;
   Text(a, card, "Text", a.At(more, "text"), "more_games_text");
   ui.store = MakeButton(a.scene, card, "Store Button", a.At(more, "store"), "get_it", a.style,

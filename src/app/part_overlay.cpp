@@ -52,7 +52,7 @@ void BuildOverlay(Assembly& a) {
       CoverImage(a, object, "Fader Frame", "ui/frame.svg", a.At("overlay", "frame"), false);
   FollowTheme(a.themes, wash.gameObject(), wash.color, &Theme::Background1);
   FollowTheme(a.themes, frame.gameObject(), frame.color, &Theme::fondoBoton);
-  a.menu->overlay = a.out.ui.overlay.screen = &object;
+  a.out.ui.overlay.screen = &object;
   a.out.ui.overlay.wash = &wash;
   a.out.ui.overlay.frame = &frame;
 }

@@ -57,7 +57,7 @@ void BuildLevelDone(Assembly& a) {
   constexpr std::string_view g = "levelDone";
   LevelDoneUi& ui = a.out.ui.levelDone;
   CardScreen parts = CardScreenOf(a, "Level Done", g, "");
-  a.menu->levelDoneScreen = ui.screen = parts.screen;
+  ui.screen = parts.screen;
   ui.title = parts.title;
   GameObject& card = *parts.card;
   const Place& praisePlace = a.At(g, "praise");
@@ -83,7 +83,7 @@ void BuildGameOver(Assembly& a) {
   constexpr std::string_view g = "gameOver";
   GameOverUi& ui = a.out.ui.gameOver;
   CardScreen parts = CardScreenOf(a, "Game Over", g, "game_over");
-  a.menu->gameOverScreen = ui.screen = parts.screen;
+  ui.screen = parts.screen;
   GameObject& card = *parts.card;
   ui.reason = &Text(a, card, "Reason", a.At(g, "reason"));
   Text(a, card, "Total Caption", a.At(g, "totalCaption"), "total_score");

@@ -80,7 +80,7 @@ GameObject& BackgroundEntry(engine::Scene& s, GameObject& parent, const Layout& 
 void BuildShop(Assembly& a) {
   ShopScreenUi& ui = a.out.ui.shop;
   CardScreen parts = ListScreen(a, "Shop", "shop", ui.back);
-  a.menu->shop = ui.screen = parts.screen;
+  ui.screen = parts.screen;
   GameObject& card = *parts.card;
   auto& shopUi = card.AddComponent<::ShopUI>();
   ui.themesTab = MakeButton(a.scene, card, "Themes Tab", a.At(g, "themesTab"), "themes", a.style,

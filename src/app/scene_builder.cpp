@@ -38,11 +38,13 @@ Assembly::Assembly(engine::Scene& s, DesignerData& d, const engine::TextResource
 
 namespace {
 
-void Canvas(Assembly& a) {
+// Returns the menus' object, made here so that it keeps its place among the scene's objects; the
+// menus join it once the screens and the music they switch exist.
+GameObject& Canvas(Assembly& a) {
   a.canvas = &a.scene.CreateObject("Canvas");
   a.out.ui.canvas = &a.canvas->AddComponent<engine::Canvas>();
   a.canvas->AddComponent<engine::RectTransform>();
-  a.menu = a.out.menuManager = &a.scene.CreateObject("Menu Manager").AddComponent<MenuManager>();
+  GameObject& menus = a.scene.CreateObject("Menu Manager");
 
   BuildOverlay(a);
   a.safe = &FullScreen(a.scene, *a.canvas, "Safe Area");
@@ -58,6 +60,34 @@ void Canvas(Assembly& a) {
   BuildShop(a);
   BuildChallenges(a);
   BuildTutorial(a);
+  return menus;
+}
+
+void Menus(Assembly& a, GameObject& object) {
+  const GameUi& ui = a.out.ui;
+  const Place& toMenu = a.At("options", "mainMenu");
+  a.out.menuManager = &object.AddComponent<MenuManager>(MenuManager::Deps{
+      .texts = a.texts,
+      .mainMenu = *ui.mainMenu.screen,
+      .HUD = *ui.hud.screen,
+      .levelDoneScreen = *ui.levelDone.screen,
+      .gameOverScreen = *ui.gameOver.screen,
+      .optionScreen = *ui.options.screen,
+      .moreGamesScreen = *ui.moreGames.screen,
+      .shop = *ui.shop.screen,
+      .menuRetos = *ui.challenges.screen,
+      .overlay = ui.overlay.screen,
+      .musicManager = *a.out.musicManager,
+      .puntosTotales = *ui.mainMenu.totalScore,
+      .lastLevel = *ui.mainMenu.bestStage,
+      .version = *ui.mainMenu.version,
+      .tituloOpciones = *ui.options.title,
+      .botonMenuPrincipal = ui.options.mainMenu.rect(),
+      .menuButtonOptions = toMenu.at,
+      .menuButtonPaused = toMenu.Mark("pausedAt"),
+      .backButton = ui.options.resume.object(),
+      .creditsPanel = *ui.options.creditsPanel,
+  });
 }
 
 RunPresenter& Presenter(Assembly& a, GameObject& object, const GameManager& gm) {
@@ -106,7 +136,7 @@ void Controller(Assembly& a, std::unique_ptr<GameManager> made) {
   recording.file = a.settings.recordRun;
   recording.queue = r.runs;
   gm->Connect(GameManager::Deps{
-      .menus = *a.menu,
+      .menus = *r.menuManager,
       .presenter = presenter,
       .dispensador = *r.dispensador,
       .controlador = *r.controlador,
@@ -135,7 +165,6 @@ void Controller(Assembly& a, std::unique_ptr<GameManager> made) {
                  .remoteRanges = a.data.remoteRanges},
   });
   ui.challenges.list->runs = gm;
-  a.menu->texts = &a.texts;
 }
 
 }  // namespace
@@ -153,8 +182,9 @@ GameScene BuildScene(engine::Scene& scene, DesignerData& data,
   a.out.texts = &texts;
   BuildSettings(a);
   BuildPlayfield(a);
-  Canvas(a);
+  GameObject& menus = Canvas(a);
   BuildManagers(a, std::move(sounds), std::move(themes), std::move(backgrounds));
+  Menus(a, menus);
   Controller(a, std::move(controller));
   scene.Load();
   return a.out;

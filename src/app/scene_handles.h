@@ -64,6 +64,9 @@ struct MainMenuUi {
   Fondo* picture = nullptr;  // keeps the background showing the chosen one
   engine::Image* logo = nullptr;
   engine::Image* scoreCard = nullptr;
+  engine::RichTextLabel* totalScore = nullptr;  // the saved total
+  engine::RichTextLabel* bestStage = nullptr;   // the best stage reached
+  engine::TextLabel* version = nullptr;
   ButtonHandle play, challenges, shop, options, leaderboard;
 };
 
@@ -104,6 +107,7 @@ struct GameOverUi {
 
 struct OptionsUi {
   engine::GameObject* screen = nullptr;
+  engine::RichTextLabel* title = nullptr;  // "Options", or "Pause" while paused
   ThemePanel* card = nullptr;
   ButtonHandle sound, music, credits, moreGames, mainMenu, resume, privacy;
   ButtonHandle symbols, vibration;

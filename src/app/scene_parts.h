@@ -39,7 +39,6 @@ struct Assembly {
   // Made first, placed with the run's messages: the dispenser is handed it at creation.
   std::unique_ptr<DispenserPresenter> dispenserView = std::make_unique<DispenserPresenter>();
   GameScene out;
-  MenuManager* menu = nullptr;
   engine::GameObject* canvas = nullptr;
   engine::GameObject* safe = nullptr;  // everything but the overlay keeps inside the safe area
 

@@ -2,111 +2,113 @@
 
 #include <cstdio>
 
-#include "engine/core/check.h"
 #include "engine/core/scene.h"
 #include "presentation/localization_manager.h"
 #include "presentation/music_manager.h"
 
 void MenuManager::Init(GameManager::estado state, float shownVersion, const Progress& progress) {
-  ENGINE_CHECK(texts, "the scene assembly hands the menus the texts");
   progress_ = &progress;
   ScreenChange(state);
   char text[32];
   std::snprintf(text, sizeof text, "%g", static_cast<double>(shownVersion));
-  version->text = text;
+  deps_.version.text = text;
 }
 
 void MenuManager::ShowOverlay(bool visible) {
-  if (overlay) overlay->SetActive(visible);
+  if (deps_.overlay) deps_.overlay->SetActive(visible);
 }
 
 void MenuManager::ScreenChange(GameManager::estado estadoJuego) {
   using estado = GameManager::estado;
+  const Deps& d = deps_;
+  MusicManager& music = d.musicManager;
   switch (estadoJuego) {
     case estado::MENU:
       ShowOverlay(true);
-      if (backButton->activeSelf()) Hide(backButton);
-      Show(mainMenu);
-      if (!(musicManager->audioSource->clip == musicManager->canciones[MusicManager::kMenuSong])) {
-        musicManager->PlaySong(MusicManager::kMenuSong);
+      if (d.backButton.activeSelf()) Hide(d.backButton);
+      Show(d.mainMenu);
+      if (!(music.audioSource->clip == music.canciones[MusicManager::kMenuSong])) {
+        music.PlaySong(MusicManager::kMenuSong);
       }
-      for (engine::GameObject* s :
-           {HUD, gameOverScreen, levelDoneScreen, optionScreen, shop, menuRetos}) {
-        Hide(s);
+      for (engine::GameObject* s : {&d.HUD, &d.gameOverScreen, &d.levelDoneScreen, &d.optionScreen,
+                                    &d.shop, &d.menuRetos}) {
+        Hide(*s);
       }
       break;
     case estado::ARCADE:
       ShowOverlay(false);
-      Hide(mainMenu);
-      Show(HUD);
-      musicManager->ResumeOrPlay(scene().random().RangeInclusive(1, 3));
-      for (engine::GameObject* s : {gameOverScreen, levelDoneScreen, optionScreen, menuRetos})
-        Hide(s);
+      Hide(d.mainMenu);
+      Show(d.HUD);
+      music.ResumeOrPlay(scene().random().RangeInclusive(1, 3));
+      for (engine::GameObject* s :
+           {&d.gameOverScreen, &d.levelDoneScreen, &d.optionScreen, &d.menuRetos})
+        Hide(*s);
       break;
     case estado::GAMEOVER:
       ShowOverlay(true);
-      Hide(mainMenu);
-      Hide(HUD);
-      Show(gameOverScreen);
-      Hide(levelDoneScreen);
+      Hide(d.mainMenu);
+      Hide(d.HUD);
+      Show(d.gameOverScreen);
+      Hide(d.levelDoneScreen);
       ActualizarMainScorePanel();
       break;
     case estado::LEVELDONE:
       ShowOverlay(true);
-      Hide(mainMenu);
-      Hide(HUD);
-      Hide(gameOverScreen);
-      Show(levelDoneScreen);
+      Hide(d.mainMenu);
+      Hide(d.HUD);
+      Hide(d.gameOverScreen);
+      Show(d.levelDoneScreen);
       ActualizarMainScorePanel();
       break;
     case estado::PAUSED:
       ShowOverlay(true);
-      botonMenuPrincipal->anchoredPosition = menuButtonPaused;
-      Show(backButton);
-      Hide(HUD);
-      tituloOpciones->text = texts->GetLocalizedValue("pause");
-      Show(optionScreen);
-      Hide(moreGamesScreen);
+      d.botonMenuPrincipal.anchoredPosition = d.menuButtonPaused;
+      Show(d.backButton);
+      Hide(d.HUD);
+      d.tituloOpciones.text = d.texts.GetLocalizedValue("pause");
+      Show(d.optionScreen);
+      Hide(d.moreGamesScreen);
       break;
     case estado::OPTION:
-      botonMenuPrincipal->anchoredPosition = menuButtonOptions;
-      Hide(backButton);  // resume belongs to the pause screen only
-      Hide(mainMenu);
-      tituloOpciones->text = texts->GetLocalizedValue("options");
-      Show(optionScreen);
-      Hide(moreGamesScreen);
+      d.botonMenuPrincipal.anchoredPosition = d.menuButtonOptions;
+      Hide(d.backButton);  // resume belongs to the pause screen only
+      Hide(d.mainMenu);
+      d.tituloOpciones.text = d.texts.GetLocalizedValue("options");
+      Show(d.optionScreen);
+      Hide(d.moreGamesScreen);
       break;
     case estado::MOREGAMES:
-      Hide(optionScreen);
-      Show(moreGamesScreen);
+      Hide(d.optionScreen);
+      Show(d.moreGamesScreen);
       break;
     case estado::THEMES:
-      Hide(mainMenu);
-      Show(shop);
+      Hide(d.mainMenu);
+      Show(d.shop);
       break;
     case estado::MENURETOS:
-      Hide(mainMenu);
-      Show(menuRetos);
+      Hide(d.mainMenu);
+      Show(d.menuRetos);
       break;
   }
 }
 
 void MenuManager::CerrarPausa() {
-  creditsPanel->MoveOut();
-  for (engine::GameObject* s : {optionScreen, moreGamesScreen, backButton}) Hide(s);
+  deps_.creditsPanel.MoveOut();
+  for (engine::GameObject* s : {&deps_.optionScreen, &deps_.moreGamesScreen, &deps_.backButton})
+    Hide(*s);
   ShowOverlay(false);
-  Show(HUD);
+  Show(deps_.HUD);
 }
 
 void MenuManager::ShowCredits(bool shown) {
   if (shown) {
-    creditsPanel->MoveIn();
+    deps_.creditsPanel.MoveIn();
   } else {
-    creditsPanel->MoveOut();
+    deps_.creditsPanel.MoveOut();
   }
 }
 
 void MenuManager::ActualizarMainScorePanel() {
-  puntosTotales->text = std::to_string(progress_->GetPuntosTotales());
-  lastLevel->text = std::to_string(progress_->GetMaxLevel());
+  deps_.puntosTotales.text = std::to_string(progress_->GetPuntosTotales());
+  deps_.lastLevel.text = std::to_string(progress_->GetMaxLevel());
 }

@@ -13,27 +13,31 @@ class MusicManager;
 
 class MenuManager : public engine::Behaviour {
  public:
-  // Handed over by the scene assembly.
-  const LocalizationManager* texts = nullptr;
-  engine::GameObject* mainMenu = nullptr;
-  engine::GameObject* HUD = nullptr;
-  engine::GameObject* levelDoneScreen = nullptr;
-  engine::GameObject* gameOverScreen = nullptr;
-  engine::GameObject* optionScreen = nullptr;
-  engine::GameObject* moreGamesScreen = nullptr;
-  engine::GameObject* shop = nullptr;
-  engine::GameObject* menuRetos = nullptr;
-  engine::GameObject* overlay = nullptr;  // the wash, band and frame behind the menus (optional)
-  MusicManager* musicManager = nullptr;
-  engine::RichTextLabel* puntosTotales = nullptr;
-  engine::RichTextLabel* lastLevel = nullptr;
-  engine::TextLabel* version = nullptr;
-  engine::RichTextLabel* tituloOpciones = nullptr;
-  engine::RectTransform* botonMenuPrincipal = nullptr;  // main-menu button of the options screen
-  engine::Vec2 menuButtonOptions;                       // where it sits on the options screen
-  engine::Vec2 menuButtonPaused;                        // and beside Resume while paused
-  engine::GameObject* backButton = nullptr;
-  engine::PanelAnimator* creditsPanel = nullptr;
+  // What the menus show and hide, handed over by the scene assembly once the screens exist.
+  struct Deps {
+    const LocalizationManager& texts;
+    engine::GameObject& mainMenu;
+    engine::GameObject& HUD;
+    engine::GameObject& levelDoneScreen;
+    engine::GameObject& gameOverScreen;
+    engine::GameObject& optionScreen;
+    engine::GameObject& moreGamesScreen;
+    engine::GameObject& shop;
+    engine::GameObject& menuRetos;
+    engine::GameObject* overlay;  // the wash, band and frame behind the menus, where there is one
+    MusicManager& musicManager;
+    engine::RichTextLabel& puntosTotales;
+    engine::RichTextLabel& lastLevel;
+    engine::TextLabel& version;
+    engine::RichTextLabel& tituloOpciones;
+    engine::RectTransform& botonMenuPrincipal;  // main-menu button of the options screen
+    engine::Vec2 menuButtonOptions;             // where it sits on the options screen
+    engine::Vec2 menuButtonPaused;              // and beside Resume while paused
+    engine::GameObject& backButton;
+    engine::PanelAnimator& creditsPanel;
+  };
+
+  explicit MenuManager(const Deps& deps) : deps_(deps) {}
 
   // Start-up, from the controller: the screens of `state`, the version label and the saved
   // progress whose totals the menus show from then on.
@@ -46,7 +50,8 @@ class MenuManager : public engine::Behaviour {
 
  private:
   void ShowOverlay(bool visible);
+  Deps deps_;
   const Progress* progress_ = nullptr;
-  static void Show(engine::GameObject* screen) { screen->SetActive(true); }
-  static void Hide(engine::GameObject* screen) { screen->SetActive(false); }
+  static void Show(engine::GameObject& screen) { screen.SetActive(true); }
+  static void Hide(engine::GameObject& screen) { screen.SetActive(false); }
 };

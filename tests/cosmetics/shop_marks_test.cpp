@@ -6,7 +6,6 @@
 #include "cosmetics/selection_buttons.h"
 #include "cosmetics/shop.h"
 #include "cosmetics/theme_manager.h"
-#include "game/menu_manager.h"
 #include "presentation/localization_manager.h"
 #include "support/game_harness.h"
 
@@ -69,7 +68,7 @@ TEST(ThemeNames, AreShownInTheLanguageAndFallBackToTheSavedName) {
     h.Tick();
     Theme theme;
     theme.nombre = c.nombre;
-    EXPECT_EQ(ShownName(theme, *h.menu().texts), c.shown) << c.language << " " << c.nombre;
+    EXPECT_EQ(ShownName(theme, h.texts()), c.shown) << c.language << " " << c.nombre;
   }
 }
 

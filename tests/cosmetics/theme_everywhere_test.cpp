@@ -10,7 +10,6 @@
 #include "cosmetics/theme_manager.h"
 #include "cosmetics/themed_widgets.h"
 #include "engine/ui/scroll.h"
-#include "game/menu_manager.h"
 #include "playfield/dispensador.h"
 #include "support/game_harness.h"
 

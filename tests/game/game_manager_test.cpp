@@ -19,9 +19,9 @@ TEST(GameManagerStartUp, EndsOnTheMainMenuWithTheNewSaveShown) {
   EXPECT_EQ(h.gm().estadoJuego, estado::MENU);
   EXPECT_EQ(h.scene.application().targetFrameRate(), -1);
   EXPECT_EQ(h.scene.application().sleepTimeout(), -1);
-  EXPECT_EQ(h.menu().puntosTotales->text, "0");
-  EXPECT_EQ(h.menu().lastLevel->text, "0");
-  EXPECT_EQ(h.menu().version->text, "1.06");
+  EXPECT_EQ(h.ui().mainMenu.totalScore->text, "0");
+  EXPECT_EQ(h.ui().mainMenu.bestStage->text, "0");
+  EXPECT_EQ(h.ui().mainMenu.version->text, "1.06");
   EXPECT_TRUE(h.Visible(h.ui().mainMenu.screen));
   EXPECT_FALSE(h.Visible(h.ui().hud.screen));
   EXPECT_TRUE(h.game.musicManager->audioSource->clip == h.data.canciones[0]);

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "app/dispenser_presenter.h"
-#include "game/menu_manager.h"
 #include "playfield/cake.h"
 #include "playfield/controlador.h"
 #include "playfield/dispensador.h"

@@ -4,7 +4,6 @@
 
 #include "app/dispenser_presenter.h"
 #include "challenges/retos_list.h"
-#include "game/menu_manager.h"
 #include "playfield/dispensador.h"
 #include "presentation/texto_level_done.h"
 #include "support/game_harness.h"
@@ -131,16 +130,16 @@ TEST(NextRun, ANormalStageAfterAChallengeHasTheDispenserInItsOwnColours) {
 TEST(PraiseMessage, ReadsPerfectUntilTheFirstJudgementAndKeepsThatJudgement) {
   GameHarness h;
   TextoLevelDone& praise = *h.game.dispenserView->praise;
-  h.game.menuManager->levelDoneScreen->SetActive(true);
+  h.ui().levelDone.screen->SetActive(true);
   h.Tick();
   EXPECT_EQ(praise.texto->text, "Perfect!");
-  h.game.menuManager->levelDoneScreen->SetActive(false);
+  h.ui().levelDone.screen->SetActive(false);
 
   GameHarness second;
   TextoLevelDone& judged = *second.game.dispenserView->praise;
   judged.CambiarMensaje(4);
   const std::string wellDone = judged.texto->text;
-  second.game.menuManager->levelDoneScreen->SetActive(true);  // the first showing comes after it
+  second.ui().levelDone.screen->SetActive(true);  // the first showing comes after it
   second.Tick();
   EXPECT_EQ(judged.texto->text, wellDone);
 }

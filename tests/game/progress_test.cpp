@@ -11,7 +11,6 @@
 
 #include "cosmetics/fondos_manager.h"
 #include "cosmetics/theme_manager.h"
-#include "game/menu_manager.h"
 #include "persistence/nrbf_writer.h"
 #include "persistence/save_file.h"
 #include "persistence/saved_values.h"
@@ -139,8 +138,8 @@ TEST_F(Starts, TheSecondStartFindsWhatTheFirstLeft) {
   EXPECT_TRUE(gm.SoundsMute());
   EXPECT_FALSE(gm.progress().showTutorial);
   EXPECT_EQ(gm.GetCurrentTemaSaved(), "Mint");
-  EXPECT_EQ(second.menu().puntosTotales->text, "300");
-  EXPECT_EQ(second.menu().lastLevel->text, "4");
+  EXPECT_EQ(second.ui().mainMenu.totalScore->text, "300");
+  EXPECT_EQ(second.ui().mainMenu.bestStage->text, "4");
 }
 
 TEST_F(Starts, AnElevenRecordFileFromVersionOnePointOhFourIsUpgraded) {
@@ -420,7 +419,7 @@ TEST_F(UnusualSaves, StartUpReachesTheMenuWithWhatCanBeUsedAndARunCanBePlayed) {
     EXPECT_TRUE(h.Visible(h.ui().mainMenu.play));
     EXPECT_EQ(gm.progress().puntosTotales, c.total);
     EXPECT_EQ(gm.progress().lastLevel, c.level);
-    EXPECT_EQ(h.menu().lastLevel->text, std::to_string(c.level));
+    EXPECT_EQ(h.ui().mainMenu.bestStage->text, std::to_string(c.level));
     EXPECT_EQ(h.game.fondosManager->fondoActual, c.fondo);
     EXPECT_EQ(h.ui().mainMenu.background->sprite.path,
               h.data.fondos[static_cast<std::size_t>(c.fondo)].path);

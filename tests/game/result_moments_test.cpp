@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/data/json_file.h"
-#include "game/menu_manager.h"
 #include "playfield/controlador.h"
 #include "playfield/dispensador.h"
 #include "presentation/result_panel.h"

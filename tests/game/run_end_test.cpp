@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "app/dispenser_presenter.h"
-#include "game/menu_manager.h"
 #include "playfield/controlador.h"
 #include "playfield/dispensador.h"
 #include "playfield/object_pool.h"

@@ -7,7 +7,6 @@
 
 #include "engine/core/log.h"
 
-#include "game/menu_manager.h"
 #include "playfield/cake_collector.h"
 #include "playfield/controlador.h"
 #include "playfield/dispensador.h"

@@ -12,7 +12,6 @@
 #include "engine/backend/headless/recording_audio_device.h"
 #include "engine/core/scene.h"
 #include "engine/frame/frame_loop.h"
-#include "game/menu_manager.h"
 #include "presentation/music_manager.h"
 #include "presentation/sound_manager.h"
 #include "support/game_harness.h"

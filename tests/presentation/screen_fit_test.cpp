@@ -12,7 +12,6 @@
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
-#include "game/menu_manager.h"
 #include "playfield/cake.h"
 #include "playfield/object_pool.h"
 #include "presentation/safe_area.h"

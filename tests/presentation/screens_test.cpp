@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "game/menu_manager.h"
 #include "presentation/localization_manager.h"
 #include "presentation/switch_icon.h"
 #include "support/game_harness.h"
@@ -44,15 +43,11 @@ struct ScreensCase {
 
 void PrintTo(const ScreensCase& c, std::ostream* os) { *os << c.name; }
 
-std::map<std::string, engine::GameObject*> Screens(MenuManager& m) {
-  return {{"mainMenu", m.mainMenu},
-          {"HUD", m.HUD},
-          {"levelDone", m.levelDoneScreen},
-          {"gameOver", m.gameOverScreen},
-          {"options", m.optionScreen},
-          {"moreGames", m.moreGamesScreen},
-          {"shop", m.shop},
-          {"menuRetos", m.menuRetos}};
+std::map<std::string, engine::GameObject*> Screens(const GameUi& ui) {
+  return {{"mainMenu", ui.mainMenu.screen},   {"HUD", ui.hud.screen},
+          {"levelDone", ui.levelDone.screen}, {"gameOver", ui.gameOver.screen},
+          {"options", ui.options.screen},     {"moreGames", ui.moreGames.screen},
+          {"shop", ui.shop.screen},           {"menuRetos", ui.challenges.screen}};
 }
 
 class ScreensByState : public testing::TestWithParam<ScreensCase> {};
@@ -62,15 +57,15 @@ TEST_P(ScreensByState, ShowsItsScreensAndHidesTheOthers) {
   GameHarness h;
   c.reach(h);
   ASSERT_EQ(h.gm().estadoJuego, c.state);
-  MenuManager& m = h.menu();
-  for (const auto& [name, screen] : Screens(m)) {
+  const GameUi& ui = h.ui();
+  for (const auto& [name, screen] : Screens(ui)) {
     EXPECT_EQ(screen->activeInHierarchy(), c.visible.count(name) == 1) << name;
   }
-  EXPECT_EQ(m.overlay->activeInHierarchy(), c.fader) << "fader";
-  EXPECT_EQ(m.backButton->activeInHierarchy(), c.resume) << "resume button";
+  EXPECT_EQ(ui.overlay.screen->activeInHierarchy(), c.fader) << "fader";
+  EXPECT_EQ(ui.options.resume.object().activeInHierarchy(), c.resume) << "resume button";
   if (c.title) {
-    EXPECT_EQ(m.tituloOpciones->text, c.title);
-    EXPECT_EQ(m.botonMenuPrincipal->anchoredPosition, (engine::Vec2{c.menuButtonX, -604}));
+    EXPECT_EQ(ui.options.title->text, c.title);
+    EXPECT_EQ(ui.options.mainMenu.rect().anchoredPosition, (engine::Vec2{c.menuButtonX, -604}));
   }
 }
 
@@ -179,11 +174,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ScreensByStateInSpanish, TheOptionsTitleIsLocalized) {
   GameHarness h({.seed = 1, .language = "Spanish", .remoteConfig = "", .dataDir = {}});
   h.gm().OptionMenu();
-  const std::string options = h.menu().tituloOpciones->text;
+  const std::string options = h.ui().options.title->text;
   h.gm().MenuPrincipal();
   h.StartPlaying();
   h.gm().Pausa();
-  const std::string pause = h.menu().tituloOpciones->text;
+  const std::string pause = h.ui().options.title->text;
   const LocalizationManager* texts = &h.texts();
   EXPECT_EQ(options, texts->GetLocalizedValue("options"));
   EXPECT_EQ(pause, texts->GetLocalizedValue("pause"));

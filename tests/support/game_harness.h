@@ -55,7 +55,6 @@ class GameHarness {
   ~GameHarness();
 
   GameManager& gm() { return *game.gameManager; }
-  MenuManager& menu() { return *game.menuManager; }
   const GameUi& ui() const { return game.ui; }
   ThemeManager& themes() { return *game.themeManager; }
   const LocalizationManager& texts() { return *game.texts; }

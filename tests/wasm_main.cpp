@@ -16,9 +16,11 @@ constexpr const char* kLeftOut =
     ":SdlAudioDeviceTest.ASongStreamsAndAnswersToItsVoice"
     ":SdlAudioDeviceTest.ASongWhoseFileComesLateStartsOnRetry"
     ":SdlAudioDeviceTest.LetsGoOfClipsThatAreNotSoundingPastItsBudget"
-    // It orders files by times it sets, and node's file system does not give a time set to now
-    // back as the newest; the browser build keeps no sprite cache.
+    // They order files by the times they were written or read, which node's file system does
+    // not give back as set (a time set to now may not read as the newest); the browser build
+    // keeps no sprite cache.
     ":SpriteDiskCacheTest.PastItsBudgetTheEntriesUsedLongestAgoGo"
+    ":SpriteDiskCacheTest.EntriesMadeAheadGoBeforeAnyDrawnOne"
     // A start that gives way goes on in a later task of node's, after the test program's main,
     // and would end the program with its own code.
     ":StartUp.*";

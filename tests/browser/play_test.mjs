@@ -32,6 +32,25 @@ const soundState = (game) => game.page.evaluate(() => Module.SDL2?.audioContext?
 const waitForSound = (game) => game.waitFor(() => Module.SDL2?.audioContext?.state === 'running' || undefined, 'running sound');
 const isMenu = (e) => e.event === 'state' && e.state === 'MENU';
 
+// The menu as drawn, summed up: the mean of each colour channel over the canvas, and over its
+// rows in eight bands (a picture drawn at the wrong size or place moves them).
+const menuColours = (game) => game.page.evaluate(() => {
+  const source = document.getElementById('canvas');
+  const copy = document.createElement('canvas');
+  copy.width = source.width;
+  copy.height = source.height;
+  const context = copy.getContext('2d', { willReadFrequently: true });
+  context.drawImage(source, 0, 0);
+  const { data } = context.getImageData(0, 0, copy.width, copy.height);
+  const bands = Array.from({ length: 8 }, () => [0, 0, 0]);
+  for (let i = 0; i < data.length; i += 4) {
+    const band = bands[Math.floor((i / 4 / copy.width) * 8 / copy.height)];
+    for (let c = 0; c < 3; ++c) band[c] += data[i + c];
+  }
+  const perBand = (copy.width * copy.height) / 8;
+  return bands.map((band) => band.map((sum) => sum / perBand));
+});
+
 // Tabs opened by a test, closed after it also where it failed: a tab left open holds the game.
 const opened = [];
 async function open(...args) {
@@ -98,7 +117,7 @@ test('the game in a phone browser', { timeout: 600_000 }, async (t) => {
     assert.ok(r >= 1.5 && r <= 3 && canvas.ratio[1] === r, `drawn at ${canvas.ratio} pixels a page pixel`);
     assert.deepEqual(canvas.safe, [0, 47 * r, 390 * r, 763 * r],
                      'the safe area leaves out the notch and the home bar, in canvas pixels');
-    assert.equal(await soundState(game), 'suspended', 'no sound before a touch');
+    assert.notEqual(await soundState(game), 'running', 'no sound before a touch');
 
     await touch(game.page, kPlay);
     await game.waitForTrace((e) => e.event === 'state' && e.state === 'ARCADE');
@@ -251,6 +270,31 @@ test('the game in a phone browser', { timeout: 600_000 }, async (t) => {
     await stored;
     await other.close();
     await game.close();
+  });
+
+  await t.test('the page rasterizes the art, and where it cannot the game draws the same menu itself', async () => {
+    const drawnByPage = await open(browser, server.url, kTrace);
+    await drawnByPage.waitForTrace(isMenu);
+    await drawnByPage.waitFor(() => (Module.svgArt && !Module.svgArtDecoding) || undefined, 'the pictures decoded');
+    const decoded = await drawnByPage.page.evaluate(() => [...(Module.svgArt?.values() ?? [])].map((image) => image !== null));
+    assert.ok(decoded.length > 0 && decoded.every(Boolean), 'the page decoded every picture');
+    await sleep(1000);  // past the menu's entrance
+    const pageColours = await menuColours(drawnByPage);
+    await drawnByPage.close();
+
+    const drawnByGame = await open(browser, server.url, kTrace, { beforeLoad: () => {
+      HTMLImageElement.prototype.decode = () => Promise.reject(new Error('no decoding here'));
+    } });
+    await drawnByGame.waitForTrace(isMenu);
+    await sleep(1000);
+    const gameColours = await menuColours(drawnByGame);
+    assert.deepEqual(drawnByGame.errors, []);
+    await drawnByGame.close();
+    assert.ok(pageColours.every((band) => Math.max(...band) > 64), `the menu is drawn: ${JSON.stringify(pageColours)}`);
+    pageColours.forEach((band, i) => band.forEach((value, c) => {
+      assert.ok(Math.abs(value - gameColours[i][c]) < 3,
+                `band ${i}, channel ${c}: ${value.toFixed(1)} drawn by the page, ${gameColours[i][c].toFixed(1)} by the game`);
+    }));
   });
 
   await t.test("the splash, the game's name and cake, is the page's first paint and needs no script; the game's files are asked for after it", async () => {

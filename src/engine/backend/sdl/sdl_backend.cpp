@@ -16,12 +16,14 @@
 #include "engine/backend/sdl/sdl_render_target.h"
 #include "engine/backend/sdl/sdl_rumble.h"
 #include "engine/backend/sdl/sprite_disk_cache.h"
+#include "engine/backend/sdl/sprite_raster.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/frame/frame_loop.h"
 
 #ifdef __EMSCRIPTEN__
 #include "engine/backend/web/browser_loop.h"
+#include "engine/backend/web/page_activation.h"
 #include "engine/backend/web/page_leave.h"
 #include "engine/backend/web/page_safe_area.h"
 #include "engine/backend/web/page_vibrate.h"
@@ -70,7 +72,12 @@ class SdlBackend : public Backend {
   // Tick, once the game has asked to quit or the frame limit is reached.
   bool Frame(Scene& scene, const std::function<void(Scene&)>& beforeFrame);
   int Finish(Scene& scene);
+  bool WaitForArt();
   void AfterFirstFrame(Scene& scene);
+  void StartSoundOnceAllowed();
+
+  // Longer than decoding the whole art takes a slow phone; past it the frame rasterizes itself.
+  static constexpr Uint64 kArtWaitMs = 1500;
 
   BackendOptions options_;
   bool sdlStarted_ = false;
@@ -83,9 +90,13 @@ class SdlBackend : public Backend {
   backend::InputGeometry geometry_;
   std::optional<bool> screenSaverOff_;  // nothing until the first frame sets it
   long long frame_ = 0;
-  bool shown_ = false;     // a first frame was shown
-  Uint64 frameStart_ = 0;  // of the last frame; 0 before the first
-  double owed_ = 0;        // seconds of real time the game's clock has not stepped yet
+  bool shown_ = false;  // a first frame was shown
+#ifdef __EMSCRIPTEN__
+  bool soundStarted_ = false;  // see StartSoundOnceAllowed
+#endif
+  Uint64 artWaitStart_ = 0;  // when the first frame began waiting for the art (see WaitForArt)
+  Uint64 frameStart_ = 0;    // of the last frame; 0 before the first
+  double owed_ = 0;          // seconds of real time the game's clock has not stepped yet
   // FROSTING_PRESENT_EVERY_FRAME=1: frames the same as the one shown are made and presented too,
   // for the benchmarks that time or count a drawn frame of a still menu.
   bool presentEveryFrame_ = std::getenv("FROSTING_PRESENT_EVERY_FRAME") != nullptr;
@@ -136,6 +147,10 @@ bool SdlBackend::OpenWindow(std::string& error) {
   vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   target_ = std::make_unique<backend::SdlRenderTarget>(
       renderer_, options_.assetsDir, backend::SdlRenderTarget::Present::OnEnd, SpriteCacheDir());
+#ifdef __EMSCRIPTEN__
+  // The page decodes the art for its own rasterizer while the scene is built (see WaitForArt).
+  target_->ReadAllSprites();
+#endif
   return true;
 }
 
@@ -238,8 +253,8 @@ void SdlBackend::Pace(const Application& app, Uint64 frameStart) const {
 // controllers then, over a thousand allocations) are started once the first frame is shown, so
 // neither holds it up; the first frame asks for no vibration.
 void SdlBackend::StartAfterFirstFrame(Application& app) {
-  audio_->Start();
 #ifndef __EMSCRIPTEN__
+  audio_->Start();
   rumble_ = backend::SdlRumble::Open();
   if (rumble_) app.haptics.vibrateHook = [this](const Vibration& v) { rumble_->Vibrate(v); };
 #else
@@ -249,6 +264,7 @@ void SdlBackend::StartAfterFirstFrame(Application& app) {
 
 bool SdlBackend::Frame(Scene& scene, const std::function<void(Scene&)>& beforeFrame) {
   if (options_.frames >= 0 && frame_ >= options_.frames) return false;
+  if (WaitForArt()) return true;
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 now = SDL_GetPerformanceCounter();
   owed_ += frameStart_ ? std::min(static_cast<double>(now - frameStart_) / frequency, kMaxStep)
@@ -273,10 +289,21 @@ bool SdlBackend::Frame(Scene& scene, const std::function<void(Scene&)>& beforeFr
   return true;
 }
 
+// The first frame waits, up to kArtWaitMs, for the page to decode the art it rasterizes (see
+// PrepareSvg): else the menu's largest pictures are rasterized in the frame by SDL_image, each
+// one call the page cannot break into shorter tasks. Elsewhere nothing is decoded.
+bool SdlBackend::WaitForArt() {
+  if (shown_ || !backend::PreparingSvgs()) return false;
+  const Uint64 now = SDL_GetTicks64();
+  if (!artWaitStart_) artWaitStart_ = now;
+  return now - artWaitStart_ < kArtWaitMs;
+}
+
 // What waits for the first frame to show: the sound device and the game controllers, then the
 // sprites of what is not on the screen yet, worked on from then on.
 void SdlBackend::AfterFirstFrame(Scene& scene) {
   if (shown_) {
+    StartSoundOnceAllowed();
     target_->WorkAhead(0);  // on its thread; without threads (no cache there) nothing to do
     return;
   }
@@ -284,6 +311,17 @@ void SdlBackend::AfterFirstFrame(Scene& scene) {
   StartAfterFirstFrame(scene.application());
   engine::Foresee(scene, *target_);
   target_->BeginAhead();
+}
+
+// In the browser the sound device opens once the player has touched the page: no page may
+// play before that, and the page's AudioContext takes a long task to make (34 ms and more here),
+// which would otherwise fall on the first frame. On the desktop it opened after the first frame.
+void SdlBackend::StartSoundOnceAllowed() {
+#ifdef __EMSCRIPTEN__
+  if (soundStarted_ || !backend::PageActivated()) return;
+  soundStarted_ = true;
+  audio_->Start();
+#endif
 }
 
 int SdlBackend::Finish(Scene& scene) {

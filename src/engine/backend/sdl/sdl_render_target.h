@@ -53,6 +53,8 @@ class SdlRenderTarget : public RenderTarget {
   // SpriteTextures), from the first present on.
   void BeginAhead() { sprites_.BeginAhead(); }
   bool WorkAhead(double seconds) { return sprites_.WorkAhead(seconds); }
+  // Every sprite's file read now (see SpriteTextures::ReadAll).
+  void ReadAllSprites() { sprites_.ReadAll(); }
 
   // The next frame is made and presented even if it is the same: the window's pixels were lost
   // (exposed again, resized).

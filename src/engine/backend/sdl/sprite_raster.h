@@ -6,7 +6,11 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
+
+#include "engine/base/math.h"
 
 namespace engine::backend {
 
@@ -34,8 +38,26 @@ struct SpriteEntryName {
 };
 SpriteEntryName EntryName(std::uint64_t contentHash, const SpriteRequest& request);
 
-// The SVG rasterized for `request`; null when it cannot be (SDL_image's error says why). The
+// A sprite's picture as its file holds it.
+struct SvgArt {
+  std::string svg;
+  std::uint64_t hash = 0;  // of the file's bytes: the disk cache's and the page's name for it
+  Vec2 size;  // as its root element declares it (width and height, else the view box); or 0 × 0
+
+  // Null when `text` is not an SVG file.
+  static std::optional<SvgArt> Read(std::string text);
+  // Width / height; 0 when the art declares no size.
+  float aspect() const { return size.y > 0 ? size.x / size.y : 0; }
+};
+
+// The art rasterized for `request`; null when it cannot be (SDL_image's error says why). The
 // caller frees it.
-SDL_Surface* RasterizeSvg(std::string_view svg, const SpriteRequest& request);
+SDL_Surface* RasterizeSvg(const SvgArt& art, const SpriteRequest& request);
+
+// In the browser, the page's own rasterizer draws the art once the page has decoded it (see
+// PageSvgDecode): this hands `art` over for that. Elsewhere both do nothing.
+void PrepareSvg(const SvgArt& art);
+// Whether art handed over is still being decoded.
+bool PreparingSvgs();
 
 }  // namespace engine::backend

@@ -4,11 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <string_view>
+#include <optional>
 #include <utility>
 
 #include "engine/backend/sdl/opaque_edge.h"
@@ -23,7 +22,6 @@ constexpr float kStepsPerOctave = 8;
 constexpr float kReuse = 1.19f;
 // How much the two sides' scales may differ when a texture is drawn for another request.
 constexpr float kAlike = 1.03f;
-float DeclaredAspect(std::string_view root);
 }  // namespace
 
 SpriteTextures::SpriteTextures(SDL_Renderer* renderer, std::string spritesDir,
@@ -90,6 +88,15 @@ bool SpriteTextures::LoadFolder(const std::string& folder) {
   return true;
 }
 
+void SpriteTextures::ReadAll() {
+  std::error_code error;
+  for (const auto& file : std::filesystem::directory_iterator(dir_, error)) {
+    const std::string folder = file.path().filename().string();
+    if (file.is_directory(error) && foldersRead_.insert(folder).second) LoadFolder(folder);
+  }
+  if (foldersRead_.insert("").second) LoadFolder("");
+}
+
 // `quiet`: a file that cannot be used is left for when it is asked for by name.
 SpriteTextures::Source* SpriteTextures::LoadSource(const std::string& path, bool quiet) {
   std::ifstream in(dir_ + "/" + path, std::ios::binary);
@@ -97,16 +104,14 @@ SpriteTextures::Source* SpriteTextures::LoadSource(const std::string& path, bool
     if (!quiet) Fail(path, "file not found");
     return nullptr;
   }
-  std::string svg{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  // Checked here because the loader leaks what it parsed from a file that is not an SVG.
-  std::size_t root = svg.find("<svg");
-  if (root == std::string::npos) {
+  std::optional<SvgArt> art =
+      SvgArt::Read({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+  if (!art) {
     if (!quiet) Fail(path, "not an SVG file");
     return nullptr;
   }
-  float aspect = DeclaredAspect(std::string_view(svg).substr(root, svg.find('>', root) - root));
-  std::uint64_t hash = SpriteDiskCache::ContentHash(svg);
-  Source& source = sources_.emplace(path, Source{std::move(svg), aspect, hash, {}}).first->second;
+  PrepareSvg(*art);
+  Source& source = sources_.emplace(path, Source{std::move(*art), {}}).first->second;
   source.textures.reserve(kTexturesPerSprite);
   return &source;
 }
@@ -114,8 +119,9 @@ SpriteTextures::Source* SpriteTextures::LoadSource(const std::string& path, bool
 // The sides of the texture a request makes, before the rasterizer rounds them.
 Vec2 SpriteTextures::Sides(const Source& source, const Request& r) {
   const float askW = static_cast<float>(r.askW), askH = static_cast<float>(r.askH);
-  float w = r.askW ? askW : askH * source.aspect;
-  float h = r.askH ? askH : (source.aspect > 0 ? askW / source.aspect : 0);
+  const float aspect = source.art.aspect();
+  float w = r.askW ? askW : askH * aspect;
+  float h = r.askH ? askH : (aspect > 0 ? askW / aspect : 0);
   if (r.fitW) w = static_cast<float>(r.fitW);
   if (r.fitH) h = static_cast<float>(r.fitH);
   return {w, h};
@@ -166,47 +172,6 @@ void SpriteTextures::Drop(Source& source, std::vector<Entry>::iterator entry) {
   source.textures.erase(entry);
 }
 
-namespace {
-
-// The value of an attribute of the root element; empty when it has none.
-std::string Attribute(std::string_view root, std::string_view name) {
-  std::string key(" ");
-  key.append(name).append("=\"");
-  std::size_t start = root.find(key);
-  if (start == std::string_view::npos) return {};
-  start += key.size();
-  return std::string(root.substr(start, root.find('"', start) - start));
-}
-
-// Reads `count` numbers (a length in user units, "96" or "96px", or a view box's four); false
-// when the text is anything else.
-bool Numbers(std::string text, float* values, int count) {
-  std::replace(text.begin(), text.end(), ',', ' ');
-  const char* cursor = text.c_str();
-  for (int i = 0; i < count; ++i) {
-    char* end = nullptr;
-    values[i] = std::strtof(cursor, &end);
-    if (end == cursor) return false;
-    cursor = end;
-  }
-  std::string_view rest(cursor);
-  return rest.empty() || rest == "px";
-}
-
-// The proportions the rasterizer gives the art: its width and height, else its view box; 0 when
-// it declares neither. Known before rasterizing, they let one pass cover the drawn box.
-float DeclaredAspect(std::string_view root) {
-  float w = 0, h = 0, box[4] = {};
-  if (Numbers(Attribute(root, "width"), &w, 1) && Numbers(Attribute(root, "height"), &h, 1) &&
-      w > 0 && h > 0)
-    return w / h;
-  if (Numbers(Attribute(root, "viewBox"), box, 4) && box[2] > 0 && box[3] > 0)
-    return box[2] / box[3];
-  return 0;
-}
-
-}  // namespace
-
 SDL_Texture* SpriteTextures::Rasterize(const std::string& path, const Source& source,
                                        const Request& request, bool& opaque) {
   bool fresh = false;
@@ -219,8 +184,8 @@ SDL_Texture* SpriteTextures::Rasterize(const std::string& path, const Source& so
   opaque = FillOpaqueEdge(surface);
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
   if (fresh) {
-    foreseen_.insert(EntryName(source.hash, request).hash);
-    ahead_.Keep(EntryName(source.hash, request), surface);
+    foreseen_.insert(EntryName(source.art.hash, request).hash);
+    ahead_.Keep(EntryName(source.art.hash, request), surface);
   } else {
     SDL_FreeSurface(surface);
   }
@@ -236,10 +201,10 @@ SDL_Texture* SpriteTextures::Rasterize(const std::string& path, const Source& so
 
 // One rasterization for `request` (`fresh`), or the copy the disk cache kept of it.
 SDL_Surface* SpriteTextures::Surface(const Source& source, const Request& request, bool& fresh) {
-  const SpriteEntryName name = EntryName(source.hash, request);
+  const SpriteEntryName name = EntryName(source.art.hash, request);
   if (SDL_Surface* kept = disk_.Load(name.hash, name.keptW, name.keptH)) return kept;
   fresh = true;
-  return RasterizeSvg(source.svg, request);
+  return RasterizeSvg(source.art, request);
 }
 
 void SpriteTextures::Foresee(const std::string& path, float w, float h) {
@@ -247,9 +212,9 @@ void SpriteTextures::Foresee(const std::string& path, float w, float h) {
   Source* source = FindSource(path);
   if (!source) return;
   const Request request = Covering(*source, w, h);
-  const SpriteEntryName name = EntryName(source->hash, request);
+  const SpriteEntryName name = EntryName(source->art.hash, request);
   if (Nearest(*source, request) || !foreseen_.insert(name.hash).second) return;
-  ahead_.Foresee(source->svg, request, name);
+  ahead_.Foresee(source->art, request, name);
 }
 
 // The rasterization that covers a box of w × h pixels. The loader fits the art inside the size
@@ -259,14 +224,15 @@ void SpriteTextures::Foresee(const std::string& path, float w, float h) {
 SpriteTextures::Request SpriteTextures::Covering(const Source& source, float w, float h) {
   const int boxW = Bucket(w), boxH = Bucket(h);
   // Proportions unknown: matched to the width, the height seen once rasterized.
-  if (source.aspect <= 0) return {boxW, 0, 0, boxH};
-  Request request{Bucket(std::max(w, h * source.aspect)), 0, 0, 0};
+  const float aspect = source.art.aspect();
+  if (aspect <= 0) return {boxW, 0, 0, boxH};
+  Request request{Bucket(std::max(w, h * aspect)), 0, 0, 0};
   float artW = static_cast<float>(request.askW);
-  float artH = artW / source.aspect;
+  float artH = artW / aspect;
   if (artH > kMaxSide) {
     request.askW = 0;
     request.askH = kMaxSide;
-    artW = kMaxSide * source.aspect;
+    artW = kMaxSide * aspect;
     artH = kMaxSide;
   }
   auto overshoots = [](float art, int box) {

@@ -50,6 +50,10 @@ class SpriteTextures {
   bool WorkAhead(double seconds) { return ahead_.Work(seconds); }
   void FinishAhead() { ahead_.Finish(); }
 
+  // Every folder of the sprites folder read now instead of at its first draw: in the browser
+  // the page decodes the art for its rasterizer meanwhile (see PrepareSvg).
+  void ReadAll();
+
   std::size_t bytes() const { return bytes_; }
   std::size_t count() const { return count_; }
 
@@ -68,9 +72,7 @@ class SpriteTextures {
     bool opaque = false;
   };
   struct Source {
-    std::string svg;
-    float aspect = 0;  // width / height as the file declares it; 0 when it does not
-    std::uint64_t hash = 0;
+    SvgArt art;
     std::vector<Entry> textures;  // at most kTexturesPerSprite, reserved on loading
   };
 

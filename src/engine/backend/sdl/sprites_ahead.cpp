@@ -37,12 +37,11 @@ void SpritesAhead::Keep(const SpriteEntryName& name, SDL_Surface* surface) {
   wake_.notify_one();
 }
 
-void SpritesAhead::Foresee(std::string svg, const SpriteRequest& request,
-                           const SpriteEntryName& name) {
+void SpritesAhead::Foresee(SvgArt art, const SpriteRequest& request, const SpriteEntryName& name) {
   if (!enabled()) return;
   {
     std::lock_guard lock(mutex_);
-    foreseen_.push_back({name, nullptr, std::move(svg), request});
+    foreseen_.push_back({name, nullptr, std::move(art), request});
   }
   wake_.notify_one();
 }
@@ -67,7 +66,7 @@ void SpritesAhead::Do(Piece& piece) {
   const bool drawn = piece.surface != nullptr;
   if (!drawn) {
     if (disk_.Holds(n.hash, n.keptW, n.keptH)) return;
-    piece.surface = RasterizeSvg(piece.svg, piece.request);
+    piece.surface = RasterizeSvg(piece.art, piece.request);
     // A broken SVG is reported when it is drawn, on the frame's thread.
     if (!piece.surface) return;
     // Kept filled, as a frame's own rasterization is: the entries are alike byte for byte.

@@ -37,7 +37,7 @@ class SpritesAhead {
   // A rasterization a frame made, to be written; takes the surface (freed once written).
   void Keep(const SpriteEntryName& name, SDL_Surface* surface);
   // A sprite likely drawn later: rasterized and written unless the disk cache holds it already.
-  void Foresee(std::string svg, const SpriteRequest& request, const SpriteEntryName& name);
+  void Foresee(SvgArt art, const SpriteRequest& request, const SpriteEntryName& name);
 
   // From now on the work is done: on the thread, or by Work.
   void Begin();
@@ -51,8 +51,8 @@ class SpritesAhead {
  private:
   struct Piece {
     SpriteEntryName name;
-    SDL_Surface* surface;  // kept: write it; null: rasterize `svg` first, unless held
-    std::string svg;
+    SDL_Surface* surface;  // kept: write it; null: rasterize `art` first, unless held
+    SvgArt art;
     SpriteRequest request;
   };
 

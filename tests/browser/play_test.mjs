@@ -29,6 +29,14 @@ function assertNoSaveFailed(game) {
   assert.ok(!game.lines.some((line) => line.includes('"event":"save_failed"')), 'the save was written');
 }
 const soundState = (game) => game.page.evaluate(() => Module.SDL2?.audioContext?.state);
+// A look at the page that is not a touch: puppeteer's evaluate counts as one, after which a
+// page may start its sound.
+async function peek(game, probe) {
+  const { result, exceptionDetails } = await game.cdp.send('Runtime.evaluate', {
+    expression: `(${probe})()`, returnByValue: true, awaitPromise: true });
+  if (exceptionDetails) throw new Error(`the page: ${exceptionDetails.exception?.description ?? exceptionDetails.text}`);
+  return result.value;
+}
 const waitForSound = (game) => game.waitFor(() => Module.SDL2?.audioContext?.state === 'running' || undefined, 'running sound');
 const isMenu = (e) => e.event === 'state' && e.state === 'MENU';
 
@@ -109,7 +117,7 @@ test('the game in a phone browser', { timeout: 600_000 }, async (t) => {
     const game = await open(browser, server.url, kTrace);
     await game.waitForTrace(isMenu);
     if (screenshots) await game.page.screenshot({ path: path.join(screenshots, 'web_menu_en.png') });
-    const canvas = await game.page.evaluate(() => {
+    const canvas = await peek(game, () => {
       const c = document.getElementById('canvas');
       return { ratio: [c.width / c.clientWidth, c.height / c.clientHeight], css: [c.clientWidth, c.clientHeight],
                safe: Module.safeArea() };
@@ -119,7 +127,9 @@ test('the game in a phone browser', { timeout: 600_000 }, async (t) => {
     assert.ok(r >= 1.5 && r <= 3 && canvas.ratio[1] === r, `drawn at ${canvas.ratio} pixels a page pixel`);
     assert.deepEqual(canvas.safe, [0, 47 * r, 390 * r, 763 * r],
                      'the safe area leaves out the notch and the home bar, in canvas pixels');
-    assert.notEqual(await soundState(game), 'running', 'no sound before a touch');
+    await sleep(500);  // frames after the menu's first, which would open the sound after a touch
+    const before = await peek(game, () => [navigator.userActivation.hasBeenActive, Module.SDL2?.audioContext?.state ?? 'none']);
+    assert.deepEqual(before, [false, 'none'], 'the page untouched, no sound is opened');
 
     await touch(game.page, kPlay);
     await game.waitForTrace((e) => e.event === 'state' && e.state === 'ARCADE');

@@ -29,27 +29,37 @@ function assertNoSaveFailed(game) {
   assert.ok(!game.lines.some((line) => line.includes('"event":"save_failed"')), 'the save was written');
 }
 const soundState = (game) => game.page.evaluate(() => Module.SDL2?.audioContext?.state);
+// A look at the page that is not a touch: puppeteer's evaluate counts as one, after which a
+// page may start its sound.
+async function peek(game, probe) {
+  const { result, exceptionDetails } = await game.cdp.send('Runtime.evaluate', {
+    expression: `(${probe})()`, returnByValue: true, awaitPromise: true });
+  if (exceptionDetails) throw new Error(`the page: ${exceptionDetails.exception?.description ?? exceptionDetails.text}`);
+  return result.value;
+}
 const waitForSound = (game) => game.waitFor(() => Module.SDL2?.audioContext?.state === 'running' || undefined, 'running sound');
 const isMenu = (e) => e.event === 'state' && e.state === 'MENU';
 
-// The menu as drawn, summed up: the mean of each colour channel over the canvas, and over its
-// rows in eight bands (a picture drawn at the wrong size or place moves them).
-const menuColours = (game) => game.page.evaluate(() => {
-  const source = document.getElementById('canvas');
-  const copy = document.createElement('canvas');
-  copy.width = source.width;
-  copy.height = source.height;
-  const context = copy.getContext('2d', { willReadFrequently: true });
-  context.drawImage(source, 0, 0);
-  const { data } = context.getImageData(0, 0, copy.width, copy.height);
-  const bands = Array.from({ length: 8 }, () => [0, 0, 0]);
-  for (let i = 0; i < data.length; i += 4) {
-    const band = bands[Math.floor((i / 4 / copy.width) * 8 / copy.height)];
-    for (let c = 0; c < 3; ++c) band[c] += data[i + c];
-  }
-  const perBand = (copy.width * copy.height) / 8;
-  return bands.map((band) => band.map((sum) => sum / perBand));
-});
+// The screen as shown, summed up: the mean of each colour channel over the rows of eight bands
+// (a picture drawn at the wrong size or place moves them). The page's own image decoder reads the
+// screenshot back.
+async function screenColours(game) {
+  const png = await game.page.screenshot({ encoding: 'base64' });
+  return game.page.evaluate(async (png) => {
+    const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
+    const image = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+    const context = new OffscreenCanvas(image.width, image.height).getContext('2d');
+    context.drawImage(image, 0, 0);
+    const { data } = context.getImageData(0, 0, image.width, image.height);
+    const bands = Array.from({ length: 8 }, () => [0, 0, 0]);
+    for (let i = 0; i < data.length; i += 4) {
+      const band = bands[Math.floor((i / 4 / image.width) * 8 / image.height)];
+      for (let c = 0; c < 3; ++c) band[c] += data[i + c];
+    }
+    const perBand = (image.width * image.height) / 8;
+    return bands.map((band) => band.map((sum) => sum / perBand));
+  }, png);
+}
 
 // Tabs opened by a test, closed after it also where it failed: a tab left open holds the game.
 const opened = [];
@@ -107,7 +117,7 @@ test('the game in a phone browser', { timeout: 600_000 }, async (t) => {
     const game = await open(browser, server.url, kTrace);
     await game.waitForTrace(isMenu);
     if (screenshots) await game.page.screenshot({ path: path.join(screenshots, 'web_menu_en.png') });
-    const canvas = await game.page.evaluate(() => {
+    const canvas = await peek(game, () => {
       const c = document.getElementById('canvas');
       return { ratio: [c.width / c.clientWidth, c.height / c.clientHeight], css: [c.clientWidth, c.clientHeight],
                safe: Module.safeArea() };
@@ -117,7 +127,9 @@ test('the game in a phone browser', { timeout: 600_000 }, async (t) => {
     assert.ok(r >= 1.5 && r <= 3 && canvas.ratio[1] === r, `drawn at ${canvas.ratio} pixels a page pixel`);
     assert.deepEqual(canvas.safe, [0, 47 * r, 390 * r, 763 * r],
                      'the safe area leaves out the notch and the home bar, in canvas pixels');
-    assert.notEqual(await soundState(game), 'running', 'no sound before a touch');
+    await sleep(500);  // frames after the menu's first, which would open the sound after a touch
+    const before = await peek(game, () => [navigator.userActivation.hasBeenActive, Module.SDL2?.audioContext?.state ?? 'none']);
+    assert.deepEqual(before, [false, 'none'], 'the page untouched, no sound is opened');
 
     await touch(game.page, kPlay);
     await game.waitForTrace((e) => e.event === 'state' && e.state === 'ARCADE');
@@ -279,7 +291,7 @@ test('the game in a phone browser', { timeout: 600_000 }, async (t) => {
     const decoded = await drawnByPage.page.evaluate(() => [...(Module.svgArt?.values() ?? [])].map((image) => image !== null));
     assert.ok(decoded.length > 0 && decoded.every(Boolean), 'the page decoded every picture');
     await sleep(1000);  // past the menu's entrance
-    const pageColours = await menuColours(drawnByPage);
+    const pageColours = await screenColours(drawnByPage);
     await drawnByPage.close();
 
     const drawnByGame = await open(browser, server.url, kTrace, { beforeLoad: () => {
@@ -287,7 +299,7 @@ test('the game in a phone browser', { timeout: 600_000 }, async (t) => {
     } });
     await drawnByGame.waitForTrace(isMenu);
     await sleep(1000);
-    const gameColours = await menuColours(drawnByGame);
+    const gameColours = await screenColours(drawnByGame);
     assert.deepEqual(drawnByGame.errors, []);
     await drawnByGame.close();
     assert.ok(pageColours.every((band) => Math.max(...band) > 64), `the menu is drawn: ${JSON.stringify(pageColours)}`);

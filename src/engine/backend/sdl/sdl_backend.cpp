@@ -315,7 +315,9 @@ void SdlBackend::AfterFirstFrame(Scene& scene) {
 
 // In the browser the sound device opens once the player has touched the page: no page may
 // play before that, and the page's AudioContext takes a long task to make (34 ms and more here),
-// which would otherwise fall on the first frame. On the desktop it opened after the first frame.
+// which would otherwise fall on the first frame. The page tells of each touch from within its
+// handler, where every browser lets a page start its sound; a frame finds a touch made before
+// the game ran. On the desktop it opened after the first frame.
 void SdlBackend::StartSoundOnceAllowed() {
 #ifdef __EMSCRIPTEN__
   if (soundStarted_ || !backend::PageActivated()) return;
@@ -343,6 +345,7 @@ int SdlBackend::Run(Scene& scene, const std::function<void(Scene&)>& beforeFrame
       .frame = [this, s, beforeFrame] { return Frame(*s, beforeFrame); },
       .hidden = [s] { s->application().enteredBackground.Raise(); },
       .back = [s] { s->input().QueueCancel(); },
+      .touched = [this] { StartSoundOnceAllowed(); },
       .reshaped =
           [this, s] {
             UpdateScreen(*s);

@@ -49,6 +49,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void frosting_page_back() {
   Tell(&engine::backend::BrowserLoop::back);
 }
 
+// The page's touch, click and key handlers, before the game's own.
+extern "C" EMSCRIPTEN_KEEPALIVE void frosting_page_touched() {
+  Tell(&engine::backend::BrowserLoop::touched);
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE void frosting_page_reshaped() {
   Tell(&engine::backend::BrowserLoop::reshaped);
 }

@@ -1,14 +1,20 @@
 #include "engine/backend/sdl/sprite_disk_cache.h"
 
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace engine::backend {
@@ -27,12 +33,6 @@ std::string RasterizerTag() {
          std::to_string(v->patch);
 }
 
-std::string Hex(std::uint64_t value) {
-  char text[17];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
-  return text;
-}
-
 // What precedes the rows: the format's mark, the hash of the SVG and the size in pixels.
 struct Header {
   char magic[8] = {'F', 'L', 'R', 'G', 'B', 'A', '1', '\0'};
@@ -41,15 +41,24 @@ struct Header {
   std::uint32_t h = 0;
 };
 
-bool ReadAll(SDL_RWops* file, void* into, std::size_t bytes) {
-  return SDL_RWread(file, into, 1, bytes) == bytes;
+// Reads exactly `bytes` from where the file stands; false on an error or at its end.
+bool ReadAll(int fd, void* into, std::size_t bytes) {
+  auto* at = static_cast<char*>(into);
+  while (bytes > 0) {
+    const ssize_t got = ::read(fd, at, bytes);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    at += got;
+    bytes -= static_cast<std::size_t>(got);
+  }
+  return true;
 }
 
 // The size an entry whose header says it holds `hash` at a size with the asked side has, and
 // whether the file is that long; the file is left just past the header.
-bool ReadHeader(SDL_RWops* file, std::uint64_t hash, int askW, int askH, int& w, int& h) {
+bool ReadHeader(int fd, std::uint64_t hash, int askW, int askH, int& w, int& h) {
   Header header, expected;
-  if (!ReadAll(file, &header, sizeof header) ||
+  if (!ReadAll(fd, &header, sizeof header) ||
       std::memcmp(header.magic, expected.magic, sizeof header.magic) != 0 || header.hash != hash)
     return false;
   w = static_cast<int>(header.w), h = static_cast<int>(header.h);
@@ -57,24 +66,33 @@ bool ReadHeader(SDL_RWops* file, std::uint64_t hash, int askW, int askH, int& w,
   auto near = [](int side, int asked) { return asked == 0 || side == asked || side == asked + 1; };
   bool sized =
       w > 0 && h > 0 && w <= kMaxEntrySide && h <= kMaxEntrySide && near(w, askW) && near(h, askH);
-  const auto rowBytes = static_cast<Sint64>(w) * 4;
-  return sized && SDL_RWsize(file) == static_cast<Sint64>(sizeof header) + rowBytes * h;
+  struct stat file {};
+  const auto rowBytes = static_cast<off_t>(w) * 4;
+  return sized && ::fstat(fd, &file) == 0 &&
+         file.st_size == static_cast<off_t>(sizeof header) + rowBytes * h;
 }
 
 // The rows of an entry whose header says it holds `hash` at a size with the asked side.
-SDL_Surface* ReadEntry(SDL_RWops* file, std::uint64_t hash, int askW, int askH) {
+SDL_Surface* ReadEntry(int fd, std::uint64_t hash, int askW, int askH) {
   int w = 0, h = 0;
-  if (!ReadHeader(file, hash, askW, askH, w, h)) return nullptr;
-  std::size_t rowBytes = static_cast<std::size_t>(w) * 4;
+  if (!ReadHeader(fd, hash, askW, askH, w, h)) return nullptr;
+  const std::size_t rowBytes = static_cast<std::size_t>(w) * 4;
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   if (!surface) return nullptr;
-  auto* pixels = static_cast<unsigned char*>(surface->pixels);
-  for (int y = 0; y < h; ++y) {
-    if (ReadAll(file, pixels + static_cast<std::size_t>(y * surface->pitch), rowBytes)) continue;
-    SDL_FreeSurface(surface);
-    return nullptr;
-  }
-  return surface;
+  // Four bytes a pixel leave no padding after a row, so the rows lie end to end as in the file.
+  if (static_cast<std::size_t>(surface->pitch) == rowBytes &&
+      ReadAll(fd, surface->pixels, rowBytes * static_cast<std::size_t>(h)))
+    return surface;
+  SDL_FreeSurface(surface);
+  return nullptr;
+}
+
+// The time of last use, for the pruning: now.
+void Touch(const std::string& path) {
+  timespec now{};
+  if (::clock_gettime(CLOCK_REALTIME, &now) != 0) return;
+  const timespec times[2] = {now, now};
+  ::utimensat(AT_FDCWD, path.c_str(), times, 0);  // at worst the entry goes sooner
 }
 
 bool WriteEntry(const std::string& path, std::uint64_t hash, SDL_Surface* surface) {
@@ -98,6 +116,9 @@ bool WriteEntry(const std::string& path, std::uint64_t hash, SDL_Surface* surfac
 
 }  // namespace
 
+SpriteDiskCache::SpriteDiskCache(std::string dir, std::uintmax_t budgetBytes)
+    : dir_(std::move(dir)), budget_(budgetBytes), rasterizer_(RasterizerTag()) {}
+
 std::string SpriteDiskCache::DefaultDir() {
   const char* xdg = std::getenv("XDG_CACHE_HOME");
   if (xdg && *xdg) return std::string(xdg) + "/frostingline/sprites";
@@ -116,32 +137,33 @@ std::uint64_t SpriteDiskCache::ContentHash(std::string_view svg) {
   return hash;
 }
 
-std::string SpriteDiskCache::EntryPath(std::uint64_t hash, int askW, int askH) const {
-  return dir_ + "/" + Hex(hash) + "-" + std::to_string(askW) + "x" + std::to_string(askH) + "-" +
-         RasterizerTag() + ".rgba";
+const std::string& SpriteDiskCache::EntryPath(std::uint64_t hash, int askW, int askH) {
+  char name[64];
+  std::snprintf(name, sizeof name, "/%016llx-%dx%d-", static_cast<unsigned long long>(hash), askW,
+                askH);
+  path_.assign(dir_).append(name).append(rasterizer_).append(".rgba");
+  return path_;
 }
 
-SDL_Surface* SpriteDiskCache::Load(std::uint64_t hash, int askW, int askH) const {
+SDL_Surface* SpriteDiskCache::Load(std::uint64_t hash, int askW, int askH) {
   if (dir_.empty()) return nullptr;
-  std::string path = EntryPath(hash, askW, askH);
-  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-  if (!file) return nullptr;
-  SDL_Surface* surface = ReadEntry(file, hash, askW, askH);
-  SDL_RWclose(file);
-  // The time of last use, for the pruning: the entries of every start stay newest.
-  std::error_code error;
-  if (surface)
-    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now(), error);
+  const std::string& path = EntryPath(hash, askW, askH);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  SDL_Surface* surface = ReadEntry(fd, hash, askW, askH);
+  ::close(fd);
+  // The entries of every start stay newest.
+  if (surface) Touch(path);
   return surface;
 }
 
-bool SpriteDiskCache::Holds(std::uint64_t hash, int askW, int askH) const {
+bool SpriteDiskCache::Holds(std::uint64_t hash, int askW, int askH) {
   if (dir_.empty()) return false;
-  SDL_RWops* file = SDL_RWFromFile(EntryPath(hash, askW, askH).c_str(), "rb");
-  if (!file) return false;
+  const int fd = ::open(EntryPath(hash, askW, askH).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
   int w = 0, h = 0;
-  const bool held = ReadHeader(file, hash, askW, askH, w, h);
-  SDL_RWclose(file);
+  const bool held = ReadHeader(fd, hash, askW, askH, w, h);
+  ::close(fd);
   return held;
 }
 
@@ -177,7 +199,7 @@ bool SpriteDiskCache::Store(std::uint64_t hash, int askW, int askH, SDL_Surface*
   if (dir_.empty()) return false;
   std::error_code error;
   std::filesystem::create_directories(dir_, error);
-  std::string path = EntryPath(hash, askW, askH);
+  const std::string path = EntryPath(hash, askW, askH);
   // Unique enough that two games starting together never write into one temporary file.
   std::string temporary = path + ".tmp" + std::to_string(SDL_GetPerformanceCounter());
   bool stored = WriteEntry(temporary, hash, surface);

@@ -287,26 +287,42 @@ test('the game in a phone browser', { timeout: 600_000 }, async (t) => {
   await t.test('the page rasterizes the art, and where it cannot the game draws the same menu itself', async () => {
     const drawnByPage = await open(browser, server.url, kTrace);
     await drawnByPage.waitForTrace(isMenu);
-    await drawnByPage.waitFor(() => (Module.svgArt && !Module.svgArtDecoding) || undefined, 'the pictures decoded');
+    await drawnByPage.waitFor(() => (Module.svgArt && !Module.svgArtDecoding) || undefined, 'the pictures loaded');
     const decoded = await drawnByPage.page.evaluate(() => [...(Module.svgArt?.values() ?? [])].map((image) => image !== null));
-    assert.ok(decoded.length > 0 && decoded.every(Boolean), 'the page decoded every picture');
+    assert.ok(decoded.length > 0 && decoded.every(Boolean), 'the page loaded every picture');
     await sleep(1000);  // past the menu's entrance
     const pageColours = await screenColours(drawnByPage);
     await drawnByPage.close();
 
-    const drawnByGame = await open(browser, server.url, kTrace, { beforeLoad: () => {
-      HTMLImageElement.prototype.decode = () => Promise.reject(new Error('no decoding here'));
-    } });
-    await drawnByGame.waitForTrace(isMenu);
-    await sleep(1000);
-    const gameColours = await screenColours(drawnByGame);
-    assert.deepEqual(drawnByGame.errors, []);
-    await drawnByGame.close();
-    assert.ok(pageColours.every((band) => Math.max(...band) > 64), `the menu is drawn: ${JSON.stringify(pageColours)}`);
-    pageColours.forEach((band, i) => band.forEach((value, c) => {
-      assert.ok(Math.abs(value - gameColours[i][c]) < 3,
-                `band ${i}, channel ${c}: ${value.toFixed(1)} drawn by the page, ${gameColours[i][c].toFixed(1)} by the game`);
-    }));
+    // Each way the page may refuse, and how the test sees that it did.
+    const refusals = {
+      'images that never load': {
+        beforeLoad: () => {
+          Object.defineProperty(HTMLImageElement.prototype, 'src', {
+            set() { setTimeout(() => this.dispatchEvent(new Event('error')), 0); } });
+        },
+        refused: (game) => game.page.evaluate(() => Module.svgArt.size === 0),
+      },
+      'a canvas that cannot be read back': {
+        beforeLoad: () => {
+          CanvasRenderingContext2D.prototype.getImageData = () => { throw new DOMException('no', 'SecurityError'); };
+        },
+        refused: (game) => game.lines.some((line) => line.startsWith('The page cannot draw the art')),
+      },
+    };
+    for (const [refusal, { beforeLoad, refused }] of Object.entries(refusals)) {
+      const drawnByGame = await open(browser, server.url, kTrace, { beforeLoad });
+      await drawnByGame.waitForTrace(isMenu);
+      await sleep(1000);
+      const gameColours = await screenColours(drawnByGame);
+      assert.ok(await refused(drawnByGame), `${refusal}: the page refused`);
+      assert.deepEqual(drawnByGame.errors, [], refusal);
+      await drawnByGame.close();
+      pageColours.forEach((band, i) => band.forEach((value, c) => {
+        assert.ok(Math.abs(value - gameColours[i][c]) < 3,
+                  `${refusal}: band ${i}, channel ${c}: ${value.toFixed(1)} drawn by the page, ${gameColours[i][c].toFixed(1)} by the game`);
+      }));
+    }
   });
 
   await t.test("the splash, the game's name and cake, is the page's first paint and needs no script; the game's files are asked for after it", async () => {

@@ -10,6 +10,7 @@
 #include "alloc_counter.h"
 #include "busy_run.h"
 #include "engine/backend/sdl/sdl_render_target.h"
+#include "engine/backend/sdl/software_screen.h"
 #include "engine/frame/frame_loop.h"
 
 namespace {
@@ -17,37 +18,16 @@ namespace {
 constexpr int kWarmUpFrames = 1200;
 constexpr int kCountedFrames = 600;
 
-class SoftwareScreen {
- public:
-  explicit SoftwareScreen(engine::Vec2 size)
-      : surface_(SDL_CreateRGBSurfaceWithFormat(
-            0, static_cast<int>(size.x), static_cast<int>(size.y), 32, SDL_PIXELFORMAT_RGBA32)),
-        renderer_(SDL_CreateSoftwareRenderer(surface_)),
-        target_(std::make_unique<engine::backend::SdlRenderTarget>(
-            renderer_, FROSTING_ASSETS_DIR, engine::backend::SdlRenderTarget::Present::Never)) {}
-  ~SoftwareScreen() {
-    target_.reset();  // its textures belong to the renderer
-    SDL_DestroyRenderer(renderer_);
-    SDL_FreeSurface(surface_);
-  }
-  SoftwareScreen(const SoftwareScreen&) = delete;
-  SoftwareScreen& operator=(const SoftwareScreen&) = delete;
-
-  engine::RenderTarget& target() { return *target_; }
-  void Flush() { SDL_RenderFlush(renderer_); }
-
- private:
-  SDL_Surface* surface_;
-  SDL_Renderer* renderer_;
-  std::unique_ptr<engine::backend::SdlRenderTarget> target_;
-};
-
 // Runs `frame` (a Tick that draws into the attached screen) to warm up, counts the allocations
 // of a stretch of frames, then times it.
 template <class Frame>
 void MeasureFrames(benchmark::State& state, engine::Scene& scene, Frame frame) {
-  SoftwareScreen screen(scene.application().screenSize);
-  scene.SetRenderTarget(&screen.target());
+  engine::backend::SoftwareScreen screen(scene.application().screenSize, FROSTING_ASSETS_DIR);
+  if (!screen.target()) {
+    state.SkipWithError(SDL_GetError());
+    return;
+  }
+  scene.SetRenderTarget(screen.target());
   auto drawn = [&] {
     frame();
     screen.Flush();
